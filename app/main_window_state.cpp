@@ -1,0 +1,19 @@
+#include "app/main_window_state.h"
+
+#include <initializer_list>
+
+MainWindowState::MainWindowState(Prompts& prompts) : JvBrowseFolder1(prompts) {
+    LbRijndael1.SetKeySize(ks256);
+    rd2.SetKeySize(ks256);
+    JvBrowseFolder1.Title = "Please select the folder you wish to save your encrypted file in.";
+}
+
+TComponent* MainWindowState::FindComponent(std::string_view name) {
+    for (TComponent* c : std::initializer_list<TComponent*>{
+             &ENBLOWFISH, &ENDES, &EN3DES, &ENDRDL, &mp, &Label5, &Label6, &autorun, &samelock,
+             &newlock, &delorig, &pstart, &startpass, &runsecure, &reqpass, &firstrun, &fileass,
+             &shortcut}) {
+        if (c->Name() == name) return c;
+    }
+    return nullptr;
+}
