@@ -1,0 +1,231 @@
+#include "shell/desktop_entry.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+extern char** environ;
+
+namespace {
+
+std::mutex programPathMutex;
+std::string programPathOverride;
+
+bool ValidUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t len;
+        unsigned cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > s.size()) return false;
+        for (size_t k = 1; k < len; ++k) {
+            unsigned char d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        // Overlong forms, surrogates and values past Unicode are not UTF-8.
+        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
+            (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+        return pw->pw_dir;
+    return {};
+}
+
+std::string XdgFolder(const char* variable, const char* fallback) {
+    // Relative values are invalid under the Base Directory rules and ignored.
+    const char* value = std::getenv(variable);
+    std::string folder;
+    if (value && value[0] == '/') {
+        folder = value;
+    } else {
+        std::string home = HomeFolder();
+        if (home.empty()) return {};
+        folder = home + "/" + fallback;
+    }
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+}  // namespace
+
+std::string ProgramPath() {
+    {
+        std::lock_guard lock(programPathMutex);
+        if (!programPathOverride.empty()) return programPathOverride;
+    }
+    std::error_code ec;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : path.string();
+}
+
+void SetProgramPath(std::string path) {
+    std::lock_guard lock(programPathMutex);
+    programPathOverride = std::move(path);
+}
+
+std::string IconForEntry(const std::string& iconFile) {
+    if (iconFile.empty() || iconFile == ProgramPath()) return kProgramIconName;
+    return iconFile;
+}
+
+std::string XdgDataHome() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
+std::string XdgConfigHome() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
+
+namespace desktop_entry {
+
+std::optional<std::string> EscapeValue(std::string_view text) {
+    if (!ValidUtf8(text)) return std::nullopt;
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            case ' ':
+                // Only leading blanks would be trimmed by readers.
+                out += (i == 0) ? "\\s" : " ";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> QuoteArgument(std::string_view arg) {
+    if (!ValidUtf8(arg)) return std::nullopt;
+    static constexpr std::string_view reserved = " \t\n\r\"'\\><~|&;$*?#()`";
+    bool needsQuotes = arg.empty();
+    for (char c : arg) {
+        bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        if (control && c != '\t' && c != '\n' && c != '\r') return std::nullopt;
+        if (reserved.find(c) != std::string_view::npos) needsQuotes = true;
+    }
+    std::string out;
+    if (needsQuotes) out += '"';
+    for (char c : arg) {
+        if (c == '%') {
+            out += "%%";
+            continue;
+        }
+        if (needsQuotes && (c == '"' || c == '`' || c == '$' || c == '\\')) out += '\\';
+        out += c;
+    }
+    if (needsQuotes) out += '"';
+    return out;
+}
+
+std::optional<std::string> ExecValue(const std::string& program,
+                                     const std::vector<std::string>& args,
+                                     const std::vector<std::string>& fieldCodes) {
+    if (program.empty()) return std::nullopt;
+    std::string line;
+    auto quoted = QuoteArgument(program);
+    if (!quoted) return std::nullopt;
+    line = *quoted;
+    for (const auto& arg : args) {
+        quoted = QuoteArgument(arg);
+        if (!quoted) return std::nullopt;
+        line += ' ' + *quoted;
+    }
+    auto escaped = EscapeValue(line);
+    if (!escaped) return std::nullopt;
+    for (const auto& code : fieldCodes) *escaped += ' ' + code;
+    return escaped;
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& content, unsigned mode) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path target(path);
+    if (!target.has_filename()) return false;
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    if (!fs::is_directory(folder, ec)) {
+        // Base Directory rule: folders we create are private.
+        fs::create_directories(folder, ec);
+        if (ec) return false;
+        ::chmod(folder.c_str(), 0700);
+    }
+    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    bool ok = true;
+    const char* p = content.data();
+    size_t left = content.size();
+    while (ok && left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+bool RunTool(const std::string& tool, const std::vector<std::string>& args) {
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) return false;
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(tool.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return false;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return false;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace desktop_entry
