@@ -1,0 +1,92 @@
+#pragma once
+// Every text the passphrase setup, current passphrase, program settings and
+// master password windows show, exactly as the program has always shown it
+// (its typos included). Message line breaks are a line feed then a carriage
+// return.
+
+#include <array>
+
+namespace texts {
+
+// Passphrase setup (TForm2, TForm5).
+inline constexpr const char* kSetupCaption = "Encryption Phrases";
+inline constexpr const char* kSetupIntro =
+    "To increase the security of your encrypted files, Quillmark uses a specific passphrase set "
+    "by YOU.\n"
+    "Quillmark can use up to 4 individual forms of encryption per file.\n"
+    "\n"
+    "How many of these Quillmark should use is set by you.\n"
+    "You may use either 1,2,3 or 4 encryption processes.\n"
+    "To activate each Encryption process, click the checkbox associated with it.\n"
+    "Once you have checked a box, you will be asked to enter a passphrase for that encryption "
+    "system.\n"
+    "Your passphrase can be any length up to 50 characters long.\n"
+    "REMEMBER PASSWORD is not the same as password, all phrases are case sensitive.\n"
+    "One you have entered your passphrase, you will be asked to confirm the phrase again.\n"
+    "Althought not recommended, the phrases can be re-set later in the program settings menu.";
+inline constexpr std::array<const char*, 4> kSystemGroup = {
+    "Encryption System 1", "Encryption System 2", "Encryption System 3", "Encryption System 4"};
+inline constexpr std::array<const char*, 4> kActivate = {
+    "Activate Encryption  Method 1", "Activate Encryption Method 2",
+    "Activate Encryption Method 3", "Activate Encryption Method 4"};
+inline constexpr std::array<const char*, 4> kEnterPassphrase = {
+    "Enter passphrase for method 1", "Enter passphrase for method 2",
+    "Enter passphrase for method 3", "Enter passphrase for method 4"};
+inline constexpr std::array<const char*, 4> kConfirmPassphrase = {
+    "Confirm passphrase for method 1", "Confirm passphrase for method 2",
+    "Confirm passphrase for method 3", "Confirm passphrase for method 4"};
+inline constexpr const char* kFinished = "Finished";
+inline constexpr const char* kCancel = "Cancel";
+inline constexpr const char* kNeedOnePassphrase =
+    "You need to set at least one encryption passphrase \n\rto use Quillmar";
+inline constexpr const char* kCancelSetupQuestion =
+    "You need to set at least one passphrase to use \n\rQuillmark\n\rCancel will terminate the "
+    "application.\n\rContinue ?";
+
+// Current passphrases (TForm4).
+inline constexpr const char* kCurrentCaption = "Current Passphrase Settings";
+inline constexpr std::array<const char*, 4> kPhraseGroup = {"Phrase 1", "Phrase 2", "Phrase 3",
+                                                            "Phrase 4"};
+inline constexpr const char* kOK = "OK";
+
+// Program settings (TForm3).
+inline constexpr const char* kSettingsCaption = "Program Settings";
+inline constexpr const char* kGroupAutorun = "Autorun";
+inline constexpr const char* kGroupFileOutput = "File Output";
+inline constexpr const char* kGroupSecurity = "Program Security";
+inline constexpr const char* kGroupProtection = "Protection Options";
+inline constexpr const char* kGroupAssociation = "File Association";
+inline constexpr const char* kGroupLink = "Link";
+inline constexpr const char* kGroupPassphrases = "Passphrase Setup";
+inline constexpr const char* kAutostart = "Autostart Quillmark with Windows ?";
+inline constexpr const char* kSameLocation =
+    "Write output file to the same location as the original ?";
+inline constexpr const char* kNewLocation = "Prompt for new save location for each file ?";
+inline constexpr const char* kDeleteOriginal =
+    "Delete Original File After Encryption / Decryption ?";
+inline constexpr const char* kSecureIt = "Secure Program With Password ?";
+inline constexpr const char* kPasswordSet = "Password Set";
+inline constexpr const char* kSecureMode = "Run in secure Mode only ?";
+inline constexpr const char* kRequestPass = "Request password at startup ?";
+inline constexpr const char* kFileAss = "Integrate Encrypted Files Into Explorer Shell ?";
+inline constexpr const char* kShortcut = "Create Desktop Shortcut ?";
+inline constexpr const char* kClearAll = "Clear All Passphrases";
+inline constexpr const char* kDisplayCurrent = "Display Current Passphrases";
+inline constexpr const char* kUpdateSettings = "Update Settings";
+inline constexpr const char* kClearAllQuestion =
+    "Are you sure you wish to erase all passphrases ?\n\rThis option cannot be undone !!";
+
+// Master password.
+inline constexpr const char* kEnterMaster = "Enter your master password";
+inline constexpr const char* kConfirmMaster = "Confirm your master password";
+inline constexpr const char* kMasterMismatch = "Sorry the passwords you entered do not match.";
+inline constexpr const char* kPleaseEnter = "Please enter your password";
+inline constexpr const char* kWrongPassword =
+    "Sorry the password you entered is not correct.\n\rThis program will now terminate.";
+
+// Message box titles.
+inline constexpr const char* kError = "Error";
+inline constexpr const char* kInformation = "Information";
+inline constexpr const char* kConfirm = "Confirm";
+
+}  // namespace texts
