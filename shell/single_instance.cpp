@@ -1,0 +1,225 @@
+#include "shell/single_instance.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+constexpr std::uint32_t kMaxPath = 64 * 1024;
+constexpr char kAck = 1;
+
+std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+bool IsDir(const char* path) {
+    struct stat st {};
+    return path && *path && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A folder in the shared temporary folder that only we can enter: made 0700,
+// and refused when it is a link or someone else's.
+std::string PrivateTempFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string base = IsDir(tmp) ? tmp : "/tmp";
+    if (base.size() > 1 && base.back() == '/') base.pop_back();
+    std::string dir = base + "/quillmark-" + std::to_string(getuid());
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {};
+    struct stat st {};
+    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
+        (st.st_mode & 077) != 0)
+        return {};
+    return dir;
+}
+
+int Deadline(std::chrono::steady_clock::time_point end) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// Reads exactly n bytes before the deadline.
+bool ReadAll(int fd, char* buf, std::size_t n, std::chrono::steady_clock::time_point end) {
+    while (n > 0) {
+        pollfd p{fd, POLLIN, 0};
+        int r = poll(&p, 1, Deadline(end));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        ssize_t got = read(fd, buf, n);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (got <= 0) return false;
+        buf += got;
+        n -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const char* buf, std::size_t n) {
+    while (n > 0) {
+        ssize_t put = send(fd, buf, n, MSG_NOSIGNAL);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        buf += put;
+        n -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+bool FillAddress(const std::string& path, sockaddr_un& addr) {
+    std::memset(&addr, 0, sizeof addr);
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path) return false;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+}  // namespace
+
+TacOnlyOne::TacOnlyOne(std::string title, std::string folder) {
+    if (folder.empty()) folder = DefaultFolder();
+    if (folder.empty()) return;
+    if (folder.back() != '/') folder += '/';
+    std::string base = folder + "TacOnlyOne" + title;
+    lockPath_ = base + ".lock";
+    socketPath_ = base + ".socket";
+}
+
+TacOnlyOne::~TacOnlyOne() {
+    if (listenFd_ >= 0) {
+        close(listenFd_);
+        unlink(socketPath_.c_str());
+    }
+    // The lock file stays: removing it would let a third start lock a new file
+    // while a second still waits on the old one.
+    if (lockFd_ >= 0) close(lockFd_);
+}
+
+std::string TacOnlyOne::DefaultFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (IsDir(runtime)) return runtime;
+    return PrivateTempFolder();
+}
+
+bool TacOnlyOne::Acquire() {
+    if (lockFd_ >= 0) return true;
+    if (lockPath_.empty()) {
+        lastError_ = "no folder for the single-instance lock";
+        return false;
+    }
+    int fd = open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        lastError_ = Errno(lockPath_);
+        return false;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        lastError_ = errno == EWOULDBLOCK ? "another copy is running" : Errno(lockPath_);
+        close(fd);
+        return false;
+    }
+    lockFd_ = fd;
+    return true;
+}
+
+int TacOnlyOne::Listen() {
+    if (listenFd_ >= 0) return listenFd_;
+    if (!IsFirst()) return -1;
+    sockaddr_un addr{};
+    if (!FillAddress(socketPath_, addr)) {
+        lastError_ = "socket path too long: " + socketPath_;
+        return -1;
+    }
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        lastError_ = Errno("socket");
+        return -1;
+    }
+    // Holding the lock makes any socket file here a leftover of a dead copy.
+    unlink(socketPath_.c_str());
+    mode_t old = umask(077);
+    int bound = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    umask(old);
+    if (bound != 0 || listen(fd, 8) != 0) {
+        lastError_ = Errno(socketPath_);
+        close(fd);
+        return -1;
+    }
+    listenFd_ = fd;
+    return fd;
+}
+
+std::optional<std::string> TacOnlyOne::AcceptHandOver(int timeoutMs) {
+    if (listenFd_ < 0) return std::nullopt;
+    int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::optional<std::string> path;
+    unsigned char head[4];
+    if (ReadAll(fd, reinterpret_cast<char*>(head), 4, end)) {
+        std::uint32_t n = head[0] | head[1] << 8 | head[2] << 16 | std::uint32_t(head[3]) << 24;
+        std::string text(n, '\0');
+        if (n > 0 && n <= kMaxPath && ReadAll(fd, text.data(), n, end) &&
+            text.find('\0') == std::string::npos) {
+            path = std::move(text);
+            WriteAll(fd, &kAck, 1);
+        }
+    }
+    close(fd);
+    return path;
+}
+
+bool TacOnlyOne::HandOver(const std::string& path, int timeoutMs) const {
+    sockaddr_un addr{};
+    if (path.empty() || path.size() > kMaxPath || !FillAddress(socketPath_, addr)) return false;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // The first copy takes the lock a moment before it listens; wait that out.
+    int fd = -1;
+    for (;;) {
+        fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return false;
+        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) break;
+        close(fd);
+        fd = -1;
+        if (Deadline(end) == 0) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    auto n = static_cast<std::uint32_t>(path.size());
+    const char head[4] = {char(n & 0xFF), char(n >> 8 & 0xFF), char(n >> 16 & 0xFF),
+                          char(n >> 24 & 0xFF)};
+    char ack = 0;
+    bool ok = WriteAll(fd, head, 4) && WriteAll(fd, path.data(), path.size()) &&
+              ReadAll(fd, &ack, 1, end) && ack == kAck;
+    close(fd);
+    return ok;
+}
+
+bool IsMinimizedSwitch(const std::string& arg) {
+    static constexpr char kSwitch[] = "/minimized";
+    if (arg.size() != sizeof kSwitch - 1) return false;
+    for (std::size_t i = 0; i < arg.size(); ++i) {
+        char c = arg[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != kSwitch[i]) return false;
+    }
+    return true;
+}
+
+std::optional<std::string> HandOverArgument(const std::vector<std::string>& args) {
+    for (const auto& arg : args) {
+        if (arg.empty() || IsMinimizedSwitch(arg)) continue;
+        std::error_code ec;
+        auto absolute = std::filesystem::absolute(arg, ec);
+        return ec ? arg : absolute.string();
+    }
+    return std::nullopt;
+}

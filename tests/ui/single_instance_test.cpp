@@ -1,0 +1,185 @@
+#include "shell/single_instance.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kTitle = "Quill Mark Encryptor";
+
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/qmsi.XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string dir;
+};
+
+TEST_F(SingleInstanceTest, SecondCopyIsRefusedWhileTheFirstHoldsTheLock) {
+    auto first = std::make_unique<TacOnlyOne>(kTitle, dir);
+    EXPECT_EQ(first->LockPath(), dir + "/TacOnlyOneQuill Mark Encryptor.lock");
+    ASSERT_TRUE(first->Acquire());
+
+    TacOnlyOne second(kTitle, dir);
+    EXPECT_FALSE(second.Acquire());
+    EXPECT_FALSE(second.IsFirst());
+
+    first.reset();
+    EXPECT_TRUE(second.Acquire());
+}
+
+TEST_F(SingleInstanceTest, KilledHolderLeavesNoStaleLockOrSocket) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TacOnlyOne held(kTitle, dir);
+        char ok = held.Acquire() && held.Listen() >= 0 ? 1 : 0;
+        (void)!write(ready[1], &ok, 1);
+        pause();
+        _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 1);
+    {
+        TacOnlyOne blocked(kTitle, dir);
+        EXPECT_FALSE(blocked.Acquire());
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+
+    // The dead copy left its lock file and socket file behind.
+    ASSERT_TRUE(fs::exists(dir + "/TacOnlyOneQuill Mark Encryptor.socket"));
+    TacOnlyOne next(kTitle, dir);
+    ASSERT_TRUE(next.Acquire());
+    ASSERT_GE(next.Listen(), 0);
+    std::thread client([&] {
+        TacOnlyOne second(kTitle, dir);
+        EXPECT_TRUE(second.HandOver("/data/a.txt.lok", 5000));
+    });
+    std::optional<std::string> got;
+    for (int i = 0; i < 200 && !got; ++i) {
+        got = next.AcceptHandOver(1000);
+        if (!got) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    client.join();
+    EXPECT_EQ(got, "/data/a.txt.lok");
+}
+
+TEST_F(SingleInstanceTest, HandOverCarriesPathsExactly) {
+    TacOnlyOne first(kTitle, dir);
+    ASSERT_TRUE(first.Acquire());
+    ASSERT_GE(first.Listen(), 0);
+    struct stat st {};
+    ASSERT_EQ(stat(first.SocketPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u) << "socket open to other users";
+
+    for (std::string path : {std::string("/home/u/My Files/report;1 \"x\".lok"),
+                             std::string("/tmp/ünïcode/$(rm -rf ~)`id`.txt"),
+                             std::string(5000, 'p')}) {
+        bool handed = false;
+        std::thread client([&] { handed = TacOnlyOne(kTitle, dir).HandOver(path, 5000); });
+        std::optional<std::string> got;
+        while (!got) got = first.AcceptHandOver(1000);
+        client.join();
+        EXPECT_TRUE(handed);
+        EXPECT_EQ(*got, path);
+    }
+}
+
+TEST_F(SingleInstanceTest, BrokenSenderIsDroppedAndTheNextOneServed) {
+    TacOnlyOne first(kTitle, dir);
+    ASSERT_TRUE(first.Acquire());
+    int lfd = first.Listen();
+    ASSERT_GE(lfd, 0);
+
+    // A client that announces 100 bytes, sends 3 and hangs up.
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, first.SocketPath().c_str());
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const char msg[] = {100, 0, 0, 0, 'a', 'b', 'c'};
+    ASSERT_EQ(write(fd, msg, sizeof msg), static_cast<ssize_t>(sizeof msg));
+    close(fd);
+    EXPECT_EQ(first.AcceptHandOver(1000), std::nullopt);
+
+    std::thread client([&] { EXPECT_TRUE(TacOnlyOne(kTitle, dir).HandOver("/x", 5000)); });
+    std::optional<std::string> got;
+    while (!got) got = first.AcceptHandOver(1000);
+    client.join();
+    EXPECT_EQ(got, "/x");
+}
+
+TEST_F(SingleInstanceTest, HandOverWithoutAFirstCopyFailsInTime) {
+    TacOnlyOne second(kTitle, dir);
+    EXPECT_FALSE(second.HandOver("/x", 200));
+}
+
+TEST(HandOverArgumentTest, FirstArgumentThatIsNotTheTraySwitch) {
+    std::string cwd = fs::current_path().string();
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> want;
+    } cases[] = {
+        {{}, std::nullopt},
+        {{"/MINIMIZED"}, std::nullopt},
+        {{"/Minimized", "a.lok", "b.txt"}, cwd + "/a.lok"},
+        {{"/data/x.txt", "/minimized"}, "/data/x.txt"},
+        {{"/minimizedx"}, "/minimizedx"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HandOverArgument(c.args), c.want);
+}
+
+TEST(DefaultFolderTest, PrivateTempFolderWithoutRuntimeDir) {
+    char tmpl[] = "/tmp/qmtmp.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string tmp = tmpl;
+    std::string runtime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+    std::string oldTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    unsetenv("XDG_RUNTIME_DIR");
+    setenv("TMPDIR", tmp.c_str(), 1);
+
+    std::string mine = tmp + "/quillmark-" + std::to_string(getuid());
+    EXPECT_EQ(TacOnlyOne::DefaultFolder(), mine);
+    struct stat st {};
+    ASSERT_EQ(stat(mine.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // A folder others can enter, or a link planted in its place, is not ours.
+    chmod(mine.c_str(), 0755);
+    EXPECT_EQ(TacOnlyOne::DefaultFolder(), "");
+    fs::remove(mine);
+    fs::create_directory(tmp + "/elsewhere");
+    fs::create_directory_symlink(tmp + "/elsewhere", mine);
+    EXPECT_EQ(TacOnlyOne::DefaultFolder(), "");
+
+    if (!runtime.empty()) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    if (oldTmp.empty())
+        unsetenv("TMPDIR");
+    else
+        setenv("TMPDIR", oldTmp.c_str(), 1);
+    fs::remove_all(tmp);
+}
+
+}  // namespace
