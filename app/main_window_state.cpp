@@ -6,6 +6,13 @@ MainWindowState::MainWindowState(Prompts& prompts) : JvBrowseFolder1(prompts) {
     LbRijndael1.SetKeySize(ks256);
     rd2.SetKeySize(ks256);
     JvBrowseFolder1.Title = "Please select the folder you wish to save your encrypted file in.";
+    AMAutoRun1.AppItemName = kAutoRunItemName;
+    AMAutoRun1.AutoRegister = false;
+}
+
+void MainWindowState::LinkAutoRun() {
+    AMAutoRun1.SetCheckBox(&autorun);
+    AMAutoRun1.Loaded();
 }
 
 TComponent* MainWindowState::FindComponent(std::string_view name) {

@@ -12,6 +12,7 @@
 #include "cipher/lb_des.h"
 #include "cipher/lb_rijndael.h"
 #include "settings/controls.h"
+#include "shell/autorun.h"
 #include "shell/browse_folder.h"
 #include "shell/directories.h"
 #include "shell/file_op.h"
@@ -60,6 +61,14 @@ public:
     // folder chosen in either is the next prompt's starting folder in both.
     TJvBrowseFolder JvBrowseFolder1;
     TJvDirectories JvDirectories1;
+
+    // Starts the program with the session while `autorun` is checked.
+    TAMAutoRun AMAutoRun1;
+    // Links AMAutoRun1 to `autorun` and sets the box to whether the entry
+    // exists. The desktop program calls it as its main window is created,
+    // before the settings restore; lok never does, so it never registers
+    // itself to start with the session.
+    void LinkAutoRun();
 
     TComponent* FindComponent(std::string_view name) override;
 };
