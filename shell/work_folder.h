@@ -1,0 +1,28 @@
+#pragma once
+// A private folder for the work files of one file's run: created inside the
+// temporary folder with mode 0700 under an unpredictable name, so no other
+// user can see, replace or pre-create the plaintext copies in it. Everything
+// in it is deleted and the folder removed when the object goes, also when an
+// error ended the run.
+
+#include <string>
+
+class TWorkFolder {
+public:
+    // tempPath ends with "/" (TJvDirectories::TempPath). Throws
+    // std::runtime_error when the folder cannot be made.
+    explicit TWorkFolder(const std::string& tempPath);
+    ~TWorkFolder();
+    TWorkFolder(const TWorkFolder&) = delete;
+    TWorkFolder& operator=(const TWorkFolder&) = delete;
+
+    // The folder, ending with "/".
+    const std::string& Path() const { return path_; }
+
+    // Creates an empty file of that name in the folder, exclusively, mode
+    // 0600, and returns its path. Throws std::runtime_error on failure.
+    std::string CreateFile(const std::string& name);
+
+private:
+    std::string path_;
+};
