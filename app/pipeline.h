@@ -49,7 +49,8 @@ public:
 enum class TFileOutcome {
     Done,     // every result copy asked for was written
     Skipped,  // not a regular file (folder, device, pipe, socket); nothing written
-    Failed    // a result copy failed or its folder prompt was cancelled; input kept
+    Failed    // a result copy failed or its folder prompt was cancelled (input
+              // kept), or the input could not be deleted as asked
 };
 
 struct TFileResult {

@@ -1,0 +1,460 @@
+#include "app/pipeline.h"
+
+#include <sys/stat.h>
+
+#include "app/drop.h"
+#include "pipeline_fixture.h"
+
+namespace {
+
+const char kTitle[] = "Please select the folder you wish to save your encrypted file in.";
+
+// E4(E1(plain)) by hand, with components of our own.
+std::string EncryptByHand(const TempDir& tmp, const std::string& plain, const std::string& s1,
+                          const std::string& s4) {
+    WriteFile(tmp / "hand0", plain);
+    TLbBlowfish bf;
+    bf.GenerateKey(s1);
+    bf.EncryptFile(tmp / "hand0", tmp / "hand1");
+    TLbRijndael rdl;
+    rdl.SetKeySize(ks256);
+    rdl.GenerateKey(s4);
+    rdl.EncryptFile(tmp / "hand1", tmp / "hand2");
+    std::string out = ReadFile(tmp / "hand2");
+    for (auto n : {"hand0", "hand1", "hand2"}) ::unlink((tmp / n).c_str());
+    return out;
+}
+
+TEST_F(PipelineTest, EncryptAndDecryptLogLineForLine) {
+    SetPhrases("blow fish", "", "", "rijndael phrase");
+    const std::string p = dir / "report.txt";
+    const std::string plain = Pattern(1000);
+    WriteFile(p, plain);
+
+    TFileResult r = Run(p);
+    EXPECT_EQ(r.Outcome, TFileOutcome::Done);
+    EXPECT_EQ(log.Last(), (Lines{"File Selected For Encryption", p, "Preparing file for Encryption",
+                                 "Encryption System 1 Complete.",
+                                 "Encryption System 2 Not Set. Skipping.",
+                                 "Encryption System 3 Not Set. Skipping.",
+                                 "Encryption System 4 Complete.",
+                                 "Encrypted file copied to current location :", Folder(),
+                                 "Original File NOT Deleted", "Encryption Complete."}));
+    EXPECT_EQ(ReadFile(p), plain);
+    EXPECT_EQ(ReadFile(p + ".lok"), EncryptByHand(dir, plain, "blow fish", "rijndael phrase"));
+    EXPECT_EQ(state.Label5.Caption, Folder());
+    EXPECT_EQ(state.Label6.Caption, p);
+
+    ::unlink(p.c_str());
+    r = Run(p + ".lok");
+    EXPECT_EQ(r.Outcome, TFileOutcome::Done);
+    EXPECT_EQ(log.Last(), (Lines{"File Selected For Decryption", p + ".lok",
+                                 "Preparing file for Decryption", "Decryption System 1 Complete.",
+                                 "Decryption System 2 Not Set. Skipping.",
+                                 "Decryption System 3 Not Set. Skipping.",
+                                 "Decryption System 4 Complete.",
+                                 "Decrypted file copied to current location :", Folder(),
+                                 "Original File NOT Deleted", "Decryption Complete."}));
+    EXPECT_EQ(ReadFile(p), plain);
+    EXPECT_TRUE(prompts.Calls.empty());
+    EXPECT_EQ(log.files.size(), 2u);
+}
+
+TEST_F(PipelineTest, CallersDifferOnlyInTheEncryptionPreparationLine) {
+    const std::string p = dir / "a.txt";
+    WriteFile(p, "abc");
+    struct Case {
+        TPipelineCaller caller;
+        const char* encrypt;
+    } cases[] = {{TPipelineCaller::DropWindow, "Preparing file for Encryption"},
+                 {TPipelineCaller::CommandLine, "Preparing file for Encryption"},
+                 {TPipelineCaller::FileAdministration, "Preparing file for encryption"}};
+    for (const auto& c : cases) {
+        Run(p, c.caller);
+        EXPECT_EQ(log.Last()[2], c.encrypt);
+        Run(p + ".lok", c.caller);
+        EXPECT_EQ(log.Last()[2], "Preparing file for Decryption");
+    }
+}
+
+TEST_F(PipelineTest, NoPassphrasesGiveAByteForByteCopy) {
+    const std::string p = dir / "data.bin";
+    WriteFile(p, Pattern(4097));
+    Run(p);
+    EXPECT_EQ(ReadFile(p + ".lok"), Pattern(4097));
+    EXPECT_EQ(Lines(log.Last().begin() + 3, log.Last().begin() + 7),
+              (Lines{"Encryption System 1 Not Set. Skipping.",
+                     "Encryption System 2 Not Set. Skipping.",
+                     "Encryption System 3 Not Set. Skipping.",
+                     "Encryption System 4 Not Set. Skipping."}));
+}
+
+TEST(DirectionTest, OnlyTheLastExtensionCountsInAnyCase) {
+    struct Case {
+        const char* path;
+        bool decrypt;
+    } cases[] = {{"/d/REPORT.LOK", true},  {"/d/a.Lok", true},     {"a.lok", true},
+                 {"/d/.lok", true},        {"/d/a.lok.txt", false}, {"/d/a.lokx", false},
+                 {"/d/noext", false},      {"/d.lok/noext", false}, {"/d/a.lo", false},
+                 {"/d/a.l0k", false},      {"/d/lok", false}};
+    for (const auto& c : cases) EXPECT_EQ(IsLokPath(c.path), c.decrypt) << c.path;
+}
+
+TEST_F(PipelineTest, ResultNamesReplaceExistingFilesWithoutAQuestion) {
+    SetPhrases("one", "", "", "");
+    struct Case {
+        std::string input, result;
+    } cases[] = {
+        {"report.doc.lok", "report.doc"}, {"REPORT.LOK", "REPORT"}, {"a.Lok", "a"},
+        {"a.txt", "a.txt.lok"},           {"a.lokx", "a.lokx.lok"}, {"noext", "noext.lok"},
+        {"a.lok.txt", "a.lok.txt.lok"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(dir / c.input, Pattern(40));
+        if (IsLokPath(c.input)) {  // make it a real .lok file first
+            state.LbBlowfish1.GenerateKey("one");
+            WriteFile(dir / "plain", "hello");
+            state.LbBlowfish1.EncryptFile(dir / "plain", dir / c.input);
+            ::unlink((dir / "plain").c_str());
+        }
+        WriteFile(dir / c.result, "an older result");
+        EXPECT_EQ(Run(dir / c.input).Outcome, TFileOutcome::Done) << c.input;
+        if (IsLokPath(c.input)) {
+            EXPECT_EQ(ReadFile(dir / c.result), "hello") << c.input;
+        } else {
+            EXPECT_EQ(ReadFile(dir / c.result).size(), 48u) << c.input;
+        }
+    }
+    EXPECT_TRUE(prompts.Calls.empty());
+}
+
+TEST_F(PipelineTest, DecryptsOnlyWithExactlyTheSystemsUsed) {
+    SetPhrases("alpha", "", "gamma", "");
+    const std::string p = dir / "x.txt";
+    const std::string plain = Pattern(333);
+    WriteFile(p, plain);
+    Run(p);
+    ::unlink(p.c_str());
+    struct Case {
+        const char *s1, *s2, *s3, *s4;
+        bool same;
+    } cases[] = {{"alpha", "", "gamma", "", true},       {"alpha", "", "", "", false},
+                 {"", "", "gamma", "", false},           {"alpha", "beta", "gamma", "", false},
+                 {"alpha", "", "gamma", "delta", false}, {"alpha", "", "Gamma", "", false}};
+    for (const auto& c : cases) {
+        SetPhrases(c.s1, c.s2, c.s3, c.s4);
+        std::string got;
+        try {
+            Run(p + ".lok");
+            got = ReadFile(p);
+        } catch (const std::exception&) {
+            // A wrong key may also end in a format error; either way, no plaintext.
+        }
+        EXPECT_EQ(got == plain, c.same) << c.s1 << "|" << c.s2 << "|" << c.s3 << "|" << c.s4;
+        ::unlink(p.c_str());
+    }
+}
+
+TEST_F(PipelineTest, EachLayerGrowsTheFile) {
+    struct Case {
+        std::size_t input;
+        const char *s1, *s2, *s3, *s4;
+        std::size_t size;
+    } cases[] = {{0, "a", "", "", "", 8},     {0, "a", "b", "", "", 16}, {0, "a", "b", "c", "", 24},
+                 {0, "a", "b", "c", "d", 32}, {100, "a", "b", "c", "d", 128}};
+    for (const auto& c : cases) {
+        SetPhrases(c.s1, c.s2, c.s3, c.s4);
+        const std::string p = dir / "in";
+        WriteFile(p, Pattern(c.input));
+        Run(p);
+        EXPECT_EQ(ReadFile(p + ".lok").size(), c.size) << c.s1 << c.s2 << c.s3 << c.s4;
+        ::unlink(p.c_str());
+        Run(p + ".lok");
+        EXPECT_EQ(ReadFile(p), Pattern(c.input));
+    }
+}
+
+TEST_F(PipelineTest, AnEmptyLokFileFailsAtTheFirstExecutedLayer) {
+    SetPhrases("", "des", "", "");
+    const std::string p = dir / "empty.lok";
+    WriteFile(p, "");
+    state.delorig.SetChecked(true);
+    try {
+        Run(p);
+        FAIL() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Invalid file format");
+    }
+    EXPECT_EQ(log.Last(), (Lines{"File Selected For Decryption", p, "Preparing file for Decryption",
+                                 "Decryption System 1 Not Set. Skipping.",
+                                 "Decryption System 2 Not Set. Skipping."}));
+    EXPECT_EQ(dir.List(), Lines{"empty.lok"});  // no result, input kept
+    EXPECT_TRUE(tmp.List().empty());          // no work file left
+    EXPECT_FALSE(pipeline.Running());
+}
+
+TEST_F(PipelineTest, DeletesTheOriginalOnlyWhenAsked) {
+    const std::string p = dir / "a.txt";
+    WriteFile(p, "abc");
+    state.delorig.SetChecked(true);
+    Run(p);
+    EXPECT_EQ(log.Last()[log.Last().size() - 2], "Original File Deleted");
+    EXPECT_EQ(dir.List(), Lines{"a.txt.lok"});
+    state.delorig.SetChecked(false);
+    Run(p + ".lok");
+    EXPECT_EQ(log.Last()[log.Last().size() - 2], "Original File NOT Deleted");
+    EXPECT_EQ(dir.List(), (Lines{"a.txt", "a.txt.lok"}));
+}
+
+TEST_F(PipelineTest, NewLocationComesBeforeSameLocationAndPromptsPerFile) {
+    SetPhrases("k", "", "", "");
+    TempDir out, out2;
+    state.newlock.SetChecked(true);
+    WriteFile(dir / "a.txt", "A");
+    WriteFile(dir / "b.txt", "B");
+    prompts.ChooseFolder(out.path() + "/").ChooseFolder(out2.path());
+    auto results = pipeline.ProcessList({dir / "a.txt", dir / "b.txt"}, log,
+                                        TPipelineCaller::DropWindow);
+    ASSERT_EQ(results.size(), 2u);
+    // The folder is logged as chosen, without a trailing separator.
+    EXPECT_EQ(Lines(log.files[0].begin() + 7, log.files[0].end()),
+              (Lines{"Encrypted file copied to new location :", out.path(),
+                     "Encrypted file copied to current location :", Folder(),
+                     "Original File NOT Deleted", "Encryption Complete."}));
+    EXPECT_EQ(log.files[1][8], out2.path());
+    EXPECT_EQ(out.List(), Lines{"a.txt.lok"});
+    EXPECT_EQ(out2.List(), Lines{"b.txt.lok"});
+    EXPECT_EQ(ReadFile(out / "a.txt.lok"), ReadFile(dir / "a.txt.lok"));
+
+    auto calls = prompts.CallsOf(PromptCall::Folder);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].title, kTitle);
+    EXPECT_EQ(calls[1].text, out.path());  // opens at the folder chosen last
+
+    // Decrypting into a new location only.
+    state.samelock.SetChecked(false);
+    prompts.ChooseFolder(out.path());
+    Run(dir / "a.txt.lok");
+    EXPECT_EQ(ReadFile(out / "a.txt"), "A");
+    EXPECT_EQ(Lines(log.Last().begin() + 7, log.Last().begin() + 9),
+              (Lines{"Decrypted file copied to new location :", out.path()}));
+    prompts.ExpectAllUsed();
+}
+
+TEST_F(PipelineTest, ACancelledPromptCopiesNothingThereAndKeepsTheInput) {
+    TempDir earlier;
+    state.newlock.SetChecked(true);
+    state.samelock.SetChecked(false);
+    state.delorig.SetChecked(true);
+    WriteFile(dir / "a.txt", "A");
+    WriteFile(dir / "b.txt", "B");
+    // The first file picks a folder; the second prompt is cancelled and must
+    // neither reuse that folder nor write to "/" + name.
+    prompts.ChooseFolder(earlier.path()).CancelFolder();
+    Run(dir / "a.txt");
+    TFileResult r = Run(dir / "b.txt");
+    EXPECT_EQ(r.Outcome, TFileOutcome::Failed);
+    EXPECT_EQ(Lines(log.Last().begin() + 7, log.Last().end()),
+              (Lines{"Encrypted file NOT copied to new location :",
+                     "The folder selection was cancelled.",
+                     "Original File NOT Deleted, as the result was not written everywhere asked for",
+                     "Encryption Complete."}));
+    EXPECT_EQ(earlier.List(), Lines{"a.txt.lok"});
+    EXPECT_FALSE(Exists("/b.txt.lok"));
+    EXPECT_EQ(dir.List(), Lines{"b.txt"});
+    EXPECT_TRUE(tmp.List().empty());
+}
+
+TEST_F(PipelineTest, NeitherLocationSetStillWritesBesideTheInput) {
+    state.samelock.SetChecked(false);
+    state.newlock.SetChecked(false);
+    state.delorig.SetChecked(true);
+    WriteFile(dir / "a.txt", "A");
+    Run(dir / "a.txt");
+    EXPECT_EQ(dir.List(), Lines{"a.txt.lok"});
+    EXPECT_EQ(ReadFile(dir / "a.txt.lok"), "A");
+    EXPECT_EQ(log.Last()[7], "Encrypted file copied to current location :");
+}
+
+TEST_F(PipelineTest, AFailedResultCopyIsLoggedAndKeepsTheInput) {
+    state.delorig.SetChecked(true);
+    WriteFile(dir / "a.txt", "A");
+    ::mkdir((dir / "a.txt.lok").c_str(), 0700);  // the result cannot go there
+    TFileResult r = Run(dir / "a.txt");
+    EXPECT_EQ(r.Outcome, TFileOutcome::Failed);
+    const std::string why = "Cannot create file \"" + (dir / "a.txt.lok") + "\". Is a directory";
+    EXPECT_EQ(r.Message, why);
+    EXPECT_EQ(Lines(log.Last().begin() + 7, log.Last().end()),
+              (Lines{"Encrypted file NOT copied to current location :", why,
+                     "Original File NOT Deleted, as the result was not written everywhere asked for",
+                     "Encryption Complete."}));
+    EXPECT_EQ(ReadFile(dir / "a.txt"), "A");
+    EXPECT_TRUE(dir.List(dir / "a.txt.lok").empty());
+    EXPECT_TRUE(tmp.List().empty());
+}
+
+TEST_F(PipelineTest, AFullDiskEndsTheFileAndLeavesNothingBehind) {
+    SetPhrases("k", "", "", "");
+    state.delorig.SetChecked(true);
+    const std::string p = dir / "big.txt";
+    WriteFile(p, Pattern(1 << 20));
+    WriteFile(p + ".lok", "older result");
+    {
+        FileSizeLimit full(64 * 1024);
+        EXPECT_THROW(Run(p), std::exception);
+    }
+    EXPECT_EQ(ReadFile(p), Pattern(1 << 20));
+    EXPECT_EQ(ReadFile(p + ".lok"), "older result");
+    EXPECT_EQ(dir.List(), (Lines{"big.txt", "big.txt.lok"}));
+    EXPECT_TRUE(tmp.List().empty());
+}
+
+TEST_F(PipelineTest, ResultsKeepTheInputsPermissions) {
+    SetPhrases("k", "", "", "");
+    for (mode_t mode : {0600u, 0644u, 0640u}) {
+        WriteFile(dir / "a.txt", "A");
+        ::chmod((dir / "a.txt").c_str(), mode);
+        Run(dir / "a.txt");
+        EXPECT_EQ(ModeOf(dir / "a.txt.lok"), mode);
+        ::unlink((dir / "a.txt").c_str());
+        Run(dir / "a.txt.lok");
+        EXPECT_EQ(ModeOf(dir / "a.txt"), mode);
+    }
+}
+
+TEST_F(PipelineTest, WorkFilesArePrivateAndGoneAfterSuccessAndFailure) {
+    SetPhrases("k", "", "", "");
+    const std::string p = dir / "secret.txt";
+    WriteFile(p, Pattern(5000));
+    // Another user's traps at the old fixed names must not be followed.
+    WriteFile(dir / "victim", "untouched");
+    ::symlink((dir / "victim").c_str(), (tmp / "lok.tmp").c_str());
+    ::symlink((dir / "victim").c_str(), (tmp / "lok.temp").c_str());
+
+    bool seen = false;
+    pipeline.OnProgress = [&](std::uint64_t, std::uint64_t) {
+        if (seen) return;
+        for (const auto& name : tmp.List()) {
+            if (name.rfind("quillmark-", 0) != 0) continue;
+            seen = true;
+            const std::string work = tmp / name;
+            EXPECT_EQ(ModeOf(work), 0700u);
+            EXPECT_EQ(tmp.List(work), (Lines{"lok.temp", "lok.tmp"}));
+            EXPECT_EQ(ModeOf(work + "/lok.tmp"), 0600u);
+            EXPECT_EQ(ModeOf(work + "/lok.temp"), 0600u);
+        }
+    };
+    Run(p);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(tmp.List(), (Lines{"lok.temp", "lok.tmp"}));
+    EXPECT_EQ(ReadFile(dir / "victim"), "untouched");
+
+    // Failure: a too-short .lok file.
+    WriteFile(dir / "bad.lok", "123");
+    EXPECT_THROW(Run(dir / "bad.lok"), std::exception);
+    EXPECT_EQ(tmp.List(), (Lines{"lok.temp", "lok.tmp"}));
+}
+
+TEST_F(PipelineTest, ProgressClimbsToItsTotal) {
+    SetPhrases("a", "b", "c", "d");
+    state.newlock.SetChecked(true);
+    TempDir out;
+    prompts.ChooseFolder(out.path());
+    WriteFile(dir / "a", Pattern(3 << 20));
+    std::uint64_t last = 0, total = 0;
+    pipeline.OnProgress = [&](std::uint64_t d, std::uint64_t t) {
+        EXPECT_GE(d, last);
+        EXPECT_LE(d, t);
+        if (total) {
+            EXPECT_EQ(t, total);
+        }
+        last = d;
+        total = t;
+    };
+    Run(dir / "a");
+    EXPECT_GT(total, 0u);
+    EXPECT_EQ(last, total);
+}
+
+TEST_F(PipelineTest, ASecondRunIsRefusedWhileOneIsGoing) {
+    WriteFile(dir / "a.txt", "A");
+    WriteFile(dir / "b.txt", "B");
+    state.ListBox1 = {dir / "a.txt"};
+    int refused = 0;
+    pipeline.OnProgress = [&](std::uint64_t, std::uint64_t) {
+        if (refused) return;
+        EXPECT_TRUE(pipeline.Running());
+        EXPECT_THROW(Run(dir / "b.txt"), EPipelineBusy);
+        EXPECT_THROW(DropFileTarget1Drop(state, pipeline, {dir / "b.txt"}, log), EPipelineBusy);
+        ++refused;
+    };
+    DropFileTarget1Drop(state, pipeline, {dir / "a.txt"}, log);
+    EXPECT_EQ(refused, 1);
+    EXPECT_FALSE(Exists(dir / "b.txt.lok"));
+    EXPECT_EQ(log.files.size(), 1u);
+    EXPECT_FALSE(pipeline.Running());
+}
+
+TEST_F(PipelineTest, ADropRunsInOrderAndAnErrorEndsTheRest) {
+    SetPhrases("k", "", "", "");
+    WriteFile(dir / "one.txt", "1");
+    WriteFile(dir / "three.txt", "3");
+    WriteFile(dir / "plain", "2");
+    state.LbBlowfish1.GenerateKey("k");
+    state.LbBlowfish1.EncryptFile(dir / "plain", dir / "two.lok");
+    ::unlink((dir / "plain").c_str());
+    ::mkdir((dir / "folder").c_str(), 0700);
+    ::mkfifo((dir / "fifo").c_str(), 0600);
+
+    std::vector<std::string> started, ended;
+    pipeline.OnFileStart = [&](const std::string& p) { started.push_back(p); };
+    pipeline.OnFileEnd = [&](const TFileResult& r) { ended.push_back(r.Path); };
+    const std::vector<std::string> drop{dir / "one.txt", dir / "folder", dir / "two.lok",
+                                        dir / "fifo", dir / "three.txt"};
+    auto results = DropFileTarget1Drop(state, pipeline, drop, log);
+    EXPECT_EQ(started, drop);
+    EXPECT_EQ(ended, drop);
+    ASSERT_EQ(results.size(), 5u);
+    EXPECT_EQ(results[1].Outcome, TFileOutcome::Skipped);
+    EXPECT_EQ(log.files.size(), 5u);
+    EXPECT_EQ(log.files[0][0], "File Selected For Encryption");
+    EXPECT_EQ(log.files[1], (Lines{"File Selected For Encryption", dir / "folder",
+                                   "Not a regular file. Skipping."}));
+    EXPECT_EQ(log.files[2][0], "File Selected For Decryption");
+    EXPECT_EQ(log.files[3][2], "Not a regular file. Skipping.");
+    EXPECT_EQ(ReadFile(dir / "two"), "2");
+    EXPECT_TRUE(Exists(dir / "three.txt.lok"));
+    EXPECT_TRUE(state.ListBox1.empty());
+
+    // A missing file ends the drop there; ListBox1 keeps the entries.
+    log.files.clear();
+    const std::vector<std::string> drop2{dir / "one.txt", dir / "gone.txt", dir / "three.txt"};
+    ::unlink((dir / "three.txt.lok").c_str());
+    try {
+        DropFileTarget1Drop(state, pipeline, drop2, log);
+        FAIL() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot open file \"" + (dir / "gone.txt") + "\". No such file or directory");
+    }
+    EXPECT_EQ(log.files.size(), 2u);
+    EXPECT_FALSE(Exists(dir / "three.txt.lok"));
+    EXPECT_EQ(state.ListBox1, drop2);
+    EXPECT_TRUE(tmp.List().empty());
+}
+
+TEST_F(PipelineTest, AnUnreadableInputIsAnError) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    WriteFile(dir / "a.txt", "A");
+    ::chmod((dir / "a.txt").c_str(), 0);
+    try {
+        Run(dir / "a.txt");
+        FAIL() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot open file \"" + (dir / "a.txt") + "\". Permission denied");
+    }
+    EXPECT_TRUE(tmp.List().empty());
+}
+
+}  // namespace
