@@ -1,0 +1,58 @@
+#pragma once
+// Our INI reader and writer, for the settings file and nothing else needs more.
+// It keeps the rules the settings file has always been written with:
+// - a write replaces a key's value in its own line, or adds the line at the end
+//   of its section; it creates the section (at the end) when absent; every
+//   other line stays byte for byte as it was;
+// - sections and keys are found without regard to ASCII letter case; a read
+//   yields the default when the section or key is absent;
+// - a value read is at most 2047 characters;
+// - new lines end in CR LF; lines ending in LF alone read the same.
+//
+// Values keep their exact text: a value that reading would otherwise change
+// (characters with codes 0 to 32 at either end, or a pair of matching quotes
+// around it) is written inside double quotes, and reading removes one pair of
+// matching quotes. A plain unquoted value reads as it always did.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+inline constexpr std::size_t kIniMaxValue = 2047;
+
+class TIniText {
+public:
+    TIniText() = default;
+    explicit TIniText(std::string_view content);
+
+    std::string Content() const;
+
+    bool HasSection(std::string_view section) const;
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view def) const;
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // Removes the section line and every line up to the next section.
+    void EraseSection(std::string_view section);
+    // The section's entries in the file's order, values as ReadString gives them.
+    std::vector<std::pair<std::string, std::string>> ReadSection(std::string_view section) const;
+
+private:
+    struct Line {
+        std::string text;  // without its line ending
+        std::string end;   // "\r\n", "\n", or "" for a last line without one
+    };
+    // Index of the section's line, or npos.
+    std::size_t FindSection(std::string_view section) const;
+    // One past the section's last line (the next section's line, or the end).
+    std::size_t SectionEnd(std::size_t sectionLine) const;
+    std::size_t FindKey(std::size_t sectionLine, std::string_view key) const;
+    void Insert(std::size_t at, std::string text);
+
+    std::vector<Line> lines_;
+};
+
+// The text written after "key=" for a value, and the value a written text reads as.
+std::string IniEncodeValue(std::string_view value);
+std::string IniDecodeValue(std::string_view raw);

@@ -1,0 +1,198 @@
+#include "settings/seal.h"
+
+#include <dirent.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "cipher/lb_stream.h"
+
+namespace {
+
+std::string LowerAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::string WithoutTrailingSlash(std::string s) {
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+std::string FolderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// mkdir -p; the folders it creates get `mode`.
+void MakeFolders(const std::string& path, mode_t mode) {
+    std::string partial;
+    std::size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = path.find('/', pos + 1);
+        partial = path.substr(0, pos);
+        if (partial.empty()) continue;
+        if (::mkdir(partial.c_str(), mode) != 0 && errno != EEXIST)
+            throw std::runtime_error("Cannot create folder \"" + partial + "\". " +
+                                     std::strerror(errno));
+    }
+}
+
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return "/";
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// The cipher creates new outputs 0600 but keeps the mode of one it truncates.
+void MakePrivate(const std::string& path) {
+    if (FileExists(path)) ::chmod(path.c_str(), 0600);
+}
+
+}  // namespace
+
+std::string SettingsPassphrase() {
+    if (const char* p = std::getenv(kSettingsPassphraseVariable); p && *p) return p;
+    return std::string(kBuiltInSettingsPassphrase);
+}
+
+std::string ExecutablePath() {
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return {};
+    return std::string(buf, static_cast<std::size_t>(n));
+}
+
+std::string SettingsFolder() {
+    if (const char* dir = std::getenv(kConfigDirVariable); dir && *dir) {
+        std::string folder = WithoutTrailingSlash(dir);
+        MakeFolders(folder, 0700);
+        return folder;
+    }
+    std::string exe = ExecutablePath();
+    if (!exe.empty()) {
+        std::string folder = FolderOf(exe);
+        if (::access(folder.c_str(), W_OK) == 0) return folder;
+    }
+    std::string config;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
+        config = xdg;
+    else
+        config = HomeFolder() + "/.config";
+    std::string folder = WithoutTrailingSlash(config) + "/quillmark";
+    MakeFolders(folder, 0700);
+    return folder;
+}
+
+std::string ResolveInFolder(const std::string& folder, const std::string& name) {
+    std::string canonical = LowerAscii(name);
+    std::string found;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(dir)) {
+            std::string entry = e->d_name;
+            if (LowerAscii(entry) != canonical) continue;
+            if (entry == canonical || found.empty() || entry < found) found = entry;
+            if (entry == canonical) break;
+        }
+        ::closedir(dir);
+    }
+    std::string base = folder == "/" ? "" : folder;
+    return base + "/" + (found.empty() ? canonical : found);
+}
+
+bool IsPlainSettings(std::string_view bytes) {
+    return TIniText(bytes).HasSection(kSettingsSection);
+}
+
+TSettingsSeal::TSettingsSeal(TComponentOwner& window, TLbRijndael& rd2, TAMHFileOp& AMHFileOp1,
+                             std::string folder)
+    : ovcstate(window),
+      rd2_(rd2),
+      copy_(AMHFileOp1),
+      folder_(folder.empty() ? SettingsFolder() : WithoutTrailingSlash(std::move(folder))) {
+    OvcIniFileStore1.IniFileName = std::string(kSettingsIniFileName);
+    OvcIniFileStore1.UseExeDir = true;
+    OvcIniFileStore1.Folder = folder_;
+    OvcIniFileStore1.Decode = [this](const std::string& bytes) { return PlainText(bytes); };
+    ovcstate.Section = std::string(kSettingsSection);
+    ovcstate.Storage = &OvcIniFileStore1;
+    ovcstate.Active = true;
+    ovcstate.StoredProperties.assign(kSettingsStoredProperties.begin(),
+                                     kSettingsStoredProperties.end());
+}
+
+std::string TSettingsSeal::SettingsFile() const {
+    return ResolveInFolder(folder_, std::string(kSettingsFileName));
+}
+
+std::string TSettingsSeal::WorkingCopy() const {
+    return ResolveInFolder(folder_, std::string(kSettingsWorkingCopyName));
+}
+
+void TSettingsSeal::GenerateKey() {
+    rd2_.GenerateKey(SettingsPassphrase());
+    keyed_ = true;
+}
+
+std::optional<std::string> TSettingsSeal::PlainText(const std::string& bytes) const {
+    if (bytes.empty() || IsPlainSettings(bytes)) return bytes;
+    if (!keyed_) return std::nullopt;
+    TMemoryStream in(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    TMemoryStream out;
+    try {
+        rd2_.DecryptStream(in, out);
+    } catch (const ECipherException&) {
+        return bytes;  // shorter than a block: not sealed, nothing to decrypt
+    }
+    return std::string(out.Data().begin(), out.Data().end());
+}
+
+void TSettingsSeal::Copy(const std::string& from, const std::string& to) {
+    // Both files hold the passphrases, whatever mode the source had.
+    std::optional<mode_t> mode = copy_.Mode;
+    copy_.Operation = foCopy;
+    copy_.FilesFrom = {from};
+    copy_.FilesTo = {to};
+    copy_.Mode = 0600;
+    copy_.Execute();
+    copy_.Mode = mode;
+}
+
+void TSettingsSeal::UnsealSettingsFile() {
+    std::string file = SettingsFile();
+    if (!FileExists(file)) return;
+    std::string copy = WorkingCopy();
+    std::optional<std::string> bytes = ReadWholeFile(file);
+    MakePrivate(file);
+    MakePrivate(copy);
+    if (bytes && !bytes->empty() && IsPlainSettings(*bytes)) {
+        // Left plain by an end that bypassed the seal: decrypting it would
+        // turn the user's settings into garbage.
+        Copy(file, copy);
+        return;
+    }
+    rd2_.DecryptFile(file, copy);
+    Copy(copy, file);
+}
+
+void TSettingsSeal::SealSettingsFile() {
+    ovcstate.SaveState();
+    std::string file = SettingsFile();
+    std::string copy = WorkingCopy();
+    MakePrivate(copy);
+    rd2_.EncryptFile(file, copy);
+    Copy(copy, file);
+}
