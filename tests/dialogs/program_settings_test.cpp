@@ -1,0 +1,311 @@
+#include <string>
+
+#include "dialogs_fixture.h"
+#include "settings/dialog_texts.h"
+#include "settings/master_password.h"
+
+namespace {
+
+using ProgramSettingsTest = DialogsTest;
+
+TEST_F(ProgramSettingsTest, OpeningLeavesExactlyOneBoxOfEachPairChecked) {
+    // Each box set from the main window runs its pair rule, so the later box
+    // of a pair wins and the earlier ends opposite to it.
+    struct Case {
+        bool first, second;            // samelock/newlock, runsecure/reqpass
+        bool firstShown, secondShown;  // samelocation/newlocation, securemode/requestpass
+    };
+    const Case cases[] = {
+        {false, false, true, false},
+        {true, false, true, false},
+        {false, true, false, true},
+        {true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "main window " << c.first << "/" << c.second);
+        TForm3 fresh{main, prompts, host, Form4, Form5, AMAutoRun1};
+        state.samelock.SetChecked(c.first);
+        state.newlock.SetChecked(c.second);
+        state.runsecure.SetChecked(c.first);
+        state.reqpass.SetChecked(c.second);
+
+        fresh.LoadFromMainWindow();
+
+        EXPECT_EQ(fresh.samelocation.Checked(), c.firstShown);
+        EXPECT_EQ(fresh.newlocation.Checked(), c.secondShown);
+        EXPECT_EQ(fresh.securemode.Checked(), c.firstShown);
+        EXPECT_EQ(fresh.requestpass.Checked(), c.secondShown);
+    }
+    EXPECT_TRUE(prompts.Calls.empty());
+}
+
+TEST_F(ProgramSettingsTest, UncheckingTheCheckedBoxOfAPairChecksTheOther) {
+    Form3.LoadFromMainWindow();
+    ASSERT_TRUE(Form3.samelocation.Checked());
+    ASSERT_TRUE(Form3.securemode.Checked());
+
+    Form3.samelocation.SetChecked(false);
+    Form3.securemode.SetChecked(false);
+    EXPECT_TRUE(Form3.newlocation.Checked());
+    EXPECT_TRUE(Form3.requestpass.Checked());
+
+    Form3.samelocation.SetChecked(true);
+    Form3.requestpass.SetChecked(false);
+    EXPECT_FALSE(Form3.newlocation.Checked());
+    EXPECT_TRUE(Form3.securemode.Checked());
+}
+
+TEST_F(ProgramSettingsTest, UpdateSettingsCopiesBackSealsThenSetsAutostart) {
+    state.delorig.SetChecked(true);
+    Form3.Presenter = [&] {
+        EXPECT_TRUE(Form3.delorig.Checked());
+        Form3.autostart.SetChecked(true);
+        Form3.newlocation.SetChecked(true);
+        Form3.delorig.SetChecked(false);
+        Form3.Button3Click();
+    };
+    // The seal sees every value copied; the autostart entry comes after it.
+    host.OnSeal = [&] {
+        EXPECT_TRUE(state.autorun.Checked());
+        EXPECT_FALSE(state.samelock.Checked());
+        EXPECT_TRUE(state.newlock.Checked());
+        EXPECT_FALSE(state.delorig.Checked());
+    };
+
+    Form3.ShowSettings();
+
+    EXPECT_EQ(Form3.ModalResult, mrOk);
+    EXPECT_EQ(host.Calls, std::vector<std::string>{"seal"});
+    ASSERT_EQ(host.Seals.size(), 1u);
+    // Opened with both protection options off, the dialog stores secure mode on.
+    EXPECT_TRUE(host.Seals[0].runsecure);
+    EXPECT_FALSE(host.Seals[0].reqpass);
+    EXPECT_TRUE(AMAutoRun1.Exists());
+
+    host.OnSeal = nullptr;
+    Form3.Presenter = [&] {
+        Form3.autostart.SetChecked(false);
+        Form3.Button3Click();
+    };
+    Form3.ShowSettings();
+    EXPECT_FALSE(state.autorun.Checked());
+    EXPECT_FALSE(AMAutoRun1.Exists());
+}
+
+TEST_F(ProgramSettingsTest, AFailingSaveKeepsTheDialogOpen) {
+    host.OnSeal = [] { throw std::runtime_error("Unable to write to /x/quillmark.ini"); };
+    Form3.LoadFromMainWindow();
+    EXPECT_THROW(Form3.Button3Click(), std::runtime_error);
+    EXPECT_EQ(Form3.ModalResult, mrNone);
+}
+
+TEST_F(ProgramSettingsTest, CancelCopiesAndSavesNothing) {
+    Form3.Presenter = [&] {
+        Form3.delorig.SetChecked(true);
+        Form3.newlocation.SetChecked(true);
+        Form3.Button4Click();
+    };
+    Form3.ShowSettings();
+
+    EXPECT_EQ(Form3.ModalResult, mrCancel);
+    EXPECT_FALSE(state.delorig.Checked());
+    EXPECT_FALSE(state.newlock.Checked());
+    EXPECT_TRUE(host.Calls.empty());
+}
+
+TEST_F(ProgramSettingsTest, AssociationActsAtOnceAndTheNextOpeningUndoesACancel) {
+    Form3.Presenter = [&] {
+        Form3.fileass.SetChecked(true);
+        EXPECT_TRUE(Associated());
+        Form3.Button4Click();
+    };
+    Form3.ShowSettings();
+    EXPECT_TRUE(Associated());
+    EXPECT_FALSE(state.fileass.Checked());
+
+    Form3.Presenter = [&] { Form3.Button4Click(); };
+    Form3.ShowSettings();
+    EXPECT_FALSE(Form3.fileass.Checked());
+    EXPECT_FALSE(Associated());
+}
+
+TEST_F(ProgramSettingsTest, StoredAssociationIsWrittenAgainAtTheFirstOpening) {
+    state.fileass.SetChecked(true);
+    ASSERT_FALSE(Associated());
+    Form3.LoadFromMainWindow();
+    EXPECT_TRUE(Associated());
+}
+
+TEST_F(ProgramSettingsTest, ShortcutIsMadeAtOnceAndNeverRemoved) {
+    Form3.Presenter = [&] {
+        Form3.shortcut.SetChecked(true);
+        Form3.Button4Click();
+    };
+    Form3.ShowSettings();
+    ASSERT_TRUE(std::filesystem::exists(ShortcutFile()));
+
+    // The next opening unchecks the box from the main window: the file stays.
+    Form3.Presenter = [&] { Form3.Button4Click(); };
+    Form3.ShowSettings();
+    EXPECT_FALSE(Form3.shortcut.Checked());
+    EXPECT_TRUE(std::filesystem::exists(ShortcutFile()));
+}
+
+TEST_F(ProgramSettingsTest, ClearAllPassphrasesAnsweredNoChangesNothing) {
+    state.ENDES.Caption = "keep";
+    prompts.Answer(MsgResult::No);
+    Form3.Button1Click();
+
+    ASSERT_EQ(prompts.Calls.size(), 1u);
+    EXPECT_EQ(prompts.Calls[0].text,
+              "Are you sure you wish to erase all passphrases ?\n\rThis option cannot be undone !!");
+    EXPECT_EQ(prompts.Calls[0].title, "Confirm");
+    EXPECT_EQ(prompts.Calls[0].icon, MsgIcon::Question);
+    EXPECT_EQ(prompts.Calls[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(state.ENDES.Caption, "keep");
+    EXPECT_TRUE(host.Calls.empty());
+}
+
+TEST_F(ProgramSettingsTest, ClearAllPassphrasesThenCancelEndsWithEmptyPassphrasesSealed) {
+    state.ENBLOWFISH.Caption = "one";
+    state.ENDRDL.Caption = "four";
+    state.firstrun.SetChecked(false);
+    // Left from an earlier showing: the window is reset before it shows.
+    prompts.Enter("stale").Enter("stale");
+    Form5.CheckBox4.SetChecked(true);
+    ASSERT_EQ(Form5.Label5.Caption, "stale");
+
+    prompts.Answer(MsgResult::Yes).Answer(MsgResult::Yes);
+    Form5.Presenter = [&] {
+        for (int n = 1; n <= 4; ++n) {
+            EXPECT_FALSE(Form5.CheckBox(n).Checked());
+            EXPECT_EQ(Form5.Holder(n).Caption, "");
+        }
+        Form5.CancelClick();
+    };
+
+    Form3.Button1Click();
+
+    EXPECT_EQ(host.Calls, (std::vector<std::string>{"seal", "terminate", "seal"}));
+    for (const auto& sealed : host.Seals) {
+        EXPECT_EQ(sealed.ENBLOWFISH + sealed.ENDES + sealed.EN3DES + sealed.ENDRDL, "");
+        EXPECT_FALSE(sealed.firstrun);
+    }
+    prompts.ExpectAllUsed();
+}
+
+TEST_F(ProgramSettingsTest, ClearAllPassphrasesThenNewOnesSealsThem) {
+    state.ENBLOWFISH.Caption = "old";
+    prompts.Answer(MsgResult::Yes).Enter("new").Enter("new");
+    Form5.Presenter = [&] {
+        Form5.CheckBox2.SetChecked(true);
+        Form5.FinishedClick();
+    };
+
+    Form3.Button1Click();
+
+    ASSERT_EQ(host.Seals.size(), 2u);
+    EXPECT_EQ(host.Seals[0].ENBLOWFISH, "");
+    EXPECT_EQ(host.Seals[1].ENBLOWFISH, "");
+    EXPECT_EQ(host.Seals[1].ENDES, "new");
+}
+
+// Master password entry through "Secure Program With Password ?".
+TEST_F(ProgramSettingsTest, SettingTheMasterPasswordKeepsOnlyItsHash) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> first, second;
+        bool set, secured, mismatch;
+    };
+    const Case cases[] = {
+        {"equal", " pass word ", " pass word ", true, true, false},
+        {"different", "pass", "Pass", false, false, true},
+        {"both cancelled", std::nullopt, std::nullopt, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form3.secureit.SetChecked(false);
+        prompts.Calls.clear();
+        c.first ? prompts.Enter(*c.first) : prompts.CancelPassword();
+        c.second ? prompts.Enter(*c.second) : prompts.CancelPassword();
+        if (c.mismatch) prompts.Answer(MsgResult::Ok);
+
+        Form3.secureit.SetChecked(true);
+
+        ASSERT_GE(prompts.Calls.size(), 2u);
+        EXPECT_EQ(prompts.Calls[0].title, "Enter your master password");
+        EXPECT_EQ(prompts.Calls[1].title, "Confirm your master password");
+        EXPECT_EQ(Form3.pset.Checked(), c.set);
+        EXPECT_EQ(Form3.secureit.Checked(), c.secured);
+        if (c.mismatch) {
+            ASSERT_EQ(prompts.Calls.size(), 3u);
+            EXPECT_EQ(prompts.Calls[2].text, "Sorry the passwords you entered do not match.");
+            EXPECT_EQ(prompts.Calls[2].title, "Error");
+            EXPECT_EQ(prompts.Calls[2].icon, MsgIcon::Error);
+        }
+        if (c.set && c.first) {
+            EXPECT_TRUE(IsMasterPasswordHash(Form3.mp.Caption));
+            EXPECT_EQ(Form3.mp.Caption.find(*c.first), std::string::npos);
+            EXPECT_TRUE(MasterPasswordMatches(*c.first, Form3.mp.Caption));
+            EXPECT_FALSE(MasterPasswordMatches("pass word", Form3.mp.Caption));
+        } else {
+            EXPECT_EQ(Form3.mp.Caption, "");
+        }
+        EXPECT_EQ(Form3.pas1.Password, "");
+    }
+    prompts.ExpectAllUsed();
+
+    // Unchecking forgets the password; "Update Settings" then clears it.
+    Form3.secureit.SetChecked(false);
+    EXPECT_FALSE(Form3.pset.Checked());
+    EXPECT_EQ(Form3.mp.Caption, "");
+}
+
+TEST_F(ProgramSettingsTest, UpdateSettingsStoresTheConfirmedPassword) {
+    prompts.Enter("master").Enter("master");
+    Form3.Presenter = [&] {
+        Form3.secureit.SetChecked(true);
+        Form3.requestpass.SetChecked(true);
+        Form3.Button3Click();
+    };
+    Form3.ShowSettings();
+
+    EXPECT_TRUE(state.pstart.Checked());
+    EXPECT_TRUE(state.startpass.Checked());
+    EXPECT_TRUE(state.reqpass.Checked());
+    EXPECT_FALSE(state.runsecure.Checked());
+    EXPECT_TRUE(MasterPasswordMatches("master", state.mp.Caption));
+    ASSERT_EQ(host.Seals.size(), 1u);
+    EXPECT_EQ(host.Seals[0].mp, state.mp.Caption);
+}
+
+TEST_F(ProgramSettingsTest, OpeningWithProtectionButNoPasswordAsksDuringTheOpening) {
+    state.pstart.SetChecked(true);  // startpass off, mp empty
+    prompts.Enter("a").Enter("a");
+    Form3.LoadFromMainWindow();
+    // Steps after the entry overwrite "Password Set" and the password again.
+    EXPECT_TRUE(Form3.secureit.Checked());
+    EXPECT_FALSE(Form3.pset.Checked());
+    EXPECT_EQ(Form3.mp.Caption, "");
+
+    // Only a mismatch lasts: it leaves the box unchecked.
+    TForm3 other{main, prompts, host, Form4, Form5, AMAutoRun1};
+    prompts.Enter("a").Enter("b").Answer(MsgResult::Ok);
+    other.LoadFromMainWindow();
+    EXPECT_FALSE(other.secureit.Checked());
+    prompts.ExpectAllUsed();
+}
+
+TEST_F(ProgramSettingsTest, OpeningWithAPasswordSetAsksNothing) {
+    const std::string hash = HashMasterPassword("pw");
+    state.pstart.SetChecked(true);
+    state.startpass.SetChecked(true);
+    state.mp.Caption = hash;
+    Form3.LoadFromMainWindow();
+    EXPECT_TRUE(prompts.Calls.empty());
+    EXPECT_TRUE(Form3.secureit.Checked());
+    EXPECT_TRUE(Form3.pset.Checked());
+    EXPECT_EQ(Form3.mp.Caption, hash);
+}
+
+}  // namespace
