@@ -1,0 +1,178 @@
+#include "cipher/aes_vaes.h"
+
+#include <immintrin.h>
+
+// GCC 12 flags the deliberately undefined pass-through operand inside its own
+// AVX-512 intrinsics once they are inlined here.
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#define QM_VAES512 __attribute__((target("avx512f,avx512vl,vaes,aes")))
+#define QM_VAES256 __attribute__((target("avx2,vaes,aes")))
+#define QM_AES128 __attribute__((target("aes,sse4.1")))
+
+namespace qm::cipher {
+namespace {
+
+bool Detect512() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("vaes") && __builtin_cpu_supports("avx512f") &&
+           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("aes");
+}
+
+bool Detect256() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("vaes") && __builtin_cpu_supports("avx2") &&
+           __builtin_cpu_supports("aes");
+}
+
+// The two instruction sets differ only in the register width, so one template
+// body serves both; Vec supplies load, store and the rounds.
+struct Vec512 {
+    using T = __m512i;
+    static constexpr int kBlocks = 4;
+    QM_VAES512 static T Key(const std::uint8_t* k) {
+        return _mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k)));
+    }
+    QM_VAES512 static T Load(const std::uint8_t* p) { return _mm512_loadu_si512(p); }
+    QM_VAES512 static void Store(std::uint8_t* p, T v) { _mm512_storeu_si512(p, v); }
+    QM_VAES512 static T Xor(T a, T b) { return _mm512_xor_si512(a, b); }
+    QM_VAES512 static T Enc(T a, T k) { return _mm512_aesenc_epi128(a, k); }
+    QM_VAES512 static T EncLast(T a, T k) { return _mm512_aesenclast_epi128(a, k); }
+    QM_VAES512 static T Dec(T a, T k) { return _mm512_aesdec_epi128(a, k); }
+    QM_VAES512 static T DecLast(T a, T k) { return _mm512_aesdeclast_epi128(a, k); }
+    // 1 to 3 blocks; the masked load never touches memory beyond them.
+    QM_VAES512 static T LoadPart(const std::uint8_t* p, std::size_t n) {
+        return _mm512_maskz_loadu_epi64(__mmask8((1u << (2 * n)) - 1), p);
+    }
+    QM_VAES512 static void StorePart(std::uint8_t* p, T v, std::size_t n) {
+        _mm512_mask_storeu_epi64(p, __mmask8((1u << (2 * n)) - 1), v);
+    }
+};
+
+struct Vec256 {
+    using T = __m256i;
+    static constexpr int kBlocks = 2;
+    QM_VAES256 static T Key(const std::uint8_t* k) {
+        return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k)));
+    }
+    QM_VAES256 static T Load(const std::uint8_t* p) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    }
+    QM_VAES256 static void Store(std::uint8_t* p, T v) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+    }
+    QM_VAES256 static T Xor(T a, T b) { return _mm256_xor_si256(a, b); }
+    QM_VAES256 static T Enc(T a, T k) { return _mm256_aesenc_epi128(a, k); }
+    QM_VAES256 static T EncLast(T a, T k) { return _mm256_aesenclast_epi128(a, k); }
+    QM_VAES256 static T Dec(T a, T k) { return _mm256_aesdec_epi128(a, k); }
+    QM_VAES256 static T DecLast(T a, T k) { return _mm256_aesdeclast_epi128(a, k); }
+    QM_VAES256 static T LoadPart(const std::uint8_t* p, std::size_t) {  // one block
+        return _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    }
+    QM_VAES256 static void StorePart(std::uint8_t* p, T v, std::size_t) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(v));
+    }
+};
+
+// Eight registers in flight cover the instructions' latency at one issue per
+// cycle. The body is stamped once per register width, since a function takes
+// its instruction set from its own target attribute, not from its callers.
+#define QM_UNROLL _Pragma("GCC unroll 16")
+#define QM_AES_RUN(NAME, ATTR)                                                              \
+    template <class V, int R, bool Decrypt>                                                 \
+    ATTR inline void NAME(const std::uint8_t (*keys)[16], const std::uint8_t* in,           \
+                          std::uint8_t* out, std::size_t blocks) {                          \
+        using T = typename V::T;                                                            \
+        constexpr std::size_t kLanes = 8;                                                   \
+        constexpr std::size_t kStep = std::size_t(V::kBlocks) * 16;                         \
+        T k[R + 1];                                                                         \
+        QM_UNROLL for (int r = 0; r <= R; ++r) k[r] = V::Key(keys[r]);                      \
+        std::size_t bytes = blocks * 16;                                                    \
+        while (bytes >= kLanes * kStep) {                                                   \
+            T b[kLanes];                                                                    \
+            QM_UNROLL for (std::size_t j = 0; j < kLanes; ++j)                              \
+                b[j] = V::Xor(V::Load(in + j * kStep), k[0]);                               \
+            QM_UNROLL for (int r = 1; r < R; ++r)                                           \
+                QM_UNROLL for (std::size_t j = 0; j < kLanes; ++j)                          \
+                    b[j] = Decrypt ? V::Dec(b[j], k[r]) : V::Enc(b[j], k[r]);               \
+            QM_UNROLL for (std::size_t j = 0; j < kLanes; ++j)                              \
+                V::Store(out + j * kStep,                                                   \
+                         Decrypt ? V::DecLast(b[j], k[R]) : V::EncLast(b[j], k[R]));        \
+            in += kLanes * kStep;                                                           \
+            out += kLanes * kStep;                                                          \
+            bytes -= kLanes * kStep;                                                        \
+        }                                                                                   \
+        while (bytes > 0) {                                                                 \
+            const std::size_t n = bytes < kStep ? bytes / 16 : std::size_t(V::kBlocks);     \
+            T b = V::Xor(n == std::size_t(V::kBlocks) ? V::Load(in) : V::LoadPart(in, n),   \
+                         k[0]);                                                             \
+            QM_UNROLL for (int r = 1; r < R; ++r) b = Decrypt ? V::Dec(b, k[r]) : V::Enc(b, k[r]);    \
+            b = Decrypt ? V::DecLast(b, k[R]) : V::EncLast(b, k[R]);                        \
+            if (n == std::size_t(V::kBlocks))                                               \
+                V::Store(out, b);                                                           \
+            else                                                                            \
+                V::StorePart(out, b, n);                                                    \
+            in += 16 * n;                                                                   \
+            out += 16 * n;                                                                  \
+            bytes -= 16 * n;                                                                \
+        }                                                                                   \
+    }
+
+QM_AES_RUN(Run512, QM_VAES512)
+QM_AES_RUN(Run256, QM_VAES256)
+
+#define QM_AES_DISPATCH(RUN, V, DECRYPT)                                   \
+    do {                                                                   \
+        const auto* keys = (DECRYPT) ? k.dec : k.enc;                      \
+        switch (k.rounds) {                                                \
+            case 10: RUN<V, 10, DECRYPT>(keys, in, out, blocks); break;    \
+            case 12: RUN<V, 12, DECRYPT>(keys, in, out, blocks); break;    \
+            default: RUN<V, 14, DECRYPT>(keys, in, out, blocks); break;    \
+        }                                                                  \
+    } while (false)
+
+}  // namespace
+
+bool CpuHasVaes512() {
+    static const bool has = Detect512();
+    return has;
+}
+
+bool CpuHasVaes256() {
+    static const bool has = Detect256();
+    return has;
+}
+
+QM_AES128 void AesVaesKeySchedule(AesVaesKey& k, const std::uint32_t* w, int rounds) {
+    k.rounds = rounds;
+    for (int r = 0; r <= rounds; ++r)
+        for (int c = 0; c < 4; ++c)
+            for (int b = 0; b < 4; ++b) k.enc[r][4 * c + b] = std::uint8_t(w[4 * r + c] >> (24 - 8 * b));
+    // The instructions' inverse rounds want the inverse column mix applied to
+    // the middle round keys; the result equals the standard inverse cipher.
+    for (int r = 0; r <= rounds; ++r) {
+        __m128i key = _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.enc[rounds - r]));
+        if (r > 0 && r < rounds) key = _mm_aesimc_si128(key);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(k.dec[r]), key);
+    }
+}
+
+QM_VAES512 void AesVaes512Encrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
+                                  std::size_t blocks) {
+    QM_AES_DISPATCH(Run512, Vec512, false);
+}
+QM_VAES512 void AesVaes512Decrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
+                                  std::size_t blocks) {
+    QM_AES_DISPATCH(Run512, Vec512, true);
+}
+QM_VAES256 void AesVaes256Encrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
+                                  std::size_t blocks) {
+    QM_AES_DISPATCH(Run256, Vec256, false);
+}
+QM_VAES256 void AesVaes256Decrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
+                                  std::size_t blocks) {
+    QM_AES_DISPATCH(Run256, Vec256, true);
+}
+
+}  // namespace qm::cipher

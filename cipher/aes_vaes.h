@@ -1,0 +1,33 @@
+#pragma once
+// AES on 256- and 512-bit registers with the vector AES instructions: two or
+// four blocks per instruction and many registers in flight.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qm::cipher {
+
+struct AesVaesKey {
+    std::uint8_t enc[15][16];  // round keys, standard byte order
+    std::uint8_t dec[15][16];  // for the instructions' inverse rounds, in use order
+    int rounds = 0;
+};
+
+bool CpuHasVaes512();  // VAES with AVX-512 F
+bool CpuHasVaes256();  // VAES with AVX2
+
+// w: the standard expanded key, 4 * (rounds + 1) words, first byte most
+// significant. Needs the AES instructions (any CPU with VAES has them).
+void AesVaesKeySchedule(AesVaesKey& k, const std::uint32_t* w, int rounds);
+
+// Any number of 16-byte blocks; in == out is allowed, other overlap is not.
+void AesVaes512Encrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
+                       std::size_t blocks);
+void AesVaes512Decrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
+                       std::size_t blocks);
+void AesVaes256Encrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
+                       std::size_t blocks);
+void AesVaes256Decrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
+                       std::size_t blocks);
+
+}  // namespace qm::cipher
