@@ -1,0 +1,12 @@
+#pragma once
+// Passphrases are Windows-1252 bytes; windows show them as text.
+
+#include <QString>
+
+#include <string>
+
+#include "cipher/codepage.h"
+
+inline QString FromWindows1252(const std::string& bytes) {
+    return QString::fromStdString(qm::cipher::Win1252ToUtf8(bytes));
+}
