@@ -2,6 +2,10 @@
 
 #include <immintrin.h>
 
+#include "cipher/aes_core.h"
+#include "cipher/parallel.h"
+#include "cipher/secure.h"
+
 // GCC 12 flags the deliberately undefined pass-through operand inside its own
 // AVX-512 intrinsics once they are inlined here.
 #pragma GCC diagnostic ignored "-Wuninitialized"
@@ -173,6 +177,47 @@ QM_VAES256 void AesVaes256Encrypt(const AesVaesKey& k, const std::uint8_t* in, s
 QM_VAES256 void AesVaes256Decrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
                                   std::size_t blocks) {
     QM_AES_DISPATCH(Run256, Vec256, true);
+}
+
+namespace {
+
+class AesVaes final : public BlockCipher {
+public:
+    AesVaes(const std::uint8_t* key, std::size_t keyLength, bool wide) : wide_(wide) {
+        std::uint32_t w[60];
+        const int rounds = AesExpandKey(key, keyLength, w);
+        AesVaesKeySchedule(k_, w, rounds);
+        SecureZero(w, sizeof w);
+    }
+    ~AesVaes() override { SecureZero(&k_, sizeof k_); }
+    std::size_t block_size() const override { return 16; }
+    void encrypt_n(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const override {
+        Run(in, out, blocks, wide_ ? AesVaes512Encrypt : AesVaes256Encrypt);
+    }
+    void decrypt_n(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const override {
+        Run(in, out, blocks, wide_ ? AesVaes512Decrypt : AesVaes256Decrypt);
+    }
+    const char* provider() const override { return wide_ ? "vaes512" : "vaes256"; }
+
+private:
+    using Kernel = void (*)(const AesVaesKey&, const std::uint8_t*, std::uint8_t*, std::size_t);
+    void Run(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks, Kernel f) const {
+        // Shares of at least 128 KiB keep the hand-over cost small.
+        ParallelFor(blocks, 32, 8192, [&](std::size_t b, std::size_t e) {
+            f(k_, in + 16 * b, out + 16 * b, e - b);
+        });
+    }
+
+    AesVaesKey k_;
+    bool wide_;
+};
+
+}  // namespace
+
+std::unique_ptr<BlockCipher> MakeAESVaes(const std::uint8_t* key, std::size_t keyLength) {
+    if (CpuHasVaes512()) return std::make_unique<AesVaes>(key, keyLength, true);
+    if (CpuHasVaes256()) return std::make_unique<AesVaes>(key, keyLength, false);
+    return nullptr;
 }
 
 }  // namespace qm::cipher

@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+#include "cipher/block_cipher.h"
 
 namespace qm::cipher {
 
@@ -29,5 +32,9 @@ void AesVaes256Encrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t
                        std::size_t blocks);
 void AesVaes256Decrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
                        std::size_t blocks);
+
+// The widest vector AES the CPU offers behind the block cipher interface,
+// spread over the cores for large runs; nullptr when the CPU has no VAES.
+std::unique_ptr<BlockCipher> MakeAESVaes(const std::uint8_t* key, std::size_t keyLength);
 
 }  // namespace qm::cipher

@@ -3,6 +3,9 @@
 #include <cstring>
 #include <immintrin.h>
 
+#include "cipher/parallel.h"
+#include "cipher/secure.h"
+
 // GCC 12 flags the deliberately undefined pass-through operand inside its own
 // AVX-512 intrinsics once they are inlined here.
 #pragma GCC diagnostic ignored "-Wuninitialized"
@@ -268,6 +271,65 @@ void DesBitsliceCrypt(const DesBitsliceKey& k, const std::uint8_t* in, std::uint
         std::memcpy(out, buf, blocks * 8);
         std::memset(buf, 0, sizeof buf);
     }
+}
+
+namespace {
+
+class DesBitsliceCipher final : public BlockCipher {
+public:
+    DesBitsliceCipher(const std::uint8_t* key, bool triple, std::unique_ptr<BlockCipher> small)
+        : small_(std::move(small)) {
+        if (triple) {
+            Des3BitsliceKeySchedule(enc_, key, true);
+            Des3BitsliceKeySchedule(dec_, key, false);
+        } else {
+            DesBitsliceKeySchedule(enc_, key, true);
+            DesBitsliceKeySchedule(dec_, key, false);
+        }
+    }
+    ~DesBitsliceCipher() override {
+        SecureZero(&enc_, sizeof enc_);
+        SecureZero(&dec_, sizeof dec_);
+    }
+    std::size_t block_size() const override { return 8; }
+    void encrypt_n(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const override {
+        Run(enc_, in, out, blocks, false);
+    }
+    void decrypt_n(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const override {
+        Run(dec_, in, out, blocks, true);
+    }
+    const char* provider() const override { return "avx512-bitslice"; }
+
+private:
+    // Below this a batch would be mostly padding; the portable code is faster.
+    static constexpr std::size_t kSmall = 64;
+
+    void Run(const DesBitsliceKey& k, const std::uint8_t* in, std::uint8_t* out,
+             std::size_t blocks, bool decrypt) const {
+        if (blocks < kSmall) {
+            decrypt ? small_->decrypt_n(in, out, blocks) : small_->encrypt_n(in, out, blocks);
+            return;
+        }
+        ParallelFor(blocks, kDesBitsliceBatch, 8 * kDesBitsliceBatch,
+                    [&](std::size_t b, std::size_t e) {
+                        DesBitsliceCrypt(k, in + 8 * b, out + 8 * b, e - b);
+                    });
+    }
+
+    DesBitsliceKey enc_, dec_;
+    std::unique_ptr<BlockCipher> small_;
+};
+
+}  // namespace
+
+std::unique_ptr<BlockCipher> MakeDESBitslice(const std::uint8_t key[8],
+                                             std::unique_ptr<BlockCipher> small) {
+    return std::make_unique<DesBitsliceCipher>(key, false, std::move(small));
+}
+
+std::unique_ptr<BlockCipher> Make3DESBitslice(const std::uint8_t key[16],
+                                              std::unique_ptr<BlockCipher> small) {
+    return std::make_unique<DesBitsliceCipher>(key, true, std::move(small));
 }
 
 }  // namespace qm::cipher

@@ -7,6 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+#include "cipher/block_cipher.h"
 
 namespace qm::cipher {
 
@@ -30,5 +33,13 @@ void Des3BitsliceKeySchedule(DesBitsliceKey& k, const std::uint8_t key[16], bool
 // Callers check CpuHasDesBitslice() first.
 void DesBitsliceCrypt(const DesBitsliceKey& k, const std::uint8_t* in, std::uint8_t* out,
                       std::size_t blocks);
+
+// The kernel behind the block cipher interface, spread over the cores for
+// large runs; runs too short to fill a batch go to `small` (the portable
+// cipher with the same key).
+std::unique_ptr<BlockCipher> MakeDESBitslice(const std::uint8_t key[8],
+                                             std::unique_ptr<BlockCipher> small);
+std::unique_ptr<BlockCipher> Make3DESBitslice(const std::uint8_t key[16],
+                                              std::unique_ptr<BlockCipher> small);
 
 }  // namespace qm::cipher
