@@ -1,0 +1,165 @@
+// The window's logic without a display: the lists, the run through the
+// pipeline, and what a failing file leaves behind.
+
+#include "app/file_admin.h"
+
+#include "file_admin_fixture.h"
+
+namespace {
+
+TEST(FileAdminLists, OrdinaryVisibleFilesSplitByTheLastExtension) {
+    TempDir dir;
+    MakeMixedFolder(dir);
+    EXPECT_EQ(ListOrdinaryFiles(dir.path()),
+              (Lines{"a.Lok", "a.lokx", "b.txt", "link.txt", "noext", "notes.lok.txt", "REPORT.LOK",
+                     "Zeta.lok"}));
+}
+
+TEST(FileAdminDrives, RootHomeAndMountedMedia) {
+    const std::string mounts =
+        "/dev/sda1 / ext4 rw 0 0\n"
+        "proc /proc proc rw 0 0\n"
+        "/dev/sdb1 /media/ann/USB\\040STICK vfat rw 0 0\n"
+        "/dev/sdc1 /run/media/ann/CARD exfat rw 0 0\n"
+        "/dev/sdb1 /media/ann/USB\\040STICK vfat rw 0 0\n"
+        "tmpfs /media tmpfs rw 0 0\n"
+        "/dev/sdd1 /mnt/backup ext4 rw 0 0\n"
+        "/dev/sde1 /medianet ext4 rw 0 0\n"
+        "/dev/sda2 /home ext4 rw 0 0\n";
+    const Lines places = BrowsableMountPoints(mounts, "/home/ann/");
+    EXPECT_EQ(places, (Lines{"/", "/home/ann", "/media/ann/USB STICK", "/run/media/ann/CARD"}));
+    EXPECT_EQ(BrowsableMountPoints("", ""), Lines{"/"});
+
+    struct Case {
+        const char* folder;
+        const char* place;
+    };
+    for (const Case& c : {Case{"/", "/"}, Case{"/etc", "/"}, Case{"/home/ann", "/home/ann"},
+                          Case{"/home/ann/docs", "/home/ann"}, Case{"/home/annex", "/"},
+                          Case{"/media/ann/USB STICK/x", "/media/ann/USB STICK"}})
+        EXPECT_EQ(PlaceOf(places, c.folder), c.place) << c.folder;
+}
+
+class FileAdminCore : public FileAdminTest {
+protected:
+    TFileAdministration admin{pipeline, prompts};
+
+    void Select(const std::string& name) {
+        for (auto* list : {&admin.ListBox1, &admin.ListBox2}) {
+            auto it = std::find(list->begin(), list->end(), name);
+            if (it == list->end()) continue;
+            (list == &admin.ListBox1 ? admin.ListBox1Index : admin.ListBox2Index) =
+                static_cast<int>(it - list->begin());
+            return;
+        }
+        ADD_FAILURE() << name << " is in neither list";
+    }
+};
+
+TEST_F(FileAdminCore, FolderChangeRereadsAndMovesTheCurrentFolder) {
+    MakeMixedFolder(dir);
+    admin.SetDirectory(dir.path() + "/");
+    EXPECT_EQ(admin.Directory(), dir.path());
+    EXPECT_EQ(admin.ListBox1, (Lines{"a.lokx", "b.txt", "link.txt", "noext", "notes.lok.txt"}));
+    EXPECT_EQ(admin.ListBox2, (Lines{"a.Lok", "REPORT.LOK", "Zeta.lok"}));
+    char cwd[4096];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(std::string(cwd), dir.path());
+
+    // Showing the lists again does not re-read; an update does.
+    WriteFile(dir / "new.txt", "n");
+    EXPECT_EQ(admin.ListBox1.size(), 5u);
+    admin.Update();
+    EXPECT_EQ(admin.ListBox1.size(), 6u);
+    EXPECT_EQ(admin.ListBox1Index, -1);
+}
+
+TEST_F(FileAdminCore, RunsAsTheFileAdministrationCallerWithoutTheDropWindowsHooks) {
+    int dropHooks = 0;
+    pipeline.OnFileStart = [&](const std::string&) { ++dropHooks; };
+    pipeline.OnFileEnd = [&](const TFileResult&) { ++dropHooks; };
+    std::vector<bool> enabledDuringRun;
+    admin.OnProgress = [&](std::uint64_t, std::uint64_t) {
+        enabledDuringRun.push_back(admin.ControlsEnabled());
+    };
+    WriteFile(dir / "a.txt", Pattern(100));
+    admin.SetDirectory(dir.path());
+    Select("a.txt");
+    admin.BitBtn1Click();
+
+    EXPECT_EQ(dropHooks, 0);
+    ASSERT_FALSE(enabledDuringRun.empty());
+    EXPECT_EQ(std::count(enabledDuringRun.begin(), enabledDuringRun.end(), true), 0);
+    EXPECT_TRUE(admin.ControlsEnabled());
+    EXPECT_EQ(admin.Label5.Caption, dir.path() + "/");
+    EXPECT_EQ(admin.Label6.Caption, dir / "a.txt");
+    EXPECT_EQ(admin.Memo1.Lines[2], "Preparing file for encryption");
+    EXPECT_EQ(admin.ListBox2, Lines{"a.txt.lok"});
+
+    // The drop target's hooks are back for the next drop.
+    struct NullLog : TProgressLog {
+        void Clear() override {}
+        void Add(const std::string&) override {}
+    } log;
+    pipeline.ProcessFile(dir / "a.txt.lok", log, TPipelineCaller::DropWindow);
+    EXPECT_EQ(dropHooks, 2);
+}
+
+TEST_F(FileAdminCore, FailedFileIsShownAndTheWindowStaysUsable) {
+    // An empty .lok file is no cipher output at all; the file that vanished
+    // after listing cannot be opened.
+    SetPhrases("one", "", "", "");
+    WriteFile(dir / "empty.lok", "");
+    WriteFile(dir / "gone.txt", "g");
+    admin.SetDirectory(dir.path());
+    prompts.Answer(MsgResult::Ok).Answer(MsgResult::Ok);
+
+    Select("empty.lok");
+    admin.BitBtn2Click();
+    Select("gone.txt");
+    ::unlink((dir / "gone.txt").c_str());
+    admin.BitBtn1Click();
+
+    const auto boxes = prompts.CallsOf(PromptCall::Message);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "Invalid file format");
+    EXPECT_EQ(boxes[0].title, "Error");
+    EXPECT_EQ(boxes[0].icon, MsgIcon::Error);
+    EXPECT_NE(boxes[1].text.find("gone.txt"), std::string::npos) << boxes[1].text;
+    EXPECT_TRUE(admin.ControlsEnabled());
+    EXPECT_EQ(admin.ListBox1, Lines{});
+    EXPECT_EQ(admin.ListBox2, Lines{"empty.lok"});
+    EXPECT_EQ(dir.List(), Lines{"empty.lok"});
+    // The log keeps what was written before the error.
+    EXPECT_EQ(admin.Memo1.Lines, (Lines{"File Selected For Encryption", dir / "gone.txt"}));
+}
+
+TEST_F(FileAdminCore, ClickDuringAnotherRunChangesNothing) {
+    WriteFile(dir / "a.txt", "a");
+    WriteFile(dir / "b.txt", "b");
+    admin.SetDirectory(dir.path());
+    Select("b.txt");
+    admin.Memo1.Lines = {"earlier"};
+    prompts.Answer(MsgResult::Ok);
+
+    // A drop is on its way when the window's button is pressed.
+    bool clicked = false;
+    pipeline.OnProgress = [&](std::uint64_t, std::uint64_t) {
+        if (clicked) return;
+        clicked = true;
+        admin.BitBtn1Click();
+    };
+    struct NullLog : TProgressLog {
+        void Clear() override {}
+        void Add(const std::string&) override {}
+    } log;
+    pipeline.ProcessFile(dir / "a.txt", log, TPipelineCaller::DropWindow);
+
+    ASSERT_EQ(prompts.CallsOf(PromptCall::Message).size(), 1u);
+    EXPECT_EQ(prompts.Calls[0].text, EPipelineBusy().what());
+    EXPECT_EQ(admin.Memo1.Lines, Lines{"earlier"});
+    EXPECT_TRUE(admin.ControlsEnabled());
+    EXPECT_EQ(dir.List(), (Lines{"a.txt", "a.txt.lok", "b.txt"}));
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+// A folder to administer, the temporary folder through TMPDIR, scripted
+// prompts, and the program's state and pipeline. The process's current
+// folder is put back afterwards, since the file list moves it.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/main_window_state.h"
+#include "app/pipeline.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_dir.h"
+
+using Lines = std::vector<std::string>;
+
+// REPORT.LOK and friends: the extension test, hidden files, folders and
+// things that are not ordinary files.
+inline void MakeMixedFolder(const TempDir& dir) {
+    for (const char* name : {"REPORT.LOK", "a.Lok", "notes.lok.txt", "a.lokx", "noext", "b.txt",
+                             "Zeta.lok", ".hidden", ".hidden.lok"})
+        WriteFile(dir / name, std::string("x"));
+    ::mkdir((dir / "sub").c_str(), 0700);
+    ::mkdir((dir / "folder.lok").c_str(), 0700);
+    ::symlink("b.txt", (dir / "link.txt").c_str());
+    ::symlink("missing", (dir / "dangling.lok").c_str());
+    ::mkfifo((dir / "pipe.lok").c_str(), 0600);
+}
+
+class FileAdminTest : public ::testing::Test {
+protected:
+    FileAdminTest() {
+        char buf[4096];
+        if (::getcwd(buf, sizeof buf)) cwd_ = buf;
+    }
+    ~FileAdminTest() override {
+        if (!cwd_.empty() && ::chdir(cwd_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << cwd_;
+    }
+
+    void SetPhrases(const std::string& s1, const std::string& s2, const std::string& s3,
+                    const std::string& s4) {
+        state.ENBLOWFISH.Caption = s1;
+        state.ENDES.Caption = s2;
+        state.EN3DES.Caption = s3;
+        state.ENDRDL.Caption = s4;
+    }
+
+    std::string cwd_;
+    TempDir dir, tmp, out;
+    ScopedEnv tmpdir{"TMPDIR", tmp.path()};
+    ScriptedPrompts prompts;
+    MainWindowState state{prompts};
+    TPipeline pipeline{state};
+};
