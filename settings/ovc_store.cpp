@@ -123,7 +123,7 @@ void TOvcIniFileStore::EraseSection(const std::string& section) {
 std::optional<std::string> ReadWholeFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) return std::nullopt;
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
         throw std::runtime_error("Cannot open file \"" + path + "\". " + std::strerror(errno));
     }
     std::string out;

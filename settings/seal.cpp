@@ -87,6 +87,10 @@ std::string SettingsFolder() {
         std::string folder = FolderOf(exe);
         if (::access(folder.c_str(), W_OK) == 0) return folder;
     }
+    return FallbackSettingsFolder();
+}
+
+std::string FallbackSettingsFolder() {
     std::string config;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
         config = xdg;

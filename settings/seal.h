@@ -50,6 +50,9 @@ std::string ExecutablePath();
 // $QUILLMARK_CONFIG_DIR when set; else the executable's folder when the user
 // may write there; else $XDG_CONFIG_HOME/quillmark (created 0700). No trailing "/".
 std::string SettingsFolder();
+// $XDG_CONFIG_HOME/quillmark (else ~/.config/quillmark), created 0700: where
+// the settings go when the executable's folder is not the user's to write.
+std::string FallbackSettingsFolder();
 
 // folder + "/" + the entry of `folder` whose name equals `name` without regard
 // to letter case (the lower-case spelling when several do), or the lower-case
