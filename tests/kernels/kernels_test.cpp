@@ -1,0 +1,321 @@
+// Each accelerated path runs the known-answer rows and random data of random
+// lengths, compared with the portable code and with OpenSSL. Paths the CPU
+// cannot execute are skipped, not passed.
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <openssl/provider.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cipher/aes_core.h"
+#include "cipher/aes_vaes.h"
+#include "cipher/block_cipher.h"
+#include "cipher/cpu.h"
+#include "cipher/des_bitslice.h"
+#include "cipher/parallel.h"
+
+namespace qm::cipher {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+enum class Family { DES, TDES, AES };
+
+// A raw kernel as a block cipher, so that every path is driven the same way.
+class RawAes final : public BlockCipher {
+public:
+    RawAes(const std::uint8_t* key, std::size_t len, bool wide) : wide_(wide) {
+        std::uint32_t w[60];
+        AesVaesKeySchedule(k_, w, AesExpandKey(key, len, w));
+    }
+    std::size_t block_size() const override { return 16; }
+    void encrypt_n(const std::uint8_t* in, std::uint8_t* out, std::size_t n) const override {
+        (wide_ ? AesVaes512Encrypt : AesVaes256Encrypt)(k_, in, out, n);
+    }
+    void decrypt_n(const std::uint8_t* in, std::uint8_t* out, std::size_t n) const override {
+        (wide_ ? AesVaes512Decrypt : AesVaes256Decrypt)(k_, in, out, n);
+    }
+    const char* provider() const override { return wide_ ? "raw vaes512" : "raw vaes256"; }
+
+private:
+    AesVaesKey k_;
+    bool wide_;
+};
+
+class RawDes final : public BlockCipher {
+public:
+    RawDes(const std::uint8_t* key, bool triple) {
+        (triple ? Des3BitsliceKeySchedule : DesBitsliceKeySchedule)(enc_, key, true);
+        (triple ? Des3BitsliceKeySchedule : DesBitsliceKeySchedule)(dec_, key, false);
+    }
+    std::size_t block_size() const override { return 8; }
+    void encrypt_n(const std::uint8_t* in, std::uint8_t* out, std::size_t n) const override {
+        DesBitsliceCrypt(enc_, in, out, n);
+    }
+    void decrypt_n(const std::uint8_t* in, std::uint8_t* out, std::size_t n) const override {
+        DesBitsliceCrypt(dec_, in, out, n);
+    }
+    const char* provider() const override { return "raw bitslice"; }
+
+private:
+    DesBitsliceKey enc_, dec_;
+};
+
+std::unique_ptr<BlockCipher> Portable(Family f, const Bytes& key) {
+    SetForcePortable(true);
+    std::unique_ptr<BlockCipher> c;
+    switch (f) {
+        case Family::DES: c = MakeDES(key.data()); break;
+        case Family::TDES: c = Make3DES(key.data()); break;
+        case Family::AES: c = MakeAESPortable(key.data(), key.size()); break;
+    }
+    SetForcePortable(false);
+    return c;
+}
+
+struct Path {
+    const char* name;
+    Family family;
+    bool (*available)();
+    std::function<std::unique_ptr<BlockCipher>(const Bytes& key)> make;
+};
+
+std::vector<Path> Paths() {
+    auto des = [](const Bytes& k) { return MakeDESBitslice(k.data(), Portable(Family::DES, k)); };
+    auto tdes = [](const Bytes& k) { return Make3DESBitslice(k.data(), Portable(Family::TDES, k)); };
+    return {
+        {"vaes512", Family::AES, CpuHasVaes512,
+         [](const Bytes& k) { return std::make_unique<RawAes>(k.data(), k.size(), true); }},
+        {"vaes256", Family::AES, CpuHasVaes256,
+         [](const Bytes& k) { return std::make_unique<RawAes>(k.data(), k.size(), false); }},
+        {"aes-dispatch", Family::AES, [] { return CpuHasVaes256(); },
+         [](const Bytes& k) { return MakeAESVaes(k.data(), k.size()); }},
+        {"des-bitslice", Family::DES, CpuHasDesBitslice,
+         [](const Bytes& k) { return std::make_unique<RawDes>(k.data(), false); }},
+        {"3des-bitslice", Family::TDES, CpuHasDesBitslice,
+         [](const Bytes& k) { return std::make_unique<RawDes>(k.data(), true); }},
+        {"des-cipher", Family::DES, CpuHasDesBitslice, des},
+        {"3des-cipher", Family::TDES, CpuHasDesBitslice, tdes},
+    };
+}
+
+std::size_t KeyLength(Family f, std::mt19937_64& rng) {
+    if (f == Family::DES) return 8;
+    if (f == Family::TDES) return 16;
+    return 16 + 8 * (rng() % 3);
+}
+
+Bytes Random(std::size_t n, std::mt19937_64& rng) {
+    Bytes b(n);
+    for (auto& x : b) x = std::uint8_t(rng());
+    return b;
+}
+
+// ---- known answers -------------------------------------------------------
+
+struct Row {
+    Family family;
+    Bytes key, in, out;
+    std::string where;
+};
+
+Bytes Hex(const std::string& s) {
+    Bytes b;
+    for (std::size_t i = 0; i + 1 < s.size(); i += 2) b.push_back(std::uint8_t(std::stoi(s.substr(i, 2), nullptr, 16)));
+    return b;
+}
+
+std::string Trim(std::string s) {
+    const auto a = s.find_first_not_of(" \t\r");
+    const auto b = s.find_last_not_of(" \t\r");
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+bool SectionFamily(const std::string& name, Family& f) {
+    std::string n;
+    for (char c : name) n += char(std::toupper(static_cast<unsigned char>(c)));
+    if (n.find("AES") != std::string::npos || n.find("RIJNDAEL") != std::string::npos) f = Family::AES;
+    else if (n.find("3DES") != std::string::npos || n.find("TDES") != std::string::npos ||
+             n.find("TRIPLE") != std::string::npos || n.find("DES-EDE") != std::string::npos) f = Family::TDES;
+    else if (n.find("DES") != std::string::npos) f = Family::DES;
+    else return false;
+    return true;
+}
+
+std::vector<Row> KnownAnswers() {
+    std::vector<Row> rows;
+    const std::filesystem::path dir = std::filesystem::path(QM_SOURCE_DIR) / "tests" / "data";
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".vec") continue;
+        std::ifstream in(entry.path());
+        std::string line;
+        bool active = false;
+        Row row{};
+        int lineNo = 0;
+        while (std::getline(in, line)) {
+            ++lineNo;
+            line = Trim(line);
+            if (line.empty() || line[0] == '#') continue;
+            if (line.front() == '[') {
+                active = SectionFamily(line, row.family);
+                continue;
+            }
+            const auto eq = line.find('=');
+            if (!active || eq == std::string::npos) continue;
+            const std::string k = Trim(line.substr(0, eq)), v = Trim(line.substr(eq + 1));
+            if (k == "Key") row.key = Hex(v);
+            else if (k == "In") row.in = Hex(v);
+            else if (k == "Out") {
+                row.out = Hex(v);
+                row.where = entry.path().filename().string() + ":" + std::to_string(lineNo);
+                rows.push_back(row);
+            }
+        }
+    }
+    return rows;
+}
+
+// Each row alone, and repeated so that it fills whole vector batches, partial
+// batches and tails, at an odd offset in memory, encrypted and decrypted in place.
+TEST(Kernels, KnownAnswersOnEveryPath) {
+    const auto rows = KnownAnswers();
+    ASSERT_FALSE(rows.empty()) << "no known-answer rows in tests/data/*.vec";
+    int ran = 0;
+    for (const auto& path : Paths()) {
+        if (!path.available()) continue;
+        for (const auto& row : rows) {
+            if (row.family != path.family) continue;
+            const auto c = path.make(row.key);
+            const std::size_t bs = c->block_size();
+            ASSERT_EQ(row.in.size(), bs) << row.where;
+            for (std::size_t copies : {std::size_t(1), std::size_t(700)}) {
+                Bytes buf(copies * bs + 1);
+                for (std::size_t i = 0; i < copies; ++i) std::memcpy(&buf[1 + i * bs], row.in.data(), bs);
+                c->encrypt_n(&buf[1], &buf[1], copies);
+                for (std::size_t i = 0; i < copies; ++i)
+                    ASSERT_EQ(0, std::memcmp(&buf[1 + i * bs], row.out.data(), bs))
+                        << path.name << " " << row.where << " block " << i << " of " << copies;
+                c->decrypt_n(&buf[1], &buf[1], copies);
+                for (std::size_t i = 0; i < copies; ++i)
+                    ASSERT_EQ(0, std::memcmp(&buf[1 + i * bs], row.in.data(), bs))
+                        << path.name << " " << row.where << " decrypt, block " << i;
+            }
+            ++ran;
+        }
+    }
+    if (ran == 0) GTEST_SKIP() << "the CPU runs none of the accelerated paths";
+}
+
+// ---- differential --------------------------------------------------------
+
+std::vector<std::size_t> Lengths(std::mt19937_64& rng) {
+    std::vector<std::size_t> n = {0, 1, 2, 3, 4, 5, 7, 8, 31, 32, 33, 63, 64, 65, 511, 512, 513, 1023, 1537};
+    for (int i = 0; i < 6; ++i) n.push_back(rng() % 5000);
+    n.push_back(40000 + rng() % 1000);  // large enough to be split between threads
+    return n;
+}
+
+TEST(Kernels, EveryPathMatchesThePortableCodeOnRandomData) {
+    std::mt19937_64 rng(20240611);
+    int ran = 0;
+    for (const auto& path : Paths()) {
+        if (!path.available()) continue;
+        ++ran;
+        for (std::size_t blocks : Lengths(rng)) {
+            const Bytes key = Random(KeyLength(path.family, rng), rng);
+            const auto fast = path.make(key);
+            const auto ref = Portable(path.family, key);
+            const std::size_t bs = fast->block_size(), off = rng() % 16;
+            const Bytes plain = Random(blocks * bs, rng);
+            Bytes want(blocks * bs), got(blocks * bs + off + 1, 0x5A);
+            ref->encrypt_n(plain.data(), want.data(), blocks);
+            fast->encrypt_n(plain.data(), got.data() + off, blocks);
+            ASSERT_EQ(0, std::memcmp(got.data() + off, want.data(), want.size()))
+                << path.name << " encrypt, " << blocks << " blocks, key " << key.size();
+            ASSERT_EQ(got[off + want.size()], 0x5A) << path.name << " wrote past the end";
+            fast->decrypt_n(got.data() + off, got.data() + off, blocks);
+            ASSERT_EQ(0, std::memcmp(got.data() + off, plain.data(), plain.size()))
+                << path.name << " decrypt, " << blocks << " blocks";
+        }
+    }
+    if (ran == 0) GTEST_SKIP() << "the CPU runs none of the accelerated paths";
+}
+
+// Shares of uneven size (three threads on any machine) give the same bytes as one thread.
+TEST(Kernels, SplittingBetweenThreadsChangesNoByte) {
+    if (!CpuHasDesBitslice() && !CpuHasVaes256()) GTEST_SKIP();
+    std::mt19937_64 rng(7);
+    for (const auto& path : Paths()) {
+        if (!path.available() || std::string(path.name).find("raw") != std::string::npos) continue;
+        const Bytes key = Random(KeyLength(path.family, rng), rng);
+        const auto c = path.make(key);
+        const std::size_t blocks = 100000 + rng() % 999;
+        const Bytes plain = Random(blocks * c->block_size(), rng);
+        Bytes one(plain.size()), three(plain.size());
+        SetParallelThreads(1);
+        c->encrypt_n(plain.data(), one.data(), blocks);
+        SetParallelThreads(3);
+        c->encrypt_n(plain.data(), three.data(), blocks);
+        SetParallelThreads(0);
+        ASSERT_EQ(one, three) << path.name;
+    }
+}
+
+// ---- independent oracle --------------------------------------------------
+
+const EVP_CIPHER* OpenSslCipher(Family f, std::size_t keyLen, OSSL_LIB_CTX* ctx) {
+    switch (f) {
+        case Family::DES: return EVP_CIPHER_fetch(ctx, "DES-ECB", nullptr);
+        case Family::TDES: return EVP_CIPHER_fetch(ctx, "DES-EDE-ECB", nullptr);
+        case Family::AES:
+            return EVP_CIPHER_fetch(ctx, keyLen == 16 ? "AES-128-ECB" : keyLen == 24 ? "AES-192-ECB" : "AES-256-ECB",
+                                    nullptr);
+    }
+    return nullptr;
+}
+
+TEST(Kernels, EveryPathMatchesOpenSsl) {
+    OSSL_LIB_CTX* ctx = OSSL_LIB_CTX_new();
+    OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(ctx, "legacy");
+    OSSL_PROVIDER* deflt = OSSL_PROVIDER_load(ctx, "default");
+    ASSERT_NE(deflt, nullptr);
+    std::mt19937_64 rng(99);
+    int ran = 0;
+    for (const auto& path : Paths()) {
+        if (!path.available()) continue;
+        if (path.family != Family::AES && legacy == nullptr) continue;
+        const Bytes key = Random(KeyLength(path.family, rng), rng);
+        const auto c = path.make(key);
+        const std::size_t blocks = 1 + rng() % 3000;
+        const Bytes plain = Random(blocks * c->block_size(), rng);
+        Bytes mine(plain.size()), theirs(plain.size());
+        c->encrypt_n(plain.data(), mine.data(), blocks);
+
+        EVP_CIPHER* cipher = const_cast<EVP_CIPHER*>(OpenSslCipher(path.family, key.size(), ctx));
+        ASSERT_NE(cipher, nullptr) << path.name;
+        EVP_CIPHER_CTX* e = EVP_CIPHER_CTX_new();
+        int len = 0;
+        ASSERT_EQ(1, EVP_EncryptInit_ex(e, cipher, nullptr, key.data(), nullptr));
+        EVP_CIPHER_CTX_set_padding(e, 0);
+        ASSERT_EQ(1, EVP_EncryptUpdate(e, theirs.data(), &len, plain.data(), int(plain.size())));
+        EVP_CIPHER_CTX_free(e);
+        EVP_CIPHER_free(cipher);
+        ASSERT_EQ(mine, theirs) << path.name << ", " << blocks << " blocks";
+        ++ran;
+    }
+    if (legacy) OSSL_PROVIDER_unload(legacy);
+    OSSL_PROVIDER_unload(deflt);
+    OSSL_LIB_CTX_free(ctx);
+    if (ran == 0) GTEST_SKIP() << "the CPU runs none of the accelerated paths";
+}
+
+}  // namespace
+}  // namespace qm::cipher
