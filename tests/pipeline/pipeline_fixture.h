@@ -4,6 +4,7 @@
 // keeps each file's lines apart.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -45,6 +46,11 @@ protected:
         state.ENDRDL.Caption = s4;
     }
     std::string Folder() const { return dir.path() + "/"; }
+    // A folder beside the inputs (a TempDir made now would land in tmp).
+    std::string MakeFolder(const std::string& name) {
+        ::mkdir((dir / name).c_str(), 0700);
+        return dir / name;
+    }
     TFileResult Run(const std::string& path,
                     TPipelineCaller caller = TPipelineCaller::DropWindow) {
         return pipeline.ProcessFile(path, log, caller);

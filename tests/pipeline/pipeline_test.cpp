@@ -208,41 +208,41 @@ TEST_F(PipelineTest, DeletesTheOriginalOnlyWhenAsked) {
 
 TEST_F(PipelineTest, NewLocationComesBeforeSameLocationAndPromptsPerFile) {
     SetPhrases("k", "", "", "");
-    TempDir out, out2;
+    const std::string out = MakeFolder("out"), out2 = MakeFolder("out2");
     state.newlock.SetChecked(true);
     WriteFile(dir / "a.txt", "A");
     WriteFile(dir / "b.txt", "B");
-    prompts.ChooseFolder(out.path() + "/").ChooseFolder(out2.path());
+    prompts.ChooseFolder(out + "/").ChooseFolder(out2);
     auto results = pipeline.ProcessList({dir / "a.txt", dir / "b.txt"}, log,
                                         TPipelineCaller::DropWindow);
     ASSERT_EQ(results.size(), 2u);
     // The folder is logged as chosen, without a trailing separator.
     EXPECT_EQ(Lines(log.files[0].begin() + 7, log.files[0].end()),
-              (Lines{"Encrypted file copied to new location :", out.path(),
+              (Lines{"Encrypted file copied to new location :", out,
                      "Encrypted file copied to current location :", Folder(),
                      "Original File NOT Deleted", "Encryption Complete."}));
-    EXPECT_EQ(log.files[1][8], out2.path());
-    EXPECT_EQ(out.List(), Lines{"a.txt.lok"});
-    EXPECT_EQ(out2.List(), Lines{"b.txt.lok"});
-    EXPECT_EQ(ReadFile(out / "a.txt.lok"), ReadFile(dir / "a.txt.lok"));
+    EXPECT_EQ(log.files[1][8], out2);
+    EXPECT_EQ(dir.List(out), Lines{"a.txt.lok"});
+    EXPECT_EQ(dir.List(out2), Lines{"b.txt.lok"});
+    EXPECT_EQ(ReadFile(out + "/a.txt.lok"), ReadFile(dir / "a.txt.lok"));
 
     auto calls = prompts.CallsOf(PromptCall::Folder);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].title, kTitle);
-    EXPECT_EQ(calls[1].text, out.path());  // opens at the folder chosen last
+    EXPECT_EQ(calls[1].text, out);  // opens at the folder chosen last
 
     // Decrypting into a new location only.
     state.samelock.SetChecked(false);
-    prompts.ChooseFolder(out.path());
+    prompts.ChooseFolder(out);
     Run(dir / "a.txt.lok");
-    EXPECT_EQ(ReadFile(out / "a.txt"), "A");
+    EXPECT_EQ(ReadFile(out + "/a.txt"), "A");
     EXPECT_EQ(Lines(log.Last().begin() + 7, log.Last().begin() + 9),
-              (Lines{"Decrypted file copied to new location :", out.path()}));
+              (Lines{"Decrypted file copied to new location :", out}));
     prompts.ExpectAllUsed();
 }
 
 TEST_F(PipelineTest, ACancelledPromptCopiesNothingThereAndKeepsTheInput) {
-    TempDir earlier;
+    const std::string earlier = MakeFolder("earlier");
     state.newlock.SetChecked(true);
     state.samelock.SetChecked(false);
     state.delorig.SetChecked(true);
@@ -250,7 +250,7 @@ TEST_F(PipelineTest, ACancelledPromptCopiesNothingThereAndKeepsTheInput) {
     WriteFile(dir / "b.txt", "B");
     // The first file picks a folder; the second prompt is cancelled and must
     // neither reuse that folder nor write to "/" + name.
-    prompts.ChooseFolder(earlier.path()).CancelFolder();
+    prompts.ChooseFolder(earlier).CancelFolder();
     Run(dir / "a.txt");
     TFileResult r = Run(dir / "b.txt");
     EXPECT_EQ(r.Outcome, TFileOutcome::Failed);
@@ -259,9 +259,9 @@ TEST_F(PipelineTest, ACancelledPromptCopiesNothingThereAndKeepsTheInput) {
                      "The folder selection was cancelled.",
                      "Original File NOT Deleted, as the result was not written everywhere asked for",
                      "Encryption Complete."}));
-    EXPECT_EQ(earlier.List(), Lines{"a.txt.lok"});
+    EXPECT_EQ(dir.List(earlier), Lines{"a.txt.lok"});
     EXPECT_FALSE(Exists("/b.txt.lok"));
-    EXPECT_EQ(dir.List(), Lines{"b.txt"});
+    EXPECT_EQ(dir.List(), (Lines{"b.txt", "earlier"}));
     EXPECT_TRUE(tmp.List().empty());
 }
 
@@ -339,9 +339,12 @@ TEST_F(PipelineTest, WorkFilesArePrivateAndGoneAfterSuccessAndFailure) {
             seen = true;
             const std::string work = tmp / name;
             EXPECT_EQ(ModeOf(work), 0700u);
-            EXPECT_EQ(tmp.List(work), (Lines{"lok.temp", "lok.tmp"}));
-            EXPECT_EQ(ModeOf(work + "/lok.tmp"), 0600u);
-            EXPECT_EQ(ModeOf(work + "/lok.temp"), 0600u);
+            // The two work files, and the copy routine's own temporary file
+            // while it copies; all private.
+            auto files = tmp.List(work);
+            EXPECT_TRUE(Exists(work + "/lok.tmp"));
+            EXPECT_TRUE(Exists(work + "/lok.temp"));
+            for (const auto& f : files) EXPECT_EQ(ModeOf(work + "/" + f), 0600u) << f;
         }
     };
     Run(p);
@@ -358,8 +361,7 @@ TEST_F(PipelineTest, WorkFilesArePrivateAndGoneAfterSuccessAndFailure) {
 TEST_F(PipelineTest, ProgressClimbsToItsTotal) {
     SetPhrases("a", "b", "c", "d");
     state.newlock.SetChecked(true);
-    TempDir out;
-    prompts.ChooseFolder(out.path());
+    prompts.ChooseFolder(MakeFolder("out"));
     WriteFile(dir / "a", Pattern(3 << 20));
     std::uint64_t last = 0, total = 0;
     pipeline.OnProgress = [&](std::uint64_t d, std::uint64_t t) {
