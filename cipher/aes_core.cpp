@@ -3,6 +3,7 @@
 // same permutation as the standard inverse cipher.
 
 #include "cipher/aes_core.h"
+#include "cipher/aes_vaes.h"
 
 #include <array>
 #include <bit>
@@ -182,7 +183,10 @@ std::unique_ptr<BlockCipher> MakeAESPortable(const std::uint8_t* key, std::size_
 }
 
 std::unique_ptr<BlockCipher> MakeAES(const std::uint8_t* key, std::size_t keyLength) {
-    if (!ForcePortable() && CpuHasAesNi()) return MakeAESNI(key, keyLength);
+    if (!ForcePortable()) {
+        if (auto wide = MakeAESVaes(key, keyLength)) return wide;  // nullptr without VAES
+        if (CpuHasAesNi()) return MakeAESNI(key, keyLength);
+    }
     return MakeAESPortable(key, keyLength);
 }
 

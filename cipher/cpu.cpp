@@ -1,5 +1,7 @@
 #include "cipher/cpu.h"
 
+#include "cipher/aes_vaes.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +38,11 @@ bool CpuHasAesNi() {
 void SetForcePortable(bool force) { ForceFlag().store(force); }
 bool ForcePortable() { return ForceFlag().load(); }
 
-const char* AesProvider() { return (!ForcePortable() && CpuHasAesNi()) ? "aesni" : "portable"; }
+const char* AesProvider() {
+    if (ForcePortable()) return "portable";
+    if (CpuHasVaes512()) return "vaes512";
+    if (CpuHasVaes256()) return "vaes256";
+    return CpuHasAesNi() ? "aesni" : "portable";
+}
 
 }  // namespace qm::cipher

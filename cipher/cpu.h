@@ -12,7 +12,8 @@ bool CpuHasAesNi();
 void SetForcePortable(bool force);
 bool ForcePortable();
 
-// The AES implementation the next MakeAES would pick: "aesni" or "portable".
+// The AES implementation the next MakeAES would pick: "vaes512", "vaes256",
+// "aesni" or "portable".
 const char* AesProvider();
 
 }  // namespace qm::cipher

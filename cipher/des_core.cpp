@@ -9,6 +9,8 @@
 
 #include "cipher/block_cipher.h"
 #include "cipher/bytes.h"
+#include "cipher/cpu.h"
+#include "cipher/des_bitslice.h"
 #include "cipher/secure.h"
 
 namespace qm::cipher {
@@ -251,9 +253,13 @@ private:
 }  // namespace
 
 std::unique_ptr<BlockCipher> MakeDES(const std::uint8_t key[8]) {
+    if (!ForcePortable() && CpuHasDesBitslice())
+        return MakeDESBitslice(key, std::make_unique<DES>(key));
     return std::make_unique<DES>(key);
 }
 std::unique_ptr<BlockCipher> Make3DES(const std::uint8_t key[16]) {
+    if (!ForcePortable() && CpuHasDesBitslice())
+        return Make3DESBitslice(key, std::make_unique<TripleDES>(key));
     return std::make_unique<TripleDES>(key);
 }
 
