@@ -230,7 +230,10 @@ TFileResult TPipeline::Run(const std::string& path, bool decrypt, TProgressLog& 
         log.Add(w.system + number + " Complete.");
     }
 
-    const std::string resultName = decrypt ? name.substr(0, name.size() - 4) : name + ".lok";
+    // Decrypting drops the last four characters (".lok" in any case); a name
+    // that is nothing else leaves no name, and its copies fail as such.
+    const std::size_t strip = decrypt ? std::min<std::size_t>(4, name.size()) : 0;
+    const std::string resultName = decrypt ? name.substr(0, name.size() - strip) : name + ".lok";
     const mode_t resultMode = st.st_mode & 0777;
     bool allCopied = true;
     auto failed = [&](const std::string& where, const std::string& why) {
@@ -256,8 +259,7 @@ TFileResult TPipeline::Run(const std::string& path, bool decrypt, TProgressLog& 
         progress.EndStep();
     }
     if (sameLocation) {
-        const std::string target =
-            decrypt ? path.substr(0, path.size() - 4) : path + ".lok";
+        const std::string target = decrypt ? path.substr(0, path.size() - strip) : path + ".lok";
         if (CopyFile(copy, workFile, target, resultMode, progress.Step())) {
             log.Add(std::string(w.resultWord) + " file copied to current location :");
             log.Add(folder);
