@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "cipher/lb_stream.h"
+#include "settings/master_password.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ bool IsPlainSettings(std::string_view bytes) {
 TSettingsSeal::TSettingsSeal(TComponentOwner& window, TLbRijndael& rd2, TAMHFileOp& AMHFileOp1,
                              std::string folder)
     : ovcstate(window),
+      window_(window),
       rd2_(rd2),
       copy_(AMHFileOp1),
       folder_(folder.empty() ? SettingsFolder() : WithoutTrailingSlash(std::move(folder))) {
@@ -193,6 +195,8 @@ void TSettingsSeal::UnsealSettingsFile() {
 }
 
 void TSettingsSeal::SealSettingsFile() {
+    if (auto* mp = dynamic_cast<TLabel*>(window_.FindComponent("mp")))
+        HashClearTextMasterPassword(*mp);
     ovcstate.SaveState();
     std::string file = SettingsFile();
     std::string copy = WorkingCopy();

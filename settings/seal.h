@@ -90,8 +90,9 @@ public:
     // copy and over the file. A file shorter than one cipher block that is
     // not plain raises "Invalid file format".
     void UnsealSettingsFile();
-    // SaveState, then the file's plain text is encrypted into the working
-    // copy, which is copied over the file. A failing save ("Unable to write
+    // SaveState (a clear-text master password `mp` becomes its hash first),
+    // then the file's plain text is encrypted into the working copy, which is
+    // copied over the file. A failing save ("Unable to write
     // to %s") ends it before anything is encrypted.
     void SealSettingsFile();
 
@@ -103,6 +104,7 @@ public:
 private:
     void Copy(const std::string& from, const std::string& to);
 
+    TComponentOwner& window_;
     TLbRijndael& rd2_;
     TAMHFileOp& copy_;
     std::string folder_;

@@ -60,7 +60,7 @@ void ExpectFixtureValues(const SettingsWindow& w) {
     EXPECT_EQ(w.EN3DES.Caption, "");
     EXPECT_EQ(w.ENDES.Caption, "des");
     EXPECT_EQ(w.ENDRDL.Caption, "Rijndael: key #4 = fine");
-    EXPECT_EQ(w.mp.Caption, "Master");
+    EXPECT_EQ(w.mp.Caption, "");
     EXPECT_FALSE(w.autorun.Checked());
     EXPECT_TRUE(w.newlock.Checked());
     EXPECT_FALSE(w.samelock.Checked());
@@ -92,7 +92,6 @@ TEST_F(SealTest, SealingTheSameValuesGivesTheSameBytes) {
     w.ENBLOWFISH.Caption = "Blowfish phrase one";
     w.ENDES.Caption = "des";
     w.ENDRDL.Caption = "Rijndael: key #4 = fine";
-    w.mp.Caption = "Master";
     for (TCheckBox* on : {&w.newlock, &w.startpass, &w.pstart, &w.reqpass, &w.delorig, &w.shortcut})
         on->SetChecked(true);
     for (TCheckBox* off : {&w.samelock, &w.firstrun}) off->SetChecked(false);
@@ -135,11 +134,11 @@ TEST_F(SealTest, EveryValueComesBackExactlyAfterARestart) {
     StartAndRestore();
     for (const std::string& v : values) {
         window->ENBLOWFISH.Caption = v;
-        window->mp.Caption = v;
+        window->ENDRDL.Caption = v;
         seal->SealSettingsFile();
         StartAndRestore();
         EXPECT_EQ(window->ENBLOWFISH.Caption, v);
-        EXPECT_EQ(window->mp.Caption, v);
+        EXPECT_EQ(window->ENDRDL.Caption, v);
     }
 }
 

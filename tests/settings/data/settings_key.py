@@ -6,6 +6,11 @@ the sealed fixtures beside it; kept so they can be rebuilt and checked.
 
   settings_key.py key PASSPHRASE [LEN]     print the derived key as hex
   settings_key.py pad IN OUT               zero-fill to a 16-byte block, count byte last
+
+Rebuild settings_sealed.ini from settings_plain.ini:
+  settings_key.py pad settings_plain.ini /tmp/padded
+  openssl enc -aes-256-ecb -nopad -in /tmp/padded -out settings_sealed.ini \
+      -K $(settings_key.py key "Ddayd Fumb Jaxovmfc Zapu mc Ahngpstbj Rvdomhid Ltd.")
 """
 import sys
 

@@ -1,0 +1,17 @@
+#pragma once
+// SIGTERM, SIGINT and SIGHUP (a logout, a shutdown, a kill from a terminal)
+// ask the program to end. A signal handler cannot seal the settings file, so
+// each such signal only writes a byte into a pipe; the event loop watches the
+// pipe's read end (a QSocketNotifier in the desktop program) and runs the end
+// procedure from there, so the settings file is left sealed.
+
+namespace TEndSignals {
+
+// Installs the handlers (once per process; later calls return the same pipe)
+// and returns the pipe's read end: non-blocking, readable after a signal.
+int Install();
+
+// Empties the pipe; returns the last signal that arrived, 0 when none did.
+int Take();
+
+}  // namespace TEndSignals
