@@ -52,6 +52,16 @@ std::optional<TPlacementRect> TJvFormPlacement::RestoreFormPlacement(
     if (!Active) return std::nullopt;
     saved_ = false;
     restored_ = true;
+    storage_.Open();
+    struct ReadScope {
+        TPlacementStorage& s;
+        ~ReadScope() {
+            try {
+                s.Close();  // nothing was written, so nothing can fail here
+            } catch (...) {
+            }
+        }
+    } scope{storage_};
 
     auto readInt = [&](const std::string& name, int fallback) {
         auto v = ParseInts(storage_.ReadString(key_, name).value_or(""), 1);
@@ -78,14 +88,24 @@ void TJvFormPlacement::SaveFormPlacement(const TPlacementScreen& screen,
     const std::string minMax = Join({-1, -1, -1, -1});
     const auto& r = window.NormPos;
     const std::string norm = Join({r.Left, r.Top, r.Right, r.Bottom});
-    storage_.WriteString(key_, "FormVersion", std::to_string(Version));
-    storage_.WriteString(key_, "Flags", "0");
-    storage_.WriteString(key_, "ShowCmd", window.Minimized ? "2" : "1");
-    storage_.WriteString(key_, "PixelsPerInch", std::to_string(screen.PixelsPerInch));
-    storage_.WriteString(key_, "MinMaxPos", minMax);
-    storage_.WriteString(key_, "MinMaxPos" + suffix, minMax);
-    storage_.WriteString(key_, "NormPos", norm);
-    storage_.WriteString(key_, "NormPos" + suffix, norm);
-    storage_.WriteString(key_, "Visible", window.Destroying ? "1" : "0");
+    storage_.Open();
+    try {
+        storage_.WriteString(key_, "FormVersion", std::to_string(Version));
+        storage_.WriteString(key_, "Flags", "0");
+        storage_.WriteString(key_, "ShowCmd", window.Minimized ? "2" : "1");
+        storage_.WriteString(key_, "PixelsPerInch", std::to_string(screen.PixelsPerInch));
+        storage_.WriteString(key_, "MinMaxPos", minMax);
+        storage_.WriteString(key_, "MinMaxPos" + suffix, minMax);
+        storage_.WriteString(key_, "NormPos", norm);
+        storage_.WriteString(key_, "NormPos" + suffix, norm);
+        storage_.WriteString(key_, "Visible", window.Destroying ? "1" : "0");
+    } catch (...) {
+        try {
+            storage_.Close();
+        } catch (...) {
+        }
+        throw;
+    }
+    storage_.Close();
     saved_ = true;
 }

@@ -15,6 +15,9 @@ public:
     // Throws on failure with the reason as its message.
     virtual void WriteString(const std::string& key, const std::string& name,
                              const std::string& value) = 0;
+    // Brackets a save, so a file-backed store reads and writes its file once.
+    virtual void Open() {}
+    virtual void Close() {}
 };
 
 struct TPlacementScreen {

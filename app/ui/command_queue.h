@@ -1,0 +1,54 @@
+#pragma once
+// Commands of the desktop program run one at a time. A drop, a handed-over
+// file, a menu command or the end on a signal that arrives while another one
+// is still running (its modal dialogs and progress keep the event loop alive)
+// waits here and runs, in order of arrival, once the program is free again.
+// Nothing here needs Qt.
+
+#include <deque>
+#include <functional>
+#include <utility>
+
+class TCommandQueue {
+public:
+    // Something else may hold the program too (a run of another window).
+    std::function<bool()> ExternallyBusy;
+
+    bool Busy() const { return holds_ > 0 || (ExternallyBusy && ExternallyBusy()); }
+    std::size_t Waiting() const { return waiting_.size(); }
+
+    // Runs the command now when the program is free, else queues it.
+    void Post(std::function<void()> command) {
+        waiting_.push_back(std::move(command));
+        Drain();
+    }
+
+    // Keeps queued commands waiting until the matching Release (start-up).
+    void Hold() { ++holds_; }
+    void Release() {
+        if (holds_ > 0) --holds_;
+        Drain();
+    }
+
+    // Runs waiting commands while the program is free; call again when an
+    // outside run has ended.
+    void Drain() {
+        while (!Busy() && !waiting_.empty()) {
+            auto command = std::move(waiting_.front());
+            waiting_.pop_front();
+            Hold();
+            struct Unhold {
+                TCommandQueue* q;
+                ~Unhold() { --q->holds_; }
+            } unhold{this};
+            command();
+        }
+    }
+
+    // The program ends: whatever still waits is dropped.
+    void Clear() { waiting_.clear(); }
+
+private:
+    int holds_ = 0;
+    std::deque<std::function<void()>> waiting_;
+};

@@ -1,0 +1,30 @@
+#include "shell/ui/desktop_resources.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QSvgRenderer>
+
+// Q_INIT_RESOURCE must be called from the global namespace.
+static void InitResourceFile() { Q_INIT_RESOURCE(desktop_resources); }
+
+void InitDesktopResources() { InitResourceFile(); }
+
+QIcon ApplicationIcon() {
+    QIcon icon;
+    for (int n : {16, 22, 24, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/quillmark/quillmark-%1.png").arg(n), QSize(n, n));
+    icon.addFile(QStringLiteral(":/quillmark/quillmark.svg"));
+    return icon;
+}
+
+QPixmap Picture(const char* name, int size) {
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.fill(Qt::transparent);
+    QSvgRenderer svg(QStringLiteral(":/quillmark/%1.svg").arg(QLatin1String(name)));
+    QPainter painter(&pixmap);
+    svg.render(&painter);
+    painter.end();
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The program's pictures, compiled in. Static libraries do not register their
+// resources by themselves, so the program and the tests call this first.
+
+#include <QIcon>
+#include <QPixmap>
+
+void InitDesktopResources();
+
+// The application and tray icon, with its rendered sizes.
+QIcon ApplicationIcon();
+// An SVG picture from the resources at exactly size x size device-independent
+// pixels, sharp on high-density screens: "drop" or "key".
+QPixmap Picture(const char* name, int size);

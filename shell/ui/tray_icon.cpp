@@ -1,0 +1,42 @@
+#include "shell/ui/tray_icon.h"
+
+#include <QGuiApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include "shell/single_instance.h"
+#include "shell/ui/desktop_resources.h"
+
+TacTrayIcon::TacTrayIcon(QObject* parent) : QObject(parent), icon_(new QSystemTrayIcon(this)) {
+    setObjectName(QStringLiteral("acTrayIcon1"));
+    icon_->setIcon(ApplicationIcon());
+    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        // The context menu answers the right button by itself.
+        if (r == QSystemTrayIcon::Trigger) PopupAtCursor();
+    });
+}
+
+void TacTrayIcon::SetPopupMenu(QMenu* menu) {
+    menu_ = menu;
+    icon_->setContextMenu(menu);
+}
+
+void TacTrayIcon::Show() {
+    icon_->setToolTip(Hint.isEmpty() ? QGuiApplication::applicationDisplayName() : Hint);
+    icon_->show();
+}
+
+bool TacTrayIcon::Available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+void TacTrayIcon::PopupAtCursor() {
+    if (!menu_) return;
+    menu_->popup(QCursor::pos());
+    menu_->activateWindow();
+}
+
+bool TacTrayIcon::MinimizedSwitch(const QStringList& arguments) {
+    for (const QString& a : arguments)
+        if (IsMinimizedSwitch(a.toStdString())) return true;
+    return false;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// acTrayIcon1: the program's icon in the desktop's notification area. Both a
+// left and a right click open the tray menu; the tip is the application's
+// title. The program starts hidden in the tray; a desktop without a tray gets
+// the drop window instead (the caller asks Available()).
+
+#include <QObject>
+#include <QPointer>
+
+class QMenu;
+class QSystemTrayIcon;
+
+class TacTrayIcon : public QObject {
+    Q_OBJECT
+public:
+    explicit TacTrayIcon(QObject* parent = nullptr);
+
+    // Empty: the tip is the application's title.
+    QString Hint;
+    // Always on for this program; "/minimized" on the command line asks the same.
+    bool StartMinimized = true;
+
+    void SetPopupMenu(QMenu* menu);
+    // Adds the icon to the notification area.
+    void Show();
+    static bool Available();
+    QSystemTrayIcon* Icon() const { return icon_; }
+
+    // Opens the menu at the pointer, as a click on the icon does.
+    void PopupAtCursor();
+
+    // "/minimized" in any position and letter case.
+    static bool MinimizedSwitch(const QStringList& arguments);
+
+private:
+    QSystemTrayIcon* icon_;
+    QPointer<QMenu> menu_;
+};
