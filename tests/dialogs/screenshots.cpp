@@ -1,0 +1,84 @@
+// Pictures of the passphrase setup window, the settings dialog and the
+// password prompt for the documentation. Run under a real X server (Xvfb):
+//   dialogs_screenshots <folder>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTimer>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "app/main_window_state.h"
+#include "settings/dialog_texts.h"
+#include "settings/settings_forms.h"
+#include "settings/ui/passphrase_setup_window.h"
+#include "settings/ui/program_settings_window.h"
+#include "shell/ui/qt_prompts.h"
+
+namespace {
+
+// Every passphrase prompt answers the same text, so boxes end up set.
+class FixedPrompts : public Prompts {
+public:
+    MsgResult MessageBox(const std::string&, const std::string&, MsgIcon, MsgButtons) override {
+        return MsgResult::Ok;
+    }
+    std::optional<std::string> Password(const std::string&, const std::string&, bool) override {
+        return "example";
+    }
+    std::optional<std::string> Folder(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+};
+
+class NoHost : public SettingsHost {
+public:
+    void SealSettings() override {}
+    void Terminate() override {}
+    void EndProgram() override {}
+    void SetSecureMode(bool) override {}
+};
+
+bool Save(QWidget& window, const QString& path) {
+    window.show();
+    QApplication::processEvents();
+    const bool ok = window.grab().save(path);
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    window.hide();
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    FixedPrompts prompts;
+    NoHost host;
+    MainWindowState state(prompts);
+    SettingsForms forms(state, state.AMAutoRun1, prompts, host);
+    bool ok = true;
+
+    forms.Form2.CheckBox1.SetChecked(true);
+    forms.Form2.CheckBox3.SetChecked(true);
+    PassphraseSetupWindow setup(forms.Form2);
+    ok &= Save(setup, out.filePath("passphrase-setup.png"));
+
+    forms.Form3.LoadFromMainWindow();
+    ProgramSettingsWindow settings(forms.Form3);
+    ok &= Save(settings, out.filePath("program-settings.png"));
+
+    TPasswordForm prompt(QString::fromUtf8(texts::kEnterPassphrase[0]), false);
+    prompt.PasswordEdit->setText("example");
+    prompt.PasswordEdit->deselect();
+    ok &= Save(prompt, out.filePath("password-prompt.png"));
+    return ok ? 0 : 1;
+}
