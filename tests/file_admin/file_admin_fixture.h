@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,17 @@ inline void MakeMixedFolder(const TempDir& dir) {
     ::mkfifo((dir / "pipe.lok").c_str(), 0600);
 }
 
+// Scripted prompts that let a test look around when the folder prompt comes
+// up in the middle of a run.
+class HookedPrompts : public ScriptedPrompts {
+public:
+    std::function<void()> OnFolder;
+    std::optional<std::string> Folder(const std::string& title, const std::string& pre) override {
+        if (OnFolder) OnFolder();
+        return ScriptedPrompts::Folder(title, pre);
+    }
+};
+
 class FileAdminTest : public ::testing::Test {
 protected:
     FileAdminTest() {
@@ -52,7 +64,7 @@ protected:
     std::string cwd_;
     TempDir dir, tmp, out;
     ScopedEnv tmpdir{"TMPDIR", tmp.path()};
-    ScriptedPrompts prompts;
+    HookedPrompts prompts;
     MainWindowState state{prompts};
     TPipeline pipeline{state};
 };

@@ -1,0 +1,74 @@
+// Renders the File Administration window over a small sample folder, after
+// encrypting one file, and saves it as a PNG: file_admin_screenshot OUT.png
+// Run it under Xvfb (xvfb-run) so the picture is the real platform's.
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/main_window_state.h"
+#include "app/pipeline.h"
+#include "shell/ui/file_admin.h"
+
+namespace {
+
+class NoPrompts : public Prompts {
+public:
+    MsgResult MessageBox(const std::string& text, const std::string&, MsgIcon, MsgButtons) override {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return MsgResult::Ok;
+    }
+    std::optional<std::string> Password(const std::string&, const std::string&, bool) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> Folder(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUT.png\n", argv[0]);
+        return 2;
+    }
+    namespace fs = std::filesystem;
+    const fs::path out = fs::absolute(argv[1]);
+    std::string pattern = (fs::temp_directory_path() / "qm-shot-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return 1;
+    const fs::path root = fs::path(pattern) / "Documents";
+    fs::create_directories(root / "Invoices");
+    fs::create_directories(root / "Photos");
+    for (const char* name : {"budget-2024.ods", "letter to Ann.odt", "notes.txt", "passport.pdf",
+                             "taxes-2023.pdf.lok", "contracts.zip.lok"})
+        std::ofstream(root / name) << "sample content of " << name << "\n";
+
+    QApplication app(argc, argv);
+    NoPrompts prompts;
+    MainWindowState state(prompts);
+    state.ENBLOWFISH.Caption = "first passphrase";
+    state.ENDRDL.Caption = "fourth passphrase";
+    TPipeline pipeline(state);
+    TForm6 form(pipeline, prompts);
+    form.SetDirectory(QString::fromStdString(root.string()));
+    form.show();
+
+    QTimer::singleShot(300, [&] {
+        form.ListBox1->findItems("notes.txt", Qt::MatchExactly).first()->setSelected(true);
+        form.BitBtn1->click();
+        form.ListBox2->findItems("notes.txt.lok", Qt::MatchExactly).first()->setSelected(true);
+        QTimer::singleShot(300, [&] {
+            const bool saved = form.grab().save(QString::fromStdString(out.string()));
+            fs::remove_all(pattern);
+            app.exit(saved ? 0 : 1);
+        });
+    });
+    return app.exec();
+}
