@@ -1,0 +1,269 @@
+// The start-up sequence and the end procedure, headless: scripted prompts and
+// a main window that records what it was asked to do.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/end_signals.h"
+#include "app/main_window_state.h"
+#include "app/pipeline.h"
+#include "app/startup.h"
+#include "cipher/lb_stream.h"
+#include "settings/dialog_texts.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class RecordingWindow : public MainWindowActions {
+public:
+    explicit RecordingWindow(Prompts& prompts) : pas1_("pas1", prompts) {}
+    void ShowPassphraseSetup() override {
+        calls.push_back("setup");
+        if (onSetup) onSetup();
+    }
+    TProPasswordDialog& pas1() override { return pas1_; }
+    void SetSecureMode(bool on) override { calls.push_back(on ? "secure on" : "secure off"); }
+    void Minimize() override { calls.push_back("minimize"); }
+    void Terminate() override { calls.push_back("terminate"); }
+
+    Calls calls;
+    std::function<void()> onSetup;
+
+private:
+    TProPasswordDialog pas1_;
+};
+
+class NullLog : public TProgressLog {
+public:
+    void Clear() override { lines.clear(); }
+    void Add(const std::string& line) override { lines.push_back(line); }
+    std::vector<std::string> lines;
+};
+
+// Settings as an existing installation leaves them, plain; start-up seals them.
+std::string SettingsText(const std::string& extra) {
+    return "[Set]\r\nENDRDL.Caption=phrase\r\nfirstrun.Checked=False\r\n" + extra;
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    StartupTest() {
+        ::mkdir(Config().c_str(), 0700);
+        ::mkdir((dir / "files").c_str(), 0700);
+    }
+    std::string Config() const { return dir / "config"; }
+    std::string Ini() const { return Config() + "/quillmark.ini"; }
+    std::string Cfg() const { return Config() + "/quillmark.cfg"; }
+    std::string File(const std::string& name) const { return dir / "files/" + name; }
+
+    TStartup& Start(std::vector<std::string> arguments = {}) {
+        startup = std::make_unique<TStartup>(state, pipeline, log, prompts, window,
+                                             std::move(arguments), Config());
+        startup->MainWindowCreated();
+        return *startup;
+    }
+    // The settings the sealed file holds.
+    TIniText Sealed() {
+        std::string bytes = ReadFile(Ini());
+        EXPECT_FALSE(IsPlainSettings(bytes));
+        TLbRijndael rd;
+        rd.SetKeySize(ks256);
+        rd.GenerateKey(kBuiltInSettingsPassphrase);
+        TMemoryStream in(std::vector<std::uint8_t>(bytes.begin(), bytes.end())), out;
+        rd.DecryptStream(in, out);
+        return TIniText(std::string(out.Data().begin(), out.Data().end()));
+    }
+
+    TempDir dir, tmp;
+    ScopedEnv tmpdir{"TMPDIR", tmp.path()};
+    ScopedEnv passphrase{kSettingsPassphraseVariable, std::nullopt};
+    ScriptedPrompts prompts;
+    MainWindowState state{prompts};
+    TPipeline pipeline{state};
+    NullLog log;
+    RecordingWindow window{prompts};
+    std::unique_ptr<TStartup> startup;
+};
+
+}  // namespace
+
+TEST_F(StartupTest, FirstStartAsksForPassphrasesThenSealsBothFiles) {
+    state.samelock.SetChecked(false);  // switched on after the setup, whatever it was
+    window.onSetup = [&] {
+        state.ENBLOWFISH.Caption = "first phrase";
+        state.firstrun.SetChecked(false);
+    };
+    prompts.Answer(MsgResult::Ok);
+    Start().Timer1Timer();
+
+    ASSERT_EQ(prompts.Calls.size(), 1u);
+    EXPECT_EQ(prompts.Calls[0], (PromptCall{PromptCall::Message, kFirstRunMessage, "Information",
+                                            MsgIcon::Information, MsgButtons::Ok, false}));
+    EXPECT_EQ(window.calls, (Calls{"setup", "minimize"}));
+    EXPECT_TRUE(state.samelock.Checked());
+    EXPECT_EQ(ReadFile(Cfg()), ReadFile(Ini()));
+    TIniText settings = Sealed();
+    EXPECT_EQ(settings.ReadString("Set", "ENBLOWFISH.Caption", "?"), "first phrase");
+    EXPECT_EQ(settings.ReadString("Set", "firstrun.Checked", "?"), "False");
+    EXPECT_EQ(settings.ReadString("Set", "samelock.Checked", "?"), "True");
+
+    startup->Timer1Timer();  // the timer is off: nothing runs twice
+    EXPECT_EQ(window.calls.size(), 2u);
+    EXPECT_FALSE(startup->Timer1Enabled);
+}
+
+TEST_F(StartupTest, CancelledFirstSetupEndsOnlyAfterTheSequence) {
+    window.onSetup = [&] { window.Terminate(); };
+    prompts.Answer(MsgResult::Ok);
+    Start().Timer1Timer();
+    EXPECT_EQ(window.calls, (Calls{"setup", "terminate", "minimize"}));
+    EXPECT_EQ(Sealed().ReadString("Set", "firstrun.Checked", "?"), "True");
+}
+
+TEST_F(StartupTest, TheEndLeavesBothFilesWithIdenticalSealedBytes) {
+    WriteFile(Ini(), SettingsText("reqpass.Checked=True\r\n"));  // no mp: no prompt
+    Start().Timer1Timer();
+    EXPECT_EQ(ReadFile(Ini()), ReadFile(Cfg()));  // both plain while running
+    EXPECT_TRUE(IsPlainSettings(ReadFile(Ini())));
+    state.ENDES.Caption = "changed while running";
+    startup->EndProgram();
+    EXPECT_EQ(window.calls, (Calls{"minimize", "terminate"}));
+    EXPECT_EQ(ReadFile(Ini()), ReadFile(Cfg()));
+    EXPECT_EQ(Sealed().ReadString("Set", "ENDES.Caption", "?"), "changed while running");
+    EXPECT_TRUE(prompts.Calls.empty());
+}
+
+TEST_F(StartupTest, CommandLine) {
+    const std::string wrong = texts::kWrongPassword;
+    struct Case {
+        const char* name;
+        std::string settings;
+        std::vector<std::string> arguments;
+        std::vector<std::string> entries;  // typed at the start-up password prompt
+        bool processed;
+        Calls calls;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"only the first file, past the tray's switch", "", {"/MINIMIZED", "a.txt", "b.txt"},
+         {}, true, {"terminate"}, {}},
+        {"the tray's switch alone", "", {"/minimized"}, {}, false, {"minimize"}, {}},
+        {"secure mode in force: silent end", "runsecure.Checked=True\r\nstartpass.Checked=True\r\n"
+         "mp.Caption=secret\r\n", {"a.txt"}, {}, false, {"secure on", "terminate"}, {}},
+        {"runsecure without a master password", "runsecure.Checked=True\r\n", {"a.txt"}, {}, true,
+         {"terminate"}, {}},
+        {"wrong start-up password", "reqpass.Checked=True\r\nmp.Caption=secret\r\n", {"a.txt"},
+         {"Secret"}, false, {"terminate"}, {wrong}},
+        {"right start-up password", "reqpass.Checked=True\r\nmp.Caption=secret\r\n", {"a.txt"},
+         {"secret"}, true, {"terminate"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(Ini(), SettingsText(c.settings));
+        std::remove(Cfg().c_str());
+        WriteFile(File("a.txt"), "plain text");
+        WriteFile(File("b.txt"), "plain text");
+        std::remove(File("a.txt.lok").c_str());
+        std::remove(File("b.txt.lok").c_str());
+        window.calls.clear();
+        prompts.Calls.clear();
+        for (const std::string& e : c.entries) prompts.Enter(e);
+        for (std::size_t i = 0; i < c.messages.size(); ++i) prompts.Answer(MsgResult::Ok);
+        MainWindowState fresh{prompts};
+        TPipeline freshPipeline{fresh};
+        std::vector<std::string> arguments;
+        for (const std::string& a : c.arguments) arguments.push_back(a[0] == '/' ? a : File(a));
+        TStartup run(fresh, freshPipeline, log, prompts, window, arguments, Config());
+        run.MainWindowCreated();
+        run.Timer1Timer();
+
+        EXPECT_EQ(Exists(File("a.txt.lok")), c.processed);
+        EXPECT_FALSE(Exists(File("b.txt.lok")));
+        EXPECT_EQ(ReadFile(File("a.txt")), "plain text");
+        EXPECT_EQ(window.calls, c.calls);
+        std::vector<std::string> messages;
+        for (const PromptCall& m : prompts.CallsOf(PromptCall::Message)) {
+            messages.push_back(m.text);
+            EXPECT_EQ(m.title, "Error");
+            EXPECT_EQ(m.icon, MsgIcon::Error);
+        }
+        EXPECT_EQ(messages, c.messages);
+        for (const PromptCall& p : prompts.CallsOf(PromptCall::Password))
+            EXPECT_EQ(p.title, "Please enter your password");
+        prompts.ExpectAllUsed();
+        if (c.calls.back() == "terminate") {
+            EXPECT_EQ(ReadFile(Ini()), ReadFile(Cfg()));
+            EXPECT_EQ(Sealed().ReadString("Set", "ENDRDL.Caption", "?"), "phrase");
+        }
+    }
+}
+
+TEST_F(StartupTest, AnEmptySettingsFileStopsTheSequenceWithItsError) {
+    WriteFile(Ini(), "");
+    Start();
+    try {
+        startup->Timer1Timer();
+        FAIL() << "no error";
+    } catch (const ECipherException& e) {
+        EXPECT_STREQ(e.what(), "Invalid file format");
+    }
+    EXPECT_TRUE(window.calls.empty());
+    EXPECT_FALSE(startup->Timer1Enabled);
+}
+
+TEST_F(StartupTest, AnEndWhoseSaveFailsKeepsTheProgramRunning) {
+    WriteFile(Ini(), SettingsText(""));
+    Start().Timer1Timer();
+    // The folder becomes a file: nothing can be written below it any more.
+    ASSERT_EQ(::rename(Config().c_str(), (dir / "moved").c_str()), 0);
+    WriteFile(Config(), "");
+    try {
+        startup->EndProgram();
+        FAIL() << "no error";
+    } catch (const EOvcWriteError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + Ini());
+    }
+    EXPECT_EQ(window.calls, (Calls{"minimize"}));
+}
+
+TEST_F(StartupTest, WindowEventsSealOnlyOnceTheKeyIsSet) {
+    const std::string sealed = [&] {
+        WriteFile(Ini(), SettingsText(""));
+        Start().Timer1Timer();
+        startup->EndProgram();
+        return ReadFile(Ini());
+    }();
+    Start();  // a new run, before its first timer tick
+    startup->MainWindowDestroying();
+    EXPECT_EQ(ReadFile(Ini()), sealed);
+
+    startup->Timer1Timer();
+    state.ENDES.Caption = "set before a close";
+    startup->MainWindowCloseQuery(true);
+    EXPECT_EQ(Sealed().ReadString("Set", "ENDES.Caption", "?"), "set before a close");
+    EXPECT_TRUE(prompts.Calls.empty());
+}
+
+TEST_F(StartupTest, AnEndSignalReachesTheEventLoopAndTheEndSealsTheFile) {
+    WriteFile(Ini(), SettingsText(""));
+    Start().Timer1Timer();
+    int fd = TEndSignals::Install();
+    EXPECT_EQ(TEndSignals::Take(), 0);
+    for (int signal : {SIGHUP, SIGTERM}) {  // the process lives on
+        ASSERT_EQ(std::raise(signal), 0);
+        pollfd p{fd, POLLIN, 0};
+        ASSERT_EQ(::poll(&p, 1, 1000), 1);
+        EXPECT_EQ(TEndSignals::Take(), signal);
+        EXPECT_EQ(TEndSignals::Take(), 0);
+    }
+    startup->EndProgram();
+    EXPECT_EQ(Sealed().ReadString("Set", "ENDRDL.Caption", "?"), "phrase");
+}
