@@ -170,10 +170,10 @@ bool TAMHFileOp::CopyOne(const std::string& from, const std::string& to) {
     if (e.err) return abandon(e.reading ? CannotOpen(from, e.err) : CannotCreate(to, e.err));
     mode_t mode = Mode ? *Mode : st.st_mode;
     if (::fchmod(out.get(), mode & 0777) != 0) return abandon(CannotCreate(to, errno));
-    if (::fsync(out.get()) != 0) return abandon(CannotCreate(to, errno));
+    if (Durable && ::fsync(out.get()) != 0) return abandon(CannotCreate(to, errno));
     if (int err = out.Close()) return abandon(CannotCreate(to, err));
     if (::rename(tmp.c_str(), to.c_str()) != 0) return abandon(CannotCreate(to, errno));
-    SyncFolder(dir);
+    if (Durable) SyncFolder(dir);
     return true;
 }
 

@@ -48,6 +48,10 @@ public:
     TFileOpFlags Flags{fofNoConfirmation, fofNoConfirmMkDir, fofSilent};
     // Permission bits of copied files; unset takes the source's.
     std::optional<mode_t> Mode;
+    // A copy is flushed to disk before it replaces its target. Work files that
+    // are thrown away after the run need no flush; clearing this saves a full
+    // write to disk per copy.
+    bool Durable = true;
     // Bytes copied so far over bytes to copy, during a copy.
     std::function<void(std::uint64_t done, std::uint64_t total)> OnProgress;
 

@@ -7,21 +7,24 @@
 
 namespace {
 
-bool Copy(const std::string& from, const std::string& to) {
+bool Copy(const std::string& from, const std::string& to, bool durable = true) {
     TAMHFileOp op(foCopy);
     op.FilesFrom = {from};
     op.FilesTo = {to};
+    op.Durable = durable;
     return op.Execute();
 }
 
 TEST(FileOpCopy, CopiesEverySizeExactly) {
     TempDir dir;
-    // 0 and 1 byte, and more than one 8 MiB kernel chunk.
-    for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{(8u << 20) + 5}}) {
-        std::string content = Pattern(size);
-        WriteFile(dir / "in", content);
-        ASSERT_TRUE(Copy(dir / "in", dir / "out")) << size;
-        EXPECT_EQ(ReadFile(dir / "out"), content) << size;
+    // 0 and 1 byte, and more than one 8 MiB kernel chunk; flushed or not.
+    for (bool durable : {true, false}) {
+        for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{(8u << 20) + 5}}) {
+            std::string content = Pattern(size);
+            WriteFile(dir / "in", content);
+            ASSERT_TRUE(Copy(dir / "in", dir / "out", durable)) << size;
+            EXPECT_EQ(ReadFile(dir / "out"), content) << size << (durable ? "" : ", not flushed");
+        }
     }
     // Nothing but the two files: the temporary file was renamed, not left.
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"in", "out"}));
