@@ -1,0 +1,50 @@
+#include <cstdio>
+#include <string>
+
+#include "cipher/lb_kdf.h"
+#include "cli/commands.h"
+#include "cli/options.h"
+
+namespace {
+
+const char* const kHelp =
+    "Usage: lok kdf --length L -p PATH\n"
+    "Prints the first L bytes (at most 256) of the key derived from the\n"
+    "passphrase in PATH, as lowercase hexadecimal.\n"
+    "\n"
+    "  -l, --length L                number of key bytes\n"
+    "  -p, --passphrase-file PATH    the passphrase: the bytes of the file, less\n"
+    "                                one trailing line break\n"
+    "  -h, --help                    show this help\n";
+
+}  // namespace
+
+int CmdKdf(const Args& args) {
+    std::string length, path;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "-h" || a == "--help") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (TakeValueOption(args, i, "-l", "--length", length) ||
+            TakeValueOption(args, i, "-p", "--passphrase-file", path)) {
+            continue;
+        }
+        throw UsageError("unexpected argument " + a);
+    }
+    if (length.empty()) throw UsageError("--length is required");
+    if (path.empty()) throw UsageError("-p PATH is required");
+    if (length.find_first_not_of("0123456789") != std::string::npos || length.size() > 9)
+        throw UsageError("--length expects a number of bytes, got \"" + length + "\"");
+
+    const auto key = qm::cipher::DeriveKey(ReadPassphraseFile(path), std::stoul(length));
+    static const char* digits = "0123456789abcdef";
+    std::string hex;
+    for (const auto b : key) {
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    std::printf("%s\n", hex.c_str());
+    return 0;
+}

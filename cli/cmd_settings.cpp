@@ -1,0 +1,126 @@
+// lok settings show|seal|unseal: the desktop program's settings file.
+
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "app/main_window_state.h"
+#include "cipher/codepage.h"
+#include "cli/commands.h"
+#include "cli/config_option.h"
+#include "cli/options.h"
+#include "settings/seal.h"
+
+namespace {
+
+const char* const kHelp =
+    "Usage: lok settings show [--reveal] [--config DIR]\n"
+    "       lok settings seal [--config DIR]\n"
+    "       lok settings unseal [--config DIR]\n"
+    "The settings file of Quillmark (quillmark.ini), sealed or plain.\n"
+    "\n"
+    "  show      print the entries of its [Set] section as KEY=VALUE lines, in\n"
+    "            the file's order; passphrases and the master password masked\n"
+    "  seal      save and encrypt it, as the program does when it ends\n"
+    "  unseal    decrypt it (both it and quillmark.cfg then hold the plain\n"
+    "            settings), as the program does when it starts\n"
+    "\n"
+    "      --config DIR  the settings folder (default: the program's own)\n"
+    "      --reveal      show passphrases and the master password\n"
+    "  -h, --help        show this help\n";
+
+// Never shown unless asked: the four passphrases and the master password.
+bool IsSecretKey(const std::string& key) {
+    static const char* const secrets[] = {"ENBLOWFISH.Caption", "ENDES.Caption", "EN3DES.Caption",
+                                          "ENDRDL.Caption", "mp.Caption"};
+    for (const char* s : secrets) {
+        std::string a = key, b = s;
+        for (char& c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : b) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (a == b) return true;
+    }
+    return false;
+}
+
+class NoPrompts : public Prompts {
+public:
+    MsgResult MessageBox(const std::string&, const std::string&, MsgIcon, MsgButtons) override {
+        return MsgResult::No;
+    }
+    std::optional<std::string> Password(const std::string&, const std::string&, bool) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> Folder(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+};
+
+// The settings file's INI text. Refuses a missing file and one that holds no
+// settings, which sealing or unsealing would turn into garbage for good.
+TIniText SettingsText(TSettingsSeal& settings) {
+    settings.GenerateKey();
+    const std::string file = settings.SettingsFile();
+    std::optional<std::string> bytes = ReadWholeFile(file);
+    if (!bytes) throw std::runtime_error("No settings file in " + settings.Folder());
+    std::optional<std::string> text = settings.PlainText(*bytes);
+    TIniText ini(text ? *text : std::string());
+    if (!ini.HasSection(kSettingsSection))
+        throw std::runtime_error("The settings file " + file +
+                                 " holds no settings (sealed under another settings passphrase?)");
+    return ini;
+}
+
+int Show(TSettingsSeal& settings, bool reveal) {
+    TIniText ini = SettingsText(settings);
+    for (const auto& [key, value] : ini.ReadSection(kSettingsSection)) {
+        std::string shown = value;
+        if (!reveal && IsSecretKey(key) && !value.empty()) shown = "********";
+        std::printf("%s=%s\n", qm::cipher::Win1252ToUtf8(key).c_str(),
+                    qm::cipher::Win1252ToUtf8(shown).c_str());
+    }
+    return 0;
+}
+
+}  // namespace
+
+int CmdSettings(const Args& args) {
+    std::optional<std::string> action, dir;
+    bool reveal = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "-h" || a == "--help") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (TakeConfigOption(args, i, dir)) continue;
+        if (a == "--reveal") {
+            reveal = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            throw UsageError("unknown option " + a);
+        } else if (!action) {
+            if (a != "show" && a != "seal" && a != "unseal")
+                throw UsageError("unknown action \"" + a + "\" (show, seal or unseal)");
+            action = a;
+        } else {
+            throw UsageError("only one action may be given");
+        }
+    }
+    if (!action) throw UsageError("no action given (show, seal or unseal)");
+    if (reveal && *action != "show") throw UsageError("--reveal belongs to show");
+
+    NoPrompts prompts;
+    MainWindowState window(prompts);
+    TSettingsSeal settings(window, window.rd2, window.AMHFileOp1, dir.value_or(""));
+    if (*action == "show") return Show(settings, reveal);
+
+    SettingsText(settings);
+    if (*action == "unseal") {
+        settings.UnsealSettingsFile();
+    } else {
+        // A save writes what the controls hold: first what the file holds.
+        settings.ovcstate.RestoreState();
+        settings.SealSettingsFile();
+    }
+    return 0;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The commands of lok. Each lives in its own cmd_*.cpp and is listed once in
+// the table in main.cpp. A command gets the arguments after its name and
+// returns the exit status; it throws UsageError (exit 2) for a bad command
+// line and any other exception (exit 1) for a failure, whose text is shown.
+
+#include <string>
+#include <vector>
+
+using Args = std::vector<std::string>;
+
+int CmdEncrypt(const Args& args);
+int CmdDecrypt(const Args& args);
+int CmdKdf(const Args& args);

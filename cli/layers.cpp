@@ -1,0 +1,131 @@
+#include "cli/layers.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "cipher/lb_blowfish.h"
+#include "cipher/lb_des.h"
+#include "cipher/lb_rijndael.h"
+#include "cipher/lb_stream.h"
+#include "cli/options.h"
+#include "cli/terminal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void CannotCreate(const std::string& path, int err) {
+    throw ECipherException("Cannot create file \"" + ExpandFileName(path) + "\". " +
+                           std::strerror(err));
+}
+
+// A private (0600) temporary file beside the output, removed unless kept.
+class TempFile {
+public:
+    explicit TempFile(const std::string& output) {
+        const fs::path out(output);
+        fs::path dir = out.parent_path();
+        if (dir.empty()) dir = ".";
+        std::string pattern = (dir / ("." + out.filename().string() + ".XXXXXX")).string();
+        const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0) CannotCreate(output, errno);
+        path_ = pattern;
+        RegisterTempFile(path_);
+        stream_ = std::make_unique<TFileStream>(fd, path_);
+    }
+    ~TempFile() {
+        stream_.reset();
+        if (!path_.empty()) {
+            ::unlink(path_.c_str());
+            UnregisterTempFile(path_);
+        }
+    }
+    TFileStream& Stream() { return *stream_; }
+    const std::string& Path() const { return path_; }
+
+    // Flushes to disk and renames over `output`.
+    void CommitTo(const std::string& output) {
+        stream_->Sync();
+        stream_->Close();
+        if (::rename(path_.c_str(), output.c_str()) != 0) CannotCreate(output, errno);
+        UnregisterTempFile(path_);
+        path_.clear();
+        fs::path dir = fs::path(output).parent_path();
+        if (dir.empty()) dir = ".";
+        const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd >= 0) {
+            ::fsync(dfd);  // the rename itself survives a crash
+            ::close(dfd);
+        }
+    }
+
+private:
+    std::string path_;
+    std::unique_ptr<TFileStream> stream_;
+};
+
+std::unique_ptr<TLbSymmetricCipher> MakeSystem(int n) {
+    switch (n) {
+        case 0: return std::make_unique<TLbBlowfish>();
+        case 1: return std::make_unique<TLbDES>();
+        case 2: return std::make_unique<TLb3DES>();
+        default: {
+            auto r = std::make_unique<TLbRijndael>();
+            r->SetKeySize(ks256);
+            return r;
+        }
+    }
+}
+
+void Copy(TStream& in, TStream& out) {
+    std::vector<char> buf(TFileStream::kBufferSize);
+    for (std::size_t got; (got = in.Read(buf.data(), buf.size())) > 0;) out.Write(buf.data(), got);
+}
+
+}  // namespace
+
+void RunSystems(const std::string& input, const std::string& output,
+                const std::array<std::string, 4>& passphrases, bool encrypt) {
+    std::vector<int> order;
+    for (int i = 0; i < 4; ++i) {
+        const int n = encrypt ? i : 3 - i;
+        if (!passphrases[n].empty()) order.push_back(n);
+    }
+    auto in = std::make_unique<TFileStream>(input, TFileMode::fmOpenRead);
+    if (order.empty()) Note("no passphrase given: the output is a plain copy of the input");
+    std::unique_ptr<TempFile> previous;  // the last step's result, input of this one
+    for (std::size_t k = 0; k < std::max<std::size_t>(order.size(), 1); ++k) {
+        auto next = std::make_unique<TempFile>(output);
+        if (order.empty()) {
+            Copy(*in, next->Stream());
+        } else {
+            const int n = order[k];
+            auto cipher = MakeSystem(n);
+            cipher->GenerateKey(passphrases[n]);
+            ProgressLine progress(std::string(encrypt ? "Encrypting" : "Decrypting") +
+                                  ": system " + std::to_string(n + 1) + " (" + kSystemNames[n] +
+                                  ")");
+            cipher->OnProgress = [&](std::uint64_t done, std::uint64_t total) {
+                progress.Update(done, total);
+            };
+            if (encrypt) cipher->EncryptStream(*in, next->Stream());
+            else cipher->DecryptStream(*in, next->Stream());
+        }
+        in.reset();
+        previous.reset();
+        if (k + 1 < order.size()) {
+            next->Stream().Flush();
+            in = std::make_unique<TFileStream>(next->Path(), TFileMode::fmOpenRead);
+            previous = std::move(next);
+        } else {
+            next->CommitTo(output);
+        }
+    }
+}

@@ -1,0 +1,96 @@
+#include "cli/options.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "cipher/codepage.h"
+#include "cipher/lb_stream.h"
+#include "cli/terminal.h"
+
+const char* const kSystemNames[4] = {"Blowfish", "DES", "Triple-DES", "Rijndael"};
+
+bool TakeValueOption(const std::vector<std::string>& args, std::size_t& i,
+                     const std::string& shortName, const std::string& longName,
+                     std::string& value) {
+    const std::string& a = args[i];
+    if (!longName.empty() && a.rfind(longName + "=", 0) == 0) {
+        value = a.substr(longName.size() + 1);
+        return true;
+    }
+    if (a.empty() || (a != shortName && a != longName)) return false;
+    if (i + 1 >= args.size()) throw UsageError("option " + a + " needs a value");
+    value = args[++i];
+    return true;
+}
+
+namespace {
+
+int SystemNumber(const std::string& text, const std::string& option) {
+    if (text.size() == 1 && text[0] >= '1' && text[0] <= '4') return text[0] - '1';
+    throw UsageError("option " + option + ": system \"" + text +
+                     "\" is not one of 1 (Blowfish), 2 (DES), 3 (Triple-DES), 4 (Rijndael)");
+}
+
+void CheckUnused(const PassphraseSources& s, int n) {
+    if (s.file[n] || s.ask[n])
+        throw UsageError("the passphrase of system " + std::to_string(n + 1) + " is given twice");
+}
+
+}  // namespace
+
+bool TakePassphraseOption(const std::vector<std::string>& args, std::size_t& i,
+                          PassphraseSources& sources) {
+    std::string value;
+    if (TakeValueOption(args, i, "-p", "--passphrase-file", value)) {
+        const auto eq = value.find('=');
+        if (eq == std::string::npos || eq + 1 == value.size())
+            throw UsageError("option -p expects N=PATH, got \"" + value + "\"");
+        const int n = SystemNumber(value.substr(0, eq), "-p");
+        CheckUnused(sources, n);
+        sources.file[n] = value.substr(eq + 1);
+        return true;
+    }
+    if (TakeValueOption(args, i, "", "--ask", value)) {
+        const int n = SystemNumber(value, "--ask");
+        CheckUnused(sources, n);
+        sources.ask[n] = true;
+        return true;
+    }
+    return false;
+}
+
+std::string ReadPassphraseFile(const std::string& path) {
+    TFileStream in(path, TFileMode::fmOpenRead);
+    std::string data;
+    char buf[4096];
+    for (std::size_t got; (got = in.Read(buf, sizeof buf)) > 0;) data.append(buf, got);
+    if (data.size() >= 2 && data.compare(data.size() - 2, 2, "\r\n") == 0)
+        data.resize(data.size() - 2);
+    else if (!data.empty() && data.back() == '\n')
+        data.pop_back();
+    return data;
+}
+
+std::array<std::string, 4> LoadPassphrases(const PassphraseSources& sources, bool confirm) {
+    std::array<std::string, 4> out;
+    for (int n = 0; n < 4; ++n) {
+        const std::string label =
+            "system " + std::to_string(n + 1) + " (" + kSystemNames[n] + ")";
+        if (sources.file[n]) {
+            out[n] = ReadPassphraseFile(*sources.file[n]);
+        } else if (sources.ask[n]) {
+            const std::string first = AskPassphrase("Passphrase for " + label + ": ");
+            if (confirm && AskPassphrase("Repeat the passphrase for " + label + ": ") != first)
+                throw std::runtime_error("The passphrases for " + label + " do not match");
+            out[n] = qm::cipher::Utf8ToWin1252(first);
+        } else {
+            continue;
+        }
+        if (out[n].empty())
+            Note("the passphrase for " + label + " is empty; the system is skipped");
+    }
+    return out;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Command-line pieces shared by lok's commands: usage errors, value options,
+// and the passphrases of the four encryption systems
+// (1 Blowfish, 2 DES, 3 Triple-DES, 4 Rijndael).
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A malformed command line: main prints the text with a hint and exits 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// If args[i] is the option `shortName` or `longName` ("-o X", "--output X",
+// "--output=X"), stores its value, moves i to the last argument used and
+// returns true. A missing value is a UsageError. Either name may be empty.
+bool TakeValueOption(const std::vector<std::string>& args, std::size_t& i,
+                     const std::string& shortName, const std::string& longName,
+                     std::string& value);
+
+// Where each system's passphrase comes from.
+struct PassphraseSources {
+    std::array<std::optional<std::string>, 4> file;  // -p N=PATH, --passphrase-file N=PATH
+    std::array<bool, 4> ask{};                        // --ask N
+};
+
+// Consumes args[i] (and its value) when it is one of
+//   -p N=PATH   --passphrase-file N=PATH   --passphrase-file=N=PATH
+//   --ask N     --ask=N
+// moving i to the last argument used and returning true; returns false for
+// any other argument. N outside 1..4, or a system named twice, is a UsageError.
+bool TakePassphraseOption(const std::vector<std::string>& args, std::size_t& i,
+                          PassphraseSources& sources);
+
+// The four passphrases as byte strings, index 0 = system 1; an empty one means
+// the system is skipped. Files give their bytes minus one trailing line feed
+// (or carriage return plus line feed); --ask prompts on the terminal without
+// echo, twice when `confirm`, and turns the typed text into Windows-1252 bytes
+// as the desktop program does. Throws std::runtime_error with a readable text.
+std::array<std::string, 4> LoadPassphrases(const PassphraseSources& sources, bool confirm);
+
+// A passphrase file's bytes minus exactly one trailing "\n" or "\r\n".
+std::string ReadPassphraseFile(const std::string& path);
+
+// Names of the systems, index 0 = system 1.
+extern const char* const kSystemNames[4];

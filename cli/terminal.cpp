@@ -1,0 +1,119 @@
+#include "cli/terminal.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+// State the signal handler may touch: fixed buffers only.
+constexpr int kMaxTemp = 4;
+char g_temp[kMaxTemp][PATH_MAX];
+volatile sig_atomic_t g_tempUsed[kMaxTemp];
+volatile sig_atomic_t g_ttyFd = -1;
+struct termios g_ttySaved;
+
+void OnSignal(int sig) {
+    for (int i = 0; i < kMaxTemp; ++i)
+        if (g_tempUsed[i]) ::unlink(g_temp[i]);
+    if (g_ttyFd >= 0) ::tcsetattr(g_ttyFd, TCSAFLUSH, &g_ttySaved);
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+void WriteAll(int fd, const std::string& s) {
+    std::size_t done = 0;
+    while (done < s.size()) {
+        const ssize_t n = ::write(fd, s.data() + done, s.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += std::size_t(n);
+    }
+}
+
+}  // namespace
+
+void InstallSignalCleanup() {
+    struct sigaction sa {};
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+}
+
+void RegisterTempFile(const std::string& path) {
+    if (path.size() >= PATH_MAX) return;
+    for (int i = 0; i < kMaxTemp; ++i) {
+        if (!g_tempUsed[i]) {
+            std::memcpy(g_temp[i], path.c_str(), path.size() + 1);
+            g_tempUsed[i] = 1;
+            return;
+        }
+    }
+}
+
+void UnregisterTempFile(const std::string& path) {
+    for (int i = 0; i < kMaxTemp; ++i)
+        if (g_tempUsed[i] && path == g_temp[i]) g_tempUsed[i] = 0;
+}
+
+std::string AskPassphrase(const std::string& prompt) {
+    const int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        throw std::runtime_error("Cannot ask for a passphrase without a terminal; use -p N=PATH");
+    WriteAll(fd, prompt);
+    struct termios saved {};
+    const bool isTty = ::tcgetattr(fd, &saved) == 0;
+    if (isTty) {
+        struct termios quiet = saved;
+        quiet.c_lflag &= tcflag_t(~(ECHO | ECHONL));
+        g_ttySaved = saved;
+        g_ttyFd = fd;
+        ::tcsetattr(fd, TCSAFLUSH, &quiet);
+    }
+    std::string line;
+    char c;
+    bool gotNewline = false;
+    for (;;) {
+        const ssize_t n = ::read(fd, &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (c == '\n') {
+            gotNewline = true;
+            break;
+        }
+        line += c;
+    }
+    if (isTty) {
+        ::tcsetattr(fd, TCSAFLUSH, &saved);
+        g_ttyFd = -1;
+    }
+    WriteAll(fd, "\n");
+    ::close(fd);
+    if (!gotNewline && line.empty()) throw std::runtime_error("No passphrase was entered");
+    return line;
+}
+
+void Note(const std::string& text) { std::fprintf(stderr, "lok: %s\n", text.c_str()); }
+
+ProgressLine::ProgressLine(std::string label)
+    : label_(std::move(label)), enabled_(::isatty(STDERR_FILENO) == 1) {}
+
+ProgressLine::~ProgressLine() {
+    if (enabled_ && shown_ >= 0) std::fprintf(stderr, "\r\033[K");
+}
+
+void ProgressLine::Update(std::uint64_t done, std::uint64_t total) {
+    if (!enabled_) return;
+    const int pct = total == 0 ? 100 : int(done * 100 / total);
+    if (pct == shown_) return;
+    shown_ = pct;
+    std::fprintf(stderr, "\r%s %3d%%", label_.c_str(), pct);
+    std::fflush(stderr);
+}

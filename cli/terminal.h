@@ -1,0 +1,31 @@
+#pragma once
+// lok's conversation with the person at the terminal, and clean-up when a
+// signal ends it early.
+
+#include <cstdint>
+#include <string>
+
+// Reads one line from the controlling terminal with echo off. Throws
+// std::runtime_error when there is no terminal.
+std::string AskPassphrase(const std::string& prompt);
+
+// A remark on stderr ("lok: ..."), for things that are not errors.
+void Note(const std::string& text);
+
+// Progress of a long operation on stderr, only when stderr is a terminal.
+class ProgressLine {
+public:
+    explicit ProgressLine(std::string label);
+    ~ProgressLine();  // clears the line
+    void Update(std::uint64_t done, std::uint64_t total);
+
+private:
+    std::string label_;
+    bool enabled_;
+    int shown_ = -1;
+};
+
+// Files to remove if SIGINT, SIGTERM or SIGHUP ends the program; up to 4 at once.
+void RegisterTempFile(const std::string& path);
+void UnregisterTempFile(const std::string& path);
+void InstallSignalCleanup();
