@@ -169,12 +169,15 @@ std::optional<std::string> TSettingsSeal::PlainText(const std::string& bytes) co
 void TSettingsSeal::Copy(const std::string& from, const std::string& to) {
     // Both files hold the passphrases, whatever mode the source had.
     std::optional<mode_t> mode = copy_.Mode;
+    bool durable = copy_.Durable;
     copy_.Operation = foCopy;
     copy_.FilesFrom = {from};
     copy_.FilesTo = {to};
     copy_.Mode = 0600;
+    copy_.Durable = true;
     copy_.Execute();
     copy_.Mode = mode;
+    copy_.Durable = durable;
 }
 
 void TSettingsSeal::UnsealSettingsFile() {
