@@ -82,6 +82,16 @@ bool CopyFile(TAMHFileOp& op, const std::string& from, const std::string& to, mo
     return ok;
 }
 
+// The layer's output takes the work file's place. Both live in the private
+// work folder, so a rename has the copy's effect without moving a byte; the
+// next layer creates the scratch file afresh.
+void MoveOnto(const std::string& from, const std::string& to) {
+    TAMHFileOp op(foRename);
+    op.FilesFrom = {from};
+    op.FilesTo = {to};
+    if (!op.Execute()) throw EPipelineError(op.LastError());
+}
+
 bool DeleteFile(TAMHFileOp& op, const std::string& path) {
     op.FilesFrom = {path};
     op.FilesTo = {path};
@@ -203,8 +213,11 @@ TFileResult TPipeline::Run(const std::string& path, bool decrypt, TProgressLog& 
     const std::string workFile = work.CreateFile(kWorkFile);
     const std::string scratchFile = work.CreateFile(kScratchFile);
 
-    if (!CopyFile(copy, path, workFile, 0600, progress.Step()))
-        throw EPipelineError(copy.LastError());
+    // The work copy is thrown away after the run: no flush to disk for it.
+    copy.Durable = false;
+    const bool copiedIn = CopyFile(copy, path, workFile, 0600, progress.Step());
+    copy.Durable = true;
+    if (!copiedIn) throw EPipelineError(copy.LastError());
     progress.EndStep();
 
     for (int k = 0; k < 4; ++k) {
@@ -224,8 +237,7 @@ TFileResult TPipeline::Run(const std::string& path, bool decrypt, TProgressLog& 
                 s.cipher.EncryptFile(workFile, scratchFile);
         }
         progress.EndStep();
-        if (!CopyFile(copy, scratchFile, workFile, 0600, progress.Step()))
-            throw EPipelineError(copy.LastError());
+        MoveOnto(scratchFile, workFile);
         progress.EndStep();
         log.Add(w.system + number + " Complete.");
     }
