@@ -8,8 +8,10 @@
 
 // GCC 12 flags the deliberately undefined pass-through operand inside its own
 // AVX-512 intrinsics once they are inlined here.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #define QM_DES_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,gfni")))
 #define QM_DES_SBOX_INLINE static inline __attribute__((always_inline)) QM_DES_TARGET
