@@ -1,5 +1,6 @@
 #include "cipher/aes_vaes.h"
 
+#include <cpuid.h>
 #include <immintrin.h>
 
 #include "cipher/aes_core.h"
@@ -18,15 +19,22 @@
 namespace qm::cipher {
 namespace {
 
+// CPUID leaf 7, ECX bit 9; asked directly because not every compiler's
+// __builtin_cpu_supports knows "vaes".
+bool HasVaesBit() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (c >> 9) & 1;
+}
+
 bool Detect512() {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("vaes") && __builtin_cpu_supports("avx512f") &&
+    return HasVaesBit() && __builtin_cpu_supports("avx512f") &&
            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("aes");
 }
 
 bool Detect256() {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("vaes") && __builtin_cpu_supports("avx2") &&
+    return HasVaesBit() && __builtin_cpu_supports("avx2") &&
            __builtin_cpu_supports("aes");
 }
 
