@@ -209,9 +209,25 @@ TFileResult TPipeline::Run(const std::string& path, bool decrypt, TProgressLog& 
 
     TAMHFileOp& copy = state_.AMHFileOp1;
     TAMHFileOp& del = state_.AMHFileOp2;
+    // Declared before the folder, so it reports the files gone after the
+    // folder has removed them, on every way out.
+    struct WorkFileNotices {
+        const std::function<void(const std::string&, bool)>& hook;
+        std::vector<std::string> paths;
+        void Add(const std::string& path) {
+            paths.push_back(path);
+            if (hook) hook(path, true);
+        }
+        ~WorkFileNotices() {
+            if (hook)
+                for (const auto& p : paths) hook(p, false);
+        }
+    } notices{OnWorkFile, {}};
     TWorkFolder work(state_.JvDirectories1.TempPath());
     const std::string workFile = work.CreateFile(kWorkFile);
+    notices.Add(workFile);
     const std::string scratchFile = work.CreateFile(kScratchFile);
+    notices.Add(scratchFile);
 
     // The work copy is thrown away after the run: no flush to disk for it.
     copy.Durable = false;

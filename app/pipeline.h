@@ -79,6 +79,10 @@ public:
     // so the log with the lines so far stays in view.
     std::function<void(const TFileResult& result)> OnFileEnd;
 
+    // Each work file as it is created (true) and once it is gone (false), so
+    // a front end can remove them should a signal end the process mid-file.
+    std::function<void(const std::string& path, bool exists)> OnWorkFile;
+
     bool Running() const { return running_; }
 
     // One file, direction chosen by IsLokPath. The log is cleared first.

@@ -12,3 +12,4 @@ using Args = std::vector<std::string>;
 int CmdEncrypt(const Args& args);
 int CmdDecrypt(const Args& args);
 int CmdKdf(const Args& args);
+int CmdProcess(const Args& args);

@@ -27,6 +27,7 @@ const Command kCommands[] = {
     {"encrypt", CmdEncrypt, "encrypt a file through the enabled systems 1, 2, 3, 4"},
     {"decrypt", CmdDecrypt, "decrypt a .lok file through the enabled systems 4, 3, 2, 1"},
     {"kdf", CmdKdf, "print derived key bytes of a passphrase as hexadecimal"},
+    {"process", CmdProcess, "run files through the pipeline as a drop on the drop target does"},
 };
 
 void PrintHelp(std::FILE* to) {
