@@ -176,6 +176,13 @@ bool WriteFileAtomic(const std::string& path, const std::string& content, unsign
     std::error_code ec;
     fs::path target(path);
     if (!target.has_filename()) return false;
+    // A file kept as a link (dotfile repositories do that with mimeapps.list)
+    // is written where the link points, so the link stays.
+    if (fs::is_symlink(target, ec)) {
+        fs::path resolved = fs::weakly_canonical(target, ec);
+        if (ec) return false;
+        target = resolved;
+    }
     fs::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
     if (!fs::is_directory(folder, ec)) {
@@ -202,7 +209,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& content, unsign
     }
     ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
     return ok;
 }

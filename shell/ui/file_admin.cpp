@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -86,7 +87,7 @@ TForm6::TForm6(TPipeline& pipeline, Prompts& prompts, QWidget* parent)
     Memo1->setGeometry(200, 208, 257, 185);
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     Button1 = new QPushButton("Finished", this);
     Button1->setGeometry(384, 408, 75, 25);
@@ -104,10 +105,14 @@ TForm6::TForm6(TPipeline& pipeline, Prompts& prompts, QWidget* parent)
     connect(BitBtn1, &QPushButton::clicked, this, &TForm6::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TForm6::BitBtn2Click);
     connect(Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
-    connect(DriveComboBox1, &QComboBox::activated, this, [this](int index) {
-        const QString drive = DriveComboBox1->itemText(index);
-        ShowDrive(drive.toStdString());
-        logic_.SetDirectory(drive.toStdString());
+    connect(DriveComboBox1, &QComboBox::activated, this,
+            [this](int index) { SetDirectory(DriveComboBox1->itemText(index)); });
+    // The tree fills in the background; show the folder once its branch is there.
+    connect(folders_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        if (!revealPending_) return;
+        RevealDirectory();
+        const QString current = Q(logic_.Directory());
+        if (loaded == current || loaded == QFileInfo(current).path()) revealPending_ = false;
     });
     connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
@@ -123,13 +128,18 @@ TForm6::TForm6(TPipeline& pipeline, Prompts& prompts, QWidget* parent)
 
 void TForm6::SetDirectory(const QString& folder) {
     ShowDrive(PlaceOf(logic_.Drives(), folder.toStdString()));
-    const QModelIndex index = folders_->index(folder);
-    if (index.isValid()) {
-        QSignalBlocker block(DirectoryListBox1->selectionModel());
-        DirectoryListBox1->setCurrentIndex(index);
-        DirectoryListBox1->scrollTo(index);
-    }
     if (folder.toStdString() != logic_.Directory()) logic_.SetDirectory(folder.toStdString());
+    revealPending_ = true;
+    RevealDirectory();
+}
+
+void TForm6::RevealDirectory() {
+    const QModelIndex index = folders_->index(Q(logic_.Directory()));
+    if (!index.isValid()) return;
+    QSignalBlocker block(DirectoryListBox1->selectionModel());
+    DirectoryListBox1->setCurrentIndex(index);
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) DirectoryListBox1->expand(up);
+    DirectoryListBox1->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void TForm6::ShowDrive(const std::string& drive) {

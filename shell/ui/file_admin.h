@@ -48,6 +48,7 @@ protected:
 
 private:
     void ShowDrive(const std::string& drive);
+    void RevealDirectory();
     void ShowLists();
     void ShowLog();
     void ShowEnabled(bool enabled);
@@ -56,5 +57,6 @@ private:
     TFileAdministration logic_;
     QFileSystemModel* folders_;
     bool placed_ = false;
+    bool revealPending_ = false;
     qint64 lastPaint_ = 0;
 };

@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
         form.ListBox1->findItems("notes.txt", Qt::MatchExactly).first()->setSelected(true);
         form.BitBtn1->click();
         form.ListBox2->findItems("notes.txt.lok", Qt::MatchExactly).first()->setSelected(true);
-        QTimer::singleShot(300, [&] {
+        // The folder tree fills in the background.
+        QTimer::singleShot(1500, [&] {
             const bool saved = form.grab().save(QString::fromStdString(out.string()));
             fs::remove_all(pattern);
             app.exit(saved ? 0 : 1);

@@ -160,7 +160,10 @@ TEST_F(Registration, AssociateTwiceThenUnassociateLeavesOthersAlone) {
         "text/plain=gedit.desktop\n"
         "\n"
         "[Added Associations]\n" + kMime + "=other.desktop;\n";
-    Spit(MimeApps(), mimeApps);
+    // Kept in a dotfile repository: the link must stay a link.
+    Spit(root / "dotfiles/mimeapps.list", mimeApps);
+    fs::create_directories(config);
+    fs::create_symlink(root / "dotfiles/mimeapps.list", MimeApps());
 
     TacExtAssociation a;
     ASSERT_TRUE(a.Associate(kLokExtension, program, 0, program, kLokFileType, kLokFileType, kLokParam));
@@ -175,6 +178,7 @@ TEST_F(Registration, AssociateTwiceThenUnassociateLeavesOthersAlone) {
 
     a.Unassociate("lok");  // the dot is added when missing
     EXPECT_EQ(Slurp(MimeApps()), mimeApps);
+    EXPECT_TRUE(fs::is_symlink(MimeApps()));
     for (const auto& f : FilesBelow(data)) EXPECT_EQ(f.find("quillmark"), std::string::npos) << f;
     EXPECT_EQ(Slurp(data / "mime/packages/other.xml"), otherPackage);
     EXPECT_EQ(Slurp(data / "applications/other.desktop"), otherEntry);
