@@ -347,15 +347,25 @@ TEST_F(PipelineTest, WorkFilesArePrivateAndGoneAfterSuccessAndFailure) {
             for (const auto& f : files) EXPECT_EQ(ModeOf(work + "/" + f), 0600u) << f;
         }
     };
+    // Front ends hear of each work file, and of its end, on every way out.
+    std::vector<std::pair<std::string, bool>> notices;
+    pipeline.OnWorkFile = [&](const std::string& path, bool exists) {
+        notices.emplace_back(path.substr(path.rfind('/') + 1), exists);
+    };
+    const decltype(notices) expected{
+        {"lok.tmp", true}, {"lok.temp", true}, {"lok.tmp", false}, {"lok.temp", false}};
     Run(p);
     EXPECT_TRUE(seen);
     EXPECT_EQ(tmp.List(), (Lines{"lok.temp", "lok.tmp"}));
     EXPECT_EQ(ReadFile(dir / "victim"), "untouched");
+    EXPECT_EQ(notices, expected);
 
     // Failure: a too-short .lok file.
+    notices.clear();
     WriteFile(dir / "bad.lok", "123");
     EXPECT_THROW(Run(dir / "bad.lok"), std::exception);
     EXPECT_EQ(tmp.List(), (Lines{"lok.temp", "lok.tmp"}));
+    EXPECT_EQ(notices, expected);
 }
 
 TEST_F(PipelineTest, ProgressClimbsToItsTotal) {
