@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <vector>
 
 #include "cipher/lb_stream.h"
@@ -70,16 +72,36 @@ void DecryptBlocks(const BlockCipher& c, const std::uint8_t* in, std::uint8_t* o
 // ECB over `bytes` (a multiple of the block size) of full blocks. On a short
 // read the whole blocks that did arrive are written, as a block-by-block
 // routine would have done, before the failure.
+// Writing a chunk costs as much as reading and transforming the next one, so
+// the write runs on a helper thread meanwhile. One write at a time keeps the
+// output in order and the memory at two chunks.
 void EcbBulk(const BlockCipher& cipher, Transform f, TStream& in, TStream& out, Buffer& buf,
              std::uint64_t bytes, Progress& progress) {
     const std::size_t bs = cipher.block_size();
+    std::unique_ptr<Buffer> spare;
+    std::uint8_t* cur = buf.data();
+    std::uint8_t* next = nullptr;
+    std::future<void> writing;  // declared after the buffers: waits before they go
+    auto finishWrite = [&] {
+        if (writing.valid()) writing.get();  // rethrows the writer's failure
+    };
     while (bytes > 0) {
         const std::size_t want = std::size_t(std::min<std::uint64_t>(bytes, kChunk));
-        const std::size_t got = in.Read(buf.data(), want);
+        const std::size_t got = in.Read(cur, want);
         const std::size_t whole = got / bs * bs;
-        f(cipher, buf.data(), buf.data(), whole / bs);
-        out.Write(buf.data(), whole);
-        if (got != want) InvalidFormat();
+        f(cipher, cur, cur, whole / bs);
+        finishWrite();
+        if (got != want || want == bytes) {  // the failure or the last chunk: nothing to overlap
+            out.Write(cur, whole);
+            if (got != want) InvalidFormat();
+        } else {
+            if (!spare) {
+                spare = std::make_unique<Buffer>(kChunk);
+                next = spare->data();
+            }
+            writing = std::async(std::launch::async, [&out, cur, whole] { out.Write(cur, whole); });
+            std::swap(cur, next);
+        }
         bytes -= want;
         progress.Advance(want);
     }
