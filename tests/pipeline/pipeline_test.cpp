@@ -456,16 +456,20 @@ TEST_F(PipelineTest, ADropRunsInOrderAndAnErrorEndsTheRest) {
 }
 
 TEST_F(PipelineTest, AnUnreadableInputIsAnError) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-    WriteFile(dir / "a.txt", "A");
-    ::chmod((dir / "a.txt").c_str(), 0);
+    std::string p = dir / "a.txt", why = "Permission denied";
+    WriteFile(p, "A");
+    ::chmod(p.c_str(), 0);
+    if (::geteuid() == 0) {  // root reads every file; this one fails on reading
+        p = "/proc/self/mem";
+        why = "Input/output error";
+    }
     try {
-        Run(dir / "a.txt");
+        Run(p);
         FAIL() << "no error";
     } catch (const std::exception& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Cannot open file \"" + (dir / "a.txt") + "\". Permission denied");
+        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + p + "\". " + why);
     }
+    EXPECT_EQ(log.Last().size(), 3u);
     EXPECT_TRUE(tmp.List().empty());
 }
 
