@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QFileSystemModel>
+#include <QDir>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,10 +11,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QTreeView>
 
 namespace {
+
+constexpr int kPathRole = Qt::UserRole + 1;
+constexpr int kFilledRole = Qt::UserRole + 2;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -54,13 +58,14 @@ TForm6::TForm6(TPipeline& pipeline, Prompts& prompts, QWidget* parent)
     Label2->move(0, 40);
     Label2->adjustSize();
 
-    folders_ = new QFileSystemModel(this);
-    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    // Read as branches open, like the folder list it stands for: no
+    // background loading, so the chosen folder is always in view.
+    folders_ = new QStandardItemModel(this);
     DirectoryListBox1 = new QTreeView(this);
     DirectoryListBox1->setGeometry(0, 56, 665, 97);
     DirectoryListBox1->setModel(folders_);
     DirectoryListBox1->setHeaderHidden(true);
-    for (int c = 1; c < folders_->columnCount(); ++c) DirectoryListBox1->hideColumn(c);
+    DirectoryListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DirectoryListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
 
     FileListBox1 = MakeList(this, 328, 64, 33, 73);
@@ -107,17 +112,12 @@ TForm6::TForm6(TPipeline& pipeline, Prompts& prompts, QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
     connect(DriveComboBox1, &QComboBox::activated, this,
             [this](int index) { SetDirectory(DriveComboBox1->itemText(index)); });
-    // The tree fills in the background; show the folder once its branch is there.
-    connect(folders_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-        if (!revealPending_) return;
-        RevealDirectory();
-        const QString current = Q(logic_.Directory());
-        if (loaded == current || loaded == QFileInfo(current).path()) revealPending_ = false;
-    });
+    connect(DirectoryListBox1, &QTreeView::expanded, this,
+            [this](const QModelIndex& index) { FillFolder(folders_->itemFromIndex(index)); });
     connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (!current.isValid()) return;
-                const std::string folder = folders_->filePath(current).toStdString();
+                const std::string folder = current.data(kPathRole).toString().toStdString();
                 if (folder != logic_.Directory()) logic_.SetDirectory(folder);
             });
 
@@ -129,17 +129,50 @@ TForm6::TForm6(TPipeline& pipeline, Prompts& prompts, QWidget* parent)
 void TForm6::SetDirectory(const QString& folder) {
     ShowDrive(PlaceOf(logic_.Drives(), folder.toStdString()));
     if (folder.toStdString() != logic_.Directory()) logic_.SetDirectory(folder.toStdString());
-    revealPending_ = true;
     RevealDirectory();
 }
 
 void TForm6::RevealDirectory() {
-    const QModelIndex index = folders_->index(Q(logic_.Directory()));
+    const QModelIndex index = FolderIndex(Q(logic_.Directory()));
     if (!index.isValid()) return;
     QSignalBlocker block(DirectoryListBox1->selectionModel());
     DirectoryListBox1->setCurrentIndex(index);
-    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) DirectoryListBox1->expand(up);
     DirectoryListBox1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+QModelIndex TForm6::FolderIndex(const QString& folder) {
+    QStandardItem* item = folders_->item(0);
+    if (!item) return {};
+    const QString top = item->data(kPathRole).toString();
+    const QString path = QDir::cleanPath(folder);
+    if (path != top && !path.startsWith(top == "/" ? top : top + "/")) return {};
+    const QStringList parts = path.mid(top.size()).split('/', Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        FillFolder(item);
+        QStandardItem* next = nullptr;
+        for (int r = 0; r < item->rowCount() && !next; ++r)
+            if (item->child(r)->text() == part) next = item->child(r);
+        if (!next) return {};  // hidden, or gone since
+        DirectoryListBox1->expand(item->index());
+        item = next;
+    }
+    return item->index();
+}
+
+void TForm6::FillFolder(QStandardItem* item) {
+    if (!item || item->data(kFilledRole).toBool()) return;
+    item->setData(true, kFilledRole);
+    item->removeRows(0, item->rowCount());
+    const QString path = item->data(kPathRole).toString();
+    const QStringList names =
+        QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : names) {
+        auto* child = new QStandardItem(style()->standardIcon(QStyle::SP_DirIcon), name);
+        child->setData(path == "/" ? path + name : path + "/" + name, kPathRole);
+        // Opens as a branch; its folders are read when it is opened.
+        child->appendRow(new QStandardItem);
+        item->appendRow(child);
+    }
 }
 
 void TForm6::ShowDrive(const std::string& drive) {
@@ -150,8 +183,15 @@ void TForm6::ShowDrive(const std::string& drive) {
         for (const auto& d : drives) DriveComboBox1->addItem(Q(d));
         DriveComboBox1->setCurrentText(Q(drive));
     }
-    folders_->setRootPath(Q(drive));
-    DirectoryListBox1->setRootIndex(folders_->index(Q(drive)));
+    if (drive_ == Q(drive) && folders_->rowCount() > 0) return;
+    drive_ = Q(drive);
+    QSignalBlocker block(DirectoryListBox1->selectionModel());
+    folders_->clear();
+    auto* top = new QStandardItem(style()->standardIcon(QStyle::SP_DriveHDIcon), drive_);
+    top->setData(drive_, kPathRole);
+    folders_->appendRow(top);
+    FillFolder(top);
+    DirectoryListBox1->expand(top->index());
 }
 
 void TForm6::ShowLists() {

@@ -8,7 +8,8 @@
 #include "app/file_admin.h"
 
 class QComboBox;
-class QFileSystemModel;
+class QStandardItem;
+class QStandardItemModel;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -24,6 +25,9 @@ public:
 
     // Moves the drive chooser and the directory list to a folder.
     void SetDirectory(const QString& folder);
+    // The folder's row in the directory list, its branch opened; invalid
+    // when the folder is not below the current drive.
+    QModelIndex FolderIndex(const QString& folder);
 
     QLabel* Label1;
     QComboBox* DriveComboBox1;
@@ -49,14 +53,15 @@ protected:
 private:
     void ShowDrive(const std::string& drive);
     void RevealDirectory();
+    void FillFolder(QStandardItem* item);
     void ShowLists();
     void ShowLog();
     void ShowEnabled(bool enabled);
     void KeepPainted();
 
     TFileAdministration logic_;
-    QFileSystemModel* folders_;
+    QStandardItemModel* folders_;
+    QString drive_;
     bool placed_ = false;
-    bool revealPending_ = false;
     qint64 lastPaint_ = 0;
 };

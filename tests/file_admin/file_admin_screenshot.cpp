@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -43,9 +44,13 @@ int main(int argc, char** argv) {
     const fs::path out = fs::absolute(argv[1]);
     std::string pattern = (fs::temp_directory_path() / "qm-shot-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) return 1;
-    const fs::path root = fs::path(pattern) / "Documents";
-    fs::create_directories(root / "Invoices");
-    fs::create_directories(root / "Photos");
+    // A small home of its own, so the drive chooser and the tree show it.
+    const fs::path home = fs::path(pattern) / "ann";
+    ::setenv("HOME", home.c_str(), 1);
+    const fs::path root = home / "Documents";
+    for (const char* folder : {"Desktop", "Documents/Invoices", "Documents/Letters", "Music",
+                               "Pictures", "Videos"})
+        fs::create_directories(home / folder);
     for (const char* name : {"budget-2024.ods", "letter to Ann.odt", "notes.txt", "passport.pdf",
                              "taxes-2023.pdf.lok", "contracts.zip.lok"})
         std::ofstream(root / name) << "sample content of " << name << "\n";

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFileSystemModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -117,6 +116,7 @@ TEST_F(FileAdminWindow, ControlsAtTheirPlaces) {
 
 TEST_F(FileAdminWindow, ListsFollowTheChosenFolder) {
     MakeMixedFolder(dir);
+    ::mkdir((dir / ".git").c_str(), 0700);
     form.Logic().Update();
     EXPECT_EQ(Items(form.ListBox1), (Lines{"a.lokx", "b.txt", "link.txt", "noext", "notes.lok.txt"}));
     EXPECT_EQ(Items(form.ListBox2), (Lines{"a.Lok", "REPORT.LOK", "Zeta.lok"}));
@@ -124,9 +124,12 @@ TEST_F(FileAdminWindow, ListsFollowTheChosenFolder) {
 
     // Choosing a folder in the tree re-reads the lists.
     WriteFile(dir / "sub/inner.lok", "i");
-    auto* model = qobject_cast<QFileSystemModel*>(form.DirectoryListBox1->model());
-    ASSERT_NE(model, nullptr);
-    form.DirectoryListBox1->setCurrentIndex(model->index(QString::fromStdString(dir / "sub")));
+    const QModelIndex sub = form.FolderIndex(QString::fromStdString(dir / "sub"));
+    ASSERT_TRUE(sub.isValid());
+    EXPECT_EQ(sub.data().toString(), "sub");
+    // Hidden folders are not offered.
+    EXPECT_FALSE(form.FolderIndex(QString::fromStdString(dir / ".git")).isValid());
+    form.DirectoryListBox1->setCurrentIndex(sub);
     EXPECT_EQ(form.Logic().Directory(), dir / "sub");
     EXPECT_EQ(Items(form.ListBox1), Lines{});
     EXPECT_EQ(Items(form.ListBox2), Lines{"inner.lok"});
