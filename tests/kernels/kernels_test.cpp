@@ -6,6 +6,7 @@
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -238,11 +239,11 @@ TEST(Kernels, EveryPathMatchesThePortableCodeOnRandomData) {
             Bytes want(blocks * bs), got(blocks * bs + off + 1, 0x5A);
             ref->encrypt_n(plain.data(), want.data(), blocks);
             fast->encrypt_n(plain.data(), got.data() + off, blocks);
-            ASSERT_EQ(0, std::memcmp(got.data() + off, want.data(), want.size()))
+            ASSERT_TRUE(std::equal(want.begin(), want.end(), got.begin() + off))
                 << path.name << " encrypt, " << blocks << " blocks, key " << key.size();
             ASSERT_EQ(got[off + want.size()], 0x5A) << path.name << " wrote past the end";
             fast->decrypt_n(got.data() + off, got.data() + off, blocks);
-            ASSERT_EQ(0, std::memcmp(got.data() + off, plain.data(), plain.size()))
+            ASSERT_TRUE(std::equal(plain.begin(), plain.end(), got.begin() + off))
                 << path.name << " decrypt, " << blocks << " blocks";
         }
     }
