@@ -1,14 +1,15 @@
 #pragma once
 // Wiping of keys, key schedules and plaintext buffers.
 
+#include <string.h>
+
 #include <cstddef>
 
 namespace qm::cipher {
 
-// Overwrites with zeros in a way the optimiser may not drop.
-inline void SecureZero(void* p, std::size_t n) {
-    volatile unsigned char* v = static_cast<volatile unsigned char*>(p);
-    while (n--) *v++ = 0;
-}
+// Overwrites with zeros in a way the optimiser may not drop. explicit_bzero
+// runs at memset speed, which matters for the 1 MiB buffers of every file
+// operation (a volatile byte loop is slow, and crawls under coverage builds).
+inline void SecureZero(void* p, std::size_t n) { ::explicit_bzero(p, n); }
 
 }  // namespace qm::cipher
