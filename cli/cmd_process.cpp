@@ -10,6 +10,7 @@
 #include "app/main_window_state.h"
 #include "app/pipeline.h"
 #include "cli/commands.h"
+#include "cli/config_option.h"
 #include "cli/options.h"
 #include "cli/terminal.h"
 #include "shell/prompts.h"
@@ -35,6 +36,9 @@ const char* const kHelp =
     "                                into both\n"
     "      --new-location-cancel     ask for a new location, and cancel the prompt\n"
     "      --delete-original         delete each file once its results are written\n"
+    "      --config DIR              the passphrases and output options of the\n"
+    "                                settings file in DIR; the options above\n"
+    "                                replace single ones\n"
     "  -h, --help                    show this help\n"
     "\n"
     "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 Rijndael (256-bit key).\n"
@@ -79,6 +83,7 @@ int CmdProcess(const Args& args) {
     PassphraseSources sources;
     CommandLinePrompts prompts;
     std::optional<bool> sameLocation;
+    std::optional<std::string> config;
     bool newLocation = false, deleteOriginal = false;
     std::vector<std::string> files;
     bool endOfOptions = false;
@@ -92,7 +97,7 @@ int CmdProcess(const Args& args) {
             return 0;
         } else if (a == "--") {
             endOfOptions = true;
-        } else if (TakePassphraseOption(args, i, sources)) {
+        } else if (TakePassphraseOption(args, i, sources) || TakeConfigOption(args, i, config)) {
         } else if (a == "--same-location" || a == "--no-same-location") {
             sameLocation = a == "--same-location";
         } else if (TakeValueOption(args, i, "", "--new-location", dir)) {
@@ -115,16 +120,23 @@ int CmdProcess(const Args& args) {
         f = FullPath(f);
         anyEncrypt = anyEncrypt || !IsLokPath(f);
     }
-    const auto phrases = LoadPassphrases(sources, anyEncrypt);
+    const auto phrases = CommandPassphrases(sources, config, anyEncrypt);
 
     MainWindowState state(prompts);
     state.ENBLOWFISH.Caption = phrases[0];
     state.ENDES.Caption = phrases[1];
     state.EN3DES.Caption = phrases[2];
     state.ENDRDL.Caption = phrases[3];
-    state.newlock.SetChecked(newLocation);
-    state.samelock.SetChecked(sameLocation.value_or(!newLocation));
-    state.delorig.SetChecked(deleteOriginal);
+    if (config) {
+        RestoreFromConfig(*config, state, {"newlock.Checked", "samelock.Checked", "delorig.Checked"});
+        if (newLocation) state.newlock.SetChecked(true);
+        if (sameLocation) state.samelock.SetChecked(*sameLocation);
+        if (deleteOriginal) state.delorig.SetChecked(true);
+    } else {
+        state.newlock.SetChecked(newLocation);
+        state.samelock.SetChecked(sameLocation.value_or(!newLocation));
+        state.delorig.SetChecked(deleteOriginal);
+    }
 
     TPipeline pipeline(state);
     pipeline.OnWorkFile = [](const std::string& path, bool exists) {

@@ -13,3 +13,4 @@ int CmdEncrypt(const Args& args);
 int CmdDecrypt(const Args& args);
 int CmdKdf(const Args& args);
 int CmdProcess(const Args& args);
+int CmdSettings(const Args& args);

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "cli/options.h"
 #include "settings/seal.h"
 
 bool TakeConfigOption(const Args& args, std::size_t& i, std::optional<std::string>& dir) {
@@ -45,4 +44,15 @@ std::array<std::string, 4> ConfigPassphrases(const std::string& dir) {
                       {"ENBLOWFISH.Caption", "ENDES.Caption", "EN3DES.Caption", "ENDRDL.Caption"});
     return {window.systems[0].Caption, window.systems[1].Caption, window.systems[2].Caption,
             window.systems[3].Caption};
+}
+
+std::array<std::string, 4> CommandPassphrases(const PassphraseSources& sources,
+                                              const std::optional<std::string>& config,
+                                              bool confirm) {
+    std::array<std::string, 4> given = LoadPassphrases(sources, confirm);
+    if (!config) return given;
+    std::array<std::string, 4> phrases = ConfigPassphrases(*config);
+    for (std::size_t n = 0; n < 4; ++n)
+        if (sources.file[n] || sources.ask[n]) phrases[n] = given[n];
+    return phrases;
 }

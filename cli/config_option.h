@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/options.h"
 #include "settings/controls.h"
 
 // Consumes "--config DIR" or "--config=DIR" at args[i], moving i to the last
@@ -29,3 +30,10 @@ void RestoreFromConfig(const std::string& dir, TComponentOwner& window,
 
 // The passphrases of systems 1 to 4 (index 0 = system 1) from the settings file in `dir`.
 std::array<std::string, 4> ConfigPassphrases(const std::string& dir);
+
+// A command's passphrases: those of the settings file in `config` when it is
+// given, each replaced by a -p or --ask that the command line gives for its
+// system; without `config`, LoadPassphrases alone.
+std::array<std::string, 4> CommandPassphrases(const PassphraseSources& sources,
+                                              const std::optional<std::string>& config,
+                                              bool confirm);

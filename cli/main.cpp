@@ -28,6 +28,7 @@ const Command kCommands[] = {
     {"decrypt", CmdDecrypt, "decrypt a .lok file through the enabled systems 4, 3, 2, 1"},
     {"kdf", CmdKdf, "print derived key bytes of a passphrase as hexadecimal"},
     {"process", CmdProcess, "run files through the pipeline as a drop on the drop target does"},
+    {"settings", CmdSettings, "show, seal or unseal the settings file of Quillmark"},
 };
 
 void PrintHelp(std::FILE* to) {
