@@ -51,8 +51,10 @@ TEST_F(PassphraseSetupTest, CheckingABoxAsksTwiceAndKeepsOnlyAgreeingEntries) {
                 EXPECT_EQ(call.text, "");  // every prompt starts empty
                 EXPECT_FALSE(call.allowEmpty);
             }
-            for (int other = 1; other <= 4; ++other)
-                if (other != n) EXPECT_EQ(Form5.Holder(other).Caption, "");
+            for (int other = 1; other <= 4; ++other) {
+                if (other == n) continue;
+                EXPECT_EQ(Form5.Holder(other).Caption, "");
+            }
         }
     }
     prompts.ExpectAllUsed();

@@ -27,7 +27,9 @@ protected:
         static int argc = 1;
         static char name[] = "dialogs_windows_test";
         static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
+        // Kept to the end of the process: destroyed among the static objects it
+        // would outlive Qt's own and crash at exit.
+        if (!qApp) new QApplication(argc, argv);
     }
 
     // Runs `step` on the modal window once it is open.
