@@ -120,6 +120,19 @@ TEST_F(StateTest, AWriteTheSystemRefusesRaisesUnableToWrite) {
     EXPECT_EQ(store.OpenCount(), 0);
 }
 
+TEST_F(StateTest, AFailedWriteLeavesTheFileAsItWas) {
+    const std::string before = std::string(kDefaultsFile) + "; " + std::string(200, 'x') + "\r\n";
+    WriteFile(File(), before);
+    state.RestoreState();
+    window.ENBLOWFISH.Caption = std::string(500, 'p');
+    {
+        FileSizeLimit full(before.size() + 100);  // the new file cannot be written whole
+        EXPECT_THROW(state.SaveState(), EOvcWriteError);
+    }
+    EXPECT_EQ(ReadFile(File()), before);
+    EXPECT_EQ(dir.List(), std::vector<std::string>{"quillmark.ini"});
+}
+
 TEST_F(StateTest, WindowEventsRestoreAndSave) {
     int hookSaves = 0;
     std::string error;
