@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <thread>
 
 namespace {
@@ -96,10 +95,7 @@ TacOnlyOne::TacOnlyOne(std::string title, std::string folder) {
 }
 
 TacOnlyOne::~TacOnlyOne() {
-    if (listenFd_ >= 0) {
-        close(listenFd_);
-        unlink(socketPath_.c_str());
-    }
+    StopListening();
     // The lock file stays: removing it would let a third start lock a new file
     // while a second still waits on the old one.
     if (lockFd_ >= 0) close(lockFd_);
@@ -113,6 +109,7 @@ std::string TacOnlyOne::DefaultFolder() {
 
 bool TacOnlyOne::Acquire() {
     if (lockFd_ >= 0) return true;
+    anotherCopy_ = false;
     if (lockPath_.empty()) {
         lastError_ = "no folder for the single-instance lock";
         return false;
@@ -123,7 +120,8 @@ bool TacOnlyOne::Acquire() {
         return false;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        lastError_ = errno == EWOULDBLOCK ? "another copy is running" : Errno(lockPath_);
+        anotherCopy_ = errno == EWOULDBLOCK;
+        lastError_ = anotherCopy_ ? "another copy is running" : Errno(lockPath_);
         close(fd);
         return false;
     }
@@ -158,6 +156,13 @@ int TacOnlyOne::Listen() {
     return fd;
 }
 
+void TacOnlyOne::StopListening() {
+    if (listenFd_ < 0) return;
+    close(listenFd_);
+    listenFd_ = -1;
+    unlink(socketPath_.c_str());
+}
+
 std::optional<std::string> TacOnlyOne::AcceptHandOver(int timeoutMs) {
     if (listenFd_ < 0) return std::nullopt;
     int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
@@ -178,11 +183,10 @@ std::optional<std::string> TacOnlyOne::AcceptHandOver(int timeoutMs) {
     return path;
 }
 
-bool TacOnlyOne::HandOver(const std::string& path, int timeoutMs) const {
+bool TacOnlyOne::HandOver(const std::string& path, int connectMs, int ackMs) const {
     sockaddr_un addr{};
     if (path.empty() || path.size() > kMaxPath || !FillAddress(socketPath_, addr)) return false;
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    // The first copy takes the lock a moment before it listens; wait that out.
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(connectMs);
     int fd = -1;
     for (;;) {
         fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -193,6 +197,7 @@ bool TacOnlyOne::HandOver(const std::string& path, int timeoutMs) const {
         if (Deadline(end) == 0) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ackMs);
     auto n = static_cast<std::uint32_t>(path.size());
     const char head[4] = {char(n & 0xFF), char(n >> 8 & 0xFF), char(n >> 16 & 0xFF),
                           char(n >> 24 & 0xFF)};
@@ -201,25 +206,4 @@ bool TacOnlyOne::HandOver(const std::string& path, int timeoutMs) const {
               ReadAll(fd, &ack, 1, end) && ack == kAck;
     close(fd);
     return ok;
-}
-
-bool IsMinimizedSwitch(const std::string& arg) {
-    static constexpr char kSwitch[] = "/minimized";
-    if (arg.size() != sizeof kSwitch - 1) return false;
-    for (std::size_t i = 0; i < arg.size(); ++i) {
-        char c = arg[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != kSwitch[i]) return false;
-    }
-    return true;
-}
-
-std::optional<std::string> HandOverArgument(const std::vector<std::string>& args) {
-    for (const auto& arg : args) {
-        if (arg.empty() || IsMinimizedSwitch(arg)) continue;
-        std::error_code ec;
-        auto absolute = std::filesystem::absolute(arg, ec);
-        return ec ? arg : absolute.string();
-    }
-    return std::nullopt;
 }

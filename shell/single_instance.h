@@ -7,7 +7,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 class TacOnlyOne {
 public:
@@ -25,11 +24,17 @@ public:
     // holds it or the lock cannot be made (LastError says which).
     bool Acquire();
     bool IsFirst() const { return lockFd_ >= 0; }
+    // After a failed Acquire: true when another copy holds the lock, false
+    // when the lock itself could not be made.
+    bool AnotherCopyRuns() const { return anotherCopy_; }
 
     // First copy: opens the hand-over socket (replacing a stale one, which only
     // the lock holder may do). Returns the listening descriptor, or -1.
     int Listen();
     int ListenFd() const { return listenFd_; }
+    // The program is ending: later starts find nobody listening and wait for
+    // the lock instead.
+    void StopListening();
 
     // First copy, when ListenFd() is readable: takes one waiting connection,
     // reads the path it hands over and acknowledges it. Nullopt when nothing
@@ -37,8 +42,9 @@ public:
     std::optional<std::string> AcceptHandOver(int timeoutMs = 1000);
 
     // Second copy: gives path to the first copy. True once the first copy has
-    // acknowledged it.
-    bool HandOver(const std::string& path, int timeoutMs = 10000) const;
+    // acknowledged it. Waits up to connectMs for the first copy to listen (it
+    // takes the lock a moment before), then up to ackMs for its answer.
+    bool HandOver(const std::string& path, int connectMs = 1000, int ackMs = 10000) const;
 
     const std::string& LockPath() const { return lockPath_; }
     const std::string& SocketPath() const { return socketPath_; }
@@ -50,11 +56,5 @@ private:
     std::string lastError_;
     int lockFd_ = -1;
     int listenFd_ = -1;
+    bool anotherCopy_ = false;
 };
-
-// "/minimized" in any letter case: a tray switch, never a file to process.
-bool IsMinimizedSwitch(const std::string& arg);
-
-// The file a start names: the first argument that is not the tray switch, made
-// absolute against the current folder so another process can open it.
-std::optional<std::string> HandOverArgument(const std::vector<std::string>& args);

@@ -1,9 +1,8 @@
 #pragma once
 // Commands of the desktop program run one at a time. A drop, a handed-over
-// file, a menu command or the end on a signal that arrives while another one
-// is still running (its modal dialogs and progress keep the event loop alive)
-// waits here and runs, in order of arrival, once the program is free again.
-// Nothing here needs Qt.
+// file or a menu command that arrives while another one is still running
+// (its modal dialogs and progress keep the event loop alive) waits here and
+// runs, in order of arrival, once the program is free again. No Qt here.
 
 #include <deque>
 #include <functional>
@@ -17,9 +16,10 @@ public:
     bool Busy() const { return holds_ > 0 || (ExternallyBusy && ExternallyBusy()); }
     std::size_t Waiting() const { return waiting_.size(); }
 
-    // Runs the command now when the program is free, else queues it.
-    void Post(std::function<void()> command) {
-        waiting_.push_back(std::move(command));
+    // Runs the command now when the program is free, else queues it. A kept
+    // command survives Clear(true).
+    void Post(std::function<void()> command, bool keep = false) {
+        waiting_.push_back({std::move(command), keep});
         Drain();
     }
 
@@ -34,7 +34,7 @@ public:
     // outside run has ended.
     void Drain() {
         while (!Busy() && !waiting_.empty()) {
-            auto command = std::move(waiting_.front());
+            auto command = std::move(waiting_.front().command);
             waiting_.pop_front();
             Hold();
             struct Unhold {
@@ -45,10 +45,16 @@ public:
         }
     }
 
-    // The program ends: whatever still waits is dropped.
-    void Clear() { waiting_.clear(); }
+    // Drops what waits (all of it, or all but the kept commands).
+    void Clear(bool keepKept = false) {
+        std::erase_if(waiting_, [keepKept](const Entry& e) { return !(keepKept && e.keep); });
+    }
 
 private:
+    struct Entry {
+        std::function<void()> command;
+        bool keep;
+    };
     int holds_ = 0;
-    std::deque<std::function<void()>> waiting_;
+    std::deque<Entry> waiting_;
 };

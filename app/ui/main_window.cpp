@@ -98,6 +98,9 @@ TForm1::TForm1(Prompts& prompts, TPlacementStorage& placementStorage, QWidget* p
 
     State.LinkAutoRun();
 
+    // Nothing runs before the start-up sequence: whatever arrives first (a
+    // handed-over file, a drop, a menu command) waits until it has finished.
+    Commands.Hold();
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(50);
@@ -110,7 +113,10 @@ TForm1::~TForm1() = default;
 
 void TForm1::SetProgressWindow(TForm7* form7) {
     form7_ = form7;
-    Pipeline.OnFileStart = [this](const std::string&) { form7_->ShowForFile(); };
+    Pipeline.OnFileStart = [this](const std::string&) {
+        if (inStartup_) startupRanFile_ = true;
+        form7_->ShowForFile();
+    };
     Pipeline.OnFileEnd = [this](const TFileResult&) { form7_->hide(); };
     Pipeline.OnProgress = [this](std::uint64_t done, std::uint64_t total) {
         form7_->Progress(done, total);
@@ -129,20 +135,37 @@ void TForm1::MinimizeToTray() {
 }
 
 void TForm1::Terminate() {
+    if (terminating_) return;
     terminating_ = true;
-    Commands.Clear();
+    // Several files opened at once start one copy each: the first runs its
+    // own file and the others hand theirs over, which it runs before ending.
+    // A run that ends without processing its file (wrong master password,
+    // secure mode, setup cancelled) drops them like its own.
+    endAfterQueue_ = inStartup_ && startupRanFile_;
+    Commands.Clear(endAfterQueue_);
+    if (Commands.Waiting() == 0) Finish();
+}
+
+void TForm1::Finish() {
+    endAfterQueue_ = false;
     drainTimer_->stop();
+    if (On.StopHandOver) On.StopHandOver();
     QCoreApplication::quit();
 }
 
-void TForm1::Post(std::function<void()> command) {
-    if (terminating_) return;
-    Commands.Post([this, command = std::move(command)] { RunGuarded(command); });
+void TForm1::Post(std::function<void()> command, bool handedOver) {
+    if (terminating_ && !(handedOver && endAfterQueue_)) return;
+    Commands.Post(
+        [this, handedOver, command = std::move(command)] {
+            if (terminating_ && !handedOver) return;
+            RunGuarded(command);
+            if (terminating_ && endAfterQueue_ && Commands.Waiting() == 0) Finish();
+        },
+        handedOver);
     if (Commands.Waiting() > 0 && !drainTimer_->isActive()) drainTimer_->start();
 }
 
 void TForm1::RunGuarded(const std::function<void()>& command) {
-    if (terminating_) return;
     try {
         command();
     } catch (const std::exception& e) {
@@ -155,13 +178,14 @@ void TForm1::ShowError(const std::string& message) {
 }
 
 void TForm1::Timer1Timer() {
+    if (startupRan_) return;
+    startupRan_ = true;
     Timer1->stop();
-    // Whatever arrives while start-up runs (a handed-over file, a drop, a menu
-    // command) waits for it to finish.
-    Commands.Hold();
+    inStartup_ = true;
     RunGuarded([this] {
         if (On.Startup) On.Startup();
     });
+    inStartup_ = false;
     Commands.Release();
     if (Commands.Waiting() > 0 && !drainTimer_->isActive()) drainTimer_->start();
 }
@@ -181,13 +205,15 @@ void TForm1::RunDrop(const std::vector<std::string>& files) {
 }
 
 void TForm1::HandOverFile(const std::string& path) {
-    Post([this, path] {
-        if (secureMode_) {
-            std::cerr << "quillmark: secure mode is on; not processing " << path << "\n";
-            return;
-        }
-        RunDrop({path});
-    });
+    Post(
+        [this, path] {
+            if (secureMode_) {
+                std::cerr << "quillmark: secure mode is on; not processing " << path << "\n";
+                return;
+            }
+            RunDrop({path});
+        },
+        true);
 }
 
 void TForm1::FileAdministration1Click() {

@@ -63,6 +63,7 @@ public:
         std::function<void()> ReleaseProgram;
         std::function<void()> About;               // TForm9, modal
         std::function<void()> EndProgram;          // save, seal, terminate
+        std::function<void()> StopHandOver;        // no more files from other starts
     } On;
 
     // The progress window of drops and command-line files (created later).
@@ -77,7 +78,8 @@ public:
     void MinimizeToTray();
 
     // Stops every further command; the event loop ends when the current
-    // event returns.
+    // event returns. A command-line run that processed its file first takes
+    // the files other starts handed over meanwhile.
     void Terminate();
     bool Terminating() const { return terminating_; }
 
@@ -104,7 +106,8 @@ protected:
 private:
     void Image1MouseDown(QMouseEvent* event);
     // Runs a command through the queue, showing any error it raises.
-    void Post(std::function<void()> command);
+    void Post(std::function<void()> command, bool handedOver = false);
+    void Finish();
     void RunGuarded(const std::function<void()>& command);
     void ShowError(const std::string& message);
     void RunDrop(const std::vector<std::string>& files);
@@ -115,6 +118,10 @@ private:
     QTimer* dragSaveTimer_;
     bool secureMode_ = false;
     bool terminating_ = false;
+    bool endAfterQueue_ = false;
+    bool startupRan_ = false;
+    bool inStartup_ = false;
+    bool startupRanFile_ = false;
     bool placed_ = false;
     // A drag the platform does not move for us: follow the pointer.
     bool manualDrag_ = false;

@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-#include "shell/single_instance.h"
 #include "shell/ui/desktop_resources.h"
 
 TacTrayIcon::TacTrayIcon(QObject* parent) : QObject(parent), icon_(new QSystemTrayIcon(this)) {
@@ -33,10 +32,4 @@ void TacTrayIcon::PopupAtCursor() {
     if (!menu_) return;
     menu_->popup(QCursor::pos());
     menu_->activateWindow();
-}
-
-bool TacTrayIcon::MinimizedSwitch(const QStringList& arguments) {
-    for (const QString& a : arguments)
-        if (IsMinimizedSwitch(a.toStdString())) return true;
-    return false;
 }

@@ -17,7 +17,8 @@ public:
 
     // Empty: the tip is the application's title.
     QString Hint;
-    // Always on for this program; "/minimized" on the command line asks the same.
+    // Always on for this program, so "/minimized" on the command line, which
+    // asks for it, changes nothing.
     bool StartMinimized = true;
 
     void SetPopupMenu(QMenu* menu);
@@ -28,9 +29,6 @@ public:
 
     // Opens the menu at the pointer, as a click on the icon does.
     void PopupAtCursor();
-
-    // "/minimized" in any position and letter case.
-    static bool MinimizedSwitch(const QStringList& arguments);
 
 private:
     QSystemTrayIcon* icon_;

@@ -25,6 +25,8 @@ protected:
         form1 = std::make_unique<TForm1>(prompts, storage);
         form7 = std::make_unique<TForm7>();
         form1->SetProgressWindow(form7.get());
+        // Start-up (nothing to do here) runs at the timer's first tick.
+        ASSERT_TRUE(WaitFor([&] { return !form1->Commands.Busy(); }));
     }
     void TearDown() override { prompts.ExpectAllUsed(); }
 
@@ -213,6 +215,23 @@ TEST_F(MainWindowTest, CommandsArrivingDuringARunWaitForIt) {
     ASSERT_TRUE(WaitFor([&] { return order.size() == 5 && !form1->Commands.Busy(); }));
     EXPECT_EQ(order, (std::vector<std::string>{"slow.txt", "end of first start", "about",
                                                "second.txt", "handed.txt"}));
+}
+
+TEST_F(MainWindowTest, NothingRunsBeforeTheStartUpSequence) {
+    std::vector<std::string> order;
+    TForm1 fresh(prompts, storage);
+    fresh.SetProgressWindow(form7.get());
+    fresh.On.Startup = [&] { order.push_back("start-up"); };
+    fresh.On.About = [&] { order.push_back("about"); };
+    TempDir dir;
+    WriteFile(dir / "early.txt", "e");
+    fresh.HandOverFile(dir / "early.txt");
+    fresh.About1->trigger();
+    EXPECT_TRUE(order.empty());
+    EXPECT_FALSE(Exists(dir / "early.txt.lok"));
+    ASSERT_TRUE(WaitFor([&] { return order.size() == 2 && !fresh.Commands.Busy(); }));
+    EXPECT_EQ(order, (std::vector<std::string>{"start-up", "about"}));
+    EXPECT_TRUE(Exists(dir / "early.txt.lok"));
 }
 
 TEST_F(MainWindowTest, HandedOverFileIsRefusedInSecureMode) {

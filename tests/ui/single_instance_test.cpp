@@ -39,6 +39,7 @@ TEST_F(SingleInstanceTest, SecondCopyIsRefusedWhileTheFirstHoldsTheLock) {
     TacOnlyOne second(kTitle, dir);
     EXPECT_FALSE(second.Acquire());
     EXPECT_FALSE(second.IsFirst());
+    EXPECT_TRUE(second.AnotherCopyRuns());
 
     first.reset();
     EXPECT_TRUE(second.Acquire());
@@ -75,7 +76,7 @@ TEST_F(SingleInstanceTest, KilledHolderLeavesNoStaleLockOrSocket) {
     ASSERT_GE(next.Listen(), 0);
     std::thread client([&] {
         TacOnlyOne second(kTitle, dir);
-        EXPECT_TRUE(second.HandOver("/data/a.txt.lok", 5000));
+        EXPECT_TRUE(second.HandOver("/data/a.txt.lok", 5000, 5000));
     });
     std::optional<std::string> got;
     for (int i = 0; i < 200 && !got; ++i) {
@@ -98,7 +99,7 @@ TEST_F(SingleInstanceTest, HandOverCarriesPathsExactly) {
                              std::string("/tmp/ünïcode/$(rm -rf ~)`id`.txt"),
                              std::string(5000, 'p')}) {
         bool handed = false;
-        std::thread client([&] { handed = TacOnlyOne(kTitle, dir).HandOver(path, 5000); });
+        std::thread client([&] { handed = TacOnlyOne(kTitle, dir).HandOver(path, 5000, 5000); });
         std::optional<std::string> got;
         while (!got) got = first.AcceptHandOver(1000);
         client.join();
@@ -124,7 +125,7 @@ TEST_F(SingleInstanceTest, BrokenSenderIsDroppedAndTheNextOneServed) {
     close(fd);
     EXPECT_EQ(first.AcceptHandOver(1000), std::nullopt);
 
-    std::thread client([&] { EXPECT_TRUE(TacOnlyOne(kTitle, dir).HandOver("/x", 5000)); });
+    std::thread client([&] { EXPECT_TRUE(TacOnlyOne(kTitle, dir).HandOver("/x", 5000, 5000)); });
     std::optional<std::string> got;
     while (!got) got = first.AcceptHandOver(1000);
     client.join();
@@ -133,22 +134,7 @@ TEST_F(SingleInstanceTest, BrokenSenderIsDroppedAndTheNextOneServed) {
 
 TEST_F(SingleInstanceTest, HandOverWithoutAFirstCopyFailsInTime) {
     TacOnlyOne second(kTitle, dir);
-    EXPECT_FALSE(second.HandOver("/x", 200));
-}
-
-TEST(HandOverArgumentTest, FirstArgumentThatIsNotTheTraySwitch) {
-    std::string cwd = fs::current_path().string();
-    struct Case {
-        std::vector<std::string> args;
-        std::optional<std::string> want;
-    } cases[] = {
-        {{}, std::nullopt},
-        {{"/MINIMIZED"}, std::nullopt},
-        {{"/Minimized", "a.lok", "b.txt"}, cwd + "/a.lok"},
-        {{"/data/x.txt", "/minimized"}, "/data/x.txt"},
-        {{"/minimizedx"}, "/minimizedx"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(HandOverArgument(c.args), c.want);
+    EXPECT_FALSE(second.HandOver("/x", 200, 200));
 }
 
 TEST(DefaultFolderTest, PrivateTempFolderWithoutRuntimeDir) {
