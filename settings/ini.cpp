@@ -168,7 +168,8 @@ std::vector<std::pair<std::string, std::string>> TIniText::ReadSection(
     if (s == std::string::npos) return out;
     for (std::size_t i = s + 1, end = SectionEnd(s); i < end; ++i) {
         std::string_view k, raw;
-        if (SplitKeyLine(lines_[i].text, k, raw)) out.emplace_back(std::string(k), IniDecodeValue(raw));
+        if (SplitKeyLine(lines_[i].text, k, raw))
+            out.emplace_back(std::string(k), IniDecodeValue(raw));
     }
     return out;
 }

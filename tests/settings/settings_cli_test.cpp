@@ -89,8 +89,10 @@ TEST_F(SettingsCliTest, ConfigGivesPassphrasesAndOutputOptions) {
     WriteFile(dir / "wrong", "wrong\n");
 
     ASSERT_EQ(Lok("encrypt --config " + Config() + " " + (dir / "a.txt")).status, 0);
-    const std::string phrases = " -p 1=" + (dir / "p1") + " -p 2=" + (dir / "p2") + " -p 4=" + (dir / "p4");
-    ASSERT_EQ(Lok("decrypt" + phrases + " -o " + (dir / "b.txt") + " " + (dir / "a.txt.lok")).status, 0);
+    const std::string phrases =
+        " -p 1=" + (dir / "p1") + " -p 2=" + (dir / "p2") + " -p 4=" + (dir / "p4");
+    ASSERT_EQ(
+        Lok("decrypt" + phrases + " -o " + (dir / "b.txt") + " " + (dir / "a.txt.lok")).status, 0);
     EXPECT_EQ(ReadFile(dir / "b.txt"), "some text");
 
     // A -p replaces the one system's passphrase from the file.

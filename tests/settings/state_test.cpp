@@ -114,7 +114,8 @@ TEST_F(StateTest, AWriteTheSystemRefusesRaisesUnableToWrite) {
         state.SaveState();
         FAIL() << "no error";
     } catch (const EOvcWriteError& e) {
-        EXPECT_EQ(std::string(e.what()), "Unable to write to " + dir.path() + "/blocker/quillmark.ini");
+        EXPECT_EQ(std::string(e.what()),
+                  "Unable to write to " + dir.path() + "/blocker/quillmark.ini");
     }
     EXPECT_FALSE(state.Saved());
     EXPECT_EQ(store.OpenCount(), 0);
