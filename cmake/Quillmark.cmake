@@ -33,10 +33,13 @@ function(qm_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE
         QM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QM_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    # An empty LABELS value would swallow the next property name (the timeout).
+    # An empty LABELS value would swallow the next property name (the timeout),
+    # and the discovery script splits a list: several labels become one label
+    # joined by commas, which `ctest -L <regex>` still finds by any part.
     if(ARG_LABELS)
+        string(REPLACE ";" "," labels "${ARG_LABELS}")
         gtest_discover_tests(${name}
-            PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
+            PROPERTIES LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT}
             DISCOVERY_TIMEOUT 60)
     else()
         gtest_discover_tests(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} DISCOVERY_TIMEOUT 60)
