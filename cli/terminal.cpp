@@ -67,7 +67,7 @@ std::string AskPassphrase(const std::string& prompt) {
     const int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         throw std::runtime_error("Cannot ask for a passphrase without a terminal; use -p N=PATH");
-    WriteAll(fd, prompt);
+    // Echo goes off before the prompt shows, so nothing typed after it is lost.
     struct termios saved {};
     const bool isTty = ::tcgetattr(fd, &saved) == 0;
     if (isTty) {
@@ -77,6 +77,7 @@ std::string AskPassphrase(const std::string& prompt) {
         g_ttyFd = fd;
         ::tcsetattr(fd, TCSAFLUSH, &quiet);
     }
+    WriteAll(fd, prompt);
     std::string line;
     char c;
     bool gotNewline = false;
@@ -91,7 +92,7 @@ std::string AskPassphrase(const std::string& prompt) {
         line += c;
     }
     if (isTty) {
-        ::tcsetattr(fd, TCSAFLUSH, &saved);
+        ::tcsetattr(fd, TCSADRAIN, &saved);
         g_ttyFd = -1;
     }
     WriteAll(fd, "\n");

@@ -1,0 +1,295 @@
+// lok end to end: the real binary on real files in a scratch folder.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "../cipher/vec_file.h"
+#include "cipher/lb_kdf.h"
+#include "lok_runner.h"
+
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+std::string RandomText(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (auto& c : s) c = char(rng());
+    return s;
+}
+
+std::vector<std::string> PassArgs(const ScratchDir& dir, unsigned systems) {
+    std::vector<std::string> args;
+    for (int n = 1; n <= 4; ++n) {
+        if (!(systems >> (n - 1) & 1)) continue;
+        const std::string name = "pass" + std::to_string(n);
+        WriteFile(dir / name, "phrase " + std::to_string(n * 7) + "\n");
+        args.push_back("-p");
+        args.push_back(std::to_string(n) + "=" + name);
+    }
+    return args;
+}
+
+std::uint64_t LayeredSize(std::uint64_t n, unsigned systems) {
+    for (int s = 0; s < 4; ++s)
+        if (systems >> s & 1) n = (n / (s == 3 ? 16 : 8) + 1) * (s == 3 ? 16 : 8);
+    return n;
+}
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(LokRoundTrip, EverySubsetOfSystemsAndSizesFromEmptyToSeveralMiB) {
+    ScratchDir dir("lok_subsets");
+    const std::size_t sizes[] = {0, 1, 15, 16, 17, 4099, (3u << 20) + 5};
+    for (unsigned systems = 0; systems < 16; ++systems) {
+        const auto pass = PassArgs(dir, systems);
+        for (const std::size_t n : sizes) {
+            SCOPED_TRACE("systems mask " + std::to_string(systems) + ", size " + std::to_string(n));
+            const std::string plain = RandomText(n, unsigned(n + systems));
+            WriteFile(dir / "data.bin", plain);
+            const LokResult enc = RunLok(Concat({"encrypt"}, Concat(pass, {"data.bin"})), dir.path());
+            ASSERT_EQ(enc.status, 0) << enc.err;
+            ASSERT_EQ(fs::file_size(dir / "data.bin.lok"), LayeredSize(n, systems));
+            if (systems != 0) EXPECT_NE(ReadFile(dir / "data.bin.lok"), plain);
+            fs::remove(dir / "data.bin");
+
+            const LokResult dec = RunLok(Concat({"decrypt"}, Concat(pass, {"data.bin.lok"})), dir.path());
+            ASSERT_EQ(dec.status, 0) << dec.err;
+            ASSERT_TRUE(ReadFile(dir / "data.bin") == plain);
+            fs::remove(dir / "data.bin.lok");
+        }
+    }
+    // Nothing but the passphrase files and the last result remains.
+    for (const std::string& name : ListDir(dir.path()))
+        EXPECT_TRUE(name == "data.bin" || name.rfind("pass", 0) == 0) << name;
+}
+
+TEST(LokRoundTrip, OutputMatchesTheComponentsLayerForLayer) {
+    ScratchDir dir("lok_cascade");
+    for (const VecGroup& g : ReadVecFile("format.vec")) {
+        if (g.section != "Cascade") continue;
+        SCOPED_TRACE(g.Where());
+        std::vector<std::string> args = {"encrypt", "-o", "out.lok"};
+        for (int n = 1; n <= 4; ++n) {
+            const Bytes pass = g.Bytes("Passphrase" + std::to_string(n));
+            if (pass.empty()) continue;
+            WriteFile(dir / ("p" + std::to_string(n)), std::string(pass.begin(), pass.end()));
+            args.insert(args.end(), {"-p", std::to_string(n) + "=p" + std::to_string(n)});
+        }
+        const Bytes in = g.Bytes("In");
+        WriteFile(dir / "in", std::string(in.begin(), in.end()));
+        args.push_back("in");
+        const LokResult r = RunLok(args, dir.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string out = ReadFile(dir / "out.lok");
+        EXPECT_EQ(ToHex(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()), g.Get("Out"));
+        for (int n = 1; n <= 4; ++n) fs::remove(dir / ("p" + std::to_string(n)));
+    }
+}
+
+TEST(LokFiles, OutputNamesAndAtomicReplacement) {
+    ScratchDir dir("lok_names");
+    WriteFile(dir / "p", "key");
+    WriteFile(dir / "REPORT", "report text");
+    WriteFile(dir / "REPORT.LOK", "old contents, replaced");
+    ASSERT_EQ(RunLok({"encrypt", "-p", "4=p", "-o", "REPORT.LOK", "REPORT"}, dir.path()).status, 0);
+    EXPECT_EQ(fs::file_size(dir / "REPORT.LOK"), 16u);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "REPORT.LOK").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    fs::remove(dir / "REPORT");
+    ASSERT_EQ(RunLok({"decrypt", "--passphrase-file=4=p", "REPORT.LOK"}, dir.path()).status, 0);
+    EXPECT_EQ(ReadFile(dir / "REPORT"), "report text");
+
+    // A failed decryption leaves an existing output as it was and no stray files.
+    WriteFile(dir / "wrong", "not the key");
+    const LokResult r = RunLok({"decrypt", "-p", "4=wrong", "REPORT.LOK"}, dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(r.err, HasSubstr("Invalid file format"));
+    EXPECT_EQ(ReadFile(dir / "REPORT"), "report text");
+    EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"REPORT", "REPORT.LOK", "p", "wrong"}));
+
+    // Output onto the input itself goes through the temporary file safely.
+    ASSERT_EQ(RunLok({"encrypt", "-p", "1=p", "-o", "REPORT", "REPORT"}, dir.path()).status, 0);
+    ASSERT_EQ(RunLok({"decrypt", "-p", "1=p", "-o", "REPORT", "REPORT"}, dir.path()).status, 0);
+    EXPECT_EQ(ReadFile(dir / "REPORT"), "report text");
+}
+
+TEST(LokFiles, FailuresExitOneWithTheProgramsTextsAndLeaveNothing) {
+    ScratchDir dir("lok_failures");
+    WriteFile(dir / "p", "key");
+    WriteFile(dir / "empty.lok", "");
+    WriteFile(dir / "in", "data");
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::string abs = dir.path().string();
+    for (const Case& c : {
+             Case{{"encrypt", "-p", "2=p", "missing"},
+                  "lok: Cannot open file \"" + abs + "/missing\". No such file or directory\n"},
+             Case{{"decrypt", "-p", "3=p", "empty.lok"}, "lok: Invalid file format\n"},
+             Case{{"encrypt", "-p", "2=nokey", "in"},
+                  "lok: Cannot open file \"" + abs + "/nokey\". No such file or directory\n"},
+             Case{{"encrypt", "-p", "2=p", "-o", "nofolder/out.lok", "in"},
+                  "lok: Cannot create file \"" + abs + "/nofolder/out.lok\". No such file or directory\n"},
+         }) {
+        SCOPED_TRACE(c.args[3]);
+        const LokResult r = RunLok(c.args, dir.path());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.message);
+    }
+    EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"empty.lok", "in", "p"}));
+}
+
+TEST(LokUsage, BadCommandLinesExitTwoHelpAndVersionExitZero) {
+    ScratchDir dir("lok_usage");
+    WriteFile(dir / "a.txt", "x");
+    WriteFile(dir / "p", "x");
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"frobnicate"},
+        {"encrypt"},
+        {"encrypt", "a.txt", "b.txt"},
+        {"encrypt", "--bogus", "a.txt"},
+        {"encrypt", "-p", "5=p", "a.txt"},
+        {"encrypt", "-p", "1", "a.txt"},
+        {"encrypt", "-p", "1=p", "--ask", "1", "a.txt"},
+        {"encrypt", "-o"},
+        {"decrypt", "-p", "1=p", "a.txt"},  // no .lok to strip
+        {"decrypt", ".lok"},
+        {"kdf", "-p", "p"},
+        {"kdf", "--length", "ten", "-p", "p"},
+        {"kdf", "--length", "8"},
+    };
+    for (const auto& args : bad) {
+        const LokResult r = RunLok(args, dir.path());
+        EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args) << r.err;
+        EXPECT_FALSE(r.err.empty());
+    }
+    EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"a.txt", "p"}));
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"help", "kdf"}, {"encrypt", "--help"},
+          {"decrypt", "-h"}}) {
+        const LokResult r = RunLok(args, dir.path());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_THAT(r.out, HasSubstr("Usage: lok"));
+    }
+    const LokResult v = RunLok({"--version"}, dir.path());
+    EXPECT_EQ(v.status, 0);
+    EXPECT_THAT(v.out, ::testing::MatchesRegex("lok \\(Quillmark\\) [0-9.]+\n"));
+}
+
+TEST(LokPassphrases, FilesLoseExactlyOneTrailingLineBreak) {
+    ScratchDir dir("lok_kdf");
+    struct Case {
+        std::string file, passphrase;
+    };
+    for (const Case& c : {Case{"abc", "abc"}, Case{"abc\n", "abc"}, Case{"abc\r\n", "abc"},
+                          Case{"abc\n\n", "abc\n"}, Case{"abc\r", "abc\r"},
+                          Case{"\n", ""}, Case{std::string("a\0b", 3), std::string("a\0b", 3)},
+                          Case{"\xe9t\xe9\n", "\xe9t\xe9"}}) {
+        WriteFile(dir / "p", c.file);
+        const LokResult r = RunLok({"kdf", "--length", "32", "-p", "p"}, dir.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto key = qm::cipher::DeriveKey(c.passphrase, 32);
+        EXPECT_EQ(r.out, ToHex(key) + "\n") << ::testing::PrintToString(c.file);
+    }
+    WriteFile(dir / "p", "abc");
+    EXPECT_EQ(RunLok({"kdf", "-l", "16", "-p", "p"}, dir.path()).out,
+              "2aa17baa76a4c4cd4b73a5f934b4cc1a\n");
+    EXPECT_EQ(RunLok({"kdf", "-l", "1000", "-p", "p"}, dir.path()).out.size(), 513u);
+    EXPECT_EQ(RunLok({"kdf", "-l", "0", "-p", "p"}, dir.path()).out, "\n");
+
+    // An empty passphrase skips its system, as the desktop program does.
+    WriteFile(dir / "empty", "\n");
+    WriteFile(dir / "in", "plain");
+    const LokResult r = RunLok({"encrypt", "-p", "1=empty", "in"}, dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_THAT(r.err, HasSubstr("system 1 (Blowfish) is empty"));
+    EXPECT_EQ(ReadFile(dir / "in.lok"), "plain");
+}
+
+// Runs lok on a pseudo-terminal, typing `input`; returns exit status and the
+// terminal's output.
+std::pair<int, std::string> RunOnTerminal(const std::vector<std::string>& args,
+                                          const fs::path& cwd, const std::string& input) {
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        if (::chdir(cwd.c_str()) != 0) _exit(127);
+        const std::string lok = std::string(QM_BINARY_DIR) + "/cli/lok";
+        std::vector<char*> argv{const_cast<char*>(lok.c_str())};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(lok.c_str(), argv.data());
+        _exit(127);
+    }
+    std::string shown;
+    std::size_t typed = 0;
+    char buf[256];
+    for (;;) {
+        pollfd pfd{master, POLLIN, 0};
+        if (::poll(&pfd, 1, 30000) <= 0) {  // a prompt that never comes: stop, fail
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0) break;  // EIO once the child has gone
+        shown.append(buf, std::size_t(n));
+        // Answer each prompt with the next line of input.
+        while (typed < input.size() && shown.rfind(": ") == shown.size() - 2) {
+            const std::size_t end = input.find('\n', typed) + 1;
+            if (::write(master, input.data() + typed, end - typed) < 0) break;
+            typed = end;
+            break;
+        }
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(master);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, shown};
+}
+
+TEST(LokPassphrases, AskReadsTheTerminalWithoutEchoAndConfirmsWhenEncrypting) {
+    ScratchDir dir("lok_ask");
+    WriteFile(dir / "in", "secret data");
+    // Typed text becomes Windows-1252 bytes: "é" is the single byte E9.
+    const auto [status, shown] =
+        RunOnTerminal({"encrypt", "--ask", "2", "in"}, dir.path(), "caf\u00e9\ncaf\u00e9\n");
+    ASSERT_EQ(status, 0) << shown;
+    EXPECT_THAT(shown, HasSubstr("Passphrase for system 2 (DES): "));
+    EXPECT_THAT(shown, HasSubstr("Repeat the passphrase for system 2 (DES): "));
+    EXPECT_THAT(shown, ::testing::Not(HasSubstr("caf")));
+    WriteFile(dir / "p", "caf\xe9");
+    ASSERT_EQ(RunLok({"decrypt", "-p", "2=p", "-o", "back", "in.lok"}, dir.path()).status, 0);
+    EXPECT_EQ(ReadFile(dir / "back"), "secret data");
+
+    const auto [mismatch, text] =
+        RunOnTerminal({"encrypt", "--ask", "1", "-o", "x.lok", "in"}, dir.path(), "one\ntwo\n");
+    EXPECT_EQ(mismatch, 1);
+    EXPECT_THAT(text, HasSubstr("do not match"));
+    EXPECT_FALSE(fs::exists(dir / "x.lok"));
+
+    const auto [unmappable, text2] =
+        RunOnTerminal({"decrypt", "--ask", "4", "-o", "y", "in.lok"}, dir.path(), "\u0141\n");
+    EXPECT_EQ(unmappable, 1);
+    EXPECT_THAT(text2, HasSubstr("has no Windows-1252 byte"));
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// Runs the real lok binary in a folder and collects what it printed.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct LokResult {
+    int status = -1;  // exit status, or 128 + signal
+    std::string out, err;
+};
+
+LokResult RunLok(const std::vector<std::string>& args, const std::filesystem::path& cwd);
+
+// A fresh folder under the test's temporary directory, removed afterwards.
+class ScratchDir {
+public:
+    explicit ScratchDir(const std::string& name);
+    ~ScratchDir();
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+void WriteFile(const std::filesystem::path& p, const std::string& bytes);
+std::string ReadFile(const std::filesystem::path& p);
+// Names in a folder, sorted; shows stray temporary files.
+std::vector<std::string> ListDir(const std::filesystem::path& dir);
