@@ -161,7 +161,7 @@ std::optional<std::string> TSettingsSeal::PlainText(const std::string& bytes) co
     try {
         rd2_.DecryptStream(in, out);
     } catch (const ECipherException&) {
-        return bytes;  // shorter than a block: not sealed, nothing to decrypt
+        return bytes;  // not sealed under this key: taken as it stands
     }
     return std::string(out.Data().begin(), out.Data().end());
 }
@@ -198,6 +198,8 @@ void TSettingsSeal::UnsealSettingsFile() {
 }
 
 void TSettingsSeal::SealSettingsFile() {
+    // A master password that an older installation kept in the clear is
+    // stored as its hash from the first seal on.
     if (auto* mp = dynamic_cast<TLabel*>(window_.FindComponent("mp")))
         HashClearTextMasterPassword(*mp);
     ovcstate.SaveState();
