@@ -1,5 +1,6 @@
 #include "app/ui/application.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <iostream>
@@ -55,15 +56,15 @@ TQuillmarkApplication::TQuillmarkApplication(TacOnlyOne& acOnlyOne1,
         connect(handOver_, &QSocketNotifier::activated, this,
                 &TQuillmarkApplication::AcceptHandOver);
     }
+    // While the windows still stand as the person left them.
+    connect(qApp, &QCoreApplication::aboutToQuit, this,
+            [this] { Form1->JvFormPlacement1->SaveAtEnd(); });
     endSignals_ = new QSocketNotifier(TEndSignals::Install(), QSocketNotifier::Read, this);
     connect(endSignals_, &QSocketNotifier::activated, this, &TQuillmarkApplication::EndOnSignal);
 }
 
 TQuillmarkApplication::~TQuillmarkApplication() {
-    if (Form1) {
-        Form1->JvFormPlacement1->SaveAtEnd();
-        Startup->MainWindowDestroying();
-    }
+    if (Form1) Startup->MainWindowDestroying();
     // Windows go in the reverse of their making; the settings logic (which
     // TForm3's window points into) outlives its windows' owner.
     Form9.reset();

@@ -150,7 +150,9 @@ void TForm1::Finish() {
     endAfterQueue_ = false;
     drainTimer_->stop();
     if (On.StopHandOver) On.StopHandOver();
-    QCoreApplication::quit();
+    // exit, not quit: quit would first try to close every window, and a
+    // dialog's close runs its Cancel.
+    QCoreApplication::exit(0);
 }
 
 void TForm1::Post(std::function<void()> command, bool handedOver) {

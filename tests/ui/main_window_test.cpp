@@ -264,6 +264,11 @@ TEST_F(MainWindowTest, FirstShowIsCentredWithoutSavedPosition) {
     QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE((form1->geometry().center() - screen.center()).manhattanLength(), 2);
     EXPECT_EQ(storage.values.size(), 0u) << "showing alone saves nothing";
+    // The program's end saves where it stands.
+    form1->JvFormPlacement1->SaveAtEnd();
+    EXPECT_EQ(storage.values["Software\\Quillmark\\TForm1|Visible"], "1");
+    EXPECT_EQ(storage.values["Software\\Quillmark\\TForm1|ShowCmd"], "1");
+    EXPECT_FALSE(storage.NormPos().empty());
 }
 
 TEST_F(MainWindowTest, DraggingSavesThePositionTheNextShowRestores) {

@@ -52,7 +52,10 @@ protected:
         static int argc = 1;
         static char name[] = "ui_test";
         static char* argv[] = {name, nullptr};
-        static QApplication app(argc, argv);
+        // Never destroyed: Qt's own statics may be gone by the time a static
+        // application object would be.
+        static QApplication* app = new QApplication(argc, argv);
+        (void)app;
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::setApplicationDisplayName(QStringLiteral("Quill Mark Encryptor"));
         InitDesktopResources();
