@@ -1,6 +1,7 @@
 #include "app/pipeline.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -84,8 +85,10 @@ bool CopyFile(TAMHFileOp& op, const std::string& from, const std::string& to, mo
 
 // The layer's output takes the work file's place. Both live in the private
 // work folder, so a rename has the copy's effect without moving a byte; the
-// next layer creates the scratch file afresh.
+// next layer creates the scratch file afresh. The old work file goes first:
+// ext4 starts writing a file to disk when a rename replaces another one.
 void MoveOnto(const std::string& from, const std::string& to) {
+    ::unlink(to.c_str());
     TAMHFileOp op(foRename);
     op.FilesFrom = {from};
     op.FilesTo = {to};

@@ -172,6 +172,7 @@ bool TAMHFileOp::CopyOne(const std::string& from, const std::string& to) {
     if (::fchmod(out.get(), mode & 0777) != 0) return abandon(CannotCreate(to, errno));
     if (Durable && ::fsync(out.get()) != 0) return abandon(CannotCreate(to, errno));
     if (int err = out.Close()) return abandon(CannotCreate(to, err));
+    if (!Durable) ::unlink(to.c_str());
     if (::rename(tmp.c_str(), to.c_str()) != 0) return abandon(CannotCreate(to, errno));
     if (Durable) SyncFolder(dir);
     return true;

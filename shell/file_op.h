@@ -50,7 +50,9 @@ public:
     std::optional<mode_t> Mode;
     // A copy is flushed to disk before it replaces its target. Work files that
     // are thrown away after the run need no flush; clearing this saves a full
-    // write to disk per copy.
+    // write to disk per copy. Such a copy also removes the old target before
+    // its rename: ext4 starts writing a file to disk when a rename replaces
+    // another one, which is the cost being avoided.
     bool Durable = true;
     // Bytes copied so far over bytes to copy, during a copy.
     std::function<void(std::uint64_t done, std::uint64_t total)> OnProgress;
