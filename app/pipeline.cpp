@@ -304,6 +304,15 @@ TFileResult TPipeline::Run(const std::string& path, bool decrypt, TProgressLog& 
         log.Add("Original File NOT Deleted");
     } else if (!allCopied) {
         log.Add("Original File NOT Deleted, as the result was not written everywhere asked for");
+    } else if (struct stat now {}; ::stat(path.c_str(), &now) != 0 || now.st_dev != st.st_dev ||
+                                     now.st_ino != st.st_ino || !SameFileVersion(st, now)) {
+        // Written to or replaced since it was read: the result does not hold
+        // what the file holds now.
+        const std::string why = "The file \"" + path + "\" changed while it was being processed.";
+        log.Add("Original File NOT Deleted :");
+        log.Add(why);
+        allCopied = false;
+        result.Message = why;
     } else if (DeleteFile(del, path)) {
         log.Add("Original File Deleted");
     } else {

@@ -110,6 +110,11 @@ void SyncFolder(const std::string& dir) {
 
 }  // namespace
 
+bool SameFileVersion(const struct stat& before, const struct stat& now) {
+    return before.st_size == now.st_size && before.st_mtim.tv_sec == now.st_mtim.tv_sec &&
+           before.st_mtim.tv_nsec == now.st_mtim.tv_nsec;
+}
+
 bool TAMHFileOp::Fail(std::string message) {
     lastError_ = std::move(message);
     return false;
@@ -168,6 +173,12 @@ bool TAMHFileOp::CopyOne(const std::string& from, const std::string& to) {
     };
     CopyError e = CopyData(in.get(), out.get(), static_cast<std::uint64_t>(st.st_size), OnProgress);
     if (e.err) return abandon(e.reading ? CannotOpen(from, e.err) : CannotCreate(to, e.err));
+    // A source written to while it was read gives a copy of neither its old
+    // nor its new content.
+    struct stat after {};
+    if (::fstat(in.get(), &after) != 0) return abandon(CannotOpen(from, errno));
+    if (!SameFileVersion(st, after))
+        return abandon("The file \"" + from + "\" changed while it was being read.");
     mode_t mode = Mode ? *Mode : st.st_mode;
     if (::fchmod(out.get(), mode & 0777) != 0) return abandon(CannotCreate(to, errno));
     if (Durable && ::fsync(out.get()) != 0) return abandon(CannotCreate(to, errno));

@@ -17,6 +17,12 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
+// True when a file's two stat answers show the same content: same size, same
+// modification time.
+bool SameFileVersion(const struct stat& before, const struct stat& now);
+
 enum TFileOp { foCopy, foDelete, foMove, foRename };
 
 enum TFileOpFlag {

@@ -1,0 +1,288 @@
+// Faults while a file is processed, on real files: a full disk, files and
+// folders the program may not read or write, a target folder that vanishes,
+// an input that changes while it is read. Whatever fails, the input stays,
+// an existing result is either the old file or the complete new one, no
+// temporary file stays behind, and the log or stderr says what failed.
+
+#include <gtest/gtest.h>
+#include <linux/securebits.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/main_window_state.h"
+#include "app/pipeline.h"
+#include "tests/reliability/harness.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using rel::Lok;
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class Lines : public TProgressLog {
+public:
+    void Clear() override { lines.clear(); }
+    void Add(const std::string& line) override { lines.push_back(line); }
+    bool Has(const std::string& line) const {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    std::vector<std::string> lines;
+};
+
+// A test folder with a passphrase file and a private temporary folder.
+class FaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFile(dir / "pf", "correct horse\n");
+        std::filesystem::create_directory(dir / "tmp");
+    }
+    rel::Env Env() const { return {{"TMPDIR", dir / "tmp"}}; }
+    // The temporary folder holds no work folder and no file.
+    void ExpectNoWorkFiles(const std::string& tmp) const {
+        EXPECT_EQ(rel::List(tmp), std::vector<std::string>{}) << "left in the temporary folder";
+    }
+
+    TempDir dir;
+};
+
+// ---- A full disk -------------------------------------------------------------
+
+struct DiskFullCase {
+    const char* name;
+    bool decrypt;
+    bool tempFolderFull;  // else the result's folder is full
+};
+
+class DiskFull : public FaultTest, public ::testing::WithParamInterface<DiskFullCase> {};
+
+TEST_P(DiskFull, KeepsTheInputAndTheOldResultAndSaysWhy) {
+    if (!rel::CanMount()) GTEST_SKIP() << rel::kNoMount;
+    const DiskFullCase c = GetParam();
+    const std::string plain = Pattern(600 << 10);
+    // The input, and an older result the failed run must not replace.
+    std::filesystem::create_directory(dir / "disk");
+    const std::string disk = c.tempFolderFull ? dir / "in" : dir / "disk";
+    std::filesystem::create_directory(dir / "in");
+    const std::string in = disk + (c.decrypt ? "/data.bin.lok" : "/data.bin");
+    const std::string out = disk + (c.decrypt ? "/data.bin" : "/data.bin.lok");
+    const std::string tmp = c.tempFolderFull ? dir / "disk" : dir / "tmp";
+
+    rel::InChild([&] {
+        ASSERT_TRUE(rel::PrivateMounts());
+        ASSERT_TRUE(rel::MountTmpfs(dir / "disk", 1 << 20));
+        std::string input = plain;
+        if (c.decrypt) {
+            WriteFile(dir / "plain", plain);
+            ASSERT_EQ(Lok({"encrypt", "-p", "4=" + dir / "pf", "-o", dir / "sealed", dir / "plain"})
+                          .status, 0);
+            input = ReadFile(dir / "sealed");
+        }
+        WriteFile(in, input);
+        WriteFile(out, "the older result");
+        const auto r = Lok({"process", "-p", "4=" + dir / "pf", "--delete-original", in},
+                           {{"TMPDIR", tmp}});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(Contains(r.err, "No space left on device")) << r.err;
+        EXPECT_EQ(ReadFile(in), input) << "the input changed";
+        EXPECT_EQ(ReadFile(out), "the older result") << "the older result was replaced";
+        EXPECT_EQ(rel::Hidden(disk), std::vector<std::string>{}) << "a partial result was left";
+        ExpectNoWorkFiles(tmp);
+        if (!c.tempFolderFull) {
+            EXPECT_TRUE(Contains(r.out, std::string(c.decrypt ? "Decrypted" : "Encrypted") +
+                                            " file NOT copied to current location :"))
+                << r.out;
+            EXPECT_TRUE(Contains(r.out, "Original File NOT Deleted")) << r.out;
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reliability, DiskFull,
+    ::testing::Values(DiskFullCase{"EncryptResultFolder", false, false},
+                      DiskFullCase{"DecryptResultFolder", true, false},
+                      DiskFullCase{"EncryptTemporaryFolder", false, true},
+                      DiskFullCase{"DecryptTemporaryFolder", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Permissions -------------------------------------------------------------
+
+// In a child: root loses its power over file modes, also in programs it starts.
+void AsOrdinaryUser() {
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::prctl(PR_SET_SECUREBITS, SECBIT_NOROOT | SECBIT_NOROOT_LOCKED |
+                                                 SECBIT_NO_SETUID_FIXUP |
+                                                 SECBIT_NO_SETUID_FIXUP_LOCKED),
+                  0);
+    }
+    rel::ObeyFilePermissions();
+}
+
+TEST_F(FaultTest, AnUnreadableInputIsReportedAndKept) {
+    const std::string in = dir / "secret.txt";
+    WriteFile(in, "private words");
+    ::chmod(in.c_str(), 0);
+    rel::InChild([&] {
+        AsOrdinaryUser();
+        const auto r = Lok({"process", "-p", "1=" + dir / "pf", "--delete-original", in}, Env());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(Contains(r.err, "Cannot open file \"" + in + "\". Permission denied")) << r.err;
+        EXPECT_FALSE(Exists(in + ".lok"));
+        ExpectNoWorkFiles(dir / "tmp");
+    });
+    ::chmod(in.c_str(), 0600);
+    EXPECT_EQ(ReadFile(in), "private words");
+}
+
+TEST_F(FaultTest, AnUnwritableTargetFolderKeepsTheInputAndSaysSo) {
+    std::filesystem::create_directory(dir / "locked");
+    std::filesystem::create_directory(dir / "open");
+    const std::string in = dir / "open/report.txt";
+    WriteFile(in, "quarterly figures");
+    WriteFile(dir / "locked/report.txt.lok", "the older result");
+    ::chmod((dir / "locked").c_str(), 0555);
+    rel::InChild([&] {
+        AsOrdinaryUser();
+        // The new location cannot be written, the same location can: the one
+        // missing result is reason enough to keep the input.
+        const auto r = Lok({"process", "-p", "1=" + dir / "pf", "--new-location", dir / "locked",
+                            "--same-location", "--delete-original", in},
+                           Env());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(Contains(r.err, "Cannot create file \"" + dir / "locked/report.txt.lok"))
+            << r.err;
+        EXPECT_TRUE(Contains(r.err, "Permission denied")) << r.err;
+        EXPECT_TRUE(Contains(r.out, "Encrypted file NOT copied to new location :")) << r.out;
+        EXPECT_TRUE(Contains(r.out, "Encrypted file copied to current location :")) << r.out;
+        EXPECT_TRUE(Contains(r.out, "Original File NOT Deleted")) << r.out;
+        ExpectNoWorkFiles(dir / "tmp");
+    });
+    ::chmod((dir / "locked").c_str(), 0755);
+    EXPECT_EQ(ReadFile(in), "quarterly figures");
+    EXPECT_TRUE(Exists(in + ".lok"));
+    EXPECT_EQ(ReadFile(dir / "locked/report.txt.lok"), "the older result");
+    EXPECT_EQ(rel::Hidden(dir / "locked"), std::vector<std::string>{});
+}
+
+// ---- Changes under a running file --------------------------------------------
+
+// The pipeline in this process, so a test can act while it runs.
+class LiveFaultTest : public FaultTest {
+protected:
+    LiveFaultTest() {
+        state.ENDRDL.Caption = "correct horse";
+        state.delorig.SetChecked(true);
+    }
+    // Runs `act` once, at the first progress report past `after` bytes of the
+    // whole run (the copy in comes first, one input size long).
+    TFileResult RunWith(const std::string& path, std::uint64_t after, std::function<void()> act) {
+        bool done = false;
+        pipeline.OnProgress = [&](std::uint64_t at, std::uint64_t) {
+            if (!done && at > after) {
+                done = true;
+                act();
+            }
+        };
+        auto r = pipeline.ProcessFile(path, log, TPipelineCaller::DropWindow);
+        EXPECT_TRUE(done) << "the fault was never injected";
+        return r;
+    }
+
+    ScopedEnv tmpdir{"TMPDIR", dir / "tmp"};
+    ScriptedPrompts prompts;
+    MainWindowState state{prompts};
+    TPipeline pipeline{state};
+    Lines log;
+};
+
+TEST_F(LiveFaultTest, ATargetFolderThatVanishesIsMadeAgain) {
+    const std::string in = dir / "photo.raw";
+    const std::string plain = Pattern(3 << 20);
+    WriteFile(in, plain);
+    std::filesystem::create_directories(dir / "out/sub");
+    state.newlock.SetChecked(true);
+    state.samelock.SetChecked(false);
+    prompts.ChooseFolder(dir / "out/sub");
+    // Gone after the copy in, while the layer runs.
+    auto r = RunWith(in, plain.size(), [&] { std::filesystem::remove_all(dir / "out"); });
+    EXPECT_EQ(r.Outcome, TFileOutcome::Done) << r.Message;
+    ASSERT_TRUE(Exists(dir / "out/sub/photo.raw.lok"));
+    EXPECT_FALSE(Exists(in)) << "deleted only because the result was complete";
+    const auto back = Lok({"decrypt", "-p", "4=" + dir / "pf", "-o", dir / "back",
+                           dir / "out/sub/photo.raw.lok"});
+    EXPECT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(ReadFile(dir / "back"), plain);
+    ExpectNoWorkFiles(dir / "tmp");
+}
+
+TEST_F(LiveFaultTest, ATargetFolderThatCannotBeMadeAgainKeepsTheInput) {
+    const std::string in = dir / "photo.raw";
+    const std::string plain = Pattern(3 << 20);
+    WriteFile(in, plain);
+    std::filesystem::create_directories(dir / "out/sub");
+    state.newlock.SetChecked(true);
+    state.samelock.SetChecked(false);
+    prompts.ChooseFolder(dir / "out/sub");
+    // The folder's parent becomes a file: the folder cannot come back.
+    auto r = RunWith(in, plain.size(), [&] {
+        std::filesystem::remove_all(dir / "out");
+        WriteFile(dir / "out", "not a folder");
+    });
+    EXPECT_EQ(r.Outcome, TFileOutcome::Failed);
+    EXPECT_TRUE(log.Has("Encrypted file NOT copied to new location :"));
+    EXPECT_TRUE(Contains(r.Message, "Not a directory")) << r.Message;
+    EXPECT_EQ(ReadFile(in), plain);
+    ExpectNoWorkFiles(dir / "tmp");
+}
+
+struct ChangeCase {
+    const char* name;
+    bool duringCopyIn;  // else while the layers run, after the input was read
+    long long sizeChange;
+};
+
+class InputChanges : public LiveFaultTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+// Another program writes the input while it is processed: the result cannot
+// hold what the input now holds, so the input must not be deleted for it.
+TEST_P(InputChanges, WhileItIsReadKeepTheInputAndSaySo) {
+    const ChangeCase c = GetParam();
+    const std::string in = dir / "growing.log";
+    const std::uint64_t size = 24 << 20;  // several pieces of the copy
+    WriteFile(in, Pattern(size));
+    std::string why;
+    try {
+        auto r = RunWith(in, c.duringCopyIn ? 1 : size, [&] {
+            const std::uint64_t now = std::filesystem::file_size(in);
+            std::filesystem::resize_file(in, now + c.sizeChange);
+        });
+        EXPECT_NE(r.Outcome, TFileOutcome::Done);
+        why = r.Message;
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
+    const std::uint64_t expected = size + c.sizeChange;
+    ASSERT_TRUE(Exists(in)) << "the changed input was deleted";
+    EXPECT_EQ(std::filesystem::file_size(in), expected);
+    EXPECT_EQ(ReadFile(in).substr(0, 1 << 20), Pattern(1 << 20));
+    EXPECT_TRUE(Contains(why, "changed")) << why;
+    ExpectNoWorkFiles(dir / "tmp");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reliability, InputChanges,
+    ::testing::Values(ChangeCase{"ShrinksDuringTheCopy", true, -(20 << 20)},
+                      ChangeCase{"GrowsDuringTheCopy", true, 1 << 20},
+                      ChangeCase{"ShrinksDuringTheLayers", false, -(1 << 20)},
+                      ChangeCase{"GrowsDuringTheLayers", false, 4096}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

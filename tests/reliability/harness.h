@@ -1,0 +1,189 @@
+#pragma once
+// Running the real programs and code under real faults: lok as a child process
+// with its output captured, code in a forked child (with its own mounts, or
+// without root's power to read and write every file), and small looks into
+// folders for what a run must never leave behind.
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <poll.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace rel {
+
+inline const std::string kLok = QM_BINARY_DIR "/cli/lok";
+
+struct ProcessResult {
+    int status = -1;  // exit status; 128 + signal when killed; -1 when it had to be stopped
+    std::string out, err;
+};
+
+using Env = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// Runs a program with the given environment changes; stops it (status -1)
+// when it is still running after timeoutMs.
+inline ProcessResult Run(const std::vector<std::string>& argv, const Env& env = {},
+                         int timeoutMs = 120000) {
+    int out[2], err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], 1);
+        ::dup2(err[1], 2);
+        int devnull = ::open("/dev/null", O_RDONLY);
+        ::dup2(devnull, 0);
+        for (const auto& [name, value] : env) {
+            if (value) ::setenv(name.c_str(), value->c_str(), 1);
+            else ::unsetenv(name.c_str());
+        }
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        std::perror("execv");
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    ProcessResult r;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool stopped = false;
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    int open = 2;
+    while (open > 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) {
+            ::kill(pid, SIGKILL);
+            stopped = true;
+            break;
+        }
+        if (::poll(fds, 2, static_cast<int>(left)) < 0) continue;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            char buf[8192];
+            ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+            if (n > 0) (i == 0 ? r.out : r.err).append(buf, static_cast<std::size_t>(n));
+            else {
+                ::close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    for (auto& f : fds)
+        if (f.fd >= 0) ::close(f.fd);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (stopped) r.status = -1;
+    else if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status)) r.status = 128 + WTERMSIG(status);
+    return r;
+}
+
+inline ProcessResult Lok(std::vector<std::string> args, const Env& env = {}) {
+    args.insert(args.begin(), kLok);
+    return Run(args, env);
+}
+
+// Runs body in a forked child; its test failures print there and come back
+// as the child's exit status, which this checks.
+inline void InChild(const std::function<void()>& body) {
+    std::fflush(nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        try {
+            body();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "exception in child: " << e.what();
+        }
+        std::fflush(nullptr);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the child process failed (status " << status << "); its output is above";
+}
+
+// In a child: from here on this process has its own mounts, invisible to the
+// rest of the machine and gone when it exits. Root only.
+inline bool PrivateMounts() {
+    return ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// In a child with PrivateMounts: a tmpfs of `bytes` on folder.
+inline bool MountTmpfs(const std::string& folder, std::size_t bytes) {
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
+    return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+// True when this test may mount file systems (root in a place that allows it).
+inline bool CanMount() {
+    static const bool can = [] {
+        if (::geteuid() != 0) return false;
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            TempDir d;
+            bool ok = PrivateMounts() && MountTmpfs(d.path(), 1 << 20);
+            if (ok) ::umount(d.path().c_str());
+            ::_exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }();
+    return can;
+}
+
+inline const char* kNoMount =
+    "needs root and a kernel that lets it mount a tmpfs; skipped (the FileSizeLimit "
+    "variant of this fault runs everywhere)";
+
+// In a child: gives up root's power to pass over file permissions, so mode
+// bits count as they do for everyone else. A no-op for other users.
+inline void ObeyFilePermissions() {
+    if (::geteuid() != 0) return;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    if (::syscall(SYS_capset, &header, data) != 0) ADD_FAILURE() << "capset failed";
+}
+
+// Names in a folder, sorted.
+inline std::vector<std::string> List(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Entries of a folder that only a half-done write leaves: hidden temporary files.
+inline std::vector<std::string> Hidden(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& n : List(folder))
+        if (n[0] == '.') names.push_back(n);
+    return names;
+}
+
+}  // namespace rel
