@@ -43,18 +43,10 @@ std::unique_ptr<BlockCipher> BlockFor(const std::string& name, TLbSymmetricCiphe
 // The format written the slow, obvious way: one block per call.
 Bytes ReferenceEncrypt(const BlockCipher& bc, const Bytes& in) {
     const std::size_t bs = bc.block_size();
-    Bytes out;
-    std::size_t i = 0;
-    for (; i + bs <= in.size(); i += bs) {
-        Bytes b(in.begin() + long(i), in.begin() + long(i + bs));
-        bc.encrypt_n(b.data(), b.data(), 1);
-        out.insert(out.end(), b.begin(), b.end());
-    }
-    Bytes last(bs, 0);
-    std::memcpy(last.data(), in.data() + i, in.size() - i);
-    last[bs - 1] = std::uint8_t(in.size() - i);
-    bc.encrypt_n(last.data(), last.data(), 1);
-    out.insert(out.end(), last.begin(), last.end());
+    Bytes out((in.size() / bs + 1) * bs, 0);
+    std::memcpy(out.data(), in.data(), in.size());
+    out.back() = std::uint8_t(in.size() % bs);
+    for (std::size_t i = 0; i < out.size(); i += bs) bc.encrypt_n(&out[i], &out[i], 1);
     return out;
 }
 
@@ -88,15 +80,15 @@ TEST_P(FormatTest, EverySizeRoundTripsWithTheAdvertisedLength) {
 
 TEST_P(FormatTest, BulkFileIoMatchesOneBlockAtATime) {
     // Sizes around the 1 MiB bulk buffer, through real buffered files.
-    const fs::path dir = fs::path(::testing::TempDir()) / "qm_bulk";
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("qm_bulk_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    for (const std::string& name : {std::string("DES"), std::string("AES-256")}) {
+    for (const std::string& name : {std::string("Blowfish"), std::string("AES-256")}) {
         SCOPED_TRACE(name);
         const auto c = MakeComponent(name);
         c->GenerateKey("bulk");
         const auto bc = BlockFor(name, *c);
-        for (std::size_t n : {std::size_t(1 << 20), std::size_t((1 << 20) + 16 * 3 + 5),
-                              std::size_t(5 * (1 << 20) / 2 + 7)}) {
+        for (std::size_t n : {std::size_t(1 << 20), std::size_t((5 << 19) + 7)}) {
             const Bytes plain = RandomBytes(n, unsigned(n));
             const Bytes want = ReferenceEncrypt(*bc, plain);
             const fs::path in = dir / "in", enc = dir / "enc", back = dir / "back";

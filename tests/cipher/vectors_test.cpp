@@ -34,8 +34,11 @@ TEST_P(VecTest, BlockCiphers) {
             const auto c = MakeBlock(g.section, key);
             const std::size_t bs = c->block_size();
             ASSERT_EQ(in.size(), bs);
-            if (GetParam()) EXPECT_STREQ(c->provider(), "portable");
-            else if (g.section.rfind("AES-", 0) == 0) EXPECT_STRNE(c->provider(), "portable");
+            if (GetParam()) {
+                EXPECT_STREQ(c->provider(), "portable");
+            } else if (g.section.rfind("AES-", 0) == 0) {
+                EXPECT_STRNE(c->provider(), "portable");
+            }
 
             Bytes block(bs);
             c->encrypt_n(in.data(), block.data(), 1);
@@ -70,8 +73,9 @@ TEST_P(VecTest, FileFormatAndCascade) {
             const auto c = MakeComponent(g.Get("Cipher"));
             const std::uint64_t size = g.Number("Size"), want = g.Number("Out");
             EXPECT_EQ(c->EncryptedSize64(size), want);
-            if (size <= UINT32_MAX)  // the 32-bit form wraps like its callers expect
+            if (size <= UINT32_MAX) {  // the 32-bit form wraps like its callers expect
                 EXPECT_EQ(c->EncryptedSize(std::uint32_t(size)), std::uint32_t(want));
+            }
         } else if (g.section == "File") {
             const auto c = MakeComponent(g.Get("Cipher"));
             const Bytes pass = g.Bytes("Passphrase"), in = g.Bytes("In"), out = g.Bytes("Out");

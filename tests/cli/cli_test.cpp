@@ -63,7 +63,9 @@ TEST(LokRoundTrip, EverySubsetOfSystemsAndSizesFromEmptyToSeveralMiB) {
             const LokResult enc = RunLok(Concat({"encrypt"}, Concat(pass, {"data.bin"})), dir.path());
             ASSERT_EQ(enc.status, 0) << enc.err;
             ASSERT_EQ(fs::file_size(dir / "data.bin.lok"), LayeredSize(n, systems));
-            if (systems != 0) EXPECT_NE(ReadFile(dir / "data.bin.lok"), plain);
+            if (systems != 0) {
+                EXPECT_NE(ReadFile(dir / "data.bin.lok"), plain);
+            }
             fs::remove(dir / "data.bin");
 
             const LokResult dec = RunLok(Concat({"decrypt"}, Concat(pass, {"data.bin.lok"})), dir.path());
