@@ -246,6 +246,12 @@ TEST_F(MainWindowTest, HandedOverFileIsRefusedInSecureMode) {
     ASSERT_TRUE(WaitFor([&] { return Exists(dir / "h.txt.lok"); }));
 }
 
+TEST_F(MainWindowTest, WithoutATrayTheDropWindowShowsAtTheEndOfStartUp) {
+    ASSERT_FALSE(TacTrayIcon::Available()) << "the offscreen platform has no tray";
+    form1->MinimizeToTray();
+    EXPECT_TRUE(form1->isVisible()) << "the program would be out of reach";
+}
+
 TEST_F(MainWindowTest, HideThenShowRestoresThePosition) {
     form1->ShowDropTarget1Click();
     ASSERT_TRUE(form1->isVisible());
