@@ -9,8 +9,10 @@
 
 // GCC 12 flags the deliberately undefined pass-through operand inside its own
 // AVX-512 intrinsics once they are inlined here.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 #define QM_VAES512 __attribute__((target("avx512f,avx512vl,vaes,aes")))
 #define QM_VAES256 __attribute__((target("avx2,vaes,aes")))

@@ -99,6 +99,9 @@ std::vector<Path> Paths() {
          [](const Bytes& k) { return std::make_unique<RawAes>(k.data(), k.size(), false); }},
         {"aes-dispatch", Family::AES, [] { return CpuHasVaes256(); },
          [](const Bytes& k) { return MakeAESVaes(k.data(), k.size()); }},
+        // The dispatch prefers VAES, so the 128-bit kernel is reached directly.
+        {"aesni", Family::AES, CpuHasAesNi,
+         [](const Bytes& k) { return MakeAESNI(k.data(), k.size()); }},
         {"des-bitslice", Family::DES, CpuHasDesBitslice,
          [](const Bytes& k) { return std::make_unique<RawDes>(k.data(), false); }},
         {"3des-bitslice", Family::TDES, CpuHasDesBitslice,
