@@ -288,6 +288,13 @@ void TForm1::moveEvent(QMoveEvent* event) {
     if (systemMove_) dragSaveTimer_->start();
 }
 
+void TForm1::closeEvent(QCloseEvent* event) {
+    // Closed by the desktop (it has no close button of its own): back to the
+    // tray like "Hide Drop Target", the program goes on.
+    JvFormPlacement1->SaveFormPlacement();
+    QWidget::closeEvent(event);
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched != Image1) return QWidget::eventFilter(watched, event);
     switch (event->type()) {

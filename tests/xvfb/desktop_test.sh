@@ -80,6 +80,14 @@ sleep 0.3
 read -r dx dy < <(xwininfo -root -tree | grep '33x33' | sed -E 's/.*\+(-?[0-9]+)\+(-?[0-9]+)$/\1 \2/')
 import -window root -crop "113x113+$((dx - 40))+$((dy - 40))" +repage "$shots/drop-window.png"
 
+# Dragging the picture moves the window, and the new place is saved.
+xdotool mousemove $((dx + 10)) $((dy + 10)) mousedown 1 sleep 0.2 \
+    mousemove $((dx + 60)) $((dy + 40)) sleep 0.2 mousemove $((dx + 110)) $((dy + 60)) sleep 0.2 mouseup 1
+placed="NormPos=$((dx + 100)),$((dy + 50)),$((dx + 133)),$((dy + 83))"
+saved_at() { tr -d '\r' <"$XDG_CONFIG_HOME/Quillmark/placement.ini" | grep -qx "$1"; }
+wait_for 50 saved_at "$placed" ||
+    fail "the drag did not save $placed: $(cat "$XDG_CONFIG_HOME/Quillmark/placement.ini" 2>&1)"
+
 # A later start hands its file over; a large one keeps the progress window up.
 head -c 300M /dev/zero >"$work/files/large.bin"
 "$program" "$work/files/large.bin" || fail "the later start failed"
