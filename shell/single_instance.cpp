@@ -174,9 +174,10 @@ std::optional<std::string> TacOnlyOne::AcceptHandOver(int timeoutMs) {
         std::uint32_t n = head[0] | head[1] << 8 | head[2] << 16 | std::uint32_t(head[3]) << 24;
         std::string text(n, '\0');
         if (n > 0 && n <= kMaxPath && ReadAll(fd, text.data(), n, end) &&
-            text.find('\0') == std::string::npos) {
+            text.find('\0') == std::string::npos && WriteAll(fd, &kAck, 1)) {
+            // Taken only when the sender heard the answer; one that gave up
+            // waiting tries again and must not get its file run twice.
             path = std::move(text);
-            WriteAll(fd, &kAck, 1);
         }
     }
     close(fd);
