@@ -171,7 +171,10 @@ void TForm1::RunGuarded(const std::function<void()>& command) {
     try {
         command();
     } catch (const std::exception& e) {
+        // The log of a file that failed stays in view while the error is
+        // read; then the window goes, as it has no close button.
         ShowError(e.what());
+        if (form7_ && !Pipeline.Running()) form7_->hide();
     }
 }
 
@@ -197,13 +200,7 @@ void TForm1::DropFileTarget1Drop(const std::vector<std::string>& files) {
 }
 
 void TForm1::RunDrop(const std::vector<std::string>& files) {
-    try {
-        ::DropFileTarget1Drop(State, Pipeline, files, *form7_);
-    } catch (const std::exception& e) {
-        // The log of the failed file stays in view while the error is read.
-        ShowError(e.what());
-        if (form7_) form7_->hide();
-    }
+    ::DropFileTarget1Drop(State, Pipeline, files, *form7_);
 }
 
 void TForm1::HandOverFile(const std::string& path) {
