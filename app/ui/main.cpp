@@ -52,9 +52,46 @@ bool BecomeFirstCopy(TacOnlyOne& guard, const std::vector<std::string>& args) {
     }
 }
 
+constexpr const char* kHelp =
+    "Usage: quillmark [FILE]\n"
+    "Encrypts files into .lok files and back: a drop target and a tray menu.\n"
+    "\n"
+    "Without FILE, Quillmark starts hidden in the tray; a second start while it\n"
+    "runs ends at once. With FILE, a .lok file is decrypted and any other file\n"
+    "encrypted into FILE.lok, with the stored passphrases and output options;\n"
+    "then the program ends. While Quillmark runs, a later start hands FILE to\n"
+    "the running copy, which processes it as a drop.\n"
+    "\n"
+    "  /minimized     the tray's switch, in any position and letter case; never\n"
+    "                 taken as FILE\n"
+    "  -h, --help     show this help\n"
+    "  -V, --version  show the version\n"
+    "\n"
+    "Environment: QUILLMARK_CONFIG_DIR (the settings folder),\n"
+    "QUILLMARK_SETTINGS_PASSPHRASE (the passphrase the settings file is sealed\n"
+    "under), QT_QPA_PLATFORM (the Qt platform: xcb, wayland, offscreen, ...).\n";
+
+// Answered before the lock and before Qt, so they work without a display and
+// while another copy runs. -1: neither was asked for.
+int AnswerInfoOption(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "-h" || a == "--help") {
+            std::cout << kHelp;
+            return EXIT_SUCCESS;
+        }
+        if (a == "-V" || a == "--version") {
+            std::cout << "quillmark (Quillmark) " << QM_VERSION << "\n";
+            return EXIT_SUCCESS;
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const int status = AnswerInfoOption(argc, argv); status >= 0) return status;
     TacOnlyOne acOnlyOne1(kApplicationTitle);
     if (!BecomeFirstCopy(acOnlyOne1, std::vector<std::string>(argv + 1, argv + argc)))
         return EXIT_SUCCESS;
