@@ -8,7 +8,7 @@
 
 // Where placement values live: one key, string values by name.
 class TPlacementStorage {
-public:
+  public:
     virtual ~TPlacementStorage() = default;
     virtual std::optional<std::string> ReadString(const std::string& key,
                                                   const std::string& name) = 0;
@@ -43,7 +43,7 @@ struct TPlacementWindow {
 };
 
 class TJvFormPlacement {
-public:
+  public:
     // key: the window's key, "Software\Quillmark\TForm1" for the drop window.
     TJvFormPlacement(TPlacementStorage& storage, std::string key);
 
@@ -65,7 +65,7 @@ public:
 
     static std::string ScreenSuffix(const TPlacementScreen& screen);  // "(1024x768)"
 
-private:
+  private:
     TPlacementStorage& storage_;
     std::string key_;
     bool restored_ = false;

@@ -20,7 +20,9 @@ namespace {
 constexpr std::uint32_t kMaxPath = 64 * 1024;
 constexpr char kAck = 1;
 
-std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string Errno(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
 
 bool IsDir(const char* path) {
     struct stat st {};

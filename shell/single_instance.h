@@ -9,7 +9,7 @@
 #include <string>
 
 class TacOnlyOne {
-public:
+  public:
     // folder: where the lock and socket live; empty picks DefaultFolder().
     explicit TacOnlyOne(std::string title, std::string folder = {});
     ~TacOnlyOne();
@@ -50,7 +50,7 @@ public:
     const std::string& SocketPath() const { return socketPath_; }
     const std::string& LastError() const { return lastError_; }
 
-private:
+  private:
     std::string lockPath_;
     std::string socketPath_;
     std::string lastError_;

@@ -10,7 +10,7 @@ class QPushButton;
 
 class TForm9 : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TForm9(QWidget* parent = nullptr);
 
     QLabel* ProgramIcon;
@@ -22,7 +22,7 @@ public:
 
 class TForm8 : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TForm8(QWidget* parent = nullptr);
 };
 

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
-
 #include <iostream>
 
 #include "app/end_signals.h"
@@ -24,8 +23,8 @@ TQuillmarkApplication::TQuillmarkApplication(TacOnlyOne& acOnlyOne1,
                                          std::move(arguments));
     Startup->MainWindowCreated();
 
-    Forms = std::make_unique<SettingsForms>(Form1->State, Form1->State.AMAutoRun1, Prompts,
-                                            *Startup);
+    Forms =
+        std::make_unique<SettingsForms>(Form1->State, Form1->State.AMAutoRun1, Prompts, *Startup);
     AttachSettingsWindows(*Forms, Form1.get());
     Form6 = std::make_unique<TForm6>(Form1->Pipeline, Prompts);
     Form7 = std::make_unique<TForm7>();
@@ -92,12 +91,22 @@ void TQuillmarkApplication::EndOnSignal() {
     }
 }
 
-void TQuillmarkApplication::ShowPassphraseSetup() { Forms->Form2.ShowModal(); }
+void TQuillmarkApplication::ShowPassphraseSetup() {
+    Forms->Form2.ShowModal();
+}
 
-TProPasswordDialog& TQuillmarkApplication::pas1() { return Forms->Form3.pas1; }
+TProPasswordDialog& TQuillmarkApplication::pas1() {
+    return Forms->Form3.pas1;
+}
 
-void TQuillmarkApplication::SetSecureMode(bool on) { Form1->SetSecureMode(on); }
+void TQuillmarkApplication::SetSecureMode(bool on) {
+    Form1->SetSecureMode(on);
+}
 
-void TQuillmarkApplication::Minimize() { Form1->MinimizeToTray(); }
+void TQuillmarkApplication::Minimize() {
+    Form1->MinimizeToTray();
+}
 
-void TQuillmarkApplication::Terminate() { Form1->Terminate(); }
+void TQuillmarkApplication::Terminate() {
+    Form1->Terminate();
+}

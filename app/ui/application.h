@@ -5,7 +5,6 @@
 // SIGTERM, SIGINT and SIGHUP.
 
 #include <QObject>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +25,7 @@ class TForm9;
 
 class TQuillmarkApplication : public QObject, public MainWindowActions {
     Q_OBJECT
-public:
+  public:
     // acOnlyOne1 holds the lock (and listens, when it could) already.
     // arguments: the command line's, without the program's name.
     TQuillmarkApplication(TacOnlyOne& acOnlyOne1, std::vector<std::string> arguments,
@@ -50,13 +49,13 @@ public:
     void Minimize() override;
     void Terminate() override;
 
-private:
+  private:
     void AcceptHandOver();
     void EndOnSignal();
 
     // The progress log the start-up sequence gets before TForm7 exists.
     class LateLog : public TProgressLog {
-    public:
+      public:
         TProgressLog* Target = nullptr;
         void Clear() override {
             if (Target) Target->Clear();

@@ -9,7 +9,7 @@
 #include <utility>
 
 class TCommandQueue {
-public:
+  public:
     // Something else may hold the program too (a run of another window).
     std::function<bool()> ExternallyBusy;
 
@@ -50,7 +50,7 @@ public:
         std::erase_if(waiting_, [keepKept](const Entry& e) { return !(keepKept && e.keep); });
     }
 
-private:
+  private:
     struct Entry {
         std::function<void()> command;
         bool keep;

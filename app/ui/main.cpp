@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,8 +20,8 @@
 
 namespace {
 
-// False when this start should end: another copy runs (and has the file, if
-// any), or the lock cannot be had at all.
+// False when this start should end because another copy runs (and has the
+// file, if any). Ends the process with a failure when the lock cannot be had.
 bool BecomeFirstCopy(TacOnlyOne& guard, const std::vector<std::string>& args) {
     std::optional<std::string> file = TStartup::CommandLineFile(args);
     if (file) {
@@ -35,13 +34,13 @@ bool BecomeFirstCopy(TacOnlyOne& guard, const std::vector<std::string>& args) {
     for (;;) {
         if (guard.Acquire()) {
             if (guard.Listen() < 0)
-                std::cerr << "quillmark: later starts cannot hand files over: "
-                          << guard.LastError() << "\n";
+                std::cerr << "quillmark: later starts cannot hand files over: " << guard.LastError()
+                          << "\n";
             return true;
         }
         if (!guard.AnotherCopyRuns()) {
             std::cerr << "quillmark: " << guard.LastError() << "\n";
-            return false;
+            std::exit(EXIT_FAILURE);
         }
         if (!file) return false;  // nothing to hand over: leave the first copy alone
         if (guard.HandOver(*file)) return false;

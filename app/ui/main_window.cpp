@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
-
 #include <iostream>
 
 #include "app/drop.h"
@@ -58,8 +57,8 @@ TForm1::TForm1(Prompts& prompts, TPlacementStorage& placementStorage, QWidget* p
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    FileAdministration1 = item("FileAdministration1", "File Administration",
-                               &TForm1::FileAdministration1Click);
+    FileAdministration1 =
+        item("FileAdministration1", "File Administration", &TForm1::FileAdministration1Click);
     ProgramSettings1 = item("ProgramSettings1", "Program Settings", &TForm1::ProgramSettings1Click);
     ShowDropTarget1 = item("ShowDropTarget1", "Show Drop Target", &TForm1::ShowDropTarget1Click);
     HideDropTarget1 = item("HideDropTarget1", "Hide Drop Target", &TForm1::HideDropTarget1Click);

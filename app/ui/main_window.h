@@ -8,7 +8,6 @@
 // menu command that arrives while another one runs waits for it.
 
 #include <QWidget>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,7 +28,7 @@ class TForm7;
 
 class TForm1 : public QWidget {
     Q_OBJECT
-public:
+  public:
     TForm1(Prompts& prompts, TPlacementStorage& placementStorage, QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -61,9 +60,9 @@ public:
         std::function<void()> ProgramSettings;     // TForm3, modal
         std::function<void()> SecureProgram;
         std::function<void()> ReleaseProgram;
-        std::function<void()> About;               // TForm9, modal
-        std::function<void()> EndProgram;          // save, seal, terminate
-        std::function<void()> StopHandOver;        // no more files from other starts
+        std::function<void()> About;         // TForm9, modal
+        std::function<void()> EndProgram;    // save, seal, terminate
+        std::function<void()> StopHandOver;  // no more files from other starts
     } On;
 
     // The progress window of drops and command-line files (created later).
@@ -99,12 +98,12 @@ public:
     void About1Click();
     void ExitApplication1Click();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void Image1MouseDown(QMouseEvent* event);
     // Runs a command through the queue, showing any error it raises.
     void Post(std::function<void()> command, bool handedOver = false);

@@ -14,7 +14,7 @@ class QProgressBar;
 
 class TForm7 : public QWidget, public TProgressLog {
     Q_OBJECT
-public:
+  public:
     explicit TForm7(QWidget* parent = nullptr);
 
     QPlainTextEdit* Memo1;
@@ -31,7 +31,7 @@ public:
     void ShowForFile();
     QStringList Lines() const;
 
-private:
+  private:
     void KeepResponsive(bool force);
 
     QElapsedTimer fileClock_;

@@ -5,9 +5,13 @@
 #include <QSvgRenderer>
 
 // Q_INIT_RESOURCE must be called from the global namespace.
-static void InitResourceFile() { Q_INIT_RESOURCE(desktop_resources); }
+static void InitResourceFile() {
+    Q_INIT_RESOURCE(desktop_resources);
+}
 
-void InitDesktopResources() { InitResourceFile(); }
+void InitDesktopResources() {
+    InitResourceFile();
+}
 
 QIcon ApplicationIcon() {
     QIcon icon;

@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +18,7 @@ class QMimeData;
 
 class TDropFileTarget : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit TDropFileTarget(QObject* parent = nullptr);
 
     void SetTarget(QWidget* target);
@@ -32,9 +31,9 @@ public:
     // The local file paths a drag carries (other URLs are left out).
     static std::vector<std::string> FilesOf(const QMimeData* data);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QPointer<QWidget> target_;
 };

@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
-
 #include <cstdlib>
 
 namespace {
@@ -86,7 +85,9 @@ void TFormPlacement::RestoreFormPlacement() {
     }
 }
 
-void TFormPlacement::SaveFormPlacement() { Save(false); }
+void TFormPlacement::SaveFormPlacement() {
+    Save(false);
+}
 
 void TFormPlacement::SaveAtEnd() {
     if (!logic_.SavedSinceRestore()) Save(true);

@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,11 +17,10 @@
 
 // The placement values in an INI file, through the program's one INI store.
 class TIniPlacementStorage : public TPlacementStorage {
-public:
+  public:
     explicit TIniPlacementStorage(std::string path);
 
-    std::optional<std::string> ReadString(const std::string& key,
-                                          const std::string& name) override;
+    std::optional<std::string> ReadString(const std::string& key, const std::string& name) override;
     void WriteString(const std::string& key, const std::string& name,
                      const std::string& value) override;
 
@@ -33,14 +31,14 @@ public:
     // $XDG_CONFIG_HOME (else ~/.config) + "/Quillmark/placement.ini".
     static std::string DefaultPath();
 
-private:
+  private:
     std::string path_;
     TOvcIniFileStore store_;
 };
 
 class TFormPlacement : public QObject {
     Q_OBJECT
-public:
+  public:
     // key: "Software\Quillmark\" + the window's class name.
     TFormPlacement(QWidget* window, TPlacementStorage& storage, const std::string& key);
 
@@ -55,10 +53,10 @@ public:
 
     static TPlacementScreen CurrentScreen();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void Save(bool destroying);
 
     QPointer<QWidget> window_;

@@ -19,7 +19,7 @@ namespace {
 
 // The edit masks with "*" whatever the desktop style's own mask character is.
 class StarMaskStyle : public QProxyStyle {
-public:
+  public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* ret) const override {
         if (hint == SH_LineEdit_PasswordCharacter) return '*';
@@ -30,7 +30,7 @@ public:
 // Passphrases are Windows-1252 bytes; characters outside it cannot be typed,
 // so an entry never fails to convert after OK.
 class Windows1252Validator : public QValidator {
-public:
+  public:
     using QValidator::QValidator;
     State validate(QString& input, int&) const override {
         try {
@@ -96,7 +96,9 @@ TPasswordForm::TPasswordForm(const QString& caption, bool allowEmpty, QWidget* p
     PasswordEdit->setFocus();
 }
 
-void TPasswordForm::UpdateOk() { OKButton->setEnabled(allowEmpty_ || !PasswordEdit->text().isEmpty()); }
+void TPasswordForm::UpdateOk() {
+    OKButton->setEnabled(allowEmpty_ || !PasswordEdit->text().isEmpty());
+}
 
 QWidget* QtPrompts::Owner() const {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
@@ -118,10 +120,18 @@ MsgResult QtPrompts::MessageBox(const std::string& text, const std::string& titl
     box.setTextFormat(Qt::PlainText);
     box.setText(DisplayText(text));
     switch (icon) {
-        case MsgIcon::Error: box.setIcon(QMessageBox::Critical); break;
-        case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-        case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-        case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+        case MsgIcon::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MsgIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MsgIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MsgIcon::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
     }
     if (buttons == MsgButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -138,7 +148,8 @@ MsgResult QtPrompts::MessageBox(const std::string& text, const std::string& titl
 std::optional<std::string> QtPrompts::Password(const std::string& caption,
                                                const std::string& initial, bool allowEmpty) {
     TPasswordForm form(QString::fromStdString(caption), allowEmpty, Owner());
-    if (!initial.empty()) form.PasswordEdit->setText(QString::fromStdString(qm::cipher::Win1252ToUtf8(initial)));
+    if (!initial.empty())
+        form.PasswordEdit->setText(QString::fromStdString(qm::cipher::Win1252ToUtf8(initial)));
     if (QScreen* screen = form.screen())
         form.move(screen->availableGeometry().center() - form.rect().center());
     if (form.exec() != QDialog::Accepted) return std::nullopt;
@@ -149,9 +160,9 @@ std::optional<std::string> QtPrompts::Password(const std::string& caption,
 
 std::optional<std::string> QtPrompts::Folder(const std::string& title,
                                              const std::string& preselect) {
-    QString chosen = QFileDialog::getExistingDirectory(
-        Owner(), QString::fromStdString(title), QFile::decodeName(preselect.c_str()),
-        QFileDialog::ShowDirsOnly);
+    QString chosen = QFileDialog::getExistingDirectory(Owner(), QString::fromStdString(title),
+                                                       QFile::decodeName(preselect.c_str()),
+                                                       QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty()) return std::nullopt;
     return QFile::encodeName(chosen).toStdString();
 }

@@ -16,7 +16,7 @@ class QPushButton;
 // and OK (only with text, unless empty entries are allowed) and Cancel (Esc).
 class TPasswordForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     TPasswordForm(const QString& caption, bool allowEmpty, QWidget* parent = nullptr);
 
     QFrame* Bevel;
@@ -27,13 +27,13 @@ public:
     QPushButton* CancelButton;
     QPushButton* HelpButton;  // no help exists, so it stays hidden
 
-private:
+  private:
     void UpdateOk();
     bool allowEmpty_;
 };
 
 class QtPrompts : public Prompts {
-public:
+  public:
     // The window dialogs belong to when no other window is active.
     void SetOwner(QWidget* owner) { owner_ = owner; }
 
@@ -44,7 +44,7 @@ public:
     std::optional<std::string> Folder(const std::string& title,
                                       const std::string& preselect) override;
 
-private:
+  private:
     QWidget* Owner() const;
     QPointer<QWidget> owner_;
 };

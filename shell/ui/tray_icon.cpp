@@ -1,7 +1,7 @@
 #include "shell/ui/tray_icon.h"
 
-#include <QGuiApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -26,7 +26,9 @@ void TacTrayIcon::Show() {
     icon_->show();
 }
 
-bool TacTrayIcon::Available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+bool TacTrayIcon::Available() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
 
 void TacTrayIcon::PopupAtCursor() {
     if (!menu_) return;

@@ -12,7 +12,7 @@ class QSystemTrayIcon;
 
 class TacTrayIcon : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit TacTrayIcon(QObject* parent = nullptr);
 
     // Empty: the tip is the application's title.
@@ -30,7 +30,7 @@ public:
     // Opens the menu at the pointer, as a click on the icon does.
     void PopupAtCursor();
 
-private:
+  private:
     QSystemTrayIcon* icon_;
     QPointer<QMenu> menu_;
 };

@@ -1,18 +1,19 @@
 // The drop window, its menu and the progress window, offscreen.
 
+#include "app/ui/main_window.h"
+
 #include <QAction>
 #include <QDropEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
 
-#include "app/ui/main_window.h"
 #include "app/ui/progress_window.h"
 #include "shell/ui/tray_icon.h"
 #include "ui_fixture.h"
@@ -20,7 +21,7 @@
 namespace {
 
 class MainWindowTest : public UiTest {
-protected:
+  protected:
     void SetUp() override {
         form1 = std::make_unique<TForm1>(prompts, storage);
         form7 = std::make_unique<TForm7>();
@@ -137,9 +138,8 @@ TEST_F(MainWindowTest, DropOfThreeFilesRunsEachInOrderWithItsOwnLog) {
     EXPECT_EQ(Drop(dropped, Qt::MoveAction | Qt::CopyAction), Qt::CopyAction);
     ASSERT_TRUE(WaitFor([&] { return logs.size() == 3 && !form1->Commands.Busy(); }));
 
-    const std::pair<const char*, const char*> ends[] = {{"Encryption", "a.txt"},
-                                                        {"Decryption", "old.txt.lok"},
-                                                        {"Encryption", "c"}};
+    const std::pair<const char*, const char*> ends[] = {
+        {"Encryption", "a.txt"}, {"Decryption", "old.txt.lok"}, {"Encryption", "c"}};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         ASSERT_GE(logs[i].size(), 3);
@@ -147,15 +147,14 @@ TEST_F(MainWindowTest, DropOfThreeFilesRunsEachInOrderWithItsOwnLog) {
         EXPECT_EQ(logs[i][1], dropped[i]);
         EXPECT_EQ(logs[i].back(), QString("%1 Complete.").arg(ends[i].first));
     }
-    EXPECT_EQ(logs[0],
-              (QStringList{"File Selected For Encryption", dropped[0],
-                           "Preparing file for Encryption", "Encryption System 1 Complete.",
-                           "Encryption System 2 Not Set. Skipping.",
-                           "Encryption System 3 Not Set. Skipping.",
-                           "Encryption System 4 Complete.",
-                           "Encrypted file copied to current location :",
-                           QString::fromStdString(dir.path() + "/"), "Original File NOT Deleted",
-                           "Encryption Complete."}));
+    EXPECT_EQ(
+        logs[0],
+        (QStringList{
+            "File Selected For Encryption", dropped[0], "Preparing file for Encryption",
+            "Encryption System 1 Complete.", "Encryption System 2 Not Set. Skipping.",
+            "Encryption System 3 Not Set. Skipping.", "Encryption System 4 Complete.",
+            "Encrypted file copied to current location :", QString::fromStdString(dir.path() + "/"),
+            "Original File NOT Deleted", "Encryption Complete."}));
     EXPECT_EQ(ReadFile(dir / "old.txt"), Pattern(3000));
     EXPECT_TRUE(Exists(dir / "a.txt.lok"));
     EXPECT_TRUE(Exists(dir / "c.lok"));

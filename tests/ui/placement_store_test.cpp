@@ -11,7 +11,7 @@ namespace {
 const std::string kKey = "Software\\Quillmark\\TForm1";
 
 class MemoryStorage : public TPlacementStorage {
-public:
+  public:
     std::optional<std::string> ReadString(const std::string& key,
                                           const std::string& name) override {
         auto it = values.find({key, name});

@@ -11,7 +11,7 @@ TEST(PlatformTest, WaylandSessionsRunThroughXWaylandUnlessTheUserChose) {
     } cases[] = {
         {{"", "wayland-0", ":0", "wayland"}, "xcb"},
         {{"", "", ":0", "wayland"}, "xcb"},
-        {{"", "wayland-0", "", "wayland"}, ""},          // no XWayland: Qt's own choice
+        {{"", "wayland-0", "", "wayland"}, ""},           // no XWayland: Qt's own choice
         {{"wayland", "wayland-0", ":0", "wayland"}, ""},  // the user's choice stands
         {{"", "", ":0", "x11"}, ""},
         {{"", "", "", ""}, ""},

@@ -1,20 +1,18 @@
 // The real quillmark binary, offscreen: one copy per user, files handed over
 // by later starts, a stale lock, and the end on SIGTERM.
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "settings/seal.h"
 #include "temp_dir.h"
-
-#include <functional>
 
 extern char** environ;
 
@@ -25,7 +23,7 @@ using namespace std::chrono_literals;
 const std::string kProgram = QM_BINARY_DIR "/app/ui/quillmark";
 
 class ProgramTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (const char* sub : {"cfg", "home", "run", "tmp", "files"})
             std::filesystem::create_directory(dir / sub);
@@ -34,9 +32,12 @@ protected:
         WriteFile(dir / "cfg/quillmark.ini",
                   "[Set]\r\nENBLOWFISH.Caption=alpha\r\nENDRDL.Caption=omega\r\n"
                   "samelock.Checked=True\r\nfirstrun.Checked=False\r\n");
-        env = {"QT_QPA_PLATFORM=offscreen", "HOME=" + (dir / "home"),
-               "XDG_CONFIG_HOME=" + (dir / "home/.config"), "XDG_RUNTIME_DIR=" + (dir / "run"),
-               "TMPDIR=" + (dir / "tmp"), "QUILLMARK_CONFIG_DIR=" + (dir / "cfg"),
+        env = {"QT_QPA_PLATFORM=offscreen",
+               "HOME=" + (dir / "home"),
+               "XDG_CONFIG_HOME=" + (dir / "home/.config"),
+               "XDG_RUNTIME_DIR=" + (dir / "run"),
+               "TMPDIR=" + (dir / "tmp"),
+               "QUILLMARK_CONFIG_DIR=" + (dir / "cfg"),
                "PATH=/usr/bin:/bin"};
     }
     void TearDown() override {
@@ -57,8 +58,7 @@ protected:
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
         pid_t pid = -1;
-        EXPECT_EQ(::posix_spawn(&pid, kProgram.c_str(), nullptr, nullptr, argv.data(),
-                                envp.data()),
+        EXPECT_EQ(::posix_spawn(&pid, kProgram.c_str(), nullptr, nullptr, argv.data(), envp.data()),
                   0);
         started.push_back(pid);
         return pid;
@@ -76,7 +76,8 @@ protected:
         }
     }
 
-    static bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
+    static bool WaitUntil(const std::function<bool()>& done,
+                          std::chrono::milliseconds limit = 20s) {
         auto end = std::chrono::steady_clock::now() + limit;
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
@@ -88,8 +89,8 @@ protected:
     // The first copy is up once it listens for later starts.
     pid_t StartFirst() {
         pid_t pid = Start({});
-        EXPECT_TRUE(WaitUntil(
-            [&] { return Exists(dir / "run/TacOnlyOneQuill Mark Encryptor.socket"); }));
+        EXPECT_TRUE(
+            WaitUntil([&] { return Exists(dir / "run/TacOnlyOneQuill Mark Encryptor.socket"); }));
         return pid;
     }
 

@@ -26,7 +26,7 @@ void Type(QWidget* w, const QString& text) {
 }
 
 class PromptsTest : public UiTest {
-protected:
+  protected:
     // Runs `step` on the modal dialog once it is open.
     template <class Dialog>
     static void WhenOpen(std::function<void(Dialog*)> step) {
@@ -66,7 +66,8 @@ TEST_F(PromptsTest, PasswordFormLayoutAndMaskedEntry) {
         f->OKButton->click();
     });
     EXPECT_EQ(prompts.Password("Enter passphrase for method 1", "", false),
-              std::string("Caf\xE9 \x80" "5"));
+              std::string("Caf\xE9 \x80"
+                          "5"));
 }
 
 TEST_F(PromptsTest, PasswordCancelAndInitialText) {
@@ -75,7 +76,11 @@ TEST_F(PromptsTest, PasswordCancelAndInitialText) {
         EXPECT_TRUE(f->OKButton->isEnabled());
         QTest::keyClick(f, Qt::Key_Escape);
     });
-    EXPECT_EQ(prompts.Password("Password", "\xE4" "1", false), std::nullopt);
+    EXPECT_EQ(prompts.Password("Password",
+                               "\xE4"
+                               "1",
+                               false),
+              std::nullopt);
 
     WhenOpen<TPasswordForm>([](TPasswordForm* f) {
         EXPECT_TRUE(f->OKButton->isEnabled()) << "empty entries allowed here";

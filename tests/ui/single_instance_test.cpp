@@ -21,7 +21,7 @@ namespace {
 const std::string kTitle = "Quill Mark Encryptor";
 
 class SingleInstanceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/qmsi.XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -95,9 +95,9 @@ TEST_F(SingleInstanceTest, HandOverCarriesPathsExactly) {
     ASSERT_EQ(stat(first.SocketPath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 077, 0u) << "socket open to other users";
 
-    for (std::string path : {std::string("/home/u/My Files/report;1 \"x\".lok"),
-                             std::string("/tmp/ünïcode/$(rm -rf ~)`id`.txt"),
-                             std::string(5000, 'p')}) {
+    for (std::string path :
+         {std::string("/home/u/My Files/report;1 \"x\".lok"),
+          std::string("/tmp/ünïcode/$(rm -rf ~)`id`.txt"), std::string(5000, 'p')}) {
         bool handed = false;
         std::thread client([&] { handed = TacOnlyOne(kTitle, dir).HandOver(path, 5000, 5000); });
         std::optional<std::string> got;

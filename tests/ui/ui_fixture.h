@@ -2,12 +2,11 @@
 // Offscreen Qt for the desktop program's windows, in a scratch home so that
 // nothing a test does reaches the real user's settings, autostart or files.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,7 +17,7 @@
 #include "temp_dir.h"
 
 class MemoryPlacementStorage : public TPlacementStorage {
-public:
+  public:
     std::optional<std::string> ReadString(const std::string& key,
                                           const std::string& name) override {
         auto it = values.find(key + "|" + name);
@@ -37,7 +36,7 @@ public:
 };
 
 class UiTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         static TempDir home;
         for (const char* sub : {"/config", "/data", "/tmp", "/run"})
