@@ -89,7 +89,7 @@ wait_for 50 saved_at "$placed" ||
     fail "the drag did not save $placed: $(cat "$XDG_CONFIG_HOME/Quillmark/placement.ini" 2>&1)"
 
 # A later start hands its file over; a large one keeps the progress window up.
-head -c 300M /dev/zero >"$work/files/large.bin"
+head -c 200M /dev/zero >"$work/files/large.bin"
 "$program" "$work/files/large.bin" || fail "the later start failed"
 wait_for 100 xdotool search --onlyvisible --name '^Dropped File Processing$' || fail "no progress window"
 sleep 1
@@ -99,7 +99,7 @@ read -r pw ph px py < <(xwininfo -name 'Dropped File Processing' |
 import -window root -crop "$((pw + 20))x$((ph + 20))+$((px - 10))+$((py - 10))" +repage \
     "$shots/progress-window.png"
 wait_for 600 test -f "$work/files/large.bin.lok" || fail "the handed-over file was not processed"
-[[ $(stat -c %s "$work/files/large.bin.lok") -gt $((300 * 1024 * 1024)) ]] ||
+[[ $(stat -c %s "$work/files/large.bin.lok") -gt $((200 * 1024 * 1024)) ]] ||
     fail "the result is not an encrypted file"
 
 kill -TERM "$qm"
