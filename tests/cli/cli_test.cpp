@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <random>
 
 #include "../cipher/vec_file.h"
@@ -292,6 +293,42 @@ TEST(LokPassphrases, AskReadsTheTerminalWithoutEchoAndConfirmsWhenEncrypting) {
         RunOnTerminal({"decrypt", "--ask", "4", "-o", "y", "in.lok"}, dir.path(), "\u0141\n");
     EXPECT_EQ(unmappable, 1);
     EXPECT_THAT(text2, HasSubstr("has no Windows-1252 byte"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LokFiles, InterruptedRunRemovesItsTemporaryFiles) {
+    ScratchDir dir("lok_signal");
+    WriteFile(dir / "p", "key");
+    {
+        std::ofstream big(dir / "big", std::ios::binary);
+        big.seekp((256 << 20) - 1);
+        big.put('x');  // sparse; Triple-DES on the portable code takes seconds
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (::chdir(dir.path().c_str()) != 0) _exit(127);
+        ::setenv("QUILLMARK_CIPHER_PORTABLE", "1", 1);
+        const std::string lok = std::string(QM_BINARY_DIR) + "/cli/lok";
+        ::execl(lok.c_str(), lok.c_str(), "encrypt", "-p", "3=p", "big", nullptr);
+        _exit(127);
+    }
+    // Wait for the temporary output to appear, then stop the run.
+    bool seen = false;
+    for (int i = 0; i < 20000 && !seen; ++i) {
+        for (const std::string& name : ListDir(dir.path()))
+            if (name.rfind(".big.lok.", 0) == 0) seen = true;
+        if (!seen) ::usleep(1000);
+    }
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(seen);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "finished before it could be interrupted";
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"big", "p"}));
 }
 
 }  // namespace
