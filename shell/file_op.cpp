@@ -1,6 +1,7 @@
 #include "shell/file_op.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,6 +104,28 @@ CopyError CopyData(int in, int out, std::uint64_t size,
     }
 }
 
+// Gives the unnamed file fd a fresh name prefix + six random characters.
+// Returns 0, or the errno.
+int LinkUnnamed(int fd, const std::string& prefix, std::string& name) {
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char r[6];
+        if (::getrandom(r, sizeof r, 0) != static_cast<ssize_t>(sizeof r)) return errno ? errno : EIO;
+        name = prefix;
+        for (unsigned char c : r) name += kChars[c % (sizeof kChars - 1)];
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return 0;
+        if (errno != EEXIST) {
+            const int err = errno;
+            name.clear();
+            return err;
+        }
+    }
+    name.clear();
+    return EEXIST;
+}
+
 void SyncFolder(const std::string& dir) {
     Fd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (d.get() >= 0) ::fsync(d.get());
@@ -163,12 +186,23 @@ bool TAMHFileOp::CopyOne(const std::string& from, const std::string& to) {
 
     // Hidden, unique and private until it is complete; kept short enough for
     // any file name that fits the folder.
-    std::string tmp = (dir == "/" ? "/" : dir + "/") + "." + name.substr(0, 200) + ".XXXXXX";
-    Fd out(::mkostemp(tmp.data(), O_CLOEXEC));
-    if (out.get() < 0) return Fail(CannotCreate(to, errno));
+    const std::string hidden = (dir == "/" ? "/" : dir + "/") + "." + name.substr(0, 200) + ".";
+    std::string tmp;
+    // Where the file system allows, the copy has no name at all until it is
+    // complete, so a process killed midway leaves nothing in the folder.
+    int fd = ::access("/proc/self/fd", X_OK) == 0
+                 ? ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600)
+                 : -1;
+    const bool unnamed = fd >= 0;
+    if (!unnamed) {
+        tmp = hidden + "XXXXXX";
+        fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+        if (fd < 0) return Fail(CannotCreate(to, errno));
+    }
+    Fd out(fd);
 
     auto abandon = [&](std::string message) {
-        ::unlink(tmp.c_str());
+        if (!tmp.empty()) ::unlink(tmp.c_str());
         return Fail(std::move(message));
     };
     CopyError e = CopyData(in.get(), out.get(), static_cast<std::uint64_t>(st.st_size), OnProgress);
@@ -182,6 +216,10 @@ bool TAMHFileOp::CopyOne(const std::string& from, const std::string& to) {
     mode_t mode = Mode ? *Mode : st.st_mode;
     if (::fchmod(out.get(), mode & 0777) != 0) return abandon(CannotCreate(to, errno));
     if (Durable && ::fsync(out.get()) != 0) return abandon(CannotCreate(to, errno));
+    if (unnamed) {
+        // A name for a moment, then the rename over the target.
+        if (int err = LinkUnnamed(out.get(), hidden, tmp)) return abandon(CannotCreate(to, err));
+    }
     if (int err = out.Close()) return abandon(CannotCreate(to, err));
     if (!Durable) ::unlink(to.c_str());
     if (::rename(tmp.c_str(), to.c_str()) != 0) return abandon(CannotCreate(to, errno));

@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,13 +14,65 @@
 
 #include "shell/file_op.h"
 
+namespace {
+
+constexpr char kPrefix[] = "quillmark-";
+
+// The process a work folder's name gives, or 0.
+pid_t OwnerOf(const std::string& name) {
+    if (name.rfind(kPrefix, 0) != 0) return 0;
+    pid_t pid = 0;
+    std::size_t i = sizeof kPrefix - 1;
+    for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < 100000000; ++i)
+        pid = pid * 10 + (name[i] - '0');
+    return i < name.size() && name[i] == '-' ? pid : 0;
+}
+
+bool Running(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+}  // namespace
+
+void TWorkFolder::RemoveStale(const std::string& tempPath) {
+    DIR* tmp = ::opendir(tempPath.empty() ? "." : tempPath.c_str());
+    if (!tmp) return;
+    const int tmpFd = ::dirfd(tmp);
+    while (dirent* e = ::readdir(tmp)) {
+        const std::string name = e->d_name;
+        const pid_t owner = OwnerOf(name);
+        if (owner <= 0 || owner == ::getpid() || Running(owner)) continue;
+        const int fd = ::openat(tmpFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // Only our own private folders, and only when nobody holds them (a
+        // process of another PID namespace may share the folder).
+        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0 &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (DIR* d = ::fdopendir(::dup(fd))) {
+                std::vector<std::string> files;
+                while (dirent* f = ::readdir(d)) {
+                    const std::string n = f->d_name;
+                    if (n != "." && n != "..") files.push_back(n);
+                }
+                ::closedir(d);
+                for (const auto& f : files) ::unlinkat(fd, f.c_str(), 0);
+            }
+            ::unlinkat(tmpFd, name.c_str(), AT_REMOVEDIR);
+        }
+        ::close(fd);
+    }
+    ::closedir(tmp);
+}
+
 TWorkFolder::TWorkFolder(const std::string& tempPath) {
     if (tempPath.empty()) throw std::runtime_error("No temporary folder is available.");
-    std::string pattern = tempPath + "quillmark-XXXXXX";
+    RemoveStale(tempPath);
+    std::string pattern = tempPath + kPrefix + std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("Cannot create a work folder in \"" + tempPath + "\". " +
                                  std::strerror(errno));
     path_ = pattern + "/";
+    lockFd_ = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lockFd_ >= 0) ::flock(lockFd_, LOCK_EX | LOCK_NB);
 }
 
 TWorkFolder::~TWorkFolder() {
@@ -38,6 +92,7 @@ TWorkFolder::~TWorkFolder() {
         }
     }
     ::rmdir(path_.c_str());
+    if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 std::string TWorkFolder::CreateFile(const std::string& name) {

@@ -4,6 +4,10 @@
 // user can see, replace or pre-create the plaintext copies in it. Everything
 // in it is deleted and the folder removed when the object goes, also when an
 // error ended the run.
+//
+// A run that was killed cannot clean up after itself; its folder names the
+// process (quillmark-<pid>-XXXXXX) and stays locked (flock) while that process
+// lives, so the next run finds it and removes it.
 
 #include <string>
 
@@ -23,6 +27,12 @@ public:
     // 0600, and returns its path. Throws std::runtime_error on failure.
     std::string CreateFile(const std::string& name);
 
+    // Removes the work folders in tempPath that a process which no longer
+    // runs left behind: ours (same user, private), unlocked, their process gone.
+    // Every new work folder does this first.
+    static void RemoveStale(const std::string& tempPath);
+
 private:
     std::string path_;
+    int lockFd_ = -1;
 };

@@ -100,6 +100,51 @@ inline ProcessResult Run(const std::vector<std::string>& argv, const Env& env = 
     return r;
 }
 
+// Starts a program with its output discarded. Given a pipe as startGate, it
+// waits until the pipe's writing end is closed everywhere, so several
+// programs can be let go at the same instant.
+inline pid_t Spawn(const std::vector<std::string>& argv, const Env& env = {},
+                   const int* startGate = nullptr) {
+    std::fflush(nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (startGate) {
+            ::close(startGate[1]);
+            char c;
+            while (::read(startGate[0], &c, 1) > 0) {
+            }
+        }
+        int devnull = ::open("/dev/null", O_RDWR);
+        for (int fd : {0, 1, 2}) ::dup2(devnull, fd);
+        for (const auto& [name, value] : env) {
+            if (value) ::setenv(name.c_str(), value->c_str(), 1);
+            else ::unsetenv(name.c_str());
+        }
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// The exit status of pid (128 + signal when a signal ended it), or nullopt
+// while it still runs after timeoutMs.
+inline std::optional<int> Wait(pid_t pid, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int status = 0;
+        pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid) {
+            if (WIFEXITED(status)) return WEXITSTATUS(status);
+            return 128 + WTERMSIG(status);
+        }
+        if (r < 0 || std::chrono::steady_clock::now() > deadline) return std::nullopt;
+        ::usleep(5000);
+    }
+}
+
 inline ProcessResult Lok(std::vector<std::string> args, const Env& env = {}) {
     args.insert(args.begin(), kLok);
     return Run(args, env);

@@ -1,0 +1,237 @@
+// The program killed (SIGKILL) at random moments of a long encryption and of a
+// settings seal, and several copies started at the same instant. After a kill
+// the input is intact (or its result complete), the settings open with the
+// values of the last or the interrupted seal, and the next run removes what
+// the killed one left in the temporary folder.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fuzz/settings_owner.h"
+#include "settings/seal.h"
+#include "shell/single_instance.h"
+#include "tests/reliability/harness.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::mt19937 Random() {
+    const unsigned seed = std::random_device{}();
+    std::printf("random seed %u\n", seed);
+    return std::mt19937(seed);
+}
+
+void KillAfter(pid_t pid, std::chrono::microseconds delay) {
+    std::this_thread::sleep_for(delay);
+    ::kill(pid, SIGKILL);
+    rel::Wait(pid, 60000);
+}
+
+TEST(KillTest, AKilledEncryptionLosesNothingAndTheNextRunCleansUp) {
+    TempDir dir;
+    const std::string data = dir / "data", tmp = dir / "tmp";
+    std::filesystem::create_directory(data);
+    std::filesystem::create_directory(tmp);
+    WriteFile(dir / "pf1", "first phrase\n");
+    WriteFile(dir / "pf4", "fourth phrase\n");
+    const std::string in = data + "/big.bin", out = in + ".lok";
+    const std::string original = Pattern(32 << 20);
+    const rel::Env env{{"TMPDIR", tmp}};
+    const std::vector<std::string> run{rel::kLok, "process", "-p", "1=" + dir / "pf1", "-p",
+                                       "4=" + dir / "pf4", "--delete-original", in};
+
+    // One whole run: how long it takes, and the complete result.
+    WriteFile(in, original);
+    const auto start = Clock::now();
+    ASSERT_EQ(rel::Wait(rel::Spawn(run, env), 120000), 0);
+    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+    const std::string complete = ReadFile(out);
+    ASSERT_FALSE(Exists(in));
+
+    auto random = Random();
+    constexpr int kKills = 10;
+    for (int k = 0; k < kKills; ++k) {
+        WriteFile(in, original);
+        WriteFile(out, "the older result");
+        // Spread over the whole run, each at a random point of its share.
+        std::uniform_real_distribution<double> share(k, k + 1);
+        const auto delay = std::chrono::microseconds(
+            static_cast<long long>(whole.count() * 1.1 * share(random) / kKills));
+        KillAfter(rel::Spawn(run, env), delay);
+        SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us of " +
+                     std::to_string(whole.count()));
+
+        const std::string result = ReadFile(out);
+        EXPECT_TRUE(result == "the older result" || result == complete)
+            << "a result that is neither the old nor the complete new one";
+        if (Exists(in)) EXPECT_TRUE(ReadFile(in) == original) << "the input changed";
+        else EXPECT_EQ(result, complete) << "the input went before its result was complete";
+        EXPECT_EQ(rel::Hidden(data), std::vector<std::string>{}) << "partial files beside the input";
+
+        // The next run, on another file, removes what the killed one left.
+        WriteFile(data + "/next.txt", "next");
+        EXPECT_EQ(rel::Lok({"process", "-p", "1=" + dir / "pf1", data + "/next.txt"}, env).status, 0);
+        EXPECT_EQ(rel::List(tmp), std::vector<std::string>{}) << "a stale work folder stayed";
+    }
+}
+
+// Each seal writes generation g: the four passphrases "phrase g", the
+// switches from g's bits. (The master password is stored as a hash, so it
+// stays empty here.)
+void SetGeneration(FuzzSettingsOwner& w, int g) {
+    for (TLabel* l : {&w.ENBLOWFISH, &w.ENDES, &w.EN3DES, &w.ENDRDL})
+        l->Caption = "phrase " + std::to_string(g);
+    int bit = 0;
+    for (TCheckBox* b : w.Boxes()) b->SetChecked((g >> (bit++ % 4)) & 1);
+}
+
+TEST(KillTest, AKilledSealLeavesSettingsThatOpenWithTheLastValues) {
+    TempDir dir;
+    ScopedEnv passphrase{kSettingsPassphraseVariable, std::nullopt};
+    auto random = Random();
+    int sealed = 0;  // the last generation known to be complete
+    for (int round = 0; round < 12; ++round) {
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(gate[0]);
+            FuzzSettingsOwner w;
+            TSettingsSeal seal(w, w.rd2, w.AMHFileOp1, dir.path());
+            seal.GenerateKey();
+            seal.UnsealSettingsFile();
+            seal.ovcstate.RestoreState();
+            for (int g = sealed + 1;; ++g) {
+                SetGeneration(w, g);
+                seal.SealSettingsFile();
+                if (::write(gate[1], &g, sizeof g) != sizeof g) ::_exit(1);
+            }
+        }
+        ::close(gate[1]);
+        // Let a few seals pass, then kill at a random moment.
+        int g = 0;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(::read(gate[0], &g, sizeof g), (ssize_t)sizeof g);
+            sealed = g;
+        }
+        std::uniform_int_distribution<int> micros(0, 20000);
+        KillAfter(pid, std::chrono::microseconds(micros(random)));
+        while (::read(gate[0], &g, sizeof g) == sizeof g) sealed = g;
+        ::close(gate[0]);
+
+        // The next start.
+        FuzzSettingsOwner w;
+        TSettingsSeal seal(w, w.rd2, w.AMHFileOp1, dir.path());
+        seal.GenerateKey();
+        ASSERT_NO_THROW(seal.UnsealSettingsFile()) << "round " << round;
+        seal.ovcstate.RestoreState();
+        FuzzSettingsOwner expectLast, expectNext;
+        SetGeneration(expectLast, sealed);
+        SetGeneration(expectNext, sealed + 1);
+        EXPECT_TRUE(w.Values() == expectLast.Values() || w.Values() == expectNext.Values())
+            << "round " << round << ": the settings hold neither generation " << sealed
+            << " nor the next one: " << ::testing::PrintToString(w.Values());
+        if (w.Values() == expectNext.Values()) ++sealed;
+    }
+}
+
+// Several copies let go at the same instant; returns how many still run
+// after a while, and stops them.
+int StartTogether(int copies, const std::vector<std::string>& argv, const rel::Env& env,
+                  std::vector<int>* endedStatuses) {
+    int gate[2];
+    if (::pipe(gate) != 0) return -1;
+    std::vector<pid_t> pids;
+    for (int i = 0; i < copies; ++i) pids.push_back(rel::Spawn(argv, env, gate));
+    ::close(gate[0]);
+    ::close(gate[1]);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    int running = 0;
+    for (pid_t pid : pids) {
+        std::optional<int> status = rel::Wait(pid, 0);
+        if (status) {
+            endedStatuses->push_back(*status);
+            continue;
+        }
+        ++running;
+        ::kill(pid, SIGTERM);
+        if (!rel::Wait(pid, 10000)) {
+            ::kill(pid, SIGKILL);
+            rel::Wait(pid, 10000);
+        }
+    }
+    return running;
+}
+
+TEST(StartTogetherTest, ExactlyOneLockHolderOfManyStartedAtOnce) {
+    TempDir dir;
+    for (int round = 0; round < 5; ++round) {
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        std::vector<pid_t> pids;
+        for (int i = 0; i < 8; ++i) {
+            std::fflush(nullptr);
+            pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(gate[1]);
+                char c;
+                while (::read(gate[0], &c, 1) > 0) {
+                }
+                TacOnlyOne guard("Quill Mark Encryptor", dir.path());
+                if (!guard.Acquire()) ::_exit(3);
+                ::pause();
+                ::_exit(0);
+            }
+            pids.push_back(pid);
+        }
+        ::close(gate[0]);
+        ::close(gate[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        int holders = 0;
+        for (pid_t pid : pids) {
+            std::optional<int> status = rel::Wait(pid, 0);
+            if (!status) {
+                ++holders;
+                ::kill(pid, SIGKILL);
+                rel::Wait(pid, 10000);
+            } else {
+                EXPECT_EQ(*status, 3);
+            }
+        }
+        EXPECT_EQ(holders, 1) << "round " << round;
+    }
+}
+
+#ifdef QM_QUILLMARK
+TEST(StartTogetherTest, TwoDesktopProgramsStartedAtOnceLeaveOneRunning) {
+    TempDir dir;
+    for (const char* sub : {"run", "config", "home", "tmp"}) {
+        std::filesystem::create_directory(dir / sub);
+        ::chmod((dir / sub).c_str(), 0700);
+    }
+    WriteFile(dir / "config/quillmark.ini", "[Set]\r\nfirstrun.Checked=False\r\n");
+    const rel::Env env{{"QT_QPA_PLATFORM", "offscreen"},  {"XDG_RUNTIME_DIR", dir / "run"},
+                       {"QUILLMARK_CONFIG_DIR", dir / "config"}, {"HOME", dir / "home"},
+                       {"XDG_CONFIG_HOME", dir / "home/.config"}, {"TMPDIR", dir / "tmp"},
+                       {"DISPLAY", std::nullopt},          {"WAYLAND_DISPLAY", std::nullopt}};
+    for (int round = 0; round < 2; ++round) {
+        std::vector<int> ended;
+        EXPECT_EQ(StartTogether(2, {QM_QUILLMARK}, env, &ended), 1) << "round " << round;
+        EXPECT_EQ(ended, std::vector<int>{0}) << "the second copy should end quietly";
+    }
+}
+#endif
+
+}  // namespace
