@@ -1,0 +1,78 @@
+# What `cmake --install` puts beside the two programs (their own install()
+# rules sit with their targets), and the Debian package CPack builds:
+#   cmake --build build --target package    ->  build/quillmark_<version>_<arch>.deb
+# Included before the subfolders, so the documentation folder set here is the
+# one the about box links to.
+
+# Debian keeps documentation under the package's (lower-case) name.
+if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
+    set(CMAKE_INSTALL_DOCDIR "${CMAKE_INSTALL_DATAROOTDIR}/doc/quillmark")
+    GNUInstallDirs_get_absolute_install_dir(CMAKE_INSTALL_FULL_DOCDIR CMAKE_INSTALL_DOCDIR DOCDIR)
+endif()
+
+set(qm_packaging ${PROJECT_SOURCE_DIR}/packaging)
+
+# Man pages go in gzip-compressed, as Debian policy asks; -n keeps the
+# archive free of names and times, so builds are reproducible.
+find_program(QM_GZIP gzip REQUIRED)
+set(qm_man_pages lok)
+if(QM_GUI)
+    list(APPEND qm_man_pages quillmark)
+endif()
+set(qm_man_outputs)
+foreach(page ${qm_man_pages})
+    set(out ${PROJECT_BINARY_DIR}/packaging/${page}.1.gz)
+    add_custom_command(OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
+        COMMAND ${QM_GZIP} -9 -n -c ${qm_packaging}/${page}.1 > ${out}
+        DEPENDS ${qm_packaging}/${page}.1
+        COMMENT "Compressing the man page ${page}(1)"
+        VERBATIM)
+    list(APPEND qm_man_outputs ${out})
+endforeach()
+add_custom_target(man_pages ALL DEPENDS ${qm_man_outputs})
+install(FILES ${qm_man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The .lok type; the per-user association the program writes names the same type.
+install(FILES ${qm_packaging}/quillmark.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+
+if(QM_GUI)
+    install(FILES ${qm_packaging}/quillmark.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    # The README's pictures, so the installed manual shows them.
+    file(GLOB qm_screenshots CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.png)
+    install(FILES ${qm_screenshots} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+endif()
+
+# ---- Debian package --------------------------------------------------------
+set(QM_PACKAGE_MAINTAINER "Quillmark developers <quillmark@localhost>"
+    CACHE STRING "Maintainer field of the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quillmark)
+set(CPACK_PACKAGE_VENDOR "Quillmark")
+set(CPACK_PACKAGE_CONTACT "${QM_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "file encryption into .lok files from a desktop drop target")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Library dependencies come from the binaries themselves (dpkg-shlibdeps);
+# Qt's xcb platform and SVG icon plugins live in libqt6gui6 and libqt6svg6,
+# which the program links. The menu, MIME and icon caches are refreshed by
+# the file triggers of these packages, so no maintainer scripts are needed.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, hicolor-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"Quillmark turns any file into a .lok file and back through up to four
+cascaded cipher layers (a Blowfish variant, DES, Triple-DES and AES-256),
+keyed from passphrases. It sits on the desktop as a small always-on-top
+drop target with a tray menu; lok is its command line.
+.
+The .lok format is fixed for compatibility with existing files: ECB mode,
+no salt and no integrity check. It is not a replacement for modern
+authenticated encryption tools.")
+# A source archive must never sweep up build folders.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/\\\\.cache/")
+include(CPack)
