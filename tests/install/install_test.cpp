@@ -1,0 +1,483 @@
+// The installed program: `cmake --install` into a temporary DESTDIR puts every
+// file in its place, the desktop entry and MIME type are valid and agree with
+// what the program writes, the man pages render and document every option,
+// the installed programs run from there and keep their settings in the user's
+// config folder, and the Debian package holds the same tree, declares its
+// dependencies and (as root) installs and removes cleanly.
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/desktop_entry.h"
+#include "shell/ext_association.h"
+#include "temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int status = -1;  // exit status, or 128 + signal
+    std::string out, err;
+};
+
+// Runs argv (searched in PATH) with stdin from /dev/null. `env` entries
+// "NAME=VALUE" set a variable, a bare "NAME" removes it.
+RunResult RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+              const std::string& cwd = {}) {
+    TempDir capture;
+    const std::string out = capture / "out", err = capture / "err";
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int n = ::open("/dev/null", O_RDONLY);
+        if (o < 0 || e < 0 || n < 0) _exit(127);
+        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) _exit(127);
+        ::dup2(n, 0);
+        ::dup2(o, 1);
+        ::dup2(e, 2);
+        for (const auto& v : env) {
+            const auto eq = v.find('=');
+            if (eq == std::string::npos) ::unsetenv(v.c_str());
+            else ::setenv(v.substr(0, eq).c_str(), v.substr(eq + 1).c_str(), 1);
+        }
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execvp(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+    }
+    RunResult r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = ReadFile(out);
+    r.err = ReadFile(err);
+    return r;
+}
+
+std::string Describe(const RunResult& r) {
+    return "status " + std::to_string(r.status) + "\nstdout:\n" + r.out + "\nstderr:\n" + r.err;
+}
+
+bool IsRoot() { return ::geteuid() == 0; }
+
+// Every regular file the install puts under the prefix, with its mode.
+std::map<std::string, mode_t> ExpectedFiles() {
+    std::map<std::string, mode_t> files = {
+        {"bin/lok", 0755},
+        {"share/man/man1/lok.1.gz", 0644},
+        {"share/mime/packages/quillmark.xml", 0644},
+    };
+    if (QM_WITH_GUI) {
+        files["bin/quillmark"] = 0755;
+        files["share/man/man1/quillmark.1.gz"] = 0644;
+        files["share/applications/quillmark.desktop"] = 0644;
+        files["share/doc/quillmark/README.md"] = 0644;
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const std::string s = std::to_string(size);
+            files["share/icons/hicolor/" + s + "x" + s + "/apps/quillmark.png"] = 0644;
+        }
+        files["share/icons/hicolor/scalable/apps/quillmark.svg"] = 0644;
+        for (const auto& e : fs::directory_iterator(std::string(QM_SOURCE_DIR) + "/docs"))
+            if (e.path().extension() == ".png")
+                files["share/doc/quillmark/docs/" + e.path().filename().string()] = 0644;
+    }
+    return files;
+}
+
+// Regular files below `root`, relative to it.
+std::set<std::string> FilesBelow(const std::string& root) {
+    std::set<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.is_regular_file() || e.is_symlink())
+            files.insert(fs::relative(e.path(), root).string());
+    return files;
+}
+
+// Options (-x, --xyz, /xyz) and environment variables (NAME_WITH_UNDERSCORE)
+// that a --help text names.
+std::set<std::string> NamesInHelp(const std::string& help) {
+    std::set<std::string> names;
+    static const std::regex name(R"((?:^|[\s,\[(|])((?:--?|/)[A-Za-z][A-Za-z-]*|[A-Z]+_[A-Z_]+))");
+    for (std::sregex_iterator it(help.begin(), help.end(), name), end; it != end; ++it)
+        names.insert((*it)[1]);
+    return names;
+}
+
+// True when the man page source names `word` as a whole word.
+bool ManNames(const std::string& source, const std::string& word) {
+    std::string quoted;
+    for (char c : word) {
+        if (std::string("\\^$.|?*+()[]{}/-").find(c) != std::string::npos) quoted += '\\';
+        quoted += c;
+    }
+    return std::regex_search(source, std::regex("(^|[^A-Za-z0-9_-])" + quoted + "($|[^A-Za-z0-9_-])"));
+}
+
+class InstalledTree : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = std::make_unique<TempDir>();
+        // Other users (the settings test runs as nobody when we are root) pass through.
+        ::chmod(dir_->path().c_str(), 0755);
+        const RunResult r = RunCommand({QM_CMAKE, "--install", QM_BINARY_DIR, "--prefix", "/usr"},
+                                {"DESTDIR=" + Root()});
+        installed_ = r.status == 0;
+        if (!installed_) std::cerr << "cmake --install failed: " << Describe(r) << "\n";
+    }
+    static void TearDownTestSuite() { dir_.reset(); }
+    void SetUp() override { ASSERT_TRUE(installed_) << "the install failed; see above"; }
+
+    static std::string Root() { return *dir_ / "root"; }
+    static std::string Usr(const std::string& rel) { return Root() + "/usr/" + rel; }
+
+    // The man page's troff source as words: "\-" read as "-", font changes
+    // ("\fB") and zero-width marks ("\&", "\c") dropped.
+    static std::string ManSource(const std::string& page) {
+        const RunResult r = RunCommand({"gzip", "-dc", Usr("share/man/man1/" + page + ".1.gz")});
+        EXPECT_EQ(r.status, 0) << Describe(r);
+        return std::regex_replace(std::regex_replace(r.out, std::regex(R"(\\f.|\\&|\\c)"), ""),
+                                  std::regex(R"(\\-)"), "-");
+    }
+
+    static std::unique_ptr<TempDir> dir_;
+    static bool installed_;
+};
+std::unique_ptr<TempDir> InstalledTree::dir_;
+bool InstalledTree::installed_ = false;
+
+TEST_F(InstalledTree, EveryFileInItsPlaceWithItsMode) {
+    const auto expected = ExpectedFiles();
+    std::set<std::string> want;
+    for (const auto& [rel, mode] : expected) {
+        want.insert("usr/" + rel);
+        if (Exists(Usr(rel))) {
+            EXPECT_EQ(ModeOf(Usr(rel)), mode) << rel;
+        }
+    }
+    // Nothing missing, and nothing else (no test programs, no libraries).
+    EXPECT_EQ(FilesBelow(Root()), want);
+}
+
+TEST_F(InstalledTree, IconsHaveTheSizeTheirFolderNames) {
+    if (!QM_WITH_GUI) GTEST_SKIP() << "built without the desktop program";
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const std::string s = std::to_string(size);
+        const std::string png = ReadFile(Usr("share/icons/hicolor/" + s + "x" + s + "/apps/quillmark.png"));
+        ASSERT_GE(png.size(), 24u);
+        ASSERT_EQ(png.substr(1, 3), "PNG");
+        auto be32 = [&](std::size_t at) {
+            return (unsigned char)png[at] << 24 | (unsigned char)png[at + 1] << 16 |
+                   (unsigned char)png[at + 2] << 8 | (unsigned char)png[at + 3];
+        };
+        EXPECT_EQ(be32(16), unsigned(size)) << "width of the " << s << " icon";
+        EXPECT_EQ(be32(20), unsigned(size)) << "height of the " << s << " icon";
+    }
+    EXPECT_NE(ReadFile(Usr("share/icons/hicolor/scalable/apps/quillmark.svg")).find("<svg"),
+              std::string::npos);
+}
+
+TEST_F(InstalledTree, DesktopEntryIsValidAndOpensLokFilesWithTheInstalledProgram) {
+    if (!QM_WITH_GUI) GTEST_SKIP() << "built without the desktop program";
+    const std::string entry = Usr("share/applications/quillmark.desktop");
+    const RunResult v = RunCommand({"desktop-file-validate", entry});
+    EXPECT_EQ(v.status, 0) << Describe(v);
+    EXPECT_EQ(v.out + v.err, "") << "no warnings or hints either";
+
+    const std::string text = ReadFile(entry);
+    auto value = [&](const std::string& key) {
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+        return std::string();
+    };
+    // The program it starts is the installed one, found in PATH by its name,
+    // with the opened file as its one argument.
+    EXPECT_EQ(value("Exec"), "quillmark %f");
+    EXPECT_EQ(value("TryExec"), "quillmark");
+    EXPECT_TRUE(Exists(Usr("bin/quillmark")));
+    EXPECT_EQ(value("Icon"), kProgramIconName);
+    EXPECT_TRUE(Exists(Usr(std::string("share/icons/hicolor/scalable/apps/") + kProgramIconName + ".svg")));
+    // The same type the per-user association of the settings dialog writes.
+    EXPECT_EQ(value("MimeType"), TacExtAssociation::MimeTypeFor(kLokFileType) + ";");
+}
+
+TEST_F(InstalledTree, MimeDatabaseMapsLokFilesOfAnyCaseToTheProgramsType) {
+    TempDir data;
+    const std::string db = data / "mime";
+    fs::create_directories(db + "/packages");
+    fs::copy_file(Usr("share/mime/packages/quillmark.xml"), db + "/packages/quillmark.xml");
+    const RunResult r = RunCommand({"update-mime-database", db},
+                                   {"XDG_DATA_HOME=" + data.path(), "XDG_DATA_DIRS=" + data.path()});
+    ASSERT_EQ(r.status, 0) << Describe(r);
+    EXPECT_EQ(r.err, "") << "the description is read without complaint";
+
+    const std::string type = TacExtAssociation::MimeTypeFor(kLokFileType);
+    EXPECT_NE(ReadFile(db + "/globs2").find(":" + type + ":*.lok"), std::string::npos)
+        << ReadFile(db + "/globs2");
+    // Not marked case-sensitive: "REPORT.LOK" is one of ours too.
+    EXPECT_EQ(ReadFile(db + "/globs2").find(":cs"), std::string::npos);
+    EXPECT_TRUE(Exists(db + "/" + type + ".xml"));
+    EXPECT_NE(ReadFile(db + "/" + type + ".xml").find(kLokFileType), std::string::npos);
+}
+
+TEST_F(InstalledTree, ManPagesRenderCleanlyAndNameEveryOptionOfTheHelp) {
+    struct Page {
+        std::string name;
+        std::vector<std::vector<std::string>> helps;  // the --help texts it must cover
+    };
+    std::vector<Page> pages;
+    // lok: its own help and that of each command it lists.
+    Page lok{"lok", {{Usr("bin/lok"), "--help"}}};
+    const RunResult top = RunCommand({Usr("bin/lok"), "--help"});
+    ASSERT_EQ(top.status, 0) << Describe(top);
+    std::vector<std::string> commands;
+    {
+        std::istringstream in(top.out.substr(top.out.find("Commands:")));
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line) && !line.empty()) {
+            std::istringstream words(line);
+            std::string command;
+            words >> command;
+            commands.push_back(command);
+            lok.helps.push_back({Usr("bin/lok"), command, "--help"});
+        }
+    }
+    ASSERT_GE(commands.size(), 5u);
+    pages.push_back(lok);
+    if (QM_WITH_GUI) pages.push_back({"quillmark", {{Usr("bin/quillmark"), "--help"}}});
+
+    for (const Page& page : pages) {
+        SCOPED_TRACE(page.name + "(1)");
+        TempDir t;
+        const RunResult unpacked = RunCommand({"gzip", "-dc", Usr("share/man/man1/" + page.name + ".1.gz")});
+        ASSERT_EQ(unpacked.status, 0) << Describe(unpacked);
+        WriteFile(t / "page.1", unpacked.out);
+        const RunResult render = RunCommand({"groff", "-man", "-ww", "-z", "-Tutf8", t / "page.1"},
+                                     {"LC_ALL=C.UTF-8"});
+        EXPECT_EQ(render.status, 0) << Describe(render);
+        EXPECT_EQ(render.err, "") << "groff warnings";
+
+        const std::string source = ManSource(page.name);
+        for (const auto& argv : page.helps) {
+            const RunResult help = RunCommand(argv, {"QT_QPA_PLATFORM=offscreen"});
+            ASSERT_EQ(help.status, 0) << argv.back() << ": " << Describe(help);
+            for (const std::string& name : NamesInHelp(help.out))
+                EXPECT_TRUE(ManNames(source, name)) << name << " (from " << argv[1] << ")";
+        }
+        if (page.name == "lok") {
+            for (const auto& command : commands) EXPECT_TRUE(ManNames(source, command)) << command;
+        }
+    }
+}
+
+TEST_F(InstalledTree, InstalledLokRoundTripsAFileThroughAllFourSystems) {
+    TempDir t;
+    const std::string lok = Usr("bin/lok");
+    const RunResult version = RunCommand({lok, "--version"});
+    EXPECT_EQ(version.out, std::string("lok (Quillmark) ") + QM_VERSION + "\n") << Describe(version);
+
+    const std::string original = Pattern(100003);
+    WriteFile(t / "data.bin", original);
+    std::vector<std::string> keys;
+    for (int n = 1; n <= 4; ++n) {
+        WriteFile(t / ("p" + std::to_string(n)), "phrase number " + std::to_string(n) + "\n");
+        keys.insert(keys.end(), {"-p", std::to_string(n) + "=p" + std::to_string(n)});
+    }
+    auto args = [&](std::string command, std::vector<std::string> rest) {
+        std::vector<std::string> a = {lok, command};
+        a.insert(a.end(), keys.begin(), keys.end());
+        a.insert(a.end(), rest.begin(), rest.end());
+        return a;
+    };
+    const RunResult enc = RunCommand(args("encrypt", {"data.bin"}), {}, t.path());
+    ASSERT_EQ(enc.status, 0) << Describe(enc);
+    const std::string sealed = ReadFile(t / "data.bin.lok");
+    // Each layer pads to the block above: 8 bytes three times, then 16.
+    auto padded = [](std::size_t n, std::size_t block) { return (n / block + 1) * block; };
+    EXPECT_EQ(sealed.size(), padded(padded(padded(padded(100003, 8), 8), 8), 16));
+    EXPECT_EQ(sealed.find(original.substr(0, 64)), std::string::npos);
+
+    const RunResult dec = RunCommand(args("decrypt", {"-o", "back.bin", "data.bin.lok"}), {}, t.path());
+    ASSERT_EQ(dec.status, 0) << Describe(dec);
+    EXPECT_TRUE(ReadFile(t / "back.bin") == original);
+}
+
+TEST_F(InstalledTree, InstalledQuillmarkAnswersVersionAndHelpWithoutADisplay) {
+    if (!QM_WITH_GUI) GTEST_SKIP() << "built without the desktop program";
+    const std::string quillmark = Usr("bin/quillmark");
+    const std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "DISPLAY", "WAYLAND_DISPLAY"};
+    const RunResult version = RunCommand({quillmark, "--version"}, env);
+    EXPECT_EQ(version.status, 0) << Describe(version);
+    EXPECT_EQ(version.out, std::string("quillmark (Quillmark) ") + QM_VERSION + "\n");
+    const RunResult help = RunCommand({quillmark, "--help"}, env);
+    EXPECT_EQ(help.status, 0) << Describe(help);
+    EXPECT_EQ(help.out.rfind("Usage: quillmark", 0), 0u) << help.out;
+}
+
+// Installed where the user may not write, the settings live in the user's
+// config folder, and nothing lands beside the programs.
+TEST_F(InstalledTree, SettingsOfAnInstalledProgramLiveInTheUsersConfigFolder) {
+    TempDir t;
+    ::chmod(t.path().c_str(), 0755);
+    const std::string home = t / "home", config = home + "/.config";
+    fs::create_directories(config + "/quillmark");
+    const std::string ini = config + "/quillmark/quillmark.ini";
+    WriteFile(ini, "[Set]\r\nENBLOWFISH.Caption=alpha\r\nfirstrun.Checked=False\r\n");
+    const std::string bin = Usr("bin");
+    ::chmod(bin.c_str(), 0555);
+
+    // Root may write anywhere: run as an ordinary user, as a person would.
+    std::vector<std::string> prefix;
+    if (IsRoot()) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody) GTEST_SKIP() << "no user nobody to run as";
+        for (const auto& e : fs::recursive_directory_iterator(home))
+            ASSERT_EQ(::chown(e.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_EQ(::chown(home.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        prefix = {"setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
+                  "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", "--"};
+    }
+    const std::vector<std::string> env = {"HOME=" + home, "XDG_CONFIG_HOME=" + config,
+                                          "QUILLMARK_CONFIG_DIR", "QUILLMARK_SETTINGS_PASSPHRASE"};
+    auto lok = [&](std::vector<std::string> args) {
+        std::vector<std::string> argv = prefix;
+        argv.push_back(bin + "/lok");
+        argv.insert(argv.end(), args.begin(), args.end());
+        return RunCommand(argv, env, home);
+    };
+
+    const RunResult seal = lok({"settings", "seal"});
+    ASSERT_EQ(seal.status, 0) << Describe(seal);
+    EXPECT_NE(ReadFile(ini).rfind("[Set]", 0), 0u) << "sealed in place";
+    EXPECT_EQ(ReadFile(ini), ReadFile(config + "/quillmark/quillmark.cfg"));
+    const RunResult show = lok({"settings", "show", "--reveal"});
+    ASSERT_EQ(show.status, 0) << Describe(show);
+    EXPECT_NE(show.out.find("ENBLOWFISH.Caption=alpha\n"), std::string::npos) << show.out;
+
+    std::set<std::string> programs;
+    for (const auto& e : fs::directory_iterator(bin)) programs.insert(e.path().filename());
+    std::set<std::string> expected = {"lok"};
+    if (QM_WITH_GUI) expected.insert("quillmark");
+    EXPECT_EQ(programs, expected);
+    ::chmod(bin.c_str(), 0755);
+}
+
+// ---- the Debian package -----------------------------------------------------
+
+class DebianPackage : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // Left in the build folder, where `./test` leaves the package.
+        out_ = std::string(QM_BINARY_DIR) + "/tests/install/package";
+        fs::remove_all(out_);
+        const RunResult r = RunCommand({QM_CPACK, "-G", "DEB", "--config",
+                                 std::string(QM_BINARY_DIR) + "/CPackConfig.cmake", "-B", out_});
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(out_, ec))
+            if (e.path().extension() == ".deb") deb_ = e.path();
+        if (r.status != 0 || deb_.empty()) std::cerr << "cpack failed: " << Describe(r) << "\n";
+    }
+    void SetUp() override { ASSERT_FALSE(deb_.empty()) << "no package was built; see above"; }
+
+    static std::string Field(const std::string& name) {
+        const RunResult r = RunCommand({"dpkg-deb", "-f", deb_, name});
+        EXPECT_EQ(r.status, 0) << Describe(r);
+        std::string v = r.out;
+        while (!v.empty() && v.back() == '\n') v.pop_back();
+        return v;
+    }
+    // Regular files of the package, as absolute paths.
+    static std::set<std::string> Files() {
+        const RunResult r = RunCommand({"dpkg-deb", "-c", deb_});
+        EXPECT_EQ(r.status, 0) << Describe(r);
+        std::set<std::string> files;
+        std::istringstream in(r.out);
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] == 'd') continue;
+            std::string path = line.substr(line.rfind(" ./") + 2);
+            files.insert(path);
+        }
+        return files;
+    }
+
+    static std::string out_, deb_;
+};
+std::string DebianPackage::out_, DebianPackage::deb_;
+
+TEST_F(DebianPackage, HoldsTheInstalledTreeUnderUsrAndDeclaresItsDependencies) {
+    EXPECT_EQ(Field("Package"), "quillmark");
+    EXPECT_EQ(Field("Version"), QM_VERSION);
+    const std::string depends = Field("Depends");
+    EXPECT_NE(depends.find("libc6"), std::string::npos) << depends;
+    if (QM_WITH_GUI) {
+        for (const char* lib : {"libqt6widgets6", "libqt6gui6", "libqt6svg6"})
+            EXPECT_NE(depends.find(lib), std::string::npos) << lib << " in " << depends;
+    }
+    EXPECT_NE(Field("Recommends").find("shared-mime-info"), std::string::npos);
+    EXPECT_FALSE(Field("Maintainer").empty());
+
+    std::set<std::string> want;
+    for (const auto& [rel, mode] : ExpectedFiles()) want.insert("/usr/" + rel);
+    EXPECT_EQ(Files(), want);
+}
+
+TEST_F(DebianPackage, InstallsAndRemovesCleanlyAsRoot) {
+    if (!IsRoot()) GTEST_SKIP() << "dpkg -i needs root";
+    const RunResult before = RunCommand({"dpkg-query", "-W", "-f=${Status}", "quillmark"});
+    if (before.status == 0 && before.out.find("not-installed") == std::string::npos)
+        GTEST_SKIP() << "a quillmark package is installed already; leaving it alone";
+
+    const RunResult install = RunCommand({"dpkg", "-i", deb_}, {"DEBIAN_FRONTEND=noninteractive"});
+    ASSERT_EQ(install.status, 0) << Describe(install);
+    const std::set<std::string> files = Files();
+    struct Remove {
+        ~Remove() { RunCommand({"dpkg", "-r", "quillmark"}); }
+    } removeOnFailure;
+
+    EXPECT_EQ(RunCommand({"dpkg-query", "-W", "-f=${Status}", "quillmark"}).out, "install ok installed");
+    for (const auto& f : files) EXPECT_TRUE(Exists(f)) << f;
+    const RunResult version = RunCommand({"/usr/bin/lok", "--version"});
+    EXPECT_EQ(version.out, std::string("lok (Quillmark) ") + QM_VERSION + "\n") << Describe(version);
+    if (QM_WITH_GUI) {
+        const RunResult q = RunCommand({"/usr/bin/quillmark", "--version"}, {"QT_QPA_PLATFORM=offscreen"});
+        EXPECT_EQ(q.status, 0) << Describe(q);
+    }
+    // The MIME database took the type in (the shared-mime-info trigger).
+    const std::string type = TacExtAssociation::MimeTypeFor(kLokFileType);
+    if (Exists("/usr/share/mime/globs2")) {
+        EXPECT_NE(ReadFile("/usr/share/mime/globs2").find(type + ":*.lok"), std::string::npos);
+    }
+
+    const RunResult remove = RunCommand({"dpkg", "-r", "quillmark"}, {"DEBIAN_FRONTEND=noninteractive"});
+    ASSERT_EQ(remove.status, 0) << Describe(remove);
+    const RunResult after = RunCommand({"dpkg-query", "-W", "-f=${Status}", "quillmark"});
+    EXPECT_TRUE(after.status != 0 || after.out.find("not-installed") != std::string::npos)
+        << Describe(after);
+    for (const auto& f : files) EXPECT_FALSE(Exists(f)) << f << " left behind";
+    if (Exists("/usr/share/mime/globs2")) {
+        EXPECT_EQ(ReadFile("/usr/share/mime/globs2").find(type + ":*.lok"), std::string::npos);
+    }
+}
+
+}  // namespace
