@@ -1,6 +1,7 @@
 #include "cli/layers.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -98,6 +99,11 @@ void RunSystems(const std::string& input, const std::string& output,
         const int n = encrypt ? i : 3 - i;
         if (!passphrases[n].empty()) order.push_back(n);
     }
+    // A pipe would hang the open; a device or a folder has no size to go by.
+    struct stat st {};
+    if (::stat(input.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw ECipherException("Cannot open file \"" + ExpandFileName(input) +
+                               "\". Not a regular file");
     auto in = std::make_unique<TFileStream>(input, TFileMode::fmOpenRead);
     if (order.empty()) Note("no passphrase given: the output is a plain copy of the input");
     std::unique_ptr<TempFile> previous;  // the last step's result, input of this one
@@ -117,6 +123,13 @@ void RunSystems(const std::string& input, const std::string& output,
             };
             if (encrypt) cipher->EncryptStream(*in, next->Stream());
             else cipher->DecryptStream(*in, next->Stream());
+            // The layers go by the size the input had when it was opened;
+            // more bytes after it (a file that grew, or a /proc file that
+            // reports no size) would be left out without a word.
+            char more;
+            if (k == 0 && encrypt && in->Read(&more, 1) != 0)
+                throw ECipherException("The file \"" + ExpandFileName(input) +
+                                       "\" changed while it was being read.");
         }
         in.reset();
         previous.reset();

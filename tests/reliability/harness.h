@@ -145,9 +145,10 @@ inline std::optional<int> Wait(pid_t pid, int timeoutMs) {
     }
 }
 
-inline ProcessResult Lok(std::vector<std::string> args, const Env& env = {}) {
+inline ProcessResult Lok(std::vector<std::string> args, const Env& env = {},
+                         int timeoutMs = 120000) {
     args.insert(args.begin(), kLok);
-    return Run(args, env);
+    return Run(args, env, timeoutMs);
 }
 
 // Runs body in a forked child; its test failures print there and come back

@@ -1,0 +1,407 @@
+// Bad input, each with a clear message and nothing lost: damaged and
+// foreign .lok files, wrong passphrases, empty files, files that are not
+// files, symbolic links, awkward names and paths, broken settings files.
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/main_window_state.h"
+#include "app/pipeline.h"
+#include "cipher/lb_cipher.h"
+#include "fuzz/settings_owner.h"
+#include "settings/seal.h"
+#include "tests/reliability/harness.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using rel::Lok;
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class NullLog : public TProgressLog {
+public:
+    void Clear() override {}
+    void Add(const std::string&) override {}
+};
+
+class BadInputTest : public ::testing::Test {
+protected:
+    BadInputTest() {
+        WriteFile(dir / "pf1", "alpha\n");
+        WriteFile(dir / "pf2", "bravo\n");
+        WriteFile(dir / "pf3", "charlie\n");
+        WriteFile(dir / "pf4", "delta\n");
+        WriteFile(dir / "wrong", "not the phrase\n");
+        std::filesystem::create_directory(dir / "tmp");
+        SetPhrases({"alpha", "bravo", "charlie", "delta"});
+    }
+    void SetPhrases(const std::array<std::string, 4>& p) {
+        state.ENBLOWFISH.Caption = p[0];
+        state.ENDES.Caption = p[1];
+        state.EN3DES.Caption = p[2];
+        state.ENDRDL.Caption = p[3];
+    }
+    std::vector<std::string> AllFour() const {
+        return {"-p", "1=" + dir / "pf1", "-p", "2=" + dir / "pf2",
+                "-p", "3=" + dir / "pf3", "-p", "4=" + dir / "pf4"};
+    }
+    // lok process with all four passphrases and --delete-original.
+    rel::ProcessResult Process(const std::vector<std::string>& files,
+                               std::vector<std::string> options = {}) {
+        std::vector<std::string> args{"process", "--delete-original"};
+        for (const auto& a : AllFour()) args.push_back(a);
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back("--");
+        args.insert(args.end(), files.begin(), files.end());
+        return Lok(args, {{"TMPDIR", dir / "tmp"}});
+    }
+    // The message of the error that ended a decryption in this process, or "".
+    std::string DecryptError(const std::string& path) {
+        try {
+            pipeline.ProcessFile(path, log, TPipelineCaller::DropWindow);
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return "";
+    }
+    void ExpectNoWorkFiles() {
+        EXPECT_EQ(rel::List(dir / "tmp"), std::vector<std::string>{});
+    }
+
+    TempDir dir;
+    ScopedEnv tmpdir{"TMPDIR", dir / "tmp"};
+    ScriptedPrompts prompts;
+    MainWindowState state{prompts};
+    TPipeline pipeline{state};
+    NullLog log;
+};
+
+// ---- .lok files that cannot be decrypted --------------------------------------
+
+TEST_F(BadInputTest, ATruncatedLokFileOfEveryLengthFailsAndIsKept) {
+    WriteFile(dir / "a.txt", Pattern(40));
+    ASSERT_EQ(Process({dir / "a.txt"}).status, 0);
+    const std::string whole = ReadFile(dir / "a.txt.lok");
+    ASSERT_EQ(whole.size(), 80u);
+    state.delorig.SetChecked(true);
+    for (std::size_t len = 0; len < whole.size(); ++len) {
+        SCOPED_TRACE("truncated to " + std::to_string(len) + " bytes");
+        WriteFile(dir / "cut.lok", whole.substr(0, len));
+        EXPECT_EQ(DecryptError(dir / "cut.lok"), "Invalid file format");
+        EXPECT_EQ(ReadFile(dir / "cut.lok"), whole.substr(0, len));
+        EXPECT_FALSE(Exists(dir / "cut"));
+    }
+    ExpectNoWorkFiles();
+    // The same through lok: the message on stderr, status 1.
+    const auto r = Process({dir / "cut.lok"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, "Invalid file format")) << r.err;
+    EXPECT_TRUE(Exists(dir / "cut.lok"));
+}
+
+TEST_F(BadInputTest, AWrongPassphraseOnAnyLayerFailsAndKeepsTheLokFile) {
+    WriteFile(dir / "b.txt", "the plain words of b, long enough to span a few blocks");
+    ASSERT_EQ(Process({dir / "b.txt"}).status, 0);
+    const std::string sealed = ReadFile(dir / "b.txt.lok");
+    state.delorig.SetChecked(true);
+    for (int wrong = 0; wrong < 4; ++wrong) {
+        SCOPED_TRACE("system " + std::to_string(wrong + 1) + " wrong");
+        std::array<std::string, 4> p{"alpha", "bravo", "charlie", "delta"};
+        p[wrong] = "not the phrase";
+        SetPhrases(p);
+        EXPECT_EQ(DecryptError(dir / "b.txt.lok"), "Invalid file format");
+        EXPECT_EQ(ReadFile(dir / "b.txt.lok"), sealed);
+        EXPECT_FALSE(Exists(dir / "b.txt"));
+    }
+    ExpectNoWorkFiles();
+}
+
+TEST_F(BadInputTest, ALokFileThatIsPlainTextFailsAndIsKept) {
+    const std::string text = "Shopping list\nmilk\neggs\nthis was never encrypted\n";
+    WriteFile(dir / "notes.lok", text);
+    const auto r = Process({dir / "notes.lok"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, "Invalid file format")) << r.err;
+    EXPECT_EQ(ReadFile(dir / "notes.lok"), text);
+    EXPECT_FALSE(Exists(dir / "notes"));
+    ExpectNoWorkFiles();
+}
+
+TEST_F(BadInputTest, ZeroByteFiles) {
+    // An empty file encrypts to one block per layer and comes back empty.
+    WriteFile(dir / "empty.txt", "");
+    ASSERT_EQ(Process({dir / "empty.txt"}).status, 0);
+    EXPECT_EQ(ReadFile(dir / "empty.txt.lok").size(), 32u);
+    ASSERT_EQ(Process({dir / "empty.txt.lok"}).status, 0);
+    EXPECT_EQ(ReadFile(dir / "empty.txt"), "");
+    // An empty .lok file is no encrypted file at all.
+    WriteFile(dir / "nothing.lok", "");
+    const auto r = Process({dir / "nothing.lok"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, "Invalid file format")) << r.err;
+    EXPECT_TRUE(Exists(dir / "nothing.lok"));
+    EXPECT_FALSE(Exists(dir / "nothing"));
+    ExpectNoWorkFiles();
+}
+
+// ---- Things that are not files ---------------------------------------------------
+
+TEST_F(BadInputTest, PipesDevicesFoldersAndSocketsAreSkippedWithoutHanging) {
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string sockPath = dir / "sock";
+    ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
+    std::strcpy(addr.sun_path, sockPath.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+
+    const std::vector<std::string> things{dir / "pipe", "/dev/null", "/dev/zero", dir / "folder",
+                                          sockPath};
+    const auto r = Process(things);
+    ::close(sock);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::size_t skipped = 0;
+    for (std::size_t at = 0; (at = r.out.find("Not a regular file. Skipping.", at)) != std::string::npos;
+         ++at)
+        ++skipped;
+    EXPECT_EQ(skipped, things.size()) << r.out;
+    for (const auto& t : things) EXPECT_TRUE(Exists(t)) << t;
+    EXPECT_FALSE(Exists(dir / "pipe.lok"));
+    EXPECT_FALSE(Exists(dir / "folder.lok"));
+
+    // Named to lok encrypt and decrypt directly: refused, not waited on.
+    for (const auto& t : {dir / "pipe", std::string("/dev/zero"), dir / "folder"}) {
+        const auto e = Lok({"encrypt", "-p", "1=" + dir / "pf1", "-o", dir / "out.lok", t}, {},
+                           20000);
+        EXPECT_EQ(e.status, 1) << t;
+        EXPECT_TRUE(Contains(e.err, "Not a regular file")) << t << ": " << e.err;
+        EXPECT_FALSE(Exists(dir / "out.lok"));
+    }
+    ExpectNoWorkFiles();
+}
+
+TEST_F(BadInputTest, AProcFileIsEncryptedWithItsWholeContent) {
+    // /proc files say they are empty; their content is read all the same.
+    std::filesystem::create_directory(dir / "out");
+    const auto r =
+        Process({"/proc/self/mounts"}, {"--new-location", dir / "out", "--same-location"});
+    EXPECT_EQ(r.status, 1) << "the copy beside the input cannot be written";
+    EXPECT_TRUE(Contains(r.err, "Cannot create file \"/proc/self/mounts.lok\"")) << r.err;
+    ASSERT_TRUE(Exists(dir / "out/mounts.lok"));
+    const auto back = Lok({"decrypt", "-p", "1=" + dir / "pf1", "-p", "2=" + dir / "pf2", "-p",
+                           "3=" + dir / "pf3", "-p", "4=" + dir / "pf4", "-o", dir / "mounts",
+                           dir / "out/mounts.lok"});
+    EXPECT_EQ(back.status, 0) << back.err;
+    EXPECT_TRUE(Contains(ReadFile(dir / "mounts"), " / ")) << "the mount table is missing";
+
+    // lok encrypt on its own: the whole content, or a clear refusal, never an
+    // empty result reported as success.
+    const auto e = Lok({"encrypt", "-p", "1=" + dir / "pf1", "-o", dir / "m.lok", "/proc/self/mounts"});
+    if (e.status == 0) {
+        EXPECT_GT(std::filesystem::file_size(dir / "m.lok"), 8u);
+    } else {
+        EXPECT_EQ(e.status, 1);
+        EXPECT_TRUE(Contains(e.err, "/proc/self/mounts")) << e.err;
+        EXPECT_FALSE(Exists(dir / "m.lok"));
+    }
+}
+
+// ---- Symbolic links ------------------------------------------------------------
+
+TEST_F(BadInputTest, ALinkToAFileIsFollowedAndOnlyTheLinkIsDeleted) {
+    WriteFile(dir / "real.txt", "the real content");
+    std::filesystem::create_symlink(dir / "real.txt", dir / "link.txt");
+    const auto r = Process({dir / "link.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(Exists(dir / "link.txt.lok"));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "link.txt.lok"));
+    EXPECT_FALSE(Exists(dir / "link.txt")) << "the link itself is the original";
+    EXPECT_EQ(ReadFile(dir / "real.txt"), "the real content") << "the file behind it stays";
+    ASSERT_EQ(Process({dir / "link.txt.lok"}).status, 0);
+    EXPECT_EQ(ReadFile(dir / "link.txt"), "the real content");
+}
+
+TEST_F(BadInputTest, AResultNeverWritesThroughALinkPlantedAtItsName) {
+    std::filesystem::create_directory(dir / "elsewhere");
+    WriteFile(dir / "elsewhere/victim", "must stay as it is");
+    // Planted where the encrypted and the decrypted result will go.
+    WriteFile(dir / "c.txt", "c's words");
+    std::filesystem::create_symlink(dir / "elsewhere/victim", dir / "c.txt.lok");
+    ASSERT_EQ(Process({dir / "c.txt"}).status, 0);
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "c.txt.lok"));
+    EXPECT_EQ(ReadFile(dir / "elsewhere/victim"), "must stay as it is");
+
+    std::filesystem::create_symlink(dir / "elsewhere/victim", dir / "c.txt");
+    ASSERT_EQ(Process({dir / "c.txt.lok"}).status, 0);
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "c.txt"));
+    EXPECT_EQ(ReadFile(dir / "c.txt"), "c's words");
+    EXPECT_EQ(ReadFile(dir / "elsewhere/victim"), "must stay as it is");
+}
+
+TEST_F(BadInputTest, ADanglingLinkIsAClearError) {
+    std::filesystem::create_symlink(dir / "gone.txt", dir / "dangling.txt");
+    const auto r = Process({dir / "dangling.txt"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, "Cannot open file \"" + dir / "dangling.txt" +
+                                    "\". No such file or directory"))
+        << r.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.txt"));
+    ExpectNoWorkFiles();
+}
+
+// ---- Names and paths -----------------------------------------------------------
+
+TEST_F(BadInputTest, AwkwardNamesRoundTrip) {
+    const std::vector<std::string> names{
+        "with blanks .txt", "new\nline.txt",       "semi;colon;.txt", "\xff\xfe not UTF-8 \xe9.txt",
+        "-looks-like-an-option", std::string(251, 'n'),  "tab\there", " leading blank"};
+    for (const auto& name : names) {
+        SCOPED_TRACE(::testing::PrintToString(name));
+        const std::string path = dir / name;
+        const std::string content = "content of " + name;
+        WriteFile(path, content);
+        auto r = Process({path});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_FALSE(Exists(path));
+        r = Process({path + ".lok"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(ReadFile(path), content);
+        EXPECT_FALSE(Exists(path + ".lok"));
+    }
+    ExpectNoWorkFiles();
+}
+
+TEST_F(BadInputTest, AResultNameTooLongForTheFileSystemKeepsTheInput) {
+    const std::string path = dir / std::string(255, 'x');
+    WriteFile(path, "a name at the limit");
+    const auto r = Process({path});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, "File name too long")) << r.err;
+    EXPECT_TRUE(Contains(r.out, "Original File NOT Deleted")) << r.out;
+    EXPECT_EQ(ReadFile(path), "a name at the limit");
+    ExpectNoWorkFiles();
+}
+
+TEST_F(BadInputTest, APathLongerThan4096BytesIsAClearError) {
+    // Folders of 200 characters, deep enough for a path beyond PATH_MAX.
+    std::string deep = dir.path();
+    const std::string step(200, 'd');
+    // std::filesystem cannot remove what it cannot name; rm walks by handle.
+    struct RemoveDeep {
+        std::string top;
+        ~RemoveDeep() { rel::Run({"/bin/rm", "-rf", top}); }
+    } removeDeep{dir / step};
+    int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    while (deep.size() < 4300) {
+        ASSERT_EQ(::mkdirat(fd, step.c_str(), 0700), 0);
+        int next = ::openat(fd, step.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        deep += "/" + step;
+    }
+    const int file = ::openat(fd, "f.txt", O_WRONLY | O_CREAT, 0600);
+    ASSERT_EQ(::write(file, "deep", 4), 4);
+    ::close(file);
+    const std::string path = deep + "/f.txt";
+
+    const auto r = Process({path});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, "File name too long")) << r.err;
+    struct stat st {};
+    EXPECT_EQ(::fstatat(fd, "f.txt", &st, 0), 0) << "the input is still there";
+    EXPECT_EQ(st.st_size, 4);
+    EXPECT_NE(::fstatat(fd, "f.txt.lok", &st, 0), 0);
+    ::close(fd);
+    ExpectNoWorkFiles();
+}
+
+// ---- Settings files ------------------------------------------------------------
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    // One start's unseal: "" when it succeeded, else the error's message.
+    std::string Unseal() {
+        FuzzSettingsOwner w;
+        TSettingsSeal seal(w, w.rd2, w.AMHFileOp1, dir.path());
+        seal.GenerateKey();
+        try {
+            seal.UnsealSettingsFile();
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        seal.ovcstate.RestoreState();
+        values = w.Values();
+        passphrase = w.ENBLOWFISH.Caption;
+        return "";
+    }
+    // A sealed settings file with these passphrases.
+    std::string Sealed(const std::string& phrase) {
+        FuzzSettingsOwner w;
+        TSettingsSeal seal(w, w.rd2, w.AMHFileOp1, dir.path());
+        seal.GenerateKey();
+        seal.ovcstate.RestoreState();
+        w.ENBLOWFISH.Caption = phrase;
+        w.firstrun.SetChecked(false);
+        seal.SealSettingsFile();
+        return ReadFile(ini());
+    }
+    std::string ini() const { return dir / "quillmark.ini"; }
+
+    ScopedEnv settingsPassphrase{kSettingsPassphraseVariable, std::nullopt};
+    TempDir dir;
+    std::string values, passphrase;
+};
+
+TEST_F(SettingsFileTest, GarbageAndEmptyFilesAreReportedAndKept) {
+    std::mt19937 random(20261212);
+    std::string garbage(1000, '\0');
+    for (char& c : garbage) c = static_cast<char>(random());
+    for (const std::string& bytes : {garbage, std::string()}) {
+        WriteFile(ini(), bytes);
+        EXPECT_EQ(Unseal(), "Invalid file format");
+        EXPECT_EQ(ReadFile(ini()), bytes) << "the unreadable file was changed";
+        // lok refuses it too, with status 1.
+        const auto r = Lok({"settings", "unseal", "--config", dir.path()});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(Contains(r.err, "holds no settings")) << r.err;
+        EXPECT_EQ(ReadFile(ini()), bytes);
+    }
+}
+
+TEST_F(SettingsFileTest, ATruncatedSealedFileOfEveryLengthIsReportedAndKept) {
+    const std::string whole = Sealed("kept secret");
+    for (std::size_t len = 0; len < whole.size(); ++len) {
+        SCOPED_TRACE("truncated to " + std::to_string(len) + " bytes");
+        WriteFile(ini(), whole.substr(0, len));
+        EXPECT_EQ(Unseal(), "Invalid file format");
+        EXPECT_EQ(ReadFile(ini()), whole.substr(0, len));
+    }
+    WriteFile(ini(), whole);
+    EXPECT_EQ(Unseal(), "");
+    EXPECT_EQ(passphrase, "kept secret");
+}
+
+TEST_F(SettingsFileTest, APlainFileIsReadAsItStands) {
+    WriteFile(ini(), "[Set]\r\nENBLOWFISH.Caption=left plain\r\nfirstrun.Checked=False\r\n");
+    EXPECT_EQ(Unseal(), "");
+    EXPECT_EQ(passphrase, "left plain");
+    const auto r = Lok({"settings", "show", "--reveal", "--config", dir.path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Contains(r.out, "ENBLOWFISH.Caption=left plain")) << r.out;
+}
+
+}  // namespace
