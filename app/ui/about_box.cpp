@@ -17,7 +17,14 @@
 
 QString AboutLinkTarget() {
     // Beside a build the manual is the source tree's README; installed, the
-    // copy in the documentation folder.
+    // copy in the documentation folder, looked for from the program's own
+    // folder first: a package may install under another prefix than the
+    // build was configured with.
+#ifdef QM_DOC_DIR_FROM_BIN
+    const QString beside = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                           QStringLiteral("/" QM_DOC_DIR_FROM_BIN "/README.md"));
+    if (QFileInfo::exists(beside)) return QUrl::fromLocalFile(beside).toString();
+#endif
     const QString installed = QStringLiteral(QM_DOC_DIR "/README.md");
     if (QFileInfo::exists(installed)) return QUrl::fromLocalFile(installed).toString();
 #ifdef QM_SOURCE_README
