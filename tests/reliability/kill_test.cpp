@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -233,5 +234,53 @@ TEST(StartTogetherTest, TwoDesktopProgramsStartedAtOnceLeaveOneRunning) {
     }
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// Files beyond 4 GiB, through the pipeline as a drop runs them: sizes are
+// 64-bit from end to end. The input is sparse, so only the results take room.
+TEST(LargeFileTest, AFileBeyond4GiBRoundTripsThroughThePipeline) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "tmp");
+    std::filesystem::create_directory(dir / "back");
+    WriteFile(dir / "pf", "large\n");
+    const std::string in = dir / "big.img";
+    const std::uint64_t size = (4ull << 30) + 4099;
+    {
+        int fd = ::open(in.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0);
+        // Marks where 32-bit sizes would wrap or cut.
+        for (std::uint64_t at : {std::uint64_t{0}, (std::uint64_t{4} << 30) - 3, std::uint64_t{4} << 30, size - 5})
+            ASSERT_EQ(::pwrite(fd, "MARK!", 5, static_cast<off_t>(std::min(at, size - 5))), 5);
+        ::close(fd);
+    }
+    const rel::Env env{{"TMPDIR", dir / "tmp"}};
+    auto r = rel::Lok({"process", "-p", "4=" + dir / "pf", in}, env);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::filesystem::file_size(in + ".lok"), (size / 16 + 1) * 16);
+    r = rel::Lok({"process", "-p", "4=" + dir / "pf", "--new-location", dir / "back", in + ".lok"},
+                 env);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::filesystem::remove(in + ".lok");
+    ASSERT_EQ(std::filesystem::file_size(dir / "back/big.img"), size);
+    // Byte for byte, a piece at a time.
+    int a = ::open(in.c_str(), O_RDONLY), b = ::open((dir / "back/big.img").c_str(), O_RDONLY);
+    std::vector<char> x(8 << 20), y(8 << 20);
+    std::uint64_t same = 0;
+    for (;;) {
+        ssize_t n = ::read(a, x.data(), x.size());
+        ssize_t m = n > 0 ? ::read(b, y.data(), static_cast<std::size_t>(n)) : 0;
+        if (n <= 0 || m != n || std::memcmp(x.data(), y.data(), static_cast<std::size_t>(n)) != 0)
+            break;
+        same += static_cast<std::uint64_t>(n);
+    }
+    ::close(a);
+    ::close(b);
+    EXPECT_EQ(same, size) << "the decrypted file differs from byte " << same;
+    EXPECT_EQ(rel::List(dir / "tmp"), std::vector<std::string>{});
+}
 
 }  // namespace
