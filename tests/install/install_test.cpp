@@ -388,16 +388,17 @@ TEST_F(InstalledTree, SettingsOfAnInstalledProgramLiveInTheUsersConfigFolder) {
 class DebianPackage : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        // Left in the build folder, where `./test` leaves the package.
-        out_ = std::string(QM_BINARY_DIR) + "/tests/install/package";
-        fs::remove_all(out_);
-        const RunResult r = RunCommand({QM_CPACK, "-G", "DEB", "--config",
-                                 std::string(QM_BINARY_DIR) + "/CPackConfig.cmake", "-B", out_});
+        // A folder of its own: ctest runs each test of the suite in its own process.
+        out_ = std::make_unique<TempDir>();
+        const RunResult r =
+            RunCommand({QM_CPACK, "-G", "DEB", "--config",
+                        std::string(QM_BINARY_DIR) + "/CPackConfig.cmake", "-B", out_->path()});
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(out_, ec))
+        for (const auto& e : fs::directory_iterator(out_->path(), ec))
             if (e.path().extension() == ".deb") deb_ = e.path();
         if (r.status != 0 || deb_.empty()) std::cerr << "cpack failed: " << Describe(r) << "\n";
     }
+    static void TearDownTestSuite() { out_.reset(); }
     void SetUp() override { ASSERT_FALSE(deb_.empty()) << "no package was built; see above"; }
 
     static std::string Field(const std::string& name) {
@@ -421,9 +422,11 @@ protected:
         return files;
     }
 
-    static std::string out_, deb_;
+    static std::unique_ptr<TempDir> out_;
+    static std::string deb_;
 };
-std::string DebianPackage::out_, DebianPackage::deb_;
+std::unique_ptr<TempDir> DebianPackage::out_;
+std::string DebianPackage::deb_;
 
 TEST_F(DebianPackage, HoldsTheInstalledTreeUnderUsrAndDeclaresItsDependencies) {
     EXPECT_EQ(Field("Package"), "quillmark");
