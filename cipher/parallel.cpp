@@ -26,26 +26,25 @@ public:
         return pool;
     }
 
-    // Runs job(i) for i in [1, shares) on helpers and job(0) here. Only one
-    // caller at a time uses the helpers; a second one runs everything itself.
-    void Run(unsigned shares, const std::function<void(unsigned)>& job) {
+    // Runs job(i) for every i in [0, shares): the caller and `helpers` helper
+    // threads take the next undone share until none is left, so a thread
+    // slowed by other work on the machine simply does fewer. Only one caller
+    // at a time uses the helpers; a second one runs everything itself.
+    void Run(unsigned shares, unsigned helpers, const std::function<void(unsigned)>& job) {
         std::unique_lock busy(busy_, std::try_to_lock);
         if (!busy.owns_lock()) {
             for (unsigned i = 0; i < shares; ++i) job(i);
             return;
         }
-        EnsureHelpers(shares - 1);
-        {
-            std::lock_guard lock(m_);
-            job_ = &job;
-            shares_ = shares;
-            next_ = 1;
-            pending_ = shares - 1;
-            ++generation_;
-        }
-        wake_.notify_all();
-        job(0);
+        EnsureHelpers(helpers);
         std::unique_lock lock(m_);
+        job_ = &job;
+        shares_ = shares;
+        next_ = 0;
+        pending_ = shares;
+        ++generation_;
+        wake_.notify_all();
+        TakeShares(lock);
         done_.wait(lock, [&] { return pending_ == 0; });
         job_ = nullptr;
     }
@@ -71,14 +70,19 @@ private:
             wake_.wait(lock, [&] { return stop_ || (generation_ != seen && next_ < shares_); });
             if (stop_) return;
             seen = generation_;
-            while (next_ < shares_) {
-                const unsigned i = next_++;
-                const auto* job = job_;
-                lock.unlock();
-                (*job)(i);
-                lock.lock();
-                if (--pending_ == 0) done_.notify_one();
-            }
+            TakeShares(lock);
+        }
+    }
+
+    // Called with m_ held; runs shares without it until none is left.
+    void TakeShares(std::unique_lock<std::mutex>& lock) {
+        while (next_ < shares_) {
+            const unsigned i = next_++;
+            const auto* job = job_;
+            lock.unlock();
+            (*job)(i);
+            lock.lock();
+            if (--pending_ == 0) done_.notify_all();
         }
     }
 
@@ -104,15 +108,18 @@ void SetParallelThreads(unsigned n) { g_threads.store(std::min(n, 8u)); }
 void ParallelFor(std::size_t count, std::size_t granule, std::size_t minShare,
                  const std::function<void(std::size_t, std::size_t)>& fn) {
     granule = std::max<std::size_t>(granule, 1);
-    std::size_t shares = std::min<std::size_t>(ParallelThreads(), count / std::max<std::size_t>(minShare, 1));
-    if (shares <= 1) {
+    const unsigned threads = ParallelThreads();
+    // A few shares per thread, so that the threads even out among themselves.
+    std::size_t shares = std::min<std::size_t>(std::size_t(threads) * 4,
+                                               count / std::max<std::size_t>(minShare, 1));
+    if (threads <= 1 || shares <= 1) {
         if (count > 0) fn(0, count);
         return;
     }
     // Equal shares rounded up to the granule; the last one takes the rest.
     const std::size_t per = ((count + shares - 1) / shares + granule - 1) / granule * granule;
     shares = (count + per - 1) / per;
-    Pool::Get().Run(unsigned(shares), [&](unsigned i) {
+    Pool::Get().Run(unsigned(shares), threads - 1, [&](unsigned i) {
         const std::size_t begin = std::size_t(i) * per;
         fn(begin, std::min(count, begin + per));
     });
