@@ -12,8 +12,9 @@ endif()
 
 set(qm_packaging ${PROJECT_SOURCE_DIR}/packaging)
 
-# Man pages go in gzip-compressed, as Debian policy asks; -n keeps the
-# archive free of names and times, so builds are reproducible.
+# Man pages carry the project's version and go in gzip-compressed, as Debian
+# policy asks; -n keeps the archive free of names and times, so builds are
+# reproducible.
 find_program(QM_GZIP gzip REQUIRED)
 set(qm_man_pages lok)
 if(QM_GUI)
@@ -21,11 +22,12 @@ if(QM_GUI)
 endif()
 set(qm_man_outputs)
 foreach(page ${qm_man_pages})
-    set(out ${PROJECT_BINARY_DIR}/packaging/${page}.1.gz)
+    set(source ${PROJECT_BINARY_DIR}/packaging/${page}.1)
+    set(out ${source}.gz)
+    configure_file(${qm_packaging}/${page}.1 ${source} @ONLY)
     add_custom_command(OUTPUT ${out}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
-        COMMAND ${QM_GZIP} -9 -n -c ${qm_packaging}/${page}.1 > ${out}
-        DEPENDS ${qm_packaging}/${page}.1
+        COMMAND ${QM_GZIP} -9 -n -c ${source} > ${out}
+        DEPENDS ${source}
         COMMENT "Compressing the man page ${page}(1)"
         VERBATIM)
     list(APPEND qm_man_outputs ${out})

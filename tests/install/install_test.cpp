@@ -279,6 +279,8 @@ TEST_F(InstalledTree, ManPagesRenderCleanlyAndNameEveryOptionOfTheHelp) {
         EXPECT_EQ(render.err, "") << "groff warnings";
 
         const std::string source = ManSource(page.name);
+        EXPECT_NE(source.find(std::string("\"Quillmark ") + QM_VERSION + "\""), std::string::npos)
+            << "the page's heading names this version";
         for (const auto& argv : page.helps) {
             const RunResult help = RunCommand(argv, {"QT_QPA_PLATFORM=offscreen"});
             ASSERT_EQ(help.status, 0) << argv.back() << ": " << Describe(help);
