@@ -337,6 +337,36 @@ TEST_F(InstalledTree, InstalledQuillmarkAnswersVersionAndHelpWithoutADisplay) {
     EXPECT_EQ(help.out.rfind("Usage: quillmark", 0), 0u) << help.out;
 }
 
+// The installed desktop program, started with a file, processes it with the
+// stored passphrases and ends, its settings sealed again.
+TEST_F(InstalledTree, InstalledQuillmarkEncryptsAFileNamedOnItsCommandLineAndEnds) {
+    if (!QM_WITH_GUI) GTEST_SKIP() << "built without the desktop program";
+    TempDir t;
+    for (const char* d : {"cfg", "home", "run", "tmp"}) fs::create_directory(t / d);
+    ::chmod((t / "run").c_str(), 0700);
+    WriteFile(t / "cfg/quillmark.ini",
+              "[Set]\r\nENBLOWFISH.Caption=alpha\r\nENDRDL.Caption=omega\r\n"
+              "samelock.Checked=True\r\nfirstrun.Checked=False\r\n");
+    WriteFile(t / "notes.txt", "hello from the installed program\n");
+    const RunResult run = RunCommand(
+        {"timeout", "60", Usr("bin/quillmark"), t / "notes.txt"},
+        {"QT_QPA_PLATFORM=offscreen", "DISPLAY", "WAYLAND_DISPLAY", "HOME=" + (t / "home"),
+         "XDG_CONFIG_HOME=" + (t / "home/.config"), "XDG_RUNTIME_DIR=" + (t / "run"),
+         "TMPDIR=" + (t / "tmp"), "QUILLMARK_CONFIG_DIR=" + (t / "cfg"),
+         "QUILLMARK_SETTINGS_PASSPHRASE"});
+    ASSERT_EQ(run.status, 0) << Describe(run);
+    ASSERT_TRUE(Exists(t / "notes.txt.lok")) << Describe(run);
+    EXPECT_NE(ReadFile(t / "cfg/quillmark.ini").rfind("[Set]", 0), 0u) << "sealed at the end";
+
+    WriteFile(t / "p1", "alpha");
+    WriteFile(t / "p4", "omega");
+    const RunResult dec = RunCommand(
+        {Usr("bin/lok"), "decrypt", "-p", "1=p1", "-p", "4=p4", "-o", "back.txt", "notes.txt.lok"},
+        {}, t.path());
+    ASSERT_EQ(dec.status, 0) << Describe(dec);
+    EXPECT_EQ(ReadFile(t / "back.txt"), "hello from the installed program\n");
+}
+
 // Installed where the user may not write, the settings live in the user's
 // config folder, and nothing lands beside the programs.
 TEST_F(InstalledTree, SettingsOfAnInstalledProgramLiveInTheUsersConfigFolder) {
