@@ -5,8 +5,6 @@
 // temporary file stays behind, and the log or stderr says what failed.
 
 #include <gtest/gtest.h>
-#include <linux/securebits.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,23 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Permissions -------------------------------------------------------------
 
-// In a child: root loses its power over file modes, also in programs it starts.
-void AsOrdinaryUser() {
-    if (::geteuid() == 0) {
-        ASSERT_EQ(::prctl(PR_SET_SECUREBITS, SECBIT_NOROOT | SECBIT_NOROOT_LOCKED |
-                                                 SECBIT_NO_SETUID_FIXUP |
-                                                 SECBIT_NO_SETUID_FIXUP_LOCKED),
-                  0);
-    }
-    rel::ObeyFilePermissions();
-}
-
 TEST_F(FaultTest, AnUnreadableInputIsReportedAndKept) {
+    if (!rel::CanObeyFilePermissions()) GTEST_SKIP() << rel::kNoDrop;
     const std::string in = dir / "secret.txt";
     WriteFile(in, "private words");
     ::chmod(in.c_str(), 0);
     rel::InChild([&] {
-        AsOrdinaryUser();
+        ASSERT_TRUE(rel::ObeyFilePermissions());
         const auto r = Lok({"process", "-p", "1=" + dir / "pf", "--delete-original", in}, Env());
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(Contains(r.err, "Cannot open file \"" + in + "\". Permission denied")) << r.err;
@@ -143,6 +131,7 @@ TEST_F(FaultTest, AnUnreadableInputIsReportedAndKept) {
 }
 
 TEST_F(FaultTest, AnUnwritableTargetFolderKeepsTheInputAndSaysSo) {
+    if (!rel::CanObeyFilePermissions()) GTEST_SKIP() << rel::kNoDrop;
     std::filesystem::create_directory(dir / "locked");
     std::filesystem::create_directory(dir / "open");
     const std::string in = dir / "open/report.txt";
@@ -150,7 +139,7 @@ TEST_F(FaultTest, AnUnwritableTargetFolderKeepsTheInputAndSaysSo) {
     WriteFile(dir / "locked/report.txt.lok", "the older result");
     ::chmod((dir / "locked").c_str(), 0555);
     rel::InChild([&] {
-        AsOrdinaryUser();
+        ASSERT_TRUE(rel::ObeyFilePermissions());
         // The new location cannot be written, the same location can: the one
         // missing result is reason enough to keep the input.
         const auto r = Lok({"process", "-p", "1=" + dir / "pf", "--new-location", dir / "locked",

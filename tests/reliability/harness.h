@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <linux/securebits.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -206,14 +208,33 @@ inline const char* kNoMount =
     "needs root and a kernel that lets it mount a tmpfs; skipped (the FileSizeLimit "
     "variant of this fault runs everywhere)";
 
-// In a child: gives up root's power to pass over file permissions, so mode
-// bits count as they do for everyone else. A no-op for other users.
-inline void ObeyFilePermissions() {
-    if (::geteuid() != 0) return;
+// In a child: gives up root's power to pass over file permissions, also for
+// the programs it starts, so mode bits count as they do for everyone else.
+// Always true for other users.
+inline bool ObeyFilePermissions() {
+    if (::geteuid() != 0) return true;
+    if (::prctl(PR_SET_SECUREBITS, SECBIT_NOROOT | SECBIT_NOROOT_LOCKED | SECBIT_NO_SETUID_FIXUP |
+                                       SECBIT_NO_SETUID_FIXUP_LOCKED) != 0)
+        return false;
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[2] = {};
-    if (::syscall(SYS_capset, &header, data) != 0) ADD_FAILURE() << "capset failed";
+    return ::syscall(SYS_capset, &header, data) == 0;
 }
+
+// True when ObeyFilePermissions works here.
+inline bool CanObeyFilePermissions() {
+    static const bool can = [] {
+        pid_t pid = ::fork();
+        if (pid == 0) ::_exit(ObeyFilePermissions() ? 0 : 1);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }();
+    return can;
+}
+
+inline const char* kNoDrop =
+    "runs as root where root cannot give up its file access (no CAP_SETPCAP); skipped";
 
 // Names in a folder, sorted.
 inline std::vector<std::string> List(const std::string& folder) {
