@@ -40,9 +40,9 @@ install(FILES ${qm_packaging}/quillmark.xml DESTINATION ${CMAKE_INSTALL_DATADIR}
 
 if(QM_GUI)
     install(FILES ${qm_packaging}/quillmark.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-    # The README's pictures, so the installed manual shows them.
-    file(GLOB qm_screenshots CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.png)
-    install(FILES ${qm_screenshots} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+    # The pages and pictures the README links to, so the installed copy shows them.
+    file(GLOB qm_docs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.png ${PROJECT_SOURCE_DIR}/docs/*.md)
+    install(FILES ${qm_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 endif()
 
 # ---- Debian package --------------------------------------------------------

@@ -98,7 +98,7 @@ std::map<std::string, mode_t> ExpectedFiles() {
         }
         files["share/icons/hicolor/scalable/apps/quillmark.svg"] = 0644;
         for (const auto& e : fs::directory_iterator(std::string(QM_SOURCE_DIR) + "/docs"))
-            if (e.path().extension() == ".png")
+            if (e.path().extension() == ".png" || e.path().extension() == ".md")
                 files["share/doc/quillmark/docs/" + e.path().filename().string()] = 0644;
     }
     return files;
