@@ -28,11 +28,19 @@ class StarMaskStyle : public QProxyStyle {
 };
 
 // Passphrases are Windows-1252 bytes; characters outside it cannot be typed,
-// so an entry never fails to convert after OK.
+// so an entry never fails to convert after OK. Line breaks of pasted text are
+// dropped: the settings file keeps each passphrase on one line, so one with a
+// line break would come back different after a restart.
 class Windows1252Validator : public QValidator {
   public:
     using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
+    State validate(QString& input, int& pos) const override {
+        if (input.contains(QLatin1Char('\n')) || input.contains(QLatin1Char('\r'))) {
+            const qsizetype before = input.left(pos).count(QLatin1Char('\n')) +
+                                     input.left(pos).count(QLatin1Char('\r'));
+            input.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+            pos -= static_cast<int>(before);
+        }
         try {
             qm::cipher::Utf8ToWin1252(input.toStdString());
             return Acceptable;

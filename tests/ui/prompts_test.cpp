@@ -70,6 +70,16 @@ TEST_F(PromptsTest, PasswordFormLayoutAndMaskedEntry) {
                           "5"));
 }
 
+TEST_F(PromptsTest, PastedLineBreaksAreDropped) {
+    WhenOpen<TPasswordForm>([](TPasswordForm* f) {
+        // As a passphrase copied with its line from a text file arrives.
+        f->PasswordEdit->insert(QStringLiteral("pass\nphrase\r\n"));
+        EXPECT_EQ(f->PasswordEdit->text(), QStringLiteral("passphrase"));
+        f->OKButton->click();
+    });
+    EXPECT_EQ(prompts.Password("Password", "", false), std::string("passphrase"));
+}
+
 TEST_F(PromptsTest, PasswordCancelAndInitialText) {
     WhenOpen<TPasswordForm>([](TPasswordForm* f) {
         EXPECT_EQ(f->PasswordEdit->text(), QString::fromUtf8("ä1"));
