@@ -86,9 +86,19 @@ std::string SettingsFolder() {
     std::string exe = ExecutablePath();
     if (!exe.empty()) {
         std::string folder = FolderOf(exe);
-        if (::access(folder.c_str(), W_OK) == 0) return folder;
+        if (!IsSystemProgramFolder(folder) && ::access(folder.c_str(), W_OK) == 0) return folder;
     }
     return FallbackSettingsFolder();
+}
+
+bool IsSystemProgramFolder(const std::string& folder) {
+    static constexpr std::string_view kSystemFolders[] = {
+        "/bin", "/sbin", "/usr/bin", "/usr/sbin", "/usr/games",
+        "/usr/local/bin", "/usr/local/sbin", "/usr/local/games", QM_INSTALL_FULL_BINDIR};
+    const std::string plain = WithoutTrailingSlash(folder);
+    for (std::string_view system : kSystemFolders)
+        if (plain == system) return true;
+    return false;
 }
 
 std::string FallbackSettingsFolder() {

@@ -48,8 +48,12 @@ std::string SettingsPassphrase();
 std::string ExecutablePath();
 
 // $QUILLMARK_CONFIG_DIR when set; else the executable's folder when the user
-// may write there; else $XDG_CONFIG_HOME/quillmark (created 0700). No trailing "/".
+// may write there and it is not a system program folder; else
+// $XDG_CONFIG_HOME/quillmark (created 0700). No trailing "/".
 std::string SettingsFolder();
+// The folders installed programs live in (/usr/bin, /usr/local/bin, ...).
+// Root may write there, but passphrases must not land beside system programs.
+bool IsSystemProgramFolder(const std::string& folder);
 // $XDG_CONFIG_HOME/quillmark (else ~/.config/quillmark), created 0700: where
 // the settings go when the executable's folder is not the user's to write.
 std::string FallbackSettingsFolder();

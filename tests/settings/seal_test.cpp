@@ -236,6 +236,13 @@ TEST_F(SealTest, ASealedTextWithJunkBeforeItsSectionOpens) {
     EXPECT_TRUE(window->firstrun.Checked());  // not in that section
 }
 
+TEST(SettingsFolder, SystemProgramFoldersNeverHoldTheSettings) {
+    for (const char* folder : {"/usr/bin", "/usr/bin/", "/usr/local/bin", "/bin"})
+        EXPECT_TRUE(IsSystemProgramFolder(folder)) << folder;
+    for (const char* folder : {"/home/me/quillmark", "/usr/bin/quillmark", "/opt/build"})
+        EXPECT_FALSE(IsSystemProgramFolder(folder)) << folder;
+}
+
 TEST(SettingsFolder, EnvironmentThenExecutableFolderThenXdgConfig) {
     TempDir dir;
     {
