@@ -1,6 +1,7 @@
 #include "cli/layers.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -28,22 +29,33 @@ namespace {
 }
 
 // A private (0600) temporary file beside the output, removed unless kept.
+// Where the file system allows, it has no name until it is committed, so not
+// even a killed lok leaves a partial file behind.
 class TempFile {
 public:
     explicit TempFile(const std::string& output) {
         const fs::path out(output);
         fs::path dir = out.parent_path();
         if (dir.empty()) dir = ".";
-        std::string pattern = (dir / ("." + out.filename().string() + ".XXXXXX")).string();
-        const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (fd < 0) CannotCreate(output, errno);
-        path_ = pattern;
-        RegisterTempFile(path_);
-        stream_ = std::make_unique<TFileStream>(fd, path_);
+        hidden_ = (dir / ("." + out.filename().string() + ".")).string();
+        int fd = ::access("/proc/self/fd", X_OK) == 0
+                     ? ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)
+                     : -1;
+        if (fd >= 0) {
+            path_ = "/proc/self/fd/" + std::to_string(fd);  // reopens the unnamed file
+            unnamed_ = true;
+        } else {
+            std::string pattern = hidden_ + "XXXXXX";
+            fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+            if (fd < 0) CannotCreate(output, errno);
+            path_ = pattern;
+            RegisterTempFile(path_);
+        }
+        stream_ = std::make_unique<TFileStream>(fd, unnamed_ ? output : path_);
     }
     ~TempFile() {
         stream_.reset();
-        if (!path_.empty()) {
+        if (!unnamed_ && !path_.empty()) {
             ::unlink(path_.c_str());
             UnregisterTempFile(path_);
         }
@@ -54,6 +66,24 @@ public:
     // Flushes to disk and renames over `output`.
     void CommitTo(const std::string& output) {
         stream_->Sync();
+        if (unnamed_) {
+            // A name for a moment, then the rename over the output.
+            const std::string self = path_;
+            for (int attempt = 0;; ++attempt) {
+                unsigned char r[6];
+                if (::getrandom(r, sizeof r, 0) != static_cast<ssize_t>(sizeof r))
+                    CannotCreate(output, errno);
+                std::string name = hidden_;
+                for (unsigned char c : r) name += "abcdefghijklmnopqrstuvwxyz0123456789"[c % 36];
+                if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                    path_ = name;
+                    unnamed_ = false;
+                    RegisterTempFile(path_);
+                    break;
+                }
+                if (errno != EEXIST || attempt == 100) CannotCreate(output, errno);
+            }
+        }
         stream_->Close();
         if (::rename(path_.c_str(), output.c_str()) != 0) CannotCreate(output, errno);
         UnregisterTempFile(path_);
@@ -68,7 +98,9 @@ public:
     }
 
 private:
+    std::string hidden_;  // folder + "." + output name + "."
     std::string path_;
+    bool unnamed_ = false;
     std::unique_ptr<TFileStream> stream_;
 };
 

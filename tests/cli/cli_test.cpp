@@ -315,11 +315,22 @@ TEST(LokFiles, InterruptedRunRemovesItsTemporaryFiles) {
         ::execl(lok.c_str(), lok.c_str(), "encrypt", "-p", "3=p", "big", nullptr);
         _exit(127);
     }
-    // Wait for the temporary output to appear, then stop the run.
+    // Wait for the temporary output to appear (a hidden file, or an unnamed
+    // one, which /proc shows as "#inode (deleted)" in its folder), then stop
+    // the run.
+    auto writing = [&] {
+        for (const std::string& name : ListDir(dir.path()))
+            if (name.rfind(".big.lok.", 0) == 0) return true;
+        std::error_code ec;
+        for (const auto& fd :
+             std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
+            if (std::filesystem::read_symlink(fd.path(), ec).string().rfind(dir.path().string() + "/#", 0) == 0)
+                return true;
+        return false;
+    };
     bool seen = false;
     for (int i = 0; i < 20000 && !seen; ++i) {
-        for (const std::string& name : ListDir(dir.path()))
-            if (name.rfind(".big.lok.", 0) == 0) seen = true;
+        seen = writing();
         if (!seen) ::usleep(1000);
     }
     ::kill(pid, SIGTERM);

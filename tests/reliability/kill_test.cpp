@@ -87,6 +87,41 @@ TEST(KillTest, AKilledEncryptionLosesNothingAndTheNextRunCleansUp) {
     }
 }
 
+TEST(KillTest, AKilledLokDecryptLeavesNoPartialPlaintext) {
+    TempDir dir;
+    WriteFile(dir / "pf", "phrase\n");
+    const std::string original = Pattern(32 << 20);
+    WriteFile(dir / "plain", original);
+    const std::vector<std::string> keys{"-p", "1=" + dir / "pf", "-p", "4=" + dir / "pf"};
+    std::vector<std::string> encrypt{"encrypt", "-o", dir / "data.lok", dir / "plain"};
+    encrypt.insert(encrypt.begin() + 1, keys.begin(), keys.end());
+    ASSERT_EQ(rel::Lok(encrypt).status, 0);
+    std::filesystem::create_directory(dir / "out");
+    const std::string out = dir / "out/data";
+    std::vector<std::string> run{rel::kLok, "decrypt", "-o", out, dir / "data.lok"};
+    run.insert(run.begin() + 2, keys.begin(), keys.end());
+
+    const auto start = Clock::now();
+    ASSERT_EQ(rel::Wait(rel::Spawn(run), 120000), 0);
+    const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+    ASSERT_EQ(ReadFile(out), original);
+
+    auto random = Random();
+    constexpr int kKills = 8;
+    for (int k = 0; k < kKills; ++k) {
+        WriteFile(out, "the older result");
+        std::uniform_real_distribution<double> share(k, k + 1);
+        const auto delay = std::chrono::microseconds(
+            static_cast<long long>(whole.count() * 1.1 * share(random) / kKills));
+        KillAfter(rel::Spawn(run), delay);
+        SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us of " +
+                     std::to_string(whole.count()));
+        const std::string result = ReadFile(out);
+        EXPECT_TRUE(result == "the older result" || result == original);
+        EXPECT_EQ(rel::Hidden(dir / "out"), std::vector<std::string>{}) << "partial plaintext left";
+    }
+}
+
 // Each seal writes generation g: the four passphrases "phrase g", the
 // switches from g's bits. (The master password is stored as a hash, so it
 // stays empty here.)
