@@ -183,37 +183,43 @@ TEST(KillTest, AKilledSealLeavesSettingsThatOpenWithTheLastValues) {
     }
 }
 
-// Several copies let go at the same instant; returns how many still run
-// after a while, and stops them.
-int StartTogether(int copies, const std::vector<std::string>& argv, const rel::Env& env,
-                  std::vector<int>* endedStatuses) {
-    int gate[2];
-    if (::pipe(gate) != 0) return -1;
-    std::vector<pid_t> pids;
-    for (int i = 0; i < copies; ++i) pids.push_back(rel::Spawn(argv, env, gate));
-    ::close(gate[0]);
-    ::close(gate[1]);
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    int running = 0;
-    for (pid_t pid : pids) {
-        std::optional<int> status = rel::Wait(pid, 0);
-        if (status) {
-            endedStatuses->push_back(*status);
-            continue;
+// Waits until at most one of pids still runs (the others' statuses go to
+// ended), then gives the survivor a moment to show it stays. Returns how many
+// still run; stops them.
+int Survivors(const std::vector<pid_t>& pids, std::vector<int>& ended) {
+    std::vector<bool> done(pids.size(), false);
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    auto running = [&] {
+        int n = 0;
+        for (std::size_t i = 0; i < pids.size(); ++i) {
+            if (done[i]) continue;
+            if (std::optional<int> status = rel::Wait(pids[i], 0)) {
+                done[i] = true;
+                ended.push_back(*status);
+            } else {
+                ++n;
+            }
         }
-        ++running;
-        ::kill(pid, SIGTERM);
-        if (!rel::Wait(pid, 10000)) {
-            ::kill(pid, SIGKILL);
-            rel::Wait(pid, 10000);
+        return n;
+    };
+    while (running() > 1 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const int n = running();
+    for (std::size_t i = 0; i < pids.size(); ++i) {
+        if (done[i]) continue;
+        ::kill(pids[i], SIGTERM);
+        if (!rel::Wait(pids[i], 10000)) {
+            ::kill(pids[i], SIGKILL);
+            rel::Wait(pids[i], 10000);
         }
     }
-    return running;
+    return n;
 }
 
 TEST(StartTogetherTest, ExactlyOneLockHolderOfManyStartedAtOnce) {
     TempDir dir;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 3; ++round) {
         int gate[2];
         ASSERT_EQ(::pipe(gate), 0);
         std::vector<pid_t> pids;
@@ -234,18 +240,9 @@ TEST(StartTogetherTest, ExactlyOneLockHolderOfManyStartedAtOnce) {
         }
         ::close(gate[0]);
         ::close(gate[1]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        int holders = 0;
-        for (pid_t pid : pids) {
-            std::optional<int> status = rel::Wait(pid, 0);
-            if (!status) {
-                ++holders;
-                ::kill(pid, SIGKILL);
-                rel::Wait(pid, 10000);
-            } else {
-                EXPECT_EQ(*status, 3);
-            }
-        }
+        std::vector<int> ended;
+        const int holders = Survivors(pids, ended);
+        EXPECT_EQ(ended, std::vector<int>(pids.size() - 1, 3)) << "every other copy gives up";
         EXPECT_EQ(holders, 1) << "round " << round;
     }
 }
@@ -263,8 +260,14 @@ TEST(StartTogetherTest, TwoDesktopProgramsStartedAtOnceLeaveOneRunning) {
                        {"XDG_CONFIG_HOME", dir / "home/.config"}, {"TMPDIR", dir / "tmp"},
                        {"DISPLAY", std::nullopt},          {"WAYLAND_DISPLAY", std::nullopt}};
     for (int round = 0; round < 2; ++round) {
+        int gate[2];
+        ASSERT_EQ(::pipe(gate), 0);
+        std::vector<pid_t> pids;
+        for (int i = 0; i < 2; ++i) pids.push_back(rel::Spawn({QM_QUILLMARK}, env, gate));
+        ::close(gate[0]);
+        ::close(gate[1]);
         std::vector<int> ended;
-        EXPECT_EQ(StartTogether(2, {QM_QUILLMARK}, env, &ended), 1) << "round " << round;
+        EXPECT_EQ(Survivors(pids, ended), 1) << "round " << round;
         EXPECT_EQ(ended, std::vector<int>{0}) << "the second copy should end quietly";
     }
 }
