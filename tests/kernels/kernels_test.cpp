@@ -258,7 +258,10 @@ TEST(Kernels, SplittingBetweenThreadsChangesNoByte) {
     if (!CpuHasDesBitslice() && !CpuHasVaes256()) GTEST_SKIP();
     std::mt19937_64 rng(7);
     for (const auto& path : Paths()) {
-        if (!path.available() || std::string(path.name).find("raw") != std::string::npos) continue;
+        const std::string name = path.name;
+        // The raw kernels never split; the dispatched ciphers do.
+        if (!path.available() || (name != "aes-dispatch" && name.find("-cipher") == std::string::npos))
+            continue;
         const Bytes key = Random(KeyLength(path.family, rng), rng);
         const auto c = path.make(key);
         const std::size_t blocks = 100000 + rng() % 999;
