@@ -107,7 +107,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr);
     g_scratch = pattern;
     FUZZ_CHECK(::chdir(g_scratch.c_str()) == 0);
-    ::setenv("TMPDIR", (g_scratch + "/tmp").c_str(), 1);
     ::setenv("QUILLMARK_CONFIG_DIR", (g_scratch + "/config").c_str(), 1);
     ::setenv("HOME", g_scratch.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (g_scratch + "/config").c_str(), 1);
@@ -140,7 +139,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // lok's temporary folder for this call only: libFuzzer keeps its own
+    // files in the usual one.
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string saved = tmpdir ? tmpdir : "";
+    ::setenv("TMPDIR", (g_scratch + "/tmp").c_str(), 1);
     const int rc = lok_main(static_cast<int>(args.size()), argv.data());
+    if (tmpdir) ::setenv("TMPDIR", saved.c_str(), 1);
+    else ::unsetenv("TMPDIR");
     FUZZ_CHECK(rc == 0 || rc == 1 || rc == 2);
     CheckNothingLeft();
     return 0;
