@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <exception>
 
+#include "shell/directories.h"
 #include "shell/prompts.h"
 
 namespace {
@@ -141,8 +142,7 @@ TFileAdministration::TFileAdministration(TPipeline& pipeline, Prompts& prompts)
 }
 
 std::vector<std::string> TFileAdministration::Drives() const {
-    const char* home = std::getenv("HOME");
-    return BrowsableMountPoints(ReadMounts(), home ? home : "");
+    return BrowsableMountPoints(ReadMounts(), HomeFolder());
 }
 
 std::string TFileAdministration::Drive() const { return PlaceOf(Drives(), directory_); }

@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "settings/seal.h"
+#include "shell/directories.h"
 
 EOvcWriteError::EOvcWriteError(const std::string& path)
     : std::runtime_error("Unable to write to " + path) {}
@@ -145,33 +146,6 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 
 void WriteFileAtomically(const std::string& path, const std::string& content,
                          const std::string& errorPath) {
-    std::string folder = FolderPart(path);
-    std::string tmp = folder + "/." + FileNamePart(path) + ".XXXXXX";
-    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) throw EOvcWriteError(errorPath);
-    bool ok = ::fchmod(fd, 0600) == 0;
-    const char* p = content.data();
-    std::size_t left = content.size();
-    while (ok && left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(tmp.c_str());
+    if (!::WriteFileAtomically(path, std::string_view(content), 0600))
         throw EOvcWriteError(errorPath);
-    }
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
 }

@@ -13,6 +13,7 @@
 
 #include "cipher/lb_stream.h"
 #include "settings/master_password.h"
+#include "shell/directories.h"
 
 namespace {
 
@@ -47,11 +48,6 @@ void MakeFolders(const std::string& path, mode_t mode) {
     }
 }
 
-std::string HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return "/";
-}
 
 bool FileExists(const std::string& path) {
     struct stat st {};
@@ -102,12 +98,9 @@ bool IsSystemProgramFolder(const std::string& folder) {
 }
 
 std::string FallbackSettingsFolder() {
-    std::string config;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
-        config = xdg;
-    else
-        config = HomeFolder() + "/.config";
-    std::string folder = WithoutTrailingSlash(config) + "/quillmark";
+    std::string config = XdgConfigHome();
+    if (config.empty()) config = "/.config";  // no home at all: as the old rule did with "/"
+    std::string folder = config + "/quillmark";
     MakeFolders(folder, 0700);
     return folder;
 }

@@ -56,29 +56,6 @@ bool ValidUtf8(std::string_view s) {
     return true;
 }
 
-std::string HomeFolder() {
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return home;
-    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
-        return pw->pw_dir;
-    return {};
-}
-
-std::string XdgFolder(const char* variable, const char* fallback) {
-    // Relative values are invalid under the Base Directory rules and ignored.
-    const char* value = std::getenv(variable);
-    std::string folder;
-    if (value && value[0] == '/') {
-        folder = value;
-    } else {
-        std::string home = HomeFolder();
-        if (home.empty()) return {};
-        folder = home + "/" + fallback;
-    }
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder;
-}
-
 }  // namespace
 
 std::string ProgramPath() {
@@ -101,8 +78,6 @@ std::string IconForEntry(const std::string& iconFile) {
     return iconFile;
 }
 
-std::string XdgDataHome() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
-std::string XdgConfigHome() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
 
 namespace desktop_entry {
 
@@ -191,27 +166,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& content, unsign
         if (ec) return false;
         ::chmod(folder.c_str(), 0700);
     }
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = true;
-    const char* p = content.data();
-    size_t left = content.size();
-    while (ok && left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    return WriteFileAtomically(target.string(), content, mode);
 }
 
 bool RunTool(const std::string& tool, const std::vector<std::string>& args) {

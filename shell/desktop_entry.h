@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/directories.h"  // XdgDataHome, XdgConfigHome
+
 // The running program's full path: /proc/self/exe unless set (tests set it).
 std::string ProgramPath();
 void SetProgramPath(std::string path);
@@ -17,12 +19,6 @@ void SetProgramPath(std::string path);
 // platform, so the program's own path stands for its themed icon "quillmark".
 inline constexpr const char* kProgramIconName = "quillmark";
 std::string IconForEntry(const std::string& iconFile);
-
-// Base Directory folders, without a trailing slash: $XDG_DATA_HOME and
-// $XDG_CONFIG_HOME when set to an absolute path, else $HOME/.local/share and
-// $HOME/.config. Empty when neither can be found.
-std::string XdgDataHome();
-std::string XdgConfigHome();
 
 namespace desktop_entry {
 

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <cstdlib>
 
+#include "shell/directories.h"
+
 namespace {
 
 const std::string kMissing = std::string("\x01", 1);
@@ -24,15 +26,7 @@ TIniPlacementStorage::TIniPlacementStorage(std::string path) : path_(std::move(p
 }
 
 std::string TIniPlacementStorage::DefaultPath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::string base;
-    if (config && *config == '/') {
-        base = config;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home ? home : "") + "/.config";
-    }
-    return base + "/Quillmark/placement.ini";
+    return XdgConfigHome() + "/Quillmark/placement.ini";
 }
 
 std::optional<std::string> TIniPlacementStorage::ReadString(const std::string& key,
