@@ -196,8 +196,24 @@ void TSettingsSeal::UnsealSettingsFile() {
         Copy(file, copy);
         return;
     }
-    rd2_.DecryptFile(file, copy);
+    try {
+        rd2_.DecryptFile(file, copy);
+    } catch (const ECipherException&) {
+        KeepUnreadable(file, *bytes);
+        throw;
+    }
+    // Not settings once decrypted (sealed under another passphrase, damaged):
+    // the copy below and later seals replace it, so its bytes are kept aside.
+    if (auto plain = ReadWholeFile(copy); !plain || !IsPlainSettings(*plain))
+        KeepUnreadable(file, *bytes);
     Copy(copy, file);
+}
+
+void TSettingsSeal::KeepUnreadable(const std::string& file, const std::string& bytes) {
+    if (bytes.empty()) return;  // nothing to lose
+    std::string aside = file + ".unreadable";
+    for (int n = 2; FileExists(aside); ++n) aside = file + ".unreadable." + std::to_string(n);
+    WriteFileAtomically(aside, bytes, 0600);
 }
 
 void TSettingsSeal::SealSettingsFile() {

@@ -93,6 +93,9 @@ public:
     // When the settings file exists: its plain text goes into the working
     // copy and over the file. A file shorter than one cipher block that is
     // not plain raises "Invalid file format".
+    // A file that does not unseal into settings is first kept aside, byte for
+    // byte, as "quillmark.ini.unreadable" (then ".unreadable.2", ...), since
+    // the unseal and every later seal write over it.
     void UnsealSettingsFile();
     // SaveState (a clear-text master password `mp` becomes its hash first),
     // then the file's plain text is encrypted into the working copy, which is
@@ -106,6 +109,7 @@ public:
     std::optional<std::string> PlainText(const std::string& bytes) const;
 
 private:
+    void KeepUnreadable(const std::string& file, const std::string& bytes);
     void Copy(const std::string& from, const std::string& to);
 
     TComponentOwner& window_;

@@ -204,6 +204,36 @@ TEST_F(SealTest, AnEmptyFileIsNoSealedFile) {
     EXPECT_EQ(ReadFile(Ini()), "");
 }
 
+TEST_F(SealTest, AFileThatDoesNotUnsealIntoSettingsIsKeptAside) {
+    // Sealed under another passphrase: the final block does not decrypt.
+    const std::string foreign(48, '\x5a');
+    // Sealed under this passphrase, but no settings inside.
+    TLbRijndael rd2;
+    rd2.SetKeySize(ks256);
+    rd2.GenerateKey(SettingsPassphrase());
+    TMemoryStream plain(std::vector<std::uint8_t>{'n', 'o', 't', ' ', 'i', 'n', 'i'});
+    TMemoryStream sealed;
+    rd2.EncryptStream(plain, sealed);
+    const std::string notSettings(sealed.Data().begin(), sealed.Data().end());
+
+    for (const std::string& bytes : {foreign, notSettings}) {
+        for (const char* name : {"quillmark.ini", "quillmark.ini.unreadable"})
+            ::unlink((dir / name).c_str());
+        WriteFile(Ini(), bytes);
+        Start();
+        seal->GenerateKey();
+        try {
+            seal->UnsealSettingsFile();
+        } catch (const ECipherException& e) {
+            EXPECT_STREQ(e.what(), "Invalid file format");
+        }
+        EXPECT_EQ(ReadFile(dir / "quillmark.ini.unreadable"), bytes);
+        seal->ovcstate.RestoreState();
+        seal->SealSettingsFile();  // the end of that run
+        EXPECT_EQ(ReadFile(dir / "quillmark.ini.unreadable"), bytes);
+    }
+}
+
 TEST_F(SealTest, ASealedFileIsNeverWrittenOverBeforeTheKeyIsSet) {
     const std::string sealed = ReadFile(kData + "/settings_sealed.ini");
     WriteFile(Ini(), sealed);
