@@ -2,21 +2,9 @@
 
 #include "app/main_window_state.h"
 #include "app/pipeline.h"
+#include "settings/ini.h"
 #include "settings/main_controls.h"
 #include "settings/secure_mode.h"
-
-namespace {
-
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 TStartup::TStartup(MainWindowState& window, TPipeline& pipeline, TProgressLog& log,
                    Prompts& prompts, MainWindowActions& actions,

@@ -12,12 +12,6 @@ std::string_view Trim(std::string_view s) {
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
 
 bool IsSectionLine(std::string_view text) {
     text = Trim(text);
@@ -44,6 +38,13 @@ bool SplitKeyLine(std::string_view text, std::string_view& key, std::string_view
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 }  // namespace
+
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
 
 std::string IniEncodeValue(std::string_view value) {
     if (value.empty()) return {};

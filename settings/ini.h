@@ -22,6 +22,10 @@
 
 inline constexpr std::size_t kIniMaxValue = 2047;
 
+// Equal without regard to ASCII letter case, as section, key, property and
+// switch names are compared.
+bool SameText(std::string_view a, std::string_view b);
+
 class TIniText {
 public:
     TIniText() = default;
