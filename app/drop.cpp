@@ -2,6 +2,8 @@
 
 #include "app/main_window_state.h"
 
+namespace qm {
+
 std::vector<TFileResult> DropFileTarget1Drop(MainWindowState& state, TPipeline& pipeline,
                                              const std::vector<std::string>& dropped,
                                              TProgressLog& log) {
@@ -13,3 +15,5 @@ std::vector<TFileResult> DropFileTarget1Drop(MainWindowState& state, TPipeline& 
     state.ListBox1.clear();
     return results;
 }
+
+}  // namespace qm

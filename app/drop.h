@@ -8,9 +8,13 @@
 
 #include "app/pipeline.h"
 
+namespace qm {
+
 class MainWindowState;
 
 // Throws EPipelineBusy, without touching ListBox1, while a run is in progress.
 std::vector<TFileResult> DropFileTarget1Drop(MainWindowState& state, TPipeline& pipeline,
                                              const std::vector<std::string>& dropped,
                                              TProgressLog& log);
+
+}  // namespace qm

@@ -7,6 +7,8 @@
 #include <csignal>
 #include <stdexcept>
 
+namespace qm {
+
 namespace {
 
 int pipeFds[2] = {-1, -1};
@@ -47,3 +49,5 @@ int TEndSignals::Take() {
         return last;
     }
 }
+
+}  // namespace qm

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace qm {
+
 // SIGTERM, SIGINT and SIGHUP (a logout, a shutdown, a kill from a terminal)
 // ask the program to end. A signal handler cannot seal the settings file, so
 // each such signal only writes a byte into a pipe; the event loop watches the
@@ -15,3 +18,5 @@ int Install();
 int Take();
 
 }  // namespace TEndSignals
+
+}  // namespace qm

@@ -12,6 +12,8 @@
 #include "shell/directories.h"
 #include "shell/prompts.h"
 
+namespace qm {
+
 namespace {
 
 constexpr char kErrorTitle[] = "Error";
@@ -222,3 +224,5 @@ void TFileAdministration::RunSelected(bool decrypt) {
     SetEnabled(true);
     if (!error.empty()) prompts_.MessageBox(error, kErrorTitle, MsgIcon::Error, MsgButtons::Ok);
 }
+
+}  // namespace qm

@@ -13,6 +13,8 @@
 #include "app/pipeline.h"
 #include "settings/controls.h"
 
+namespace qm {
+
 class Prompts;
 
 // The window's log, `Memo1`: the lines of the last operation.
@@ -93,3 +95,5 @@ std::string PlaceOf(const std::vector<std::string>& places, const std::string& f
 // name ignoring letter case. Folders and anything that is not a regular file
 // (after following links) are left out.
 std::vector<std::string> ListOrdinaryFiles(const std::string& folder);
+
+}  // namespace qm

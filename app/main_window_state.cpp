@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+namespace qm {
+
 MainWindowState::MainWindowState(Prompts& prompts) : JvBrowseFolder1(prompts) {
     LbRijndael1.SetKeySize(ks256);
     rd2.SetKeySize(ks256);
@@ -24,3 +26,5 @@ TComponent* MainWindowState::FindComponent(std::string_view name) {
     }
     return nullptr;
 }
+
+}  // namespace qm

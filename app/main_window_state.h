@@ -18,6 +18,8 @@
 #include "shell/file_op.h"
 #include "shell/prompts.h"
 
+namespace qm {
+
 class MainWindowState : public TComponentOwner {
 public:
     explicit MainWindowState(Prompts& prompts);
@@ -72,3 +74,5 @@ public:
 
     TComponent* FindComponent(std::string_view name) override;
 };
+
+}  // namespace qm

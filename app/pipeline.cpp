@@ -12,6 +12,8 @@
 #include "shell/directories.h"
 #include "shell/work_folder.h"
 
+namespace qm {
+
 namespace {
 
 // The program's log texts, exactly as it shows them.
@@ -329,3 +331,5 @@ TFileResult TPipeline::Run(const std::string& path, bool decrypt, TProgressLog& 
     if (OnFileEnd) OnFileEnd(result);
     return result;
 }
+
+}  // namespace qm

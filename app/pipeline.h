@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+namespace qm {
+
 class MainWindowState;
 
 // Who runs a file. They differ only in the wording of the encryption's third
@@ -104,3 +106,5 @@ private:
     MainWindowState& state_;
     bool running_ = false;
 };
+
+}  // namespace qm

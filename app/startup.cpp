@@ -6,6 +6,8 @@
 #include "settings/main_controls.h"
 #include "settings/secure_mode.h"
 
+namespace qm {
+
 TStartup::TStartup(MainWindowState& window, TPipeline& pipeline, TProgressLog& log,
                    Prompts& prompts, MainWindowActions& actions,
                    std::vector<std::string> arguments, std::string settingsFolder)
@@ -86,3 +88,5 @@ void TStartup::EndProgram() {
 }
 
 void TStartup::SetSecureMode(bool on) { actions_.SetSecureMode(on); }
+
+}  // namespace qm

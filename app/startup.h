@@ -17,6 +17,8 @@
 #include "settings/settings_host.h"
 #include "shell/prompts.h"
 
+namespace qm {
+
 class MainWindowState;
 class TPipeline;
 class TProgressLog;
@@ -93,3 +95,5 @@ private:
     MainWindowActions& actions_;
     std::vector<std::string> arguments_;
 };
+
+}  // namespace qm

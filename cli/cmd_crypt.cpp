@@ -8,6 +8,8 @@
 #include "cli/layers.h"
 #include "cli/options.h"
 
+namespace qm {
+
 namespace {
 
 const char* const kEncryptHelp =
@@ -84,3 +86,5 @@ int RunOneWay(const Args& args, bool encrypt) {
 
 int CmdEncrypt(const Args& args) { return RunOneWay(args, true); }
 int CmdDecrypt(const Args& args) { return RunOneWay(args, false); }
+
+}  // namespace qm

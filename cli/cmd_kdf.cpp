@@ -5,6 +5,8 @@
 #include "cli/commands.h"
 #include "cli/options.h"
 
+namespace qm {
+
 namespace {
 
 const char* const kHelp =
@@ -48,3 +50,5 @@ int CmdKdf(const Args& args) {
     std::printf("%s\n", hex.c_str());
     return 0;
 }
+
+}  // namespace qm

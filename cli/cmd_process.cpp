@@ -15,6 +15,8 @@
 #include "cli/terminal.h"
 #include "shell/prompts.h"
 
+namespace qm {
+
 namespace {
 
 const char* const kHelp =
@@ -160,3 +162,5 @@ int CmdProcess(const Args& args) {
     }
     return status;
 }
+
+}  // namespace qm

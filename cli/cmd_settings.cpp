@@ -12,6 +12,8 @@
 #include "cli/options.h"
 #include "settings/seal.h"
 
+namespace qm {
+
 namespace {
 
 const char* const kHelp =
@@ -124,3 +126,5 @@ int CmdSettings(const Args& args) {
     }
     return 0;
 }
+
+}  // namespace qm

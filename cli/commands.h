@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace qm {
+
 using Args = std::vector<std::string>;
 
 int CmdEncrypt(const Args& args);
@@ -14,3 +16,5 @@ int CmdDecrypt(const Args& args);
 int CmdKdf(const Args& args);
 int CmdProcess(const Args& args);
 int CmdSettings(const Args& args);
+
+}  // namespace qm

@@ -4,6 +4,8 @@
 
 #include "settings/seal.h"
 
+namespace qm {
+
 bool TakeConfigOption(const Args& args, std::size_t& i, std::optional<std::string>& dir) {
     std::string value;
     if (!TakeValueOption(args, i, "", "--config", value)) return false;
@@ -56,3 +58,5 @@ std::array<std::string, 4> CommandPassphrases(const PassphraseSources& sources,
         if (sources.file[n] || sources.ask[n]) phrases[n] = given[n];
     return phrases;
 }
+
+}  // namespace qm

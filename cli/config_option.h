@@ -13,6 +13,8 @@
 #include "cli/options.h"
 #include "settings/controls.h"
 
+namespace qm {
+
 // Consumes "--config DIR" or "--config=DIR" at args[i], moving i to the last
 // argument used; false for any other argument.
 bool TakeConfigOption(const Args& args, std::size_t& i, std::optional<std::string>& dir);
@@ -37,3 +39,5 @@ std::array<std::string, 4> ConfigPassphrases(const std::string& dir);
 std::array<std::string, 4> CommandPassphrases(const PassphraseSources& sources,
                                               const std::optional<std::string>& config,
                                               bool confirm);
+
+}  // namespace qm

@@ -19,6 +19,8 @@
 #include "cli/options.h"
 #include "cli/terminal.h"
 
+namespace qm {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -174,3 +176,5 @@ void RunSystems(const std::string& input, const std::string& output,
         }
     }
 }
+
+}  // namespace qm

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+namespace qm {
+
 // Encrypts through systems 1,2,3,4 or decrypts through 4,3,2,1, skipping those
 // with an empty passphrase; with none enabled the output is a plain copy.
 // Every step writes a private temporary file in the output's folder; the last
@@ -12,3 +14,5 @@
 // temporary files are removed, `output` is untouched, and the error propagates.
 void RunSystems(const std::string& input, const std::string& output,
                 const std::array<std::string, 4>& passphrases, bool encrypt);
+
+}  // namespace qm

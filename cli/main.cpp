@@ -10,6 +10,8 @@
 #include "cli/options.h"
 #include "cli/terminal.h"
 
+using namespace qm;
+
 #ifndef QM_VERSION
 #define QM_VERSION "unknown"
 #endif

@@ -10,6 +10,8 @@
 #include "cipher/lb_stream.h"
 #include "cli/terminal.h"
 
+namespace qm {
+
 const char* const kSystemNames[4] = {"Blowfish", "DES", "Triple-DES", "Rijndael"};
 
 bool TakeValueOption(const std::vector<std::string>& args, std::size_t& i,
@@ -94,3 +96,5 @@ std::array<std::string, 4> LoadPassphrases(const PassphraseSources& sources, boo
     }
     return out;
 }
+
+}  // namespace qm

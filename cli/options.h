@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace qm {
+
 // A malformed command line: main prints the text with a hint and exits 2.
 class UsageError : public std::runtime_error {
 public:
@@ -49,3 +51,5 @@ std::string ReadPassphraseFile(const std::string& path);
 
 // Names of the systems, index 0 = system 1.
 extern const char* const kSystemNames[4];
+
+}  // namespace qm

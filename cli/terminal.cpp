@@ -11,6 +11,8 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace qm {
+
 namespace {
 
 // State the signal handler may touch: fixed buffers only.
@@ -118,3 +120,5 @@ void ProgressLine::Update(std::uint64_t done, std::uint64_t total) {
     std::fprintf(stderr, "\r%s %3d%%", label_.c_str(), pct);
     std::fflush(stderr);
 }
+
+}  // namespace qm

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace qm {
+
 // Reads one line from the controlling terminal with echo off. Throws
 // std::runtime_error when there is no terminal.
 std::string AskPassphrase(const std::string& prompt);
@@ -29,3 +31,5 @@ private:
 void RegisterTempFile(const std::string& path);
 void UnregisterTempFile(const std::string& path);
 void InstallSignalCleanup();
+
+}  // namespace qm

@@ -31,6 +31,8 @@
 #include "cipher/lb_stream.h"
 #include "fuzz/fuzz_check.h"
 
+using namespace qm;
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;

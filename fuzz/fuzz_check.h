@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace qm {
+
 #define FUZZ_CHECK(cond)                                                               \
     do {                                                                               \
         if (!(cond)) {                                                                 \
@@ -51,3 +53,5 @@ private:
     const std::uint8_t* p_;
     std::size_t left_;
 };
+
+}  // namespace qm

@@ -19,6 +19,8 @@
 #include "settings/ovc_state.h"
 #include "settings/ovc_store.h"
 
+using namespace qm;
+
 namespace {
 
 // The settings text in memory; opened and closed like the file store.

@@ -23,6 +23,8 @@
 #include "cipher/lb_stream.h"
 #include "fuzz/fuzz_check.h"
 
+using namespace qm;
+
 int lok_main(int argc, char** argv);
 
 namespace {

@@ -9,6 +9,8 @@
 #include "settings/controls.h"
 #include "shell/file_op.h"
 
+namespace qm {
+
 struct FuzzSettingsOwner : TComponentOwner {
     TLabel ENBLOWFISH{"ENBLOWFISH"}, ENDES{"ENDES"}, EN3DES{"EN3DES"}, ENDRDL{"ENDRDL"}, mp{"mp"};
     TCheckBox autorun{"autorun", false}, samelock{"samelock", true}, newlock{"newlock", false},
@@ -42,3 +44,5 @@ struct FuzzSettingsOwner : TComponentOwner {
         return s;
     }
 };
+
+}  // namespace qm

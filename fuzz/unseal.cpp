@@ -24,6 +24,8 @@
 #include "settings/ovc_store.h"
 #include "settings/seal.h"
 
+using namespace qm;
+
 namespace {
 
 void Clear(const std::string& dir);

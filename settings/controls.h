@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace qm {
+
 class TComponent {
 public:
     explicit TComponent(std::string name) : name_(std::move(name)) {}
@@ -54,3 +56,5 @@ public:
     virtual ~TComponentOwner() = default;
     virtual TComponent* FindComponent(std::string_view name) = 0;
 };
+
+}  // namespace qm

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+namespace qm {
+
 void TForm4::ShowPassphrases(const MainWindowControls& main) {
     Label1.Caption = main.ENBLOWFISH.Caption;
     Label2.Caption = main.ENDES.Caption;
@@ -15,3 +17,5 @@ TComponent* TForm4::FindComponent(std::string_view name) {
         if (c->Name() == name) return c;
     return nullptr;
 }
+
+}  // namespace qm

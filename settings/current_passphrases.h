@@ -8,6 +8,8 @@
 #include "settings/form.h"
 #include "settings/main_controls.h"
 
+namespace qm {
+
 class TForm4 : public TForm {
 public:
     // Passphrases of systems 1 to 4.
@@ -22,3 +24,5 @@ public:
 
     TComponent* FindComponent(std::string_view name) override;
 };
+
+}  // namespace qm

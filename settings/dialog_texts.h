@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace qm {
+
 namespace texts {
 
 // Passphrase setup (TForm2, TForm5).
@@ -90,3 +92,5 @@ inline constexpr const char* kInformation = "Information";
 inline constexpr const char* kConfirm = "Confirm";
 
 }  // namespace texts
+
+}  // namespace qm

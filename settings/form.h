@@ -9,6 +9,8 @@
 
 #include "settings/controls.h"
 
+namespace qm {
+
 enum TModalResult { mrNone, mrOk, mrCancel };
 
 class TForm : public TComponentOwner {
@@ -26,3 +28,5 @@ public:
         return ModalResult;
     }
 };
+
+}  // namespace qm

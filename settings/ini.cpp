@@ -1,5 +1,7 @@
 #include "settings/ini.h"
 
+namespace qm {
+
 namespace {
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
@@ -174,3 +176,5 @@ std::vector<std::pair<std::string, std::string>> TIniText::ReadSection(
     }
     return out;
 }
+
+}  // namespace qm

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+namespace qm {
+
 inline constexpr std::size_t kIniMaxValue = 2047;
 
 // Equal without regard to ASCII letter case, as section, key, property and
@@ -60,3 +62,5 @@ private:
 // The text written after "key=" for a value, and the value a written text reads as.
 std::string IniEncodeValue(std::string_view value);
 std::string IniDecodeValue(std::string_view raw);
+
+}  // namespace qm

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace qm {
+
 namespace {
 
 template <class T>
@@ -26,3 +28,5 @@ MainWindowControls MainWindowControls::From(TComponentOwner& w) {
         Find<TCheckBox>(w, "fileass"), Find<TCheckBox>(w, "shortcut"),
     };
 }
+
+}  // namespace qm

@@ -5,6 +5,8 @@
 
 #include "settings/controls.h"
 
+namespace qm {
+
 struct MainWindowControls {
     TLabel& ENBLOWFISH;
     TLabel& ENDES;
@@ -26,3 +28,5 @@ struct MainWindowControls {
     // Throws std::logic_error when the window lacks one of them.
     static MainWindowControls From(TComponentOwner& window);
 };
+
+}  // namespace qm

@@ -6,6 +6,8 @@
 
 #include "settings/controls.h"
 
+namespace qm {
+
 namespace {
 
 void InitSodium() {
@@ -52,3 +54,5 @@ void WipeSecret(std::string& secret) {
     sodium_memzero(secret.data(), secret.size());
     secret.clear();
 }
+
+}  // namespace qm

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace qm {
+
 class TLabel;
 
 // True when the entry is the master password held in `mp`.
@@ -25,3 +27,5 @@ void HashClearTextMasterPassword(TLabel& mp);
 
 // Overwrites a secret before the string lets go of it, and empties it.
 void WipeSecret(std::string& secret);
+
+}  // namespace qm

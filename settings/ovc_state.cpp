@@ -4,6 +4,8 @@
 
 #include "settings/ini.h"
 
+namespace qm {
+
 namespace {
 
 std::string_view TrimBlanks(std::string_view s) {
@@ -123,3 +125,5 @@ void TOvcComponentState::DoSaveState() {
     }
     Storage->Close();
 }
+
+}  // namespace qm

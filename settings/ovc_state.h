@@ -18,6 +18,8 @@
 #include "settings/controls.h"
 #include "settings/ovc_store.h"
 
+namespace qm {
+
 class TOvcAbstractState {
 public:
     virtual ~TOvcAbstractState() = default;
@@ -105,3 +107,5 @@ private:
     std::vector<Entry> bound_;
     bool loaded_ = false;
 };
+
+}  // namespace qm

@@ -11,6 +11,8 @@
 #include "settings/seal.h"
 #include "shell/directories.h"
 
+namespace qm {
+
 EOvcWriteError::EOvcWriteError(const std::string& path)
     : std::runtime_error("Unable to write to " + path) {}
 
@@ -146,6 +148,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 
 void WriteFileAtomically(const std::string& path, const std::string& content,
                          const std::string& errorPath) {
-    if (!::WriteFileAtomically(path, std::string_view(content), 0600))
+    if (!qm::WriteFileAtomically(path, std::string_view(content), 0600))
         throw EOvcWriteError(errorPath);
 }
+
+}  // namespace qm

@@ -10,6 +10,8 @@
 
 #include "settings/ini.h"
 
+namespace qm {
+
 // "Unable to write to %s", with the settings file's full path.
 class EOvcWriteError : public std::runtime_error {
 public:
@@ -86,3 +88,5 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // folder and a rename, mode 0600. Throws EOvcWriteError(errorPath).
 void WriteFileAtomically(const std::string& path, const std::string& content,
                          const std::string& errorPath);
+
+}  // namespace qm

@@ -4,6 +4,8 @@
 
 #include "settings/dialog_texts.h"
 
+namespace qm {
+
 TForm2::TForm2(MainWindowControls main, Prompts& prompts, SettingsHost& host)
     : passdial("passdial", prompts), main_(main), prompts_(prompts), host_(host) {
     for (int n = 1; n <= 4; ++n) CheckBox(n).OnClick = [this, n](TCheckBox&) { CheckBoxClick(n); };
@@ -83,3 +85,5 @@ TComponent* TForm2::FindComponent(std::string_view name) {
         if (c->Name() == name) return c;
     return nullptr;
 }
+
+}  // namespace qm

@@ -16,6 +16,8 @@
 #include "settings/settings_host.h"
 #include "shell/prompts.h"
 
+namespace qm {
+
 class TForm2 : public TForm {
 public:
     TForm2(MainWindowControls main, Prompts& prompts, SettingsHost& host);
@@ -55,3 +57,5 @@ class TForm5 : public TForm2 {
 public:
     using TForm2::TForm2;
 };
+
+}  // namespace qm

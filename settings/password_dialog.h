@@ -8,6 +8,8 @@
 #include "settings/controls.h"
 #include "shell/prompts.h"
 
+namespace qm {
+
 class TProPasswordDialog : public TComponent {
 public:
     TProPasswordDialog(std::string name, Prompts& prompts)
@@ -27,3 +29,5 @@ public:
 private:
     Prompts& prompts_;
 };
+
+}  // namespace qm

@@ -7,6 +7,8 @@
 #include "settings/master_password.h"
 #include "shell/desktop_entry.h"
 
+namespace qm {
+
 namespace {
 
 // Exactly one box of a pair is checked after a click on either.
@@ -157,3 +159,5 @@ TComponent* TForm3::FindComponent(std::string_view name) {
         if (c->Name() == name) return c;
     return nullptr;
 }
+
+}  // namespace qm

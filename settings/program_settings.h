@@ -18,6 +18,8 @@
 #include "shell/prompts.h"
 #include "shell/shortcut.h"
 
+namespace qm {
+
 class TForm3 : public TForm {
 public:
     // autoRun is the main window's AMAutoRun1, linked to its `autorun`.
@@ -69,3 +71,5 @@ private:
     TForm5& form5_;
     TAMAutoRun& autoRun_;
 };
+
+}  // namespace qm

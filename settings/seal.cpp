@@ -15,6 +15,8 @@
 #include "settings/master_password.h"
 #include "shell/directories.h"
 
+namespace qm {
+
 namespace {
 
 std::string LowerAscii(std::string s) {
@@ -228,3 +230,5 @@ void TSettingsSeal::SealSettingsFile() {
     rd2_.EncryptFile(file, copy);
     Copy(copy, file);
 }
+
+}  // namespace qm

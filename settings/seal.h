@@ -22,6 +22,8 @@
 #include "settings/ovc_store.h"
 #include "shell/file_op.h"
 
+namespace qm {
+
 // The built-in settings passphrase every existing sealed settings file uses.
 inline constexpr std::string_view kBuiltInSettingsPassphrase =
     "Ddayd Fumb Jaxovmfc Zapu mc Ahngpstbj Rvdomhid Ltd.";
@@ -118,3 +120,5 @@ private:
     std::string folder_;
     bool keyed_ = false;
 };
+
+}  // namespace qm

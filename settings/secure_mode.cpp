@@ -3,6 +3,8 @@
 #include "settings/dialog_texts.h"
 #include "settings/master_password.h"
 
+namespace qm {
+
 bool MasterPasswordSet(const MainWindowControls& main) {
     return main.startpass.Checked() && !main.mp.Caption.empty();
 }
@@ -42,3 +44,5 @@ void ReleaseProgram(const MainWindowControls& main, TProPasswordDialog& pas1, Pr
     else
         host.EndProgram();
 }
+
+}  // namespace qm

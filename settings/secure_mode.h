@@ -9,6 +9,8 @@
 #include "settings/settings_host.h"
 #include "shell/prompts.h"
 
+namespace qm {
+
 // A master password is in force: `startpass` on and `mp` not empty.
 bool MasterPasswordSet(const MainWindowControls& main);
 
@@ -31,3 +33,5 @@ void SecureProgram(const MainWindowControls& main, SettingsHost& host);
 // right entry switches secure mode off, a wrong one ends the program.
 void ReleaseProgram(const MainWindowControls& main, TProPasswordDialog& pas1, Prompts& prompts,
                     SettingsHost& host);
+
+}  // namespace qm

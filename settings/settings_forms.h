@@ -13,6 +13,8 @@
 #include "shell/autorun.h"
 #include "shell/prompts.h"
 
+namespace qm {
+
 class SettingsForms {
 public:
     // mainWindow holds the settings controls; autoRun is its AMAutoRun1.
@@ -41,3 +43,5 @@ private:
     Prompts& prompts_;
     SettingsHost& host_;
 };
+
+}  // namespace qm

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace qm {
+
 // What the settings windows and the master password commands ask of the
 // program around them. The desktop program and the start-up sequence provide
 // it; tests record the calls.
@@ -22,3 +25,5 @@ public:
     // enables them again.
     virtual void SetSecureMode(bool on) = 0;
 };
+
+}  // namespace qm

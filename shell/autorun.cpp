@@ -4,6 +4,8 @@
 
 #include "shell/desktop_entry.h"
 
+namespace qm {
+
 TAMAutoRun::~TAMAutoRun() {
     if (AutoRegister) RegisterAutoRun();
 }
@@ -52,3 +54,5 @@ bool TAMAutoRun::UnregisterAutoRun() {
     if (boxSet_) boxSet_(false);
     return true;
 }
+
+}  // namespace qm

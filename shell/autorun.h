@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+namespace qm {
+
 enum TRunType { rtRun, rtRunOnce, rtRunOnceEx, rtRunServices, rtRunServicesOnce };
 
 class TAMAutoRun {
@@ -66,3 +68,5 @@ private:
 };
 
 inline constexpr const char* kAutoRunItemName = "Quillmark";
+
+}  // namespace qm

@@ -1,5 +1,7 @@
 #include "shell/browse_folder.h"
 
+namespace qm {
+
 bool TJvBrowseFolder::Execute() {
     auto chosen = prompts_.Folder(Title, Directory);
     // An empty answer names no folder; it counts as a cancel.
@@ -11,3 +13,5 @@ bool TJvBrowseFolder::Execute() {
     DisplayName = slash == std::string::npos || folder == "/" ? folder : folder.substr(slash + 1);
     return true;
 }
+
+}  // namespace qm

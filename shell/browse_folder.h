@@ -6,6 +6,8 @@
 
 #include "shell/prompts.h"
 
+namespace qm {
+
 class TJvBrowseFolder {
 public:
     explicit TJvBrowseFolder(Prompts& prompts) : prompts_(prompts) {}
@@ -23,3 +25,5 @@ public:
 private:
     Prompts& prompts_;
 };
+
+}  // namespace qm

@@ -15,6 +15,8 @@
 
 extern char** environ;
 
+namespace qm {
+
 namespace {
 
 std::mutex programPathMutex;
@@ -191,3 +193,5 @@ bool RunTool(const std::string& tool, const std::vector<std::string>& args) {
 }
 
 }  // namespace desktop_entry
+
+}  // namespace qm

@@ -11,6 +11,8 @@
 
 #include "shell/directories.h"  // XdgDataHome, XdgConfigHome
 
+namespace qm {
+
 // The running program's full path: /proc/self/exe unless set (tests set it).
 std::string ProgramPath();
 void SetProgramPath(std::string path);
@@ -46,3 +48,5 @@ bool WriteFileAtomic(const std::string& path, const std::string& content, unsign
 bool RunTool(const std::string& tool, const std::vector<std::string>& args);
 
 }  // namespace desktop_entry
+
+}  // namespace qm

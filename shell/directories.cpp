@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 
+namespace qm {
+
 namespace {
 
 std::string Env(const char* name) {
@@ -131,3 +133,5 @@ std::string TJvDirectories::Desktop() const {
     if (desktop.empty() && !home.empty()) desktop = home + "/Desktop";
     return IncludeTrailingPathDelimiter(desktop);
 }
+
+}  // namespace qm

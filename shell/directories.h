@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace qm {
+
 class TJvDirectories {
 public:
     // $TMPDIR, else /tmp.
@@ -30,3 +32,5 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, unsi
 
 // Appends "/" to a folder path that lacks one; an empty path stays empty.
 std::string IncludeTrailingPathDelimiter(const std::string& folder);
+
+}  // namespace qm

@@ -12,6 +12,8 @@
 
 #include "shell/desktop_entry.h"
 
+namespace qm {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -302,3 +304,5 @@ void TacExtAssociation::Unassociate(const std::string& extension) {
     IconFile.clear();
     IconIndex = 0;
 }
+
+}  // namespace qm

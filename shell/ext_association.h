@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace qm {
+
 enum TacShellExtAccessMode { amReadOnly, amReadWrite };
 
 class TacExtAssociation {
@@ -46,3 +48,5 @@ public:
 inline constexpr const char* kLokExtension = ".LOK";
 inline constexpr const char* kLokFileType = "Quillmark Encrypted File";
 inline constexpr const char* kLokParam = "%1";
+
+}  // namespace qm

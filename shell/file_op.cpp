@@ -12,6 +12,8 @@
 #include <memory>
 #include <system_error>
 
+namespace qm {
+
 namespace {
 
 std::string ErrorText(int err) { return std::strerror(err); }
@@ -239,3 +241,5 @@ bool TAMHFileOp::MoveOne(const std::string& from, const std::string& to) {
     // Another file system: copy completely, then remove the source.
     return CopyOne(from, to) && DeleteOne(from);
 }
+
+}  // namespace qm

@@ -19,6 +19,8 @@
 
 struct stat;
 
+namespace qm {
+
 // True when a file's two stat answers show the same content: same size, same
 // modification time.
 bool SameFileVersion(const struct stat& before, const struct stat& now);
@@ -76,3 +78,5 @@ private:
 
     std::string lastError_;
 };
+
+}  // namespace qm

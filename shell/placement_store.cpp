@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace qm {
+
 namespace {
 
 // Integers joined by ","; nullopt unless there are exactly `count` of them.
@@ -109,3 +111,5 @@ void TJvFormPlacement::SaveFormPlacement(const TPlacementScreen& screen,
     storage_.Close();
     saved_ = true;
 }
+
+}  // namespace qm

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace qm {
+
 // Where placement values live: one key, string values by name.
 class TPlacementStorage {
   public:
@@ -71,3 +73,5 @@ class TJvFormPlacement {
     bool restored_ = false;
     bool saved_ = false;
 };
+
+}  // namespace qm

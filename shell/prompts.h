@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace qm {
+
 enum class MsgIcon { Error, Information, Question, Warning };
 enum class MsgButtons { Ok, YesNo };
 enum class MsgResult { Ok, Yes, No };
@@ -27,3 +29,5 @@ public:
     virtual std::optional<std::string> Folder(const std::string& title,
                                               const std::string& preselect) = 0;
 };
+
+}  // namespace qm

@@ -4,6 +4,8 @@
 
 #include "shell/desktop_entry.h"
 
+namespace qm {
+
 bool TacShortcut::SaveShortcut(const std::string& path) {
     namespace fs = std::filesystem;
     if (path.empty() || LinkTarget.empty()) return false;
@@ -49,3 +51,5 @@ std::string ShortcutPath(const std::string& desktopFolder) {
     if (path.back() != '/') path += '/';
     return path + kShortcutFileName;
 }
+
+}  // namespace qm

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace qm {
+
 enum TacShortcutRunAs { raNormal, raMinimized, raMaximized };
 
 class TacShortcut {
@@ -30,3 +32,5 @@ inline constexpr const char* kShortcutFileName = "Quillmark.desktop";
 // answer, ending with a separator). Empty when the folder is unknown, so
 // nothing lands in the file-system root.
 std::string ShortcutPath(const std::string& desktopFolder);
+
+}  // namespace qm

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <thread>
 
+namespace qm {
+
 namespace {
 
 constexpr std::uint32_t kMaxPath = 64 * 1024;
@@ -210,3 +212,5 @@ bool TacOnlyOne::HandOver(const std::string& path, int connectMs, int ackMs) con
     close(fd);
     return ok;
 }
+
+}  // namespace qm

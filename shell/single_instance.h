@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+namespace qm {
+
 class TacOnlyOne {
   public:
     // folder: where the lock and socket live; empty picks DefaultFolder().
@@ -58,3 +60,5 @@ class TacOnlyOne {
     int listenFd_ = -1;
     bool anotherCopy_ = false;
 };
+
+}  // namespace qm

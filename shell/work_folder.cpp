@@ -14,6 +14,8 @@
 
 #include "shell/file_op.h"
 
+namespace qm {
+
 namespace {
 
 constexpr char kPrefix[] = "quillmark-";
@@ -103,3 +105,5 @@ std::string TWorkFolder::CreateFile(const std::string& name) {
     ::close(fd);
     return path;
 }
+
+}  // namespace qm

@@ -11,6 +11,8 @@
 
 #include <string>
 
+namespace qm {
+
 class TWorkFolder {
 public:
     // tempPath ends with "/" (TJvDirectories::TempPath). Throws
@@ -36,3 +38,5 @@ private:
     std::string path_;
     int lockFd_ = -1;
 };
+
+}  // namespace qm

@@ -11,6 +11,8 @@
 
 #include "shell/ui/desktop_resources.h"
 
+namespace qm {
+
 #ifndef QM_DOC_DIR
 #define QM_DOC_DIR "/usr/local/share/doc/Quillmark"
 #endif
@@ -81,3 +83,5 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Program Protection"));
 }
+
+}  // namespace qm

@@ -8,6 +8,8 @@
 class QLabel;
 class QPushButton;
 
+namespace qm {
+
 class TForm9 : public QDialog {
     Q_OBJECT
   public:
@@ -28,3 +30,5 @@ class TForm8 : public QDialog {
 
 // Where the about box's link leads: the manual installed with the program.
 QString AboutLinkTarget();
+
+}  // namespace qm

@@ -13,6 +13,8 @@
 #include "shell/single_instance.h"
 #include "shell/ui/file_admin.h"
 
+namespace qm {
+
 TQuillmarkApplication::TQuillmarkApplication(TacOnlyOne& acOnlyOne1,
                                              std::vector<std::string> arguments,
                                              std::string placementFile)
@@ -110,3 +112,5 @@ void TQuillmarkApplication::Minimize() {
 void TQuillmarkApplication::Terminate() {
     Form1->Terminate();
 }
+
+}  // namespace qm

@@ -15,6 +15,9 @@
 #include "shell/ui/qt_prompts.h"
 
 class QSocketNotifier;
+
+namespace qm {
+
 class SettingsForms;
 class TacOnlyOne;
 class TForm1;
@@ -69,3 +72,5 @@ class TQuillmarkApplication : public QObject, public MainWindowActions {
     QSocketNotifier* handOver_ = nullptr;
     QSocketNotifier* endSignals_ = nullptr;
 };
+
+}  // namespace qm

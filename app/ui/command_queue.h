@@ -8,6 +8,8 @@
 #include <functional>
 #include <utility>
 
+namespace qm {
+
 class TCommandQueue {
   public:
     // Something else may hold the program too (a run of another window).
@@ -58,3 +60,5 @@ class TCommandQueue {
     int holds_ = 0;
     std::deque<Entry> waiting_;
 };
+
+}  // namespace qm

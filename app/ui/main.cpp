@@ -18,6 +18,8 @@
 #include "shell/single_instance.h"
 #include "shell/ui/desktop_resources.h"
 
+using namespace qm;
+
 namespace {
 
 // False when this start should end because another copy runs (and has the

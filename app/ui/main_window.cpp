@@ -16,6 +16,8 @@
 #include "shell/ui/drop_target.h"
 #include "shell/ui/tray_icon.h"
 
+namespace qm {
+
 namespace {
 // A drag the window manager carries out ends without telling us; the position
 // is saved once the window has stood still this long.
@@ -318,3 +320,5 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             return false;
     }
 }
+
+}  // namespace qm

@@ -22,6 +22,9 @@ class QAction;
 class QLabel;
 class QMenu;
 class QTimer;
+
+namespace qm {
+
 class TacTrayIcon;
 class TDropFileTarget;
 class TForm7;
@@ -131,3 +134,5 @@ class TForm1 : public QWidget {
 
 // The title of the error display, and of the lock that keeps one copy running.
 inline constexpr const char* kApplicationTitle = "Quill Mark Encryptor";
+
+}  // namespace qm

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace qm {
+
 namespace {
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
@@ -20,3 +22,5 @@ std::string ChooseQtPlatform(const TSessionEnvironment& env) {
     if (wayland && !env.Display.empty()) return "xcb";
     return {};
 }
+
+}  // namespace qm

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace qm {
+
 struct TSessionEnvironment {
     std::string QtQpaPlatform;   // QT_QPA_PLATFORM: the user's own choice
     std::string WaylandDisplay;  // WAYLAND_DISPLAY
@@ -17,3 +19,5 @@ TSessionEnvironment CurrentSessionEnvironment();
 
 // The platform to ask Qt for, or empty to leave Qt's own choice.
 std::string ChooseQtPlatform(const TSessionEnvironment& env);
+
+}  // namespace qm

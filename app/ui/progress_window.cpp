@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace qm {
+
 namespace {
 constexpr int kBarDelayMs = 400;  // a file quicker than this shows no bar
 constexpr int kPumpMs = 30;       // how often a running file lets events through
@@ -81,3 +83,5 @@ void TForm7::KeepResponsive(bool force) {
     pumpClock_.start();
     QApplication::processEvents();
 }
+
+}  // namespace qm

@@ -12,6 +12,8 @@
 class QPlainTextEdit;
 class QProgressBar;
 
+namespace qm {
+
 class TForm7 : public QWidget, public TProgressLog {
     Q_OBJECT
   public:
@@ -37,3 +39,5 @@ class TForm7 : public QWidget, public TProgressLog {
     QElapsedTimer fileClock_;
     QElapsedTimer pumpClock_;
 };
+
+}  // namespace qm

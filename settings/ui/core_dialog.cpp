@@ -10,6 +10,8 @@
 
 #include <exception>
 
+namespace qm {
+
 CoreDialog::CoreDialog(TForm& form, const char* caption, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), form_(form) {
     setWindowTitle(QString::fromUtf8(caption));
@@ -76,3 +78,5 @@ void ShowError(QWidget* parent, const char* what) {
     QString title = QGuiApplication::applicationDisplayName();
     QMessageBox::critical(parent, title, QString::fromUtf8(what));
 }
+
+}  // namespace qm

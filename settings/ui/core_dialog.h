@@ -17,6 +17,8 @@
 class QCheckBox;
 class QPushButton;
 
+namespace qm {
+
 class CoreDialog : public QDialog {
 public:
     CoreDialog(TForm& form, const char* caption, QWidget* parent);
@@ -45,3 +47,5 @@ private:
 
 // Shows an error the way the program shows every error a command raises.
 void ShowError(QWidget* parent, const char* what);
+
+}  // namespace qm

@@ -9,6 +9,8 @@
 #include "settings/dialog_texts.h"
 #include "settings/ui/text_conversion.h"
 
+namespace qm {
+
 CurrentPassphrasesWindow::CurrentPassphrasesWindow(TForm4& form, QWidget* parent)
     : CoreDialog(form, texts::kCurrentCaption, parent), form_(form) {
     setObjectName("CurrentPassphrasesWindow");
@@ -47,3 +49,5 @@ void CurrentPassphrasesWindow::Sync() {
 void CurrentPassphrasesWindow::CancelRequested() {
     Run([this] { form_.OKClick(); });
 }
+
+}  // namespace qm

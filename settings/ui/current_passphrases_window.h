@@ -9,6 +9,8 @@
 class QLabel;
 class QPushButton;
 
+namespace qm {
+
 class CurrentPassphrasesWindow : public CoreDialog {
 public:
     CurrentPassphrasesWindow(TForm4& form, QWidget* parent = nullptr);
@@ -23,3 +25,5 @@ protected:
 private:
     TForm4& form_;
 };
+
+}  // namespace qm

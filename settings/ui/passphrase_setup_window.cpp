@@ -10,6 +10,8 @@
 
 #include "settings/dialog_texts.h"
 
+namespace qm {
+
 PassphraseSetupWindow::PassphraseSetupWindow(TForm2& form, QWidget* parent)
     : CoreDialog(form, texts::kSetupCaption, parent), form_(form) {
     setObjectName("PassphraseSetupWindow");
@@ -47,3 +49,5 @@ PassphraseSetupWindow::PassphraseSetupWindow(TForm2& form, QWidget* parent)
 void PassphraseSetupWindow::CancelRequested() {
     Run([this] { form_.CancelClick(); });
 }
+
+}  // namespace qm

@@ -7,6 +7,8 @@
 class QLabel;
 class QPushButton;
 
+namespace qm {
+
 class PassphraseSetupWindow : public CoreDialog {
 public:
     PassphraseSetupWindow(TForm2& form, QWidget* parent = nullptr);
@@ -21,3 +23,5 @@ protected:
 private:
     TForm2& form_;
 };
+
+}  // namespace qm

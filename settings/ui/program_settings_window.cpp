@@ -8,6 +8,8 @@
 
 #include "settings/dialog_texts.h"
 
+namespace qm {
+
 namespace {
 
 QGroupBox* Group(const char* caption, QWidget* parent) {
@@ -86,3 +88,5 @@ ProgramSettingsWindow::ProgramSettingsWindow(TForm3& form, QWidget* parent)
 void ProgramSettingsWindow::CancelRequested() {
     Run([this] { form_.Button4Click(); });
 }
+
+}  // namespace qm

@@ -7,6 +7,8 @@
 class QCheckBox;
 class QPushButton;
 
+namespace qm {
+
 class ProgramSettingsWindow : public CoreDialog {
 public:
     ProgramSettingsWindow(TForm3& form, QWidget* parent = nullptr);
@@ -23,3 +25,5 @@ protected:
 private:
     TForm3& form_;
 };
+
+}  // namespace qm

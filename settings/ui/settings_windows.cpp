@@ -8,6 +8,8 @@
 #include "settings/ui/passphrase_setup_window.h"
 #include "settings/ui/program_settings_window.h"
 
+namespace qm {
+
 namespace {
 
 template <class Window, class Form>
@@ -27,3 +29,5 @@ void AttachSettingsWindows(SettingsForms& forms, QWidget* owner) {
     Attach<CurrentPassphrasesWindow>(forms.Form4, owner);
     Attach<PassphraseSetupWindow>(forms.Form5, owner);
 }
+
+}  // namespace qm

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace qm {
+
 // Gives the settings windows' logic its desktop windows: each ShowModal runs
 // the matching Qt window until a handler closes it.
 
@@ -6,3 +9,5 @@ class QWidget;
 class SettingsForms;
 
 void AttachSettingsWindows(SettingsForms& forms, QWidget* owner = nullptr);
+
+}  // namespace qm

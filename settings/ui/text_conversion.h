@@ -7,6 +7,10 @@
 
 #include "cipher/codepage.h"
 
+namespace qm {
+
 inline QString FromWindows1252(const std::string& bytes) {
     return QString::fromStdString(qm::cipher::Win1252ToUtf8(bytes));
 }
+
+}  // namespace qm

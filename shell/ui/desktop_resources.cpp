@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+namespace qm {
+
 // Q_INIT_RESOURCE must be called from the global namespace.
 static void InitResourceFile() {
     Q_INIT_RESOURCE(desktop_resources);
@@ -32,3 +34,5 @@ QPixmap Picture(const char* name, int size) {
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }
+
+}  // namespace qm

@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+namespace qm {
+
 void InitDesktopResources();
 
 // The application and tray icon, with its rendered sizes.
@@ -12,3 +14,5 @@ QIcon ApplicationIcon();
 // An SVG picture from the resources at exactly size x size device-independent
 // pixels, sharp on high-density screens: "drop" or "key".
 QPixmap Picture(const char* name, int size);
+
+}  // namespace qm

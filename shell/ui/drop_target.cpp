@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QUrl>
 
+namespace qm {
+
 namespace {
 
 // Copy when offered, else link; never move. Qt::IgnoreAction when neither.
@@ -74,3 +76,5 @@ bool TDropFileTarget::eventFilter(QObject* watched, QEvent* event) {
             return false;
     }
 }
+
+}  // namespace qm

@@ -16,6 +16,8 @@
 class QDropEvent;
 class QMimeData;
 
+namespace qm {
+
 class TDropFileTarget : public QObject {
     Q_OBJECT
   public:
@@ -37,3 +39,5 @@ class TDropFileTarget : public QObject {
   private:
     QPointer<QWidget> target_;
 };
+
+}  // namespace qm

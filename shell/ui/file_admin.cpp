@@ -15,6 +15,8 @@
 #include <QStyle>
 #include <QTreeView>
 
+namespace qm {
+
 namespace {
 
 constexpr int kPathRole = Qt::UserRole + 1;
@@ -241,3 +243,5 @@ void TForm6::showEvent(QShowEvent* event) {
         move(frame.topLeft());
     }
 }
+
+}  // namespace qm

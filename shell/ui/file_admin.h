@@ -16,6 +16,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QTreeView;
 
+namespace qm {
+
 class TForm6 : public QDialog {
     Q_OBJECT
 public:
@@ -65,3 +67,5 @@ private:
     bool placed_ = false;
     qint64 lastPaint_ = 0;
 };
+
+}  // namespace qm

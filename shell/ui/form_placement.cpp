@@ -9,6 +9,8 @@
 
 #include "shell/directories.h"
 
+namespace qm {
+
 namespace {
 
 const std::string kMissing = std::string("\x01", 1);
@@ -106,3 +108,5 @@ bool TFormPlacement::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && event->type() == QEvent::Show) RestoreFormPlacement();
     return false;
 }
+
+}  // namespace qm

@@ -15,6 +15,8 @@
 #include "settings/ovc_store.h"
 #include "shell/placement_store.h"
 
+namespace qm {
+
 // The placement values in an INI file, through the program's one INI store.
 class TIniPlacementStorage : public TPlacementStorage {
   public:
@@ -63,3 +65,5 @@ class TFormPlacement : public QObject {
     TPlacementStorage& storage_;
     TJvFormPlacement logic_;
 };
+
+}  // namespace qm

@@ -15,6 +15,8 @@
 #include "cipher/codepage.h"
 #include "shell/ui/desktop_resources.h"
 
+namespace qm {
+
 namespace {
 
 // The edit masks with "*" whatever the desktop style's own mask character is.
@@ -174,3 +176,5 @@ std::optional<std::string> QtPrompts::Folder(const std::string& title,
     if (chosen.isEmpty()) return std::nullopt;
     return QFile::encodeName(chosen).toStdString();
 }
+
+}  // namespace qm

@@ -11,6 +11,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace qm {
+
 // The masked password prompt, built anew for every entry: a framed key
 // picture, "&Enter password:", an edit that shows "*" for every character,
 // and OK (only with text, unless empty entries are allowed) and Cancel (Esc).
@@ -51,3 +53,5 @@ class QtPrompts : public Prompts {
 
 // The message texts break lines with "\n\r"; a dialog shows one line break.
 QString DisplayText(const std::string& text);
+
+}  // namespace qm

@@ -7,6 +7,8 @@
 
 #include "shell/ui/desktop_resources.h"
 
+namespace qm {
+
 TacTrayIcon::TacTrayIcon(QObject* parent) : QObject(parent), icon_(new QSystemTrayIcon(this)) {
     setObjectName(QStringLiteral("acTrayIcon1"));
     icon_->setIcon(ApplicationIcon());
@@ -35,3 +37,5 @@ void TacTrayIcon::PopupAtCursor() {
     menu_->popup(QCursor::pos());
     menu_->activateWindow();
 }
+
+}  // namespace qm

@@ -10,6 +10,8 @@
 class QMenu;
 class QSystemTrayIcon;
 
+namespace qm {
+
 class TacTrayIcon : public QObject {
     Q_OBJECT
   public:
@@ -34,3 +36,5 @@ class TacTrayIcon : public QObject {
     QSystemTrayIcon* icon_;
     QPointer<QMenu> menu_;
 };
+
+}  // namespace qm

@@ -13,6 +13,8 @@
 #include "cipher/lb_rijndael.h"
 #include "cipher/lb_stream.h"
 
+namespace qm {
+
 inline std::unique_ptr<TLbSymmetricCipher> MakeComponent(const std::string& name) {
     if (name == "Blowfish") return std::make_unique<TLbBlowfish>();
     if (name == "DES") return std::make_unique<TLbDES>();
@@ -60,3 +62,5 @@ protected:
 inline std::string PathName(const ::testing::TestParamInfo<bool>& info) {
     return info.param ? "Portable" : "Accelerated";
 }
+
+}  // namespace qm

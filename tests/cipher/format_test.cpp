@@ -15,6 +15,8 @@
 #include "components.h"
 #include "vec_file.h"
 
+using namespace qm;
+
 using namespace qm::cipher;
 namespace fs = std::filesystem;
 

@@ -11,6 +11,8 @@
 #include "cipher/lb_cipher.h"
 #include "cipher/lb_stream.h"
 
+using namespace qm;
+
 using namespace qm::cipher;
 namespace fs = std::filesystem;
 

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
+using namespace qm;
+
 namespace {
 
 std::string Trim(const std::string& s) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace qm {
+
 struct VecGroup {
     std::string file;
     int line = 0;  // first line of the group, for failure messages
@@ -23,3 +25,5 @@ std::vector<VecGroup> ReadVecFile(const std::string& name);  // name inside test
 std::vector<std::uint8_t> FromHex(const std::string& hex);
 std::string ToHex(const std::uint8_t* p, std::size_t n);
 inline std::string ToHex(const std::vector<std::uint8_t>& v) { return ToHex(v.data(), v.size()); }
+
+}  // namespace qm

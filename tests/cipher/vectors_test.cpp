@@ -10,6 +10,8 @@
 #include "components.h"
 #include "vec_file.h"
 
+using namespace qm;
+
 using namespace qm::cipher;
 
 namespace {

@@ -10,6 +10,8 @@
 
 #include "lok_runner.h"
 
+using namespace qm;
+
 namespace fs = std::filesystem;
 
 namespace {

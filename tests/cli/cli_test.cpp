@@ -16,6 +16,8 @@
 #include "cipher/lb_kdf.h"
 #include "lok_runner.h"
 
+using namespace qm;
+
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <stdexcept>
 
+using namespace qm;
+
 namespace fs = std::filesystem;
 
 namespace {

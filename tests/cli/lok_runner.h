@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace qm {
+
 struct LokResult {
     int status = -1;  // exit status, or 128 + signal
     std::string out, err;
@@ -28,3 +30,5 @@ void WriteFile(const std::filesystem::path& p, const std::string& bytes);
 std::string ReadFile(const std::filesystem::path& p);
 // Names in a folder, sorted; shows stray temporary files.
 std::vector<std::string> ListDir(const std::filesystem::path& dir);
+
+}  // namespace qm

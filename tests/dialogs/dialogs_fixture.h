@@ -23,6 +23,8 @@
 #include "shell/ext_association.h"
 #include "shell/shortcut.h"
 
+namespace qm {
+
 // What the main window's settings were each time the settings were sealed.
 struct SealedState {
     std::string ENBLOWFISH, ENDES, EN3DES, ENDRDL, mp;
@@ -88,3 +90,5 @@ protected:
     TForm5 Form5{main, prompts, host};
     TForm3 Form3{main, prompts, host, Form4, Form5, AMAutoRun1};
 };
+
+}  // namespace qm

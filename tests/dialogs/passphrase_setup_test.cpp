@@ -4,6 +4,8 @@
 #include "dialogs_fixture.h"
 #include "settings/dialog_texts.h"
 
+using namespace qm;
+
 namespace {
 
 using PassphraseSetupTest = DialogsTest;

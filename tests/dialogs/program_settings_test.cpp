@@ -4,6 +4,8 @@
 #include "settings/dialog_texts.h"
 #include "settings/master_password.h"
 
+using namespace qm;
+
 namespace {
 
 using ProgramSettingsTest = DialogsTest;

@@ -19,6 +19,8 @@
 #include "settings/ui/program_settings_window.h"
 #include "shell/ui/qt_prompts.h"
 
+using namespace qm;
+
 namespace {
 
 // Every passphrase prompt answers the same text, so boxes end up set.

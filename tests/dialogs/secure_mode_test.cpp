@@ -5,6 +5,8 @@
 #include "settings/master_password.h"
 #include "settings/secure_mode.h"
 
+using namespace qm;
+
 namespace {
 
 using SecureModeTest = DialogsTest;

@@ -10,6 +10,8 @@
 #include "settings/settings_forms.h"
 #include "temp_dir.h"
 
+using namespace qm;
+
 namespace {
 
 // One start of the program on a settings folder: key, unseal, restore.

@@ -18,6 +18,8 @@
 #include "settings/ui/program_settings_window.h"
 #include "settings/ui/settings_windows.h"
 
+using namespace qm;
+
 namespace {
 
 class WindowsTest : public DialogsTest {

@@ -5,6 +5,8 @@
 
 #include "file_admin_fixture.h"
 
+using namespace qm;
+
 namespace {
 
 TEST(FileAdminLists, OrdinaryVisibleFilesSplitByTheLastExtension) {

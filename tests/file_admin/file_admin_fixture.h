@@ -17,6 +17,8 @@
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
+namespace qm {
+
 using Lines = std::vector<std::string>;
 
 // REPORT.LOK and friends: the extension test, hidden files, folders and
@@ -68,3 +70,5 @@ protected:
     MainWindowState state{prompts};
     TPipeline pipeline{state};
 };
+
+}  // namespace qm

@@ -17,6 +17,8 @@
 #include "app/pipeline.h"
 #include "shell/ui/file_admin.h"
 
+using namespace qm;
+
 namespace {
 
 class NoPrompts : public Prompts {

@@ -13,6 +13,8 @@
 
 #include "file_admin_fixture.h"
 
+using namespace qm;
+
 namespace {
 
 class QtEnvironment : public ::testing::Environment {

@@ -27,6 +27,8 @@
 #include "shell/ext_association.h"
 #include "temp_dir.h"
 
+using namespace qm;
+
 namespace fs = std::filesystem;
 
 namespace {

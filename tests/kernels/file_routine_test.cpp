@@ -13,6 +13,8 @@
 #include "cipher/lb_format.h"
 #include "cipher/lb_stream.h"
 
+using namespace qm;
+
 namespace qm::cipher {
 namespace {
 

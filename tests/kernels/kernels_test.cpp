@@ -24,6 +24,8 @@
 #include "cipher/des_bitslice.h"
 #include "cipher/parallel.h"
 
+using namespace qm;
+
 namespace qm::cipher {
 namespace {
 

@@ -14,6 +14,8 @@
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
+namespace qm {
+
 // Each Clear starts a new file's log, as the progress window shows it.
 class RecordingLog : public TProgressLog {
 public:
@@ -56,3 +58,5 @@ protected:
         return pipeline.ProcessFile(path, log, caller);
     }
 };
+
+}  // namespace qm

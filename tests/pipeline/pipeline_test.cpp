@@ -5,6 +5,8 @@
 #include "app/drop.h"
 #include "pipeline_fixture.h"
 
+using namespace qm;
+
 namespace {
 
 const char kTitle[] = "Please select the folder you wish to save your encrypted file in.";

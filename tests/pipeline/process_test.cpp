@@ -5,6 +5,8 @@
 #include "tests/cli/lok_runner.h"
 #include "tests/support/temp_dir.h"
 
+using namespace qm;
+
 namespace {
 
 std::string Log(const std::vector<std::string>& lines) {

@@ -11,6 +11,8 @@
 #include "shell/ext_association.h"
 #include "shell/shortcut.h"
 
+using namespace qm;
+
 namespace {
 
 const std::string kMime = "application/x-quillmark-encrypted-file";

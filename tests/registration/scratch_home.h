@@ -25,6 +25,8 @@
 
 extern char** environ;
 
+namespace qm {
+
 namespace fs = std::filesystem;
 
 struct ToolResult {
@@ -151,3 +153,5 @@ protected:
     fs::path root, data, config, argvFile;
     std::string program;
 };
+
+}  // namespace qm

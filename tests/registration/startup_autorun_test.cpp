@@ -12,6 +12,8 @@
 #include "scratch_home.h"
 #include "tests/support/scripted_prompts.h"
 
+using namespace qm;
+
 namespace {
 
 class QuietWindow : public MainWindowActions {

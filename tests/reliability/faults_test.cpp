@@ -18,6 +18,8 @@
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
+using namespace qm;
+
 namespace {
 
 using rel::Lok;

@@ -30,6 +30,8 @@
 
 #include "tests/support/temp_dir.h"
 
+namespace qm {
+
 namespace rel {
 
 inline const std::string kLok = QM_BINARY_DIR "/cli/lok";
@@ -254,3 +256,5 @@ inline std::vector<std::string> Hidden(const std::string& folder) {
 }
 
 }  // namespace rel
+
+}  // namespace qm

@@ -23,6 +23,8 @@
 #include "tests/reliability/harness.h"
 #include "tests/support/temp_dir.h"
 
+using namespace qm;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

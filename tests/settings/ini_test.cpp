@@ -6,6 +6,8 @@
 
 #include "settings/ini.h"
 
+using namespace qm;
+
 TEST(Ini, WriteReplacesInPlaceAddsToTheSectionAndLeavesEveryOtherLine) {
     TIniText ini(
         "; kept\r\n[Other]\r\nx=1\r\n\r\n[set]\n enblowfish.caption = old \nkeep=this\n\n"

@@ -18,6 +18,8 @@
 #include "settings_window.h"
 #include "temp_dir.h"
 
+using namespace qm;
+
 namespace {
 
 const std::string kData = QM_SETTINGS_DATA;

@@ -10,6 +10,8 @@
 #include "settings/seal.h"
 #include "temp_dir.h"
 
+using namespace qm;
+
 namespace {
 
 const std::string kData = QM_SETTINGS_DATA;

@@ -9,6 +9,8 @@
 #include "settings/controls.h"
 #include "shell/file_op.h"
 
+namespace qm {
+
 struct SettingsWindow : TComponentOwner {
     TLabel ENBLOWFISH{"ENBLOWFISH"}, ENDES{"ENDES"}, EN3DES{"EN3DES"}, ENDRDL{"ENDRDL"}, mp{"mp"};
     TCheckBox autorun{"autorun", false}, samelock{"samelock", true}, newlock{"newlock", false},
@@ -29,3 +31,5 @@ struct SettingsWindow : TComponentOwner {
         return nullptr;
     }
 };
+
+}  // namespace qm

@@ -12,6 +12,8 @@
 #include "settings_window.h"
 #include "temp_dir.h"
 
+using namespace qm;
+
 namespace {
 
 const char kDefaultsFile[] =

@@ -5,6 +5,8 @@
 
 #include "tests/support/temp_dir.h"
 
+using namespace qm;
+
 namespace {
 
 bool Copy(const std::string& from, const std::string& to, bool durable = true) {

@@ -20,6 +20,8 @@
 
 #include "shell/prompts.h"
 
+namespace qm {
+
 struct PromptCall {
     enum Kind { Message, Password, Folder };
     Kind kind = Message;
@@ -128,3 +130,5 @@ private:
     std::deque<std::optional<std::string>> passwords_;
     std::deque<std::optional<std::string>> folders_;
 };
+
+}  // namespace qm

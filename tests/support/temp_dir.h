@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace qm {
+
 class TempDir {
 public:
     TempDir() {
@@ -124,3 +126,5 @@ private:
     const char* name_;
     std::optional<std::string> old_;
 };
+
+}  // namespace qm

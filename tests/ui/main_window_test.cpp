@@ -18,6 +18,8 @@
 #include "shell/ui/tray_icon.h"
 #include "ui_fixture.h"
 
+using namespace qm;
+
 namespace {
 
 class MainWindowTest : public UiTest {

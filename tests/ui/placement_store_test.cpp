@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+using namespace qm;
+
 namespace {
 
 const std::string kKey = "Software\\Quillmark\\TForm1";

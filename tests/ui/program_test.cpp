@@ -14,6 +14,8 @@
 #include "settings/seal.h"
 #include "temp_dir.h"
 
+using namespace qm;
+
 extern char** environ;
 
 namespace {

@@ -14,6 +14,8 @@
 #include "shell/ui/qt_prompts.h"
 #include "ui_fixture.h"
 
+using namespace qm;
+
 namespace {
 
 // Types text the way a keyboard does, one character per key press; QTest's

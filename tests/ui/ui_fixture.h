@@ -16,6 +16,8 @@
 #include "shell/ui/desktop_resources.h"
 #include "temp_dir.h"
 
+namespace qm {
+
 class MemoryPlacementStorage : public TPlacementStorage {
   public:
     std::optional<std::string> ReadString(const std::string& key,
@@ -71,3 +73,5 @@ class UiTest : public ::testing::Test {
         return true;
     }
 };
+
+}  // namespace qm
