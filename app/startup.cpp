@@ -2,7 +2,7 @@
 
 #include "app/main_window_state.h"
 #include "app/pipeline.h"
-#include "settings/ini.h"
+#include "shell/text.h"
 #include "settings/main_controls.h"
 #include "settings/secure_mode.h"
 
@@ -38,7 +38,7 @@ void TStartup::MainWindowDestroying() { Settings.ovcstate.OwnerDestroying(); }
 
 std::optional<std::string> TStartup::CommandLineFile(const std::vector<std::string>& arguments) {
     for (const std::string& a : arguments)
-        if (!SameText(a, kMinimizedSwitch)) return a;
+        if (!sameText(a, kMinimizedSwitch)) return a;
     return std::nullopt;
 }
 

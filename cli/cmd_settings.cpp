@@ -60,22 +60,22 @@ public:
 
 // The settings file's INI text. Refuses a missing file and one that holds no
 // settings, which sealing or unsealing would turn into garbage for good.
-TIniText SettingsText(TSettingsSeal& settings) {
+IniDocument SettingsText(TSettingsSeal& settings) {
     settings.GenerateKey();
     const std::string file = settings.SettingsFile();
     std::optional<std::string> bytes = ReadWholeFile(file);
     if (!bytes) throw std::runtime_error("No settings file in " + settings.Folder());
     std::optional<std::string> text = settings.PlainText(*bytes);
-    TIniText ini(text ? *text : std::string());
-    if (!ini.HasSection(kSettingsSection))
+    IniDocument ini(text ? *text : std::string());
+    if (!ini.hasSection(kSettingsSection))
         throw std::runtime_error("The settings file " + file +
                                  " holds no settings (sealed under another settings passphrase?)");
     return ini;
 }
 
 int Show(TSettingsSeal& settings, bool reveal) {
-    TIniText ini = SettingsText(settings);
-    for (const auto& [key, value] : ini.ReadSection(kSettingsSection)) {
+    IniDocument ini = SettingsText(settings);
+    for (const auto& [key, value] : ini.readSection(kSettingsSection)) {
         std::string shown = value;
         if (!reveal && IsSecretKey(key) && !value.empty()) shown = "********";
         std::printf("%s=%s\n", qm::cipher::Win1252ToUtf8(key).c_str(),

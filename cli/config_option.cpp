@@ -25,7 +25,7 @@ void RestoreFromConfig(const std::string& dir, TComponentOwner& window,
     std::optional<std::string> bytes = ReadWholeFile(file);
     if (!bytes) throw std::runtime_error("No settings file in " + dir + " (" + file + ")");
     std::optional<std::string> text = settings.PlainText(*bytes);
-    if (!text || !TIniText(*text).HasSection(kSettingsSection))
+    if (!text || !IniDocument(*text).hasSection(kSettingsSection))
         throw std::runtime_error("The settings file " + file +
                                  " holds no settings (sealed under another settings passphrase?)");
     settings.ovcstate.StoredProperties = properties;

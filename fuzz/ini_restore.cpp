@@ -15,7 +15,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/settings_owner.h"
-#include "settings/ini.h"
+#include "shell/ini_document.h"
 #include "settings/ovc_state.h"
 #include "settings/ovc_store.h"
 
@@ -29,12 +29,12 @@ public:
     explicit MemoryStore(std::string text) : ini(text) {}
     std::string ReadString(const std::string& s, const std::string& k,
                            const std::string& d) override {
-        return ini.ReadString(s, k, d);
+        return ini.readString(s, k, d);
     }
     void WriteString(const std::string& s, const std::string& k, const std::string& v) override {
-        ini.WriteString(s, k, v);
+        ini.writeString(s, k, v);
     }
-    TIniText ini;
+    IniDocument ini;
 
 protected:
     void DoOpen() override {}
@@ -66,11 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzBytes fb(data, size);
     const std::string text = fb.Piece();
 
-    const TIniText parsed(text);
-    FUZZ_CHECK(parsed.Content() == text);
+    const IniDocument parsed(text);
+    FUZZ_CHECK(parsed.content() == text);
     // Entries of a section this program never writes must survive its saves.
-    const auto others = parsed.ReadSection("Other");
-    for (const auto& [key, value] : parsed.ReadSection("Set")) {
+    const auto others = parsed.readSection("Other");
+    for (const auto& [key, value] : parsed.readSection("Set")) {
         (void)key;
         FUZZ_CHECK(value.size() <= kIniMaxValue);
     }
@@ -102,6 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     state.SaveState();
     FUZZ_CHECK(RestoredValues(store) == w.Values());
-    FUZZ_CHECK(store.ini.ReadSection("Other") == others);
+    FUZZ_CHECK(store.ini.readSection("Other") == others);
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "settings/ini.h"
+#include "shell/text.h"
 
 namespace qm {
 
@@ -54,17 +54,17 @@ void TOvcAbstractState::RunHookSave() {
 }
 
 std::optional<TOvcProperty> TOvcPropertyList::Find(std::string_view name) const {
-    if (auto* label = dynamic_cast<TLabel*>(&component_); label && SameText(name, "Caption")) {
+    if (auto* label = dynamic_cast<TLabel*>(&component_); label && sameText(name, "Caption")) {
         return TOvcProperty{"Caption", false, [label] { return label->Caption; },
                             [label](const std::string& v) { label->Caption = v; }};
     }
-    if (auto* box = dynamic_cast<TCheckBox*>(&component_); box && SameText(name, "Checked")) {
+    if (auto* box = dynamic_cast<TCheckBox*>(&component_); box && sameText(name, "Checked")) {
         return TOvcProperty{"Checked", true,
                             [box] { return std::string(box->Checked() ? "True" : "False"); },
                             [box](const std::string& v) {
-                                if (SameText(v, "True"))
+                                if (sameText(v, "True"))
                                     box->SetChecked(true);
-                                else if (SameText(v, "False"))
+                                else if (sameText(v, "False"))
                                     box->SetChecked(false);
                             }};
     }

@@ -83,14 +83,14 @@ std::string TOvcIniFileStore::FileName() const {
 
 void TOvcIniFileStore::DoOpen() {
     path_ = FileName();
-    ini_ = TIniText();
+    ini_ = IniDocument();
     locked_ = false;
     dirty_ = false;
     std::optional<std::string> bytes = ReadWholeFile(path_);
     if (!bytes) return;
     std::optional<std::string> text = Decode ? Decode(*bytes) : bytes;
     if (text)
-        ini_ = TIniText(*text);
+        ini_ = IniDocument(*text);
     else
         locked_ = true;
 }
@@ -98,13 +98,13 @@ void TOvcIniFileStore::DoOpen() {
 void TOvcIniFileStore::DoClose() {
     bool write = dirty_;
     dirty_ = false;
-    if (write) WriteFileAtomically(path_, ini_.Content(), path_);
+    if (write) WriteFileAtomically(path_, ini_.content(), path_);
 }
 
 std::string TOvcIniFileStore::ReadString(const std::string& section, const std::string& key,
                                          const std::string& def) {
     Scope scope(*this);
-    return ini_.ReadString(section, key, def);
+    return ini_.readString(section, key, def);
 }
 
 void TOvcIniFileStore::WriteString(const std::string& section, const std::string& key,
@@ -112,14 +112,14 @@ void TOvcIniFileStore::WriteString(const std::string& section, const std::string
     Scope scope(*this);
     // Writing over text we cannot see would destroy it.
     if (locked_) throw EOvcWriteError(path_);
-    ini_.WriteString(section, key, value);
+    ini_.writeString(section, key, value);
     dirty_ = true;
 }
 
 void TOvcIniFileStore::EraseSection(const std::string& section) {
     Scope scope(*this);
     if (locked_) throw EOvcWriteError(path_);
-    ini_.EraseSection(section);
+    ini_.eraseSection(section);
     dirty_ = true;
 }
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "settings/ini.h"
+#include "shell/ini_document.h"
 
 namespace qm {
 
@@ -77,7 +77,7 @@ private:
     class Scope;
 
     std::string path_;
-    TIniText ini_;
+    IniDocument ini_;
     bool locked_ = false;
     bool dirty_ = false;
 };

@@ -124,7 +124,7 @@ std::string ResolveInFolder(const std::string& folder, const std::string& name) 
 }
 
 bool IsPlainSettings(std::string_view bytes) {
-    return TIniText(bytes).HasSection(kSettingsSection);
+    return IniDocument(bytes).hasSection(kSettingsSection);
 }
 
 TSettingsSeal::TSettingsSeal(TComponentOwner& window, TLbRijndael& rd2, TAMHFileOp& AMHFileOp1,

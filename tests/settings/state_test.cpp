@@ -147,10 +147,10 @@ TEST_F(StateTest, WindowEventsRestoreAndSave) {
 
     state.OwnerCloseQuery(false);
     state.OwnerDestroying();  // no save since the restore: saves
-    EXPECT_EQ(TIniText(ReadFile(File())).ReadSection("Set").size(), 16u);
+    EXPECT_EQ(IniDocument(ReadFile(File())).readSection("Set").size(), 16u);
     window.mp.Caption = "later";
     state.OwnerDestroying();  // saved already: nothing
-    EXPECT_EQ(TIniText(ReadFile(File())).ReadString("Set", "mp.Caption", ""), "restored");
+    EXPECT_EQ(IniDocument(ReadFile(File())).readString("Set", "mp.Caption", ""), "restored");
 
     state.HookSave = [&] {
         ++hookSaves;

@@ -74,7 +74,7 @@ protected:
         return *startup;
     }
     // The settings the sealed file holds.
-    TIniText Sealed() {
+    IniDocument Sealed() {
         std::string bytes = ReadFile(Ini());
         EXPECT_FALSE(IsPlainSettings(bytes));
         TLbRijndael rd;
@@ -82,7 +82,7 @@ protected:
         rd.GenerateKey(kBuiltInSettingsPassphrase);
         TMemoryStream in(std::vector<std::uint8_t>(bytes.begin(), bytes.end())), out;
         rd.DecryptStream(in, out);
-        return TIniText(std::string(out.Data().begin(), out.Data().end()));
+        return IniDocument(std::string(out.Data().begin(), out.Data().end()));
     }
 
     TempDir dir, tmp;
@@ -113,10 +113,10 @@ TEST_F(StartupTest, FirstStartAsksForPassphrasesThenSealsBothFiles) {
     EXPECT_EQ(window.calls, (Calls{"setup", "minimize"}));
     EXPECT_TRUE(state.samelock.Checked());
     EXPECT_EQ(ReadFile(Cfg()), ReadFile(Ini()));
-    TIniText settings = Sealed();
-    EXPECT_EQ(settings.ReadString("Set", "ENBLOWFISH.Caption", "?"), "first phrase");
-    EXPECT_EQ(settings.ReadString("Set", "firstrun.Checked", "?"), "False");
-    EXPECT_EQ(settings.ReadString("Set", "samelock.Checked", "?"), "True");
+    IniDocument settings = Sealed();
+    EXPECT_EQ(settings.readString("Set", "ENBLOWFISH.Caption", "?"), "first phrase");
+    EXPECT_EQ(settings.readString("Set", "firstrun.Checked", "?"), "False");
+    EXPECT_EQ(settings.readString("Set", "samelock.Checked", "?"), "True");
 
     startup->Timer1Timer();  // the timer is off: nothing runs twice
     EXPECT_EQ(window.calls.size(), 2u);
@@ -128,7 +128,7 @@ TEST_F(StartupTest, CancelledFirstSetupEndsOnlyAfterTheSequence) {
     prompts.Answer(MsgResult::Ok);
     Start().Timer1Timer();
     EXPECT_EQ(window.calls, (Calls{"setup", "terminate", "minimize"}));
-    EXPECT_EQ(Sealed().ReadString("Set", "firstrun.Checked", "?"), "True");
+    EXPECT_EQ(Sealed().readString("Set", "firstrun.Checked", "?"), "True");
 }
 
 TEST_F(StartupTest, TheEndLeavesBothFilesWithIdenticalSealedBytes) {
@@ -140,7 +140,7 @@ TEST_F(StartupTest, TheEndLeavesBothFilesWithIdenticalSealedBytes) {
     startup->EndProgram();
     EXPECT_EQ(window.calls, (Calls{"minimize", "terminate"}));
     EXPECT_EQ(ReadFile(Ini()), ReadFile(Cfg()));
-    EXPECT_EQ(Sealed().ReadString("Set", "ENDES.Caption", "?"), "changed while running");
+    EXPECT_EQ(Sealed().readString("Set", "ENDES.Caption", "?"), "changed while running");
     EXPECT_TRUE(prompts.Calls.empty());
 }
 
@@ -203,7 +203,7 @@ TEST_F(StartupTest, CommandLine) {
         prompts.ExpectAllUsed();
         if (c.calls.back() == "terminate") {
             EXPECT_EQ(ReadFile(Ini()), ReadFile(Cfg()));
-            EXPECT_EQ(Sealed().ReadString("Set", "ENDRDL.Caption", "?"), "phrase");
+            EXPECT_EQ(Sealed().readString("Set", "ENDRDL.Caption", "?"), "phrase");
         }
     }
 }
@@ -250,7 +250,7 @@ TEST_F(StartupTest, WindowEventsSealOnlyOnceTheKeyIsSet) {
     startup->Timer1Timer();
     state.ENDES.Caption = "set before a close";
     startup->MainWindowCloseQuery(true);
-    EXPECT_EQ(Sealed().ReadString("Set", "ENDES.Caption", "?"), "set before a close");
+    EXPECT_EQ(Sealed().readString("Set", "ENDES.Caption", "?"), "set before a close");
     EXPECT_TRUE(prompts.Calls.empty());
 }
 
@@ -267,5 +267,5 @@ TEST_F(StartupTest, AnEndSignalReachesTheEventLoopAndTheEndSealsTheFile) {
         EXPECT_EQ(TEndSignals::Take(), 0);
     }
     startup->EndProgram();
-    EXPECT_EQ(Sealed().ReadString("Set", "ENDRDL.Caption", "?"), "phrase");
+    EXPECT_EQ(Sealed().readString("Set", "ENDRDL.Caption", "?"), "phrase");
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Our INI reader and writer, for the settings file and nothing else needs more.
-// It keeps the rules the settings file has always been written with:
+// The program's one INI reader and writer, for the settings file and the
+// window placement. It keeps the rules the settings file has always been
+// written with:
 // - a write replaces a key's value in its own line, or adds the line at the end
 //   of its section; it creates the section (at the end) when absent; every
 //   other line stays byte for byte as it was;
@@ -24,25 +25,21 @@ namespace qm {
 
 inline constexpr std::size_t kIniMaxValue = 2047;
 
-// Equal without regard to ASCII letter case, as section, key, property and
-// switch names are compared.
-bool SameText(std::string_view a, std::string_view b);
-
-class TIniText {
+class IniDocument {
 public:
-    TIniText() = default;
-    explicit TIniText(std::string_view content);
+    IniDocument() = default;
+    explicit IniDocument(std::string_view content);
 
-    std::string Content() const;
+    std::string content() const;
 
-    bool HasSection(std::string_view section) const;
-    std::string ReadString(std::string_view section, std::string_view key,
+    bool hasSection(std::string_view section) const;
+    std::string readString(std::string_view section, std::string_view key,
                            std::string_view def) const;
-    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    void writeString(std::string_view section, std::string_view key, std::string_view value);
     // Removes the section line and every line up to the next section.
-    void EraseSection(std::string_view section);
-    // The section's entries in the file's order, values as ReadString gives them.
-    std::vector<std::pair<std::string, std::string>> ReadSection(std::string_view section) const;
+    void eraseSection(std::string_view section);
+    // The section's entries in the file's order, values as readString gives them.
+    std::vector<std::pair<std::string, std::string>> readSection(std::string_view section) const;
 
 private:
     struct Line {
@@ -50,17 +47,17 @@ private:
         std::string end;   // "\r\n", "\n", or "" for a last line without one
     };
     // Index of the section's line, or npos.
-    std::size_t FindSection(std::string_view section) const;
+    std::size_t findSection(std::string_view section) const;
     // One past the section's last line (the next section's line, or the end).
-    std::size_t SectionEnd(std::size_t sectionLine) const;
-    std::size_t FindKey(std::size_t sectionLine, std::string_view key) const;
-    void Insert(std::size_t at, std::string text);
+    std::size_t sectionEnd(std::size_t sectionLine) const;
+    std::size_t findKey(std::size_t sectionLine, std::string_view key) const;
+    void insert(std::size_t at, std::string text);
 
     std::vector<Line> lines_;
 };
 
 // The text written after "key=" for a value, and the value a written text reads as.
-std::string IniEncodeValue(std::string_view value);
-std::string IniDecodeValue(std::string_view raw);
+std::string iniEncodeValue(std::string_view value);
+std::string iniDecodeValue(std::string_view raw);
 
 }  // namespace qm
