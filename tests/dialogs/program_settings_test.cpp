@@ -311,3 +311,74 @@ TEST_F(ProgramSettingsTest, OpeningWithAPasswordSetAsksNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProgramSettingsTest, OpeningCopiesEveryBoxAndActsOnlyOnBoxesThatChange) {
+    state.autorun.SetChecked(true);
+    state.delorig.SetChecked(true);
+    state.fileass.SetChecked(true);
+    state.shortcut.SetChecked(true);
+    state.newlock.SetChecked(true);
+    state.reqpass.SetChecked(true);
+    Form3.LoadFromMainWindow();
+    EXPECT_TRUE(Form3.autostart.Checked());
+    EXPECT_FALSE(Form3.samelocation.Checked());
+    EXPECT_TRUE(Form3.newlocation.Checked());
+    EXPECT_TRUE(Form3.delorig.Checked());
+    EXPECT_FALSE(Form3.secureit.Checked());
+    EXPECT_FALSE(Form3.pset.Checked());
+    EXPECT_FALSE(Form3.securemode.Checked());
+    EXPECT_TRUE(Form3.requestpass.Checked());
+    EXPECT_TRUE(Form3.fileass.Checked());
+    EXPECT_TRUE(Form3.shortcut.Checked());
+    EXPECT_TRUE(Associated());
+    EXPECT_TRUE(std::filesystem::exists(ShortcutFile()));
+
+    // An opening that changes no box writes nothing again.
+    std::filesystem::remove(ShortcutFile());
+    std::filesystem::remove(home_ / "data" / "applications" /
+                            TacExtAssociation::DesktopIdFor(kLokFileType));
+    Form3.LoadFromMainWindow();
+    EXPECT_FALSE(Associated());
+    EXPECT_FALSE(std::filesystem::exists(ShortcutFile()));
+    EXPECT_TRUE(prompts.Calls.empty());
+    EXPECT_TRUE(host.Calls.empty());
+}
+
+TEST_F(ProgramSettingsTest, OpeningAsksForTheMasterPasswordOnlyWhenTheBoxChanges) {
+    state.pstart.SetChecked(true);  // mp empty
+    prompts.Enter("a").Enter("a");
+    Form3.LoadFromMainWindow();
+    ASSERT_EQ(prompts.Calls.size(), 2u);
+    EXPECT_EQ(prompts.Calls[0].title, "Enter your master password");
+    EXPECT_EQ(prompts.Calls[1].title, "Confirm your master password");
+
+    // The box is checked already: the next opening asks nothing.
+    prompts.Calls.clear();
+    Form3.LoadFromMainWindow();
+    EXPECT_TRUE(prompts.Calls.empty());
+    EXPECT_TRUE(Form3.secureit.Checked());
+
+    // A mismatch during the opening says so and leaves the box unchecked.
+    state.pstart.SetChecked(false);
+    Form3.LoadFromMainWindow();
+    state.pstart.SetChecked(true);
+    prompts.Enter("a").Enter("b").Answer(MsgResult::Ok);
+    Form3.LoadFromMainWindow();
+    ASSERT_EQ(prompts.Calls.size(), 3u);
+    EXPECT_EQ(prompts.Calls[2].text, "Sorry the passwords you entered do not match.");
+    EXPECT_FALSE(Form3.secureit.Checked());
+    prompts.ExpectAllUsed();
+}
+
+TEST_F(ProgramSettingsTest, AFailingSaveStillLeavesTheAutostartOfTheCopiedBox) {
+    host.OnSeal = [] { throw std::runtime_error("Unable to write to /x/quillmark.ini"); };
+    Form3.LoadFromMainWindow();
+    Form3.autostart.SetChecked(true);
+    EXPECT_THROW(Form3.Button3Click(), std::runtime_error);
+    EXPECT_TRUE(state.autorun.Checked());
+    EXPECT_TRUE(AMAutoRun1.Exists());
+}
+
+}  // namespace

@@ -113,3 +113,13 @@ TEST_F(SettingsCliTest, ConfigGivesPassphrasesAndOutputOptions) {
     EXPECT_EQ(ReadFile(dir / "outdir/a.txt"), "some text");
     EXPECT_FALSE(Exists(dir / "a.txt.lok"));  // delorig from the file
 }
+
+TEST_F(SettingsCliTest, LokNeverTouchesTheAutostartEntry) {
+    ScopedEnv xdg("XDG_CONFIG_HOME", dir / "xdg");
+    WriteFile(Config() + "/quillmark.ini", "[Set]\r\nautorun.Checked=True\r\n");
+    for (const char* action : {"unseal", "seal", "show"})
+        EXPECT_EQ(Lok(std::string("settings ") + action + " --config " + Config()).status, 0);
+    EXPECT_FALSE(Exists(dir / "xdg/autostart/Quillmark.desktop"));
+    EXPECT_NE(Lok("settings show --config " + Config()).out.find("autorun.Checked=True\n"),
+              std::string::npos);
+}
