@@ -187,7 +187,7 @@ void TFileAdministration::RunSelected(bool decrypt) {
     if (pipeline_.Running()) {
         // Another caller's file (a drop waiting in its folder prompt) holds the
         // work files; this window's log and lists stay as they are.
-        prompts_.MessageBox(EPipelineBusy().what(), kErrorTitle, MsgIcon::Error, MsgButtons::Ok);
+        prompts_.messageBox(EPipelineBusy().what(), kErrorTitle, MsgIcon::Error, MsgButtons::Ok);
         return;
     }
     const std::string name = list[static_cast<size_t>(index)];
@@ -222,7 +222,7 @@ void TFileAdministration::RunSelected(bool decrypt) {
     // can be used again; the log keeps the lines written so far.
     Update();
     SetEnabled(true);
-    if (!error.empty()) prompts_.MessageBox(error, kErrorTitle, MsgIcon::Error, MsgButtons::Ok);
+    if (!error.empty()) prompts_.messageBox(error, kErrorTitle, MsgIcon::Error, MsgButtons::Ok);
 }
 
 }  // namespace qm

@@ -24,7 +24,7 @@ TStartup::TStartup(MainWindowState& window, TPipeline& pipeline, TProgressLog& l
         if (Settings.Keyed()) SealSettings();
     };
     Settings.ovcstate.OnHookError = [this](const std::string& message) {
-        prompts_.MessageBox(message, "Error", MsgIcon::Error, MsgButtons::Ok);
+        prompts_.messageBox(message, "Error", MsgIcon::Error, MsgButtons::Ok);
     };
 }
 
@@ -51,7 +51,7 @@ void TStartup::Timer1Timer() {
     Settings.ovcstate.RestoreState();
 
     if (window_.firstrun.Checked()) {
-        prompts_.MessageBox(kFirstRunMessage, "Information", MsgIcon::Information,
+        prompts_.messageBox(kFirstRunMessage, "Information", MsgIcon::Information,
                             MsgButtons::Ok);
         actions_.ShowPassphraseSetup();
         window_.samelock.SetChecked(true);

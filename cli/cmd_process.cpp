@@ -52,15 +52,15 @@ class CommandLinePrompts : public Prompts {
 public:
     std::optional<std::string> folder;  // nullopt: cancel
 
-    MsgResult MessageBox(const std::string& text, const std::string&, MsgIcon,
+    MsgResult messageBox(const std::string& text, const std::string&, MsgIcon,
                          MsgButtons buttons) override {
         Note(text);
         return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
     }
-    std::optional<std::string> Password(const std::string&, const std::string&, bool) override {
+    std::optional<std::string> enterPassword(const std::string&, const std::string&, bool) override {
         return std::nullopt;
     }
-    std::optional<std::string> Folder(const std::string&, const std::string&) override {
+    std::optional<std::string> selectFolder(const std::string&, const std::string&) override {
         return folder;
     }
 };

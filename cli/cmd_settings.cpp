@@ -47,13 +47,13 @@ bool IsSecretKey(const std::string& key) {
 
 class NoPrompts : public Prompts {
 public:
-    MsgResult MessageBox(const std::string&, const std::string&, MsgIcon, MsgButtons) override {
+    MsgResult messageBox(const std::string&, const std::string&, MsgIcon, MsgButtons) override {
         return MsgResult::No;
     }
-    std::optional<std::string> Password(const std::string&, const std::string&, bool) override {
+    std::optional<std::string> enterPassword(const std::string&, const std::string&, bool) override {
         return std::nullopt;
     }
-    std::optional<std::string> Folder(const std::string&, const std::string&) override {
+    std::optional<std::string> selectFolder(const std::string&, const std::string&) override {
         return std::nullopt;
     }
 };

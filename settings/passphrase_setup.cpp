@@ -56,7 +56,7 @@ void TForm2::FinishedClick() {
     main_.ENDRDL.Caption = Label5.Caption;
     if (Label2.Caption.empty() && Label3.Caption.empty() && Label4.Caption.empty() &&
         Label5.Caption.empty()) {
-        prompts_.MessageBox(texts::kNeedOnePassphrase, texts::kError, MsgIcon::Error,
+        prompts_.messageBox(texts::kNeedOnePassphrase, texts::kError, MsgIcon::Error,
                             MsgButtons::Ok);
         return;
     }
@@ -65,7 +65,7 @@ void TForm2::FinishedClick() {
 }
 
 void TForm2::CancelClick() {
-    if (prompts_.MessageBox(texts::kCancelSetupQuestion, texts::kInformation,
+    if (prompts_.messageBox(texts::kCancelSetupQuestion, texts::kInformation,
                             MsgIcon::Information, MsgButtons::YesNo) != MsgResult::Yes)
         return;
     // The caller still finishes (and seals) before the program ends.

@@ -20,7 +20,7 @@ public:
     bool AllowEmptyPassword = false;
 
     bool Execute() {
-        auto entry = prompts_.Password(Caption.empty() ? "Password" : Caption, Password,
+        auto entry = prompts_.enterPassword(Caption.empty() ? "Password" : Caption, Password,
                                        AllowEmptyPassword);
         Password = entry ? std::move(*entry) : std::string();
         return entry.has_value();

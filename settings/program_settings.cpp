@@ -88,7 +88,7 @@ void TForm3::secureitClick() {
     pset.SetChecked(false);
     mp.Caption.clear();
     secureit.SetChecked(false);
-    prompts_.MessageBox(texts::kMasterMismatch, texts::kError, MsgIcon::Error, MsgButtons::Ok);
+    prompts_.messageBox(texts::kMasterMismatch, texts::kError, MsgIcon::Error, MsgButtons::Ok);
 }
 
 void TForm3::fileassClick() {
@@ -113,7 +113,7 @@ void TForm3::shortcutClick() {
 }
 
 void TForm3::Button1Click() {
-    if (prompts_.MessageBox(texts::kClearAllQuestion, texts::kConfirm, MsgIcon::Question,
+    if (prompts_.messageBox(texts::kClearAllQuestion, texts::kConfirm, MsgIcon::Question,
                             MsgButtons::YesNo) != MsgResult::Yes)
         return;
     main_.ENBLOWFISH.Caption.clear();

@@ -18,7 +18,7 @@ bool AskMasterPassword(const MainWindowControls& main, TProPasswordDialog& pas1,
     const bool right = MasterPasswordMatches(pas1.Password, main.mp.Caption);
     WipeSecret(pas1.Password);
     if (!right)
-        prompts.MessageBox(texts::kWrongPassword, texts::kError, MsgIcon::Error, MsgButtons::Ok);
+        prompts.messageBox(texts::kWrongPassword, texts::kError, MsgIcon::Error, MsgButtons::Ok);
     return right;
 }
 

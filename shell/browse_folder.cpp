@@ -3,7 +3,7 @@
 namespace qm {
 
 bool TJvBrowseFolder::Execute() {
-    auto chosen = prompts_.Folder(Title, Directory);
+    auto chosen = prompts_.selectFolder(Title, Directory);
     // An empty answer names no folder; it counts as a cancel.
     if (!chosen || chosen->empty()) return false;
     std::string folder = std::move(*chosen);

@@ -16,18 +16,18 @@ public:
     virtual ~Prompts() = default;
 
     // A modal message box with the program's exact title and text.
-    virtual MsgResult MessageBox(const std::string& text, const std::string& title, MsgIcon icon,
+    virtual MsgResult messageBox(const std::string& text, const std::string& title, MsgIcon icon,
                                  MsgButtons buttons) = 0;
 
     // The masked password prompt. Returns the entry as bytes (Windows-1252),
     // or nullopt when the person cancelled.
-    virtual std::optional<std::string> Password(const std::string& caption,
-                                                const std::string& initial,
-                                                bool allowEmpty) = 0;
+    virtual std::optional<std::string> enterPassword(const std::string& caption,
+                                                     const std::string& initial,
+                                                     bool allowEmpty) = 0;
 
     // The folder prompt. Returns the chosen folder, or nullopt on cancel.
-    virtual std::optional<std::string> Folder(const std::string& title,
-                                              const std::string& preselect) = 0;
+    virtual std::optional<std::string> selectFolder(const std::string& title,
+                                                    const std::string& preselect) = 0;
 };
 
 }  // namespace qm

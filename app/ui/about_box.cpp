@@ -43,7 +43,7 @@ TForm9::TForm9(QWidget* parent) : QDialog(parent) {
                    Qt::WindowCloseButtonHint);
 
     ProgramIcon = new QLabel(this);
-    ProgramIcon->setPixmap(ApplicationIcon().pixmap(64, 64));
+    ProgramIcon->setPixmap(applicationIcon().pixmap(64, 64));
     ProductName = new QLabel(QStringLiteral("<b>Quill Mark Encryptor</b>"), this);
     ProductName->setTextFormat(Qt::RichText);
     ProductName->setObjectName(QStringLiteral("ProductName"));

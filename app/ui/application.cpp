@@ -89,7 +89,7 @@ void TQuillmarkApplication::EndOnSignal() {
         Startup->EndProgram();
     } catch (const std::exception& e) {
         std::cerr << "quillmark: " << e.what() << "\n";
-        Prompts.MessageBox(e.what(), kApplicationTitle, MsgIcon::Error, MsgButtons::Ok);
+        Prompts.messageBox(e.what(), kApplicationTitle, MsgIcon::Error, MsgButtons::Ok);
     }
 }
 

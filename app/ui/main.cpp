@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(QM_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("quillmark"));
     QApplication::setQuitOnLastWindowClosed(false);
-    InitDesktopResources();
-    QApplication::setWindowIcon(ApplicationIcon());
+    initDesktopResources();
+    QApplication::setWindowIcon(applicationIcon());
 
     // Qt has taken its own options (-platform, -display, ...) out of argv.
     TQuillmarkApplication program(acOnlyOne1, std::vector<std::string>(argv + 1, argv + argc));

@@ -46,7 +46,7 @@ TForm1::TForm1(Prompts& prompts, TPlacementStorage& placementStorage, QWidget* p
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, 32, 32);
-    Image1->setPixmap(Picture("drop", 32));
+    Image1->setPixmap(loadPicture("drop", 32));
     Image1->setContextMenuPolicy(Qt::DefaultContextMenu);
     Image1->installEventFilter(this);
     setFixedSize(33, 33);
@@ -180,7 +180,7 @@ void TForm1::RunGuarded(const std::function<void()>& command) {
 }
 
 void TForm1::ShowError(const std::string& message) {
-    prompts_.MessageBox(message, kApplicationTitle, MsgIcon::Error, MsgButtons::Ok);
+    prompts_.messageBox(message, kApplicationTitle, MsgIcon::Error, MsgButtons::Ok);
 }
 
 void TForm1::Timer1Timer() {

@@ -7,15 +7,15 @@
 namespace qm {
 
 // Q_INIT_RESOURCE must be called from the global namespace.
-static void InitResourceFile() {
+static void initResourceFile() {
     Q_INIT_RESOURCE(desktop_resources);
 }
 
-void InitDesktopResources() {
-    InitResourceFile();
+void initDesktopResources() {
+    initResourceFile();
 }
 
-QIcon ApplicationIcon() {
+QIcon applicationIcon() {
     QIcon icon;
     for (int n : {16, 22, 24, 32, 48, 64})
         icon.addFile(QStringLiteral(":/quillmark/quillmark-%1.png").arg(n), QSize(n, n));
@@ -23,7 +23,7 @@ QIcon ApplicationIcon() {
     return icon;
 }
 
-QPixmap Picture(const char* name, int size) {
+QPixmap loadPicture(const char* name, int size) {
     const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     QPixmap pixmap(QSize(size, size) * ratio);
     pixmap.fill(Qt::transparent);

@@ -7,12 +7,12 @@
 
 namespace qm {
 
-void InitDesktopResources();
+void initDesktopResources();
 
 // The application and tray icon, with its rendered sizes.
-QIcon ApplicationIcon();
+QIcon applicationIcon();
 // An SVG picture from the resources at exactly size x size device-independent
 // pixels, sharp on high-density screens: "drop" or "key".
-QPixmap Picture(const char* name, int size);
+QPixmap loadPicture(const char* name, int size);
 
 }  // namespace qm

@@ -54,7 +54,7 @@ class Windows1252Validator : public QValidator {
 
 }  // namespace
 
-TPasswordForm::TPasswordForm(const QString& caption, bool allowEmpty, QWidget* parent)
+PasswordPromptWindow::PasswordPromptWindow(const QString& caption, bool allowEmpty, QWidget* parent)
     : QDialog(parent), allowEmpty_(allowEmpty) {
     setObjectName(QStringLiteral("PasswordForm"));
     setWindowTitle(caption);
@@ -62,73 +62,70 @@ TPasswordForm::TPasswordForm(const QString& caption, bool allowEmpty, QWidget* p
                    Qt::WindowCloseButtonHint);
     setFixedSize(269, 117);
 
-    Bevel = new QFrame(this);
-    Bevel->setObjectName(QStringLiteral("Bevel"));
-    Bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Bevel->setGeometry(12, 8, 244, 68);
+    bevel = new QFrame(this);
+    bevel->setObjectName(QStringLiteral("Bevel"));
+    bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    bevel->setGeometry(12, 8, 244, 68);
 
-    KeyImage = new QLabel(this);
-    KeyImage->setObjectName(QStringLiteral("KeyImage"));
-    KeyImage->setGeometry(28, 24, 42, 42);
-    KeyImage->setPixmap(Picture("key", 42));
+    keyImage = new QLabel(this);
+    keyImage->setObjectName(QStringLiteral("KeyImage"));
+    keyImage->setGeometry(28, 24, 42, 42);
+    keyImage->setPixmap(picture("key", 42));
 
-    PasswordLabel = new QLabel(tr("&Enter password:"), this);
-    PasswordLabel->setObjectName(QStringLiteral("PasswordLabel"));
-    PasswordLabel->setGeometry(77, 22, 162, 15);
+    passwordLabel = new QLabel(tr("&Enter password:"), this);
+    passwordLabel->setObjectName(QStringLiteral("PasswordLabel"));
+    passwordLabel->setGeometry(77, 22, 162, 15);
 
-    PasswordEdit = new QLineEdit(this);
-    PasswordEdit->setObjectName(QStringLiteral("PasswordEdit"));
-    PasswordEdit->setGeometry(77, 39, 162, 21);
+    passwordEdit = new QLineEdit(this);
+    passwordEdit->setObjectName(QStringLiteral("PasswordEdit"));
+    passwordEdit->setGeometry(77, 39, 162, 21);
     auto* style = new StarMaskStyle;
     style->setParent(this);
-    PasswordEdit->setStyle(style);
-    PasswordEdit->setEchoMode(QLineEdit::Password);
-    PasswordEdit->setValidator(new Windows1252Validator(PasswordEdit));
-    PasswordLabel->setBuddy(PasswordEdit);
+    passwordEdit->setStyle(style);
+    passwordEdit->setEchoMode(QLineEdit::Password);
+    passwordEdit->setValidator(new Windows1252Validator(passwordEdit));
+    passwordLabel->setBuddy(passwordEdit);
 
-    OKButton = new QPushButton(tr("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(tr("Cancel"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    HelpButton = new QPushButton(tr("&Help"), this);
-    HelpButton->setObjectName(QStringLiteral("HelpButton"));
-    // Without help, OK and Cancel take the places of Cancel and Help.
-    OKButton->setGeometry(96, 86, 78, 23);
-    CancelButton->setGeometry(179, 86, 78, 23);
-    HelpButton->setGeometry(179, 86, 78, 23);
-    HelpButton->hide();
+    okButton = new QPushButton(tr("OK"), this);
+    okButton->setObjectName(QStringLiteral("OKButton"));
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(tr("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("CancelButton"));
+    // The places of Cancel and Help in a prompt that offers help, which this
+    // one does not.
+    okButton->setGeometry(96, 86, 78, 23);
+    cancelButton->setGeometry(179, 86, 78, 23);
 
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(PasswordEdit, &QLineEdit::textChanged, this, &TPasswordForm::UpdateOk);
-    UpdateOk();
-    PasswordEdit->setFocus();
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(passwordEdit, &QLineEdit::textChanged, this, &PasswordPromptWindow::updateOk);
+    updateOk();
+    passwordEdit->setFocus();
 }
 
-void TPasswordForm::UpdateOk() {
-    OKButton->setEnabled(allowEmpty_ || !PasswordEdit->text().isEmpty());
+void PasswordPromptWindow::updateOk() {
+    okButton->setEnabled(allowEmpty_ || !passwordEdit->text().isEmpty());
 }
 
-QWidget* QtPrompts::Owner() const {
+QWidget* QtPrompts::owner() const {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     if (QWidget* active = QApplication::activeWindow()) return active;
     return owner_;
 }
 
-QString DisplayText(const std::string& text) {
+QString displayText(const std::string& text) {
     QString s = QString::fromStdString(text);
     s.replace(QLatin1String("\n\r"), QLatin1String("\n"));
     return s;
 }
 
-MsgResult QtPrompts::MessageBox(const std::string& text, const std::string& title, MsgIcon icon,
+MsgResult QtPrompts::messageBox(const std::string& text, const std::string& title, MsgIcon icon,
                                 MsgButtons buttons) {
-    QMessageBox box(Owner());
+    QMessageBox box(owner());
     box.setWindowTitle(QString::fromStdString(title));
     // Texts carry file names; never let one be read as markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(DisplayText(text));
+    box.setText(displayText(text));
     switch (icon) {
         case MsgIcon::Error:
             box.setIcon(QMessageBox::Critical);
@@ -155,22 +152,22 @@ MsgResult QtPrompts::MessageBox(const std::string& text, const std::string& titl
     return r == QMessageBox::Yes ? MsgResult::Yes : MsgResult::No;
 }
 
-std::optional<std::string> QtPrompts::Password(const std::string& caption,
-                                               const std::string& initial, bool allowEmpty) {
-    TPasswordForm form(QString::fromStdString(caption), allowEmpty, Owner());
+std::optional<std::string> QtPrompts::enterPassword(const std::string& caption,
+                                                    const std::string& initial, bool allowEmpty) {
+    PasswordPromptWindow form(QString::fromStdString(caption), allowEmpty, owner());
     if (!initial.empty())
-        form.PasswordEdit->setText(QString::fromStdString(qm::cipher::Win1252ToUtf8(initial)));
+        form.passwordEdit->setText(QString::fromStdString(qm::cipher::Win1252ToUtf8(initial)));
     if (QScreen* screen = form.screen())
         form.move(screen->availableGeometry().center() - form.rect().center());
     if (form.exec() != QDialog::Accepted) return std::nullopt;
-    std::string entry = qm::cipher::Utf8ToWin1252(form.PasswordEdit->text().toStdString());
-    form.PasswordEdit->clear();
+    std::string entry = qm::cipher::Utf8ToWin1252(form.passwordEdit->text().toStdString());
+    form.passwordEdit->clear();
     return entry;
 }
 
-std::optional<std::string> QtPrompts::Folder(const std::string& title,
-                                             const std::string& preselect) {
-    QString chosen = QFileDialog::getExistingDirectory(Owner(), QString::fromStdString(title),
+std::optional<std::string> QtPrompts::selectFolder(const std::string& title,
+                                                   const std::string& preselect) {
+    QString chosen = QFileDialog::getExistingDirectory(owner(), QString::fromStdString(title),
                                                        QFile::decodeName(preselect.c_str()),
                                                        QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty()) return std::nullopt;

@@ -16,42 +16,42 @@ namespace qm {
 // The masked password prompt, built anew for every entry: a framed key
 // picture, "&Enter password:", an edit that shows "*" for every character,
 // and OK (only with text, unless empty entries are allowed) and Cancel (Esc).
-class TPasswordForm : public QDialog {
+class PasswordPromptWindow : public QDialog {
     Q_OBJECT
   public:
-    TPasswordForm(const QString& caption, bool allowEmpty, QWidget* parent = nullptr);
+    PasswordPromptWindow(const QString& caption, bool allowEmpty, QWidget* parent = nullptr);
 
-    QFrame* Bevel;
-    QLabel* KeyImage;
-    QLabel* PasswordLabel;
-    QLineEdit* PasswordEdit;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
-    QPushButton* HelpButton;  // no help exists, so it stays hidden
+    QFrame* bevel;
+    QLabel* keyImage;
+    QLabel* passwordLabel;
+    QLineEdit* passwordEdit;
+    QPushButton* okButton;
+    QPushButton* cancelButton;
 
   private:
-    void UpdateOk();
+    void updateOk();
     bool allowEmpty_;
 };
 
 class QtPrompts : public Prompts {
   public:
     // The window dialogs belong to when no other window is active.
-    void SetOwner(QWidget* owner) { owner_ = owner; }
+    void setOwner(QWidget* owner) { owner_ = owner; }
 
-    MsgResult MessageBox(const std::string& text, const std::string& title, MsgIcon icon,
+    MsgResult messageBox(const std::string& text, const std::string& title, MsgIcon icon,
                          MsgButtons buttons) override;
-    std::optional<std::string> Password(const std::string& caption, const std::string& initial,
-                                        bool allowEmpty) override;
-    std::optional<std::string> Folder(const std::string& title,
-                                      const std::string& preselect) override;
+    std::optional<std::string> enterPassword(const std::string& caption,
+                                             const std::string& initial,
+                                             bool allowEmpty) override;
+    std::optional<std::string> selectFolder(const std::string& title,
+                                            const std::string& preselect) override;
 
   private:
-    QWidget* Owner() const;
+    QWidget* owner() const;
     QPointer<QWidget> owner_;
 };
 
 // The message texts break lines with "\n\r"; a dialog shows one line break.
-QString DisplayText(const std::string& text);
+QString displayText(const std::string& text);
 
 }  // namespace qm

@@ -11,7 +11,7 @@ namespace qm {
 
 TacTrayIcon::TacTrayIcon(QObject* parent) : QObject(parent), icon_(new QSystemTrayIcon(this)) {
     setObjectName(QStringLiteral("acTrayIcon1"));
-    icon_->setIcon(ApplicationIcon());
+    icon_->setIcon(applicationIcon());
     connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         // The context menu answers the right button by itself.
         if (r == QSystemTrayIcon::Trigger) PopupAtCursor();

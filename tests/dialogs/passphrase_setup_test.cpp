@@ -18,9 +18,9 @@ struct EntryCase {
 
 void Script(ScriptedPrompts& prompts, const std::optional<std::string>& entry) {
     if (entry)
-        prompts.Enter(*entry);
+        prompts.enter(*entry);
     else
-        prompts.CancelPassword();
+        prompts.cancelPassword();
 }
 
 TEST_F(PassphraseSetupTest, CheckingABoxAsksTwiceAndKeepsOnlyAgreeingEntries) {
@@ -37,7 +37,7 @@ TEST_F(PassphraseSetupTest, CheckingABoxAsksTwiceAndKeepsOnlyAgreeingEntries) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", system " + std::to_string(n));
             Form5.Reset();
-            prompts.Calls.clear();
+            prompts.calls.clear();
             Script(prompts, c.first);
             Script(prompts, c.second);
 
@@ -45,10 +45,10 @@ TEST_F(PassphraseSetupTest, CheckingABoxAsksTwiceAndKeepsOnlyAgreeingEntries) {
 
             EXPECT_TRUE(Form5.CheckBox(n).Checked());
             EXPECT_EQ(Form5.Holder(n).Caption, c.held);
-            ASSERT_EQ(prompts.Calls.size(), 2u);  // no message, also on a mismatch
-            EXPECT_EQ(prompts.Calls[0].title, texts::kEnterPassphrase[n - 1]);
-            EXPECT_EQ(prompts.Calls[1].title, texts::kConfirmPassphrase[n - 1]);
-            for (const auto& call : prompts.Calls) {
+            ASSERT_EQ(prompts.calls.size(), 2u);  // no message, also on a mismatch
+            EXPECT_EQ(prompts.calls[0].title, texts::kEnterPassphrase[n - 1]);
+            EXPECT_EQ(prompts.calls[1].title, texts::kConfirmPassphrase[n - 1]);
+            for (const auto& call : prompts.calls) {
                 EXPECT_EQ(call.kind, PromptCall::Password);
                 EXPECT_EQ(call.text, "");  // every prompt starts empty
                 EXPECT_FALSE(call.allowEmpty);
@@ -59,31 +59,31 @@ TEST_F(PassphraseSetupTest, CheckingABoxAsksTwiceAndKeepsOnlyAgreeingEntries) {
             }
         }
     }
-    prompts.ExpectAllUsed();
+    prompts.expectAllUsed();
 }
 
 TEST_F(PassphraseSetupTest, UncheckingEmptiesTheHolderWithoutAPrompt) {
-    prompts.Enter("phrase").Enter("phrase");
+    prompts.enter("phrase").enter("phrase");
     Form5.CheckBox2.SetChecked(true);
     ASSERT_EQ(Form5.Label3.Caption, "phrase");
-    prompts.Calls.clear();
+    prompts.calls.clear();
 
     Form5.CheckBox2.SetChecked(false);
 
     EXPECT_EQ(Form5.Label3.Caption, "");
-    EXPECT_TRUE(prompts.Calls.empty());
+    EXPECT_TRUE(prompts.calls.empty());
 }
 
 TEST_F(PassphraseSetupTest, FinishedWithoutAPassphraseComplainsAndStaysOpen) {
     state.ENDES.Caption = "old";
     // A mismatch leaves the box checked but the system without a passphrase.
-    prompts.Enter("one").Enter("two").Answer(MsgResult::Ok);
+    prompts.enter("one").enter("two").answer(MsgResult::Ok);
     Form5.CheckBox1.SetChecked(true);
 
     Form5.FinishedClick();
 
-    ASSERT_EQ(prompts.CallsOf(PromptCall::Message).size(), 1u);
-    const PromptCall msg = prompts.CallsOf(PromptCall::Message)[0];
+    ASSERT_EQ(prompts.callsOf(PromptCall::Message).size(), 1u);
+    const PromptCall msg = prompts.callsOf(PromptCall::Message)[0];
     EXPECT_EQ(msg.text, "You need to set at least one encryption passphrase \n\rto use Quillmar");
     EXPECT_EQ(msg.title, "Error");
     EXPECT_EQ(msg.icon, MsgIcon::Error);
@@ -99,7 +99,7 @@ TEST_F(PassphraseSetupTest, FinishedHandsAllFourHoldersOverAndEndsTheFirstRun) {
     state.ENDES.Caption = "was 2";
     state.EN3DES.Caption = "was 3";
     state.ENDRDL.Caption = "was 4";
-    prompts.Enter("three").Enter("three");
+    prompts.enter("three").enter("three");
     Form5.CheckBox3.SetChecked(true);
 
     Form5.FinishedClick();
@@ -111,7 +111,7 @@ TEST_F(PassphraseSetupTest, FinishedHandsAllFourHoldersOverAndEndsTheFirstRun) {
     EXPECT_FALSE(state.firstrun.Checked());
     EXPECT_EQ(Form5.ModalResult, mrOk);
     EXPECT_TRUE(host.Calls.empty());  // the caller seals
-    prompts.ExpectAllUsed();
+    prompts.expectAllUsed();
 }
 
 TEST_F(PassphraseSetupTest, CancelAsksBeforeEndingTheProgram) {
@@ -120,18 +120,18 @@ TEST_F(PassphraseSetupTest, CancelAsksBeforeEndingTheProgram) {
         "the application.\n\rContinue ?";
     for (MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
         SCOPED_TRACE(answer == MsgResult::Yes ? "Yes" : "No");
-        prompts.Calls.clear();
+        prompts.calls.clear();
         host.Calls.clear();
         Form5.ModalResult = mrNone;
-        prompts.Answer(answer);
+        prompts.answer(answer);
 
         Form5.CancelClick();
 
-        ASSERT_EQ(prompts.Calls.size(), 1u);
-        EXPECT_EQ(prompts.Calls[0].text, question);
-        EXPECT_EQ(prompts.Calls[0].title, "Information");
-        EXPECT_EQ(prompts.Calls[0].icon, MsgIcon::Information);
-        EXPECT_EQ(prompts.Calls[0].buttons, MsgButtons::YesNo);
+        ASSERT_EQ(prompts.calls.size(), 1u);
+        EXPECT_EQ(prompts.calls[0].text, question);
+        EXPECT_EQ(prompts.calls[0].title, "Information");
+        EXPECT_EQ(prompts.calls[0].icon, MsgIcon::Information);
+        EXPECT_EQ(prompts.calls[0].buttons, MsgButtons::YesNo);
         const bool yes = answer == MsgResult::Yes;
         EXPECT_EQ(Form5.ModalResult, yes ? mrCancel : mrNone);
         EXPECT_EQ(host.Calls, yes ? std::vector<std::string>{"terminate"}

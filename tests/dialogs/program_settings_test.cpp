@@ -38,7 +38,7 @@ TEST_F(ProgramSettingsTest, OpeningLeavesExactlyOneBoxOfEachPairChecked) {
         EXPECT_EQ(fresh.securemode.Checked(), c.firstShown);
         EXPECT_EQ(fresh.requestpass.Checked(), c.secondShown);
     }
-    EXPECT_TRUE(prompts.Calls.empty());
+    EXPECT_TRUE(prompts.calls.empty());
 }
 
 TEST_F(ProgramSettingsTest, UncheckingTheCheckedBoxOfAPairChecksTheOther) {
@@ -155,15 +155,15 @@ TEST_F(ProgramSettingsTest, ShortcutIsMadeAtOnceAndNeverRemoved) {
 
 TEST_F(ProgramSettingsTest, ClearAllPassphrasesAnsweredNoChangesNothing) {
     state.ENDES.Caption = "keep";
-    prompts.Answer(MsgResult::No);
+    prompts.answer(MsgResult::No);
     Form3.Button1Click();
 
-    ASSERT_EQ(prompts.Calls.size(), 1u);
-    EXPECT_EQ(prompts.Calls[0].text,
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].text,
               "Are you sure you wish to erase all passphrases ?\n\rThis option cannot be undone !!");
-    EXPECT_EQ(prompts.Calls[0].title, "Confirm");
-    EXPECT_EQ(prompts.Calls[0].icon, MsgIcon::Question);
-    EXPECT_EQ(prompts.Calls[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(prompts.calls[0].title, "Confirm");
+    EXPECT_EQ(prompts.calls[0].icon, MsgIcon::Question);
+    EXPECT_EQ(prompts.calls[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(state.ENDES.Caption, "keep");
     EXPECT_TRUE(host.Calls.empty());
 }
@@ -173,11 +173,11 @@ TEST_F(ProgramSettingsTest, ClearAllPassphrasesThenCancelEndsWithEmptyPassphrase
     state.ENDRDL.Caption = "four";
     state.firstrun.SetChecked(false);
     // Left from an earlier showing: the window is reset before it shows.
-    prompts.Enter("stale").Enter("stale");
+    prompts.enter("stale").enter("stale");
     Form5.CheckBox4.SetChecked(true);
     ASSERT_EQ(Form5.Label5.Caption, "stale");
 
-    prompts.Answer(MsgResult::Yes).Answer(MsgResult::Yes);
+    prompts.answer(MsgResult::Yes).answer(MsgResult::Yes);
     Form5.Presenter = [&] {
         for (int n = 1; n <= 4; ++n) {
             EXPECT_FALSE(Form5.CheckBox(n).Checked());
@@ -193,12 +193,12 @@ TEST_F(ProgramSettingsTest, ClearAllPassphrasesThenCancelEndsWithEmptyPassphrase
         EXPECT_EQ(sealed.ENBLOWFISH + sealed.ENDES + sealed.EN3DES + sealed.ENDRDL, "");
         EXPECT_FALSE(sealed.firstrun);
     }
-    prompts.ExpectAllUsed();
+    prompts.expectAllUsed();
 }
 
 TEST_F(ProgramSettingsTest, ClearAllPassphrasesThenNewOnesSealsThem) {
     state.ENBLOWFISH.Caption = "old";
-    prompts.Answer(MsgResult::Yes).Enter("new").Enter("new");
+    prompts.answer(MsgResult::Yes).enter("new").enter("new");
     Form5.Presenter = [&] {
         Form5.CheckBox2.SetChecked(true);
         Form5.FinishedClick();
@@ -227,23 +227,23 @@ TEST_F(ProgramSettingsTest, SettingTheMasterPasswordKeepsOnlyItsHash) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Form3.secureit.SetChecked(false);
-        prompts.Calls.clear();
-        c.first ? prompts.Enter(*c.first) : prompts.CancelPassword();
-        c.second ? prompts.Enter(*c.second) : prompts.CancelPassword();
-        if (c.mismatch) prompts.Answer(MsgResult::Ok);
+        prompts.calls.clear();
+        c.first ? prompts.enter(*c.first) : prompts.cancelPassword();
+        c.second ? prompts.enter(*c.second) : prompts.cancelPassword();
+        if (c.mismatch) prompts.answer(MsgResult::Ok);
 
         Form3.secureit.SetChecked(true);
 
-        ASSERT_GE(prompts.Calls.size(), 2u);
-        EXPECT_EQ(prompts.Calls[0].title, "Enter your master password");
-        EXPECT_EQ(prompts.Calls[1].title, "Confirm your master password");
+        ASSERT_GE(prompts.calls.size(), 2u);
+        EXPECT_EQ(prompts.calls[0].title, "Enter your master password");
+        EXPECT_EQ(prompts.calls[1].title, "Confirm your master password");
         EXPECT_EQ(Form3.pset.Checked(), c.set);
         EXPECT_EQ(Form3.secureit.Checked(), c.secured);
         if (c.mismatch) {
-            ASSERT_EQ(prompts.Calls.size(), 3u);
-            EXPECT_EQ(prompts.Calls[2].text, "Sorry the passwords you entered do not match.");
-            EXPECT_EQ(prompts.Calls[2].title, "Error");
-            EXPECT_EQ(prompts.Calls[2].icon, MsgIcon::Error);
+            ASSERT_EQ(prompts.calls.size(), 3u);
+            EXPECT_EQ(prompts.calls[2].text, "Sorry the passwords you entered do not match.");
+            EXPECT_EQ(prompts.calls[2].title, "Error");
+            EXPECT_EQ(prompts.calls[2].icon, MsgIcon::Error);
         }
         if (c.set && c.first) {
             EXPECT_TRUE(IsMasterPasswordHash(Form3.mp.Caption));
@@ -255,7 +255,7 @@ TEST_F(ProgramSettingsTest, SettingTheMasterPasswordKeepsOnlyItsHash) {
         }
         EXPECT_EQ(Form3.pas1.Password, "");
     }
-    prompts.ExpectAllUsed();
+    prompts.expectAllUsed();
 
     // Unchecking forgets the password; "Update Settings" then clears it.
     Form3.secureit.SetChecked(false);
@@ -264,7 +264,7 @@ TEST_F(ProgramSettingsTest, SettingTheMasterPasswordKeepsOnlyItsHash) {
 }
 
 TEST_F(ProgramSettingsTest, UpdateSettingsStoresTheConfirmedPassword) {
-    prompts.Enter("master").Enter("master");
+    prompts.enter("master").enter("master");
     Form3.Presenter = [&] {
         Form3.secureit.SetChecked(true);
         Form3.requestpass.SetChecked(true);
@@ -283,7 +283,7 @@ TEST_F(ProgramSettingsTest, UpdateSettingsStoresTheConfirmedPassword) {
 
 TEST_F(ProgramSettingsTest, OpeningWithProtectionButNoPasswordAsksDuringTheOpening) {
     state.pstart.SetChecked(true);  // startpass off, mp empty
-    prompts.Enter("a").Enter("a");
+    prompts.enter("a").enter("a");
     Form3.LoadFromMainWindow();
     // Steps after the entry overwrite "Password Set" and the password again.
     EXPECT_TRUE(Form3.secureit.Checked());
@@ -292,10 +292,10 @@ TEST_F(ProgramSettingsTest, OpeningWithProtectionButNoPasswordAsksDuringTheOpeni
 
     // Only a mismatch lasts: it leaves the box unchecked.
     TForm3 other{main, prompts, host, Form4, Form5, AMAutoRun1};
-    prompts.Enter("a").Enter("b").Answer(MsgResult::Ok);
+    prompts.enter("a").enter("b").answer(MsgResult::Ok);
     other.LoadFromMainWindow();
     EXPECT_FALSE(other.secureit.Checked());
-    prompts.ExpectAllUsed();
+    prompts.expectAllUsed();
 }
 
 TEST_F(ProgramSettingsTest, OpeningWithAPasswordSetAsksNothing) {
@@ -304,7 +304,7 @@ TEST_F(ProgramSettingsTest, OpeningWithAPasswordSetAsksNothing) {
     state.startpass.SetChecked(true);
     state.mp.Caption = hash;
     Form3.LoadFromMainWindow();
-    EXPECT_TRUE(prompts.Calls.empty());
+    EXPECT_TRUE(prompts.calls.empty());
     EXPECT_TRUE(Form3.secureit.Checked());
     EXPECT_TRUE(Form3.pset.Checked());
     EXPECT_EQ(Form3.mp.Caption, hash);
@@ -342,34 +342,34 @@ TEST_F(ProgramSettingsTest, OpeningCopiesEveryBoxAndActsOnlyOnBoxesThatChange) {
     Form3.LoadFromMainWindow();
     EXPECT_FALSE(Associated());
     EXPECT_FALSE(std::filesystem::exists(ShortcutFile()));
-    EXPECT_TRUE(prompts.Calls.empty());
+    EXPECT_TRUE(prompts.calls.empty());
     EXPECT_TRUE(host.Calls.empty());
 }
 
 TEST_F(ProgramSettingsTest, OpeningAsksForTheMasterPasswordOnlyWhenTheBoxChanges) {
     state.pstart.SetChecked(true);  // mp empty
-    prompts.Enter("a").Enter("a");
+    prompts.enter("a").enter("a");
     Form3.LoadFromMainWindow();
-    ASSERT_EQ(prompts.Calls.size(), 2u);
-    EXPECT_EQ(prompts.Calls[0].title, "Enter your master password");
-    EXPECT_EQ(prompts.Calls[1].title, "Confirm your master password");
+    ASSERT_EQ(prompts.calls.size(), 2u);
+    EXPECT_EQ(prompts.calls[0].title, "Enter your master password");
+    EXPECT_EQ(prompts.calls[1].title, "Confirm your master password");
 
     // The box is checked already: the next opening asks nothing.
-    prompts.Calls.clear();
+    prompts.calls.clear();
     Form3.LoadFromMainWindow();
-    EXPECT_TRUE(prompts.Calls.empty());
+    EXPECT_TRUE(prompts.calls.empty());
     EXPECT_TRUE(Form3.secureit.Checked());
 
     // A mismatch during the opening says so and leaves the box unchecked.
     state.pstart.SetChecked(false);
     Form3.LoadFromMainWindow();
     state.pstart.SetChecked(true);
-    prompts.Enter("a").Enter("b").Answer(MsgResult::Ok);
+    prompts.enter("a").enter("b").answer(MsgResult::Ok);
     Form3.LoadFromMainWindow();
-    ASSERT_EQ(prompts.Calls.size(), 3u);
-    EXPECT_EQ(prompts.Calls[2].text, "Sorry the passwords you entered do not match.");
+    ASSERT_EQ(prompts.calls.size(), 3u);
+    EXPECT_EQ(prompts.calls[2].text, "Sorry the passwords you entered do not match.");
     EXPECT_FALSE(Form3.secureit.Checked());
-    prompts.ExpectAllUsed();
+    prompts.expectAllUsed();
 }
 
 TEST_F(ProgramSettingsTest, AFailingSaveStillLeavesTheAutostartOfTheCopiedBox) {

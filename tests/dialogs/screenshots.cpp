@@ -26,13 +26,13 @@ namespace {
 // Every passphrase prompt answers the same text, so boxes end up set.
 class FixedPrompts : public Prompts {
 public:
-    MsgResult MessageBox(const std::string&, const std::string&, MsgIcon, MsgButtons) override {
+    MsgResult messageBox(const std::string&, const std::string&, MsgIcon, MsgButtons) override {
         return MsgResult::Ok;
     }
-    std::optional<std::string> Password(const std::string&, const std::string&, bool) override {
+    std::optional<std::string> enterPassword(const std::string&, const std::string&, bool) override {
         return "example";
     }
-    std::optional<std::string> Folder(const std::string&, const std::string&) override {
+    std::optional<std::string> selectFolder(const std::string&, const std::string&) override {
         return std::nullopt;
     }
 };
@@ -78,9 +78,9 @@ int main(int argc, char** argv) {
     ProgramSettingsWindow settings(forms.Form3);
     ok &= Save(settings, out.filePath("program-settings.png"));
 
-    TPasswordForm prompt(QString::fromUtf8(texts::kEnterPassphrase[0]), false);
-    prompt.PasswordEdit->setText("example");
-    prompt.PasswordEdit->deselect();
+    PasswordPromptWindow prompt(QString::fromUtf8(texts::kEnterPassphrase[0]), false);
+    prompt.passwordEdit->setText("example");
+    prompt.passwordEdit->deselect();
     ok &= Save(prompt, out.filePath("password-prompt.png"));
     return ok ? 0 : 1;
 }

@@ -65,20 +65,20 @@ TEST_F(SecureModeTest, StartupCheckAsksOnlyWhenAPasswordIsRequested) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        prompts.Calls.clear();
+        prompts.calls.clear();
         state.reqpass.SetChecked(c.reqpass);
         state.mp.Caption = c.mp;
-        if (c.prompted) c.entry ? prompts.Enter(*c.entry) : prompts.CancelPassword();
-        if (!c.passes) prompts.Answer(MsgResult::Ok);
+        if (c.prompted) c.entry ? prompts.enter(*c.entry) : prompts.cancelPassword();
+        if (!c.passes) prompts.answer(MsgResult::Ok);
 
         EXPECT_EQ(StartupPasswordCheck(main, Form3.pas1, prompts), c.passes);
 
-        EXPECT_EQ(prompts.CallsOf(PromptCall::Password).size(), c.prompted ? 1u : 0u);
+        EXPECT_EQ(prompts.callsOf(PromptCall::Password).size(), c.prompted ? 1u : 0u);
         if (c.prompted) {
-            EXPECT_EQ(prompts.Calls[0].title, "Please enter your password");
-            EXPECT_EQ(prompts.Calls[0].text, "");
+            EXPECT_EQ(prompts.calls[0].title, "Please enter your password");
+            EXPECT_EQ(prompts.calls[0].text, "");
         }
-        const auto messages = prompts.CallsOf(PromptCall::Message);
+        const auto messages = prompts.callsOf(PromptCall::Message);
         ASSERT_EQ(messages.size(), c.passes ? 0u : 1u);
         if (!c.passes) {
             EXPECT_EQ(messages[0].text, kWrong);
@@ -87,7 +87,7 @@ TEST_F(SecureModeTest, StartupCheckAsksOnlyWhenAPasswordIsRequested) {
         }
         EXPECT_EQ(Form3.pas1.Password, "");
     }
-    prompts.ExpectAllUsed();
+    prompts.expectAllUsed();
 }
 
 TEST_F(SecureModeTest, SecureModeNeedsAPasswordInForce) {
@@ -114,41 +114,41 @@ TEST_F(SecureModeTest, SecureModeNeedsAPasswordInForce) {
         EXPECT_EQ(host.Calls, c.secureProgram ? std::vector<std::string>{"secure on"}
                                               : std::vector<std::string>{});
     }
-    EXPECT_TRUE(prompts.Calls.empty());
+    EXPECT_TRUE(prompts.calls.empty());
 }
 
 TEST_F(SecureModeTest, ReleaseProgramUnlocksOnTheRightEntryAndEndsOnAWrongOne) {
     state.startpass.SetChecked(true);
     state.mp.Caption = HashMasterPassword("open sesame");
 
-    prompts.Enter("open sesame");
+    prompts.enter("open sesame");
     ReleaseProgram(main, Form3.pas1, prompts, host);
     EXPECT_EQ(host.Calls, std::vector<std::string>{"secure off"});
 
     // Also asked while not locked; a cancel counts as a wrong entry.
     for (bool cancel : {false, true}) {
         host.Calls.clear();
-        prompts.Calls.clear();
-        cancel ? prompts.CancelPassword() : prompts.Enter("open sesame ");
-        prompts.Answer(MsgResult::Ok);
+        prompts.calls.clear();
+        cancel ? prompts.cancelPassword() : prompts.enter("open sesame ");
+        prompts.answer(MsgResult::Ok);
         ReleaseProgram(main, Form3.pas1, prompts, host);
         EXPECT_EQ(host.Calls, std::vector<std::string>{"end"});
-        ASSERT_EQ(prompts.Calls.size(), 2u);
-        EXPECT_EQ(prompts.Calls[1].text, kWrong);
+        ASSERT_EQ(prompts.calls.size(), 2u);
+        EXPECT_EQ(prompts.calls[1].text, kWrong);
     }
 
     // Without a password in force nothing is asked and nothing happens.
     host.Calls.clear();
-    prompts.Calls.clear();
+    prompts.calls.clear();
     state.startpass.SetChecked(false);
     ReleaseProgram(main, Form3.pas1, prompts, host);
     EXPECT_TRUE(host.Calls.empty());
-    EXPECT_TRUE(prompts.Calls.empty());
-    prompts.ExpectAllUsed();
+    EXPECT_TRUE(prompts.calls.empty());
+    prompts.expectAllUsed();
 }
 
 TEST_F(SecureModeTest, TwoCancelledEntriesSetNoPasswordThatAnyCheckEnforces) {
-    prompts.CancelPassword().CancelPassword();
+    prompts.cancelPassword().cancelPassword();
     Form3.Presenter = [&] {
         Form3.secureit.SetChecked(true);
         Form3.requestpass.SetChecked(true);
@@ -163,7 +163,7 @@ TEST_F(SecureModeTest, TwoCancelledEntriesSetNoPasswordThatAnyCheckEnforces) {
     SecureProgram(main, host);
     ReleaseProgram(main, Form3.pas1, prompts, host);
     EXPECT_EQ(host.Calls, std::vector<std::string>{"seal"});
-    prompts.ExpectAllUsed();
+    prompts.expectAllUsed();
 }
 
 }  // namespace

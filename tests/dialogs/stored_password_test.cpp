@@ -43,8 +43,8 @@ protected:
     std::string PlainSettings() const { return ReadFile(dir / "quillmark.cfg"); }
 
     bool Check(Start& start, const std::string& entry, bool right) {
-        prompts.Enter(entry);
-        if (!right) prompts.Answer(MsgResult::Ok);
+        prompts.enter(entry);
+        if (!right) prompts.answer(MsgResult::Ok);
         return StartupPasswordCheck(start.main, start.pas1, prompts);
     }
 
@@ -67,7 +67,7 @@ TEST_F(StoredPasswordTest, AClearTextPasswordOfAnOlderFileWorksAndIsHashedAtTheN
     EXPECT_EQ(PlainSettings().find("old secret"), std::string::npos);
     EXPECT_TRUE(Check(second, "old secret", true));
     EXPECT_FALSE(Check(second, "old secret ", false));
-    prompts.ExpectAllUsed();
+    prompts.expectAllUsed();
 }
 
 TEST_F(StoredPasswordTest, APasswordWithBlanksAtEitherEndWorksAtTheNextStartAsTyped) {
@@ -75,7 +75,7 @@ TEST_F(StoredPasswordTest, APasswordWithBlanksAtEitherEndWorksAtTheNextStartAsTy
         Start first(dir.path(), prompts);
         SealingHost sealing(first);
         SettingsForms forms(first.state, first.state.AMAutoRun1, prompts, sealing);
-        prompts.Enter(" pass word ").Enter(" pass word ");
+        prompts.enter(" pass word ").enter(" pass word ");
         forms.Form3.Presenter = [&] {
             forms.Form3.secureit.SetChecked(true);
             forms.Form3.requestpass.SetChecked(true);
@@ -89,7 +89,7 @@ TEST_F(StoredPasswordTest, APasswordWithBlanksAtEitherEndWorksAtTheNextStartAsTy
     EXPECT_EQ(PlainSettings().find("pass word"), std::string::npos);
     EXPECT_TRUE(Check(second, " pass word ", true));
     EXPECT_FALSE(Check(second, "pass word", false));
-    prompts.ExpectAllUsed();
+    prompts.expectAllUsed();
 }
 
 }  // namespace

@@ -87,18 +87,18 @@ TEST_F(WindowsTest, SetupWindowShowsItsTextsAndRunsTheLogicOnAClick) {
     ExpectFixedWithoutTitleButtons(&window);
 
     // Disagreeing entries: the box stays checked on screen too.
-    prompts.Enter("a").Enter("b");
+    prompts.enter("a").enter("b");
     auto* box2 = window.findChild<QCheckBox*>("CheckBox2");
     QTest::mouseClick(box2, Qt::LeftButton);
     EXPECT_TRUE(box2->isChecked());
     EXPECT_EQ(Form5.Label3.Caption, "");
-    prompts.ExpectAllUsed();
+    prompts.expectAllUsed();
 }
 
 TEST_F(WindowsTest, EscapeOnTheSetupWindowIsItsCancel) {
     SettingsForms forms(state, AMAutoRun1, prompts, host);
     AttachSettingsWindows(forms);
-    prompts.Answer(MsgResult::No).Answer(MsgResult::Yes);
+    prompts.answer(MsgResult::No).answer(MsgResult::Yes);
     WhenOpen([](QWidget* w) {
         QTest::keyClick(w, Qt::Key_Escape);  // No: stays open
         EXPECT_TRUE(w->isVisible());
@@ -107,7 +107,7 @@ TEST_F(WindowsTest, EscapeOnTheSetupWindowIsItsCancel) {
 
     EXPECT_EQ(forms.Form5.ShowModal(), mrCancel);
     EXPECT_EQ(host.Calls, std::vector<std::string>{"terminate"});
-    prompts.ExpectAllUsed();
+    prompts.expectAllUsed();
 }
 
 TEST_F(WindowsTest, SettingsWindowShowsEveryControlAndFollowsThePairRules) {

@@ -114,7 +114,7 @@ TEST_F(FileAdminCore, FailedFileIsShownAndTheWindowStaysUsable) {
     WriteFile(dir / "empty.lok", "");
     WriteFile(dir / "gone.txt", "g");
     admin.SetDirectory(dir.path());
-    prompts.Answer(MsgResult::Ok).Answer(MsgResult::Ok);
+    prompts.answer(MsgResult::Ok).answer(MsgResult::Ok);
 
     Select("empty.lok");
     admin.BitBtn2Click();
@@ -122,7 +122,7 @@ TEST_F(FileAdminCore, FailedFileIsShownAndTheWindowStaysUsable) {
     ::unlink((dir / "gone.txt").c_str());
     admin.BitBtn1Click();
 
-    const auto boxes = prompts.CallsOf(PromptCall::Message);
+    const auto boxes = prompts.callsOf(PromptCall::Message);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "Invalid file format");
     EXPECT_EQ(boxes[0].title, "Error");
@@ -142,7 +142,7 @@ TEST_F(FileAdminCore, ClickDuringAnotherRunChangesNothing) {
     admin.SetDirectory(dir.path());
     Select("b.txt");
     admin.Memo1.Lines = {"earlier"};
-    prompts.Answer(MsgResult::Ok);
+    prompts.answer(MsgResult::Ok);
 
     // A drop is on its way when the window's button is pressed.
     bool clicked = false;
@@ -157,8 +157,8 @@ TEST_F(FileAdminCore, ClickDuringAnotherRunChangesNothing) {
     } log;
     pipeline.ProcessFile(dir / "a.txt", log, TPipelineCaller::DropWindow);
 
-    ASSERT_EQ(prompts.CallsOf(PromptCall::Message).size(), 1u);
-    EXPECT_EQ(prompts.Calls[0].text, EPipelineBusy().what());
+    ASSERT_EQ(prompts.callsOf(PromptCall::Message).size(), 1u);
+    EXPECT_EQ(prompts.calls[0].text, EPipelineBusy().what());
     EXPECT_EQ(admin.Memo1.Lines, Lines{"earlier"});
     EXPECT_TRUE(admin.ControlsEnabled());
     EXPECT_EQ(dir.List(), (Lines{"a.txt", "a.txt.lok", "b.txt"}));

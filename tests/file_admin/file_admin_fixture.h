@@ -39,7 +39,7 @@ inline void MakeMixedFolder(const TempDir& dir) {
 class HookedPrompts : public ScriptedPrompts {
 public:
     std::function<void()> OnFolder;
-    std::optional<std::string> Folder(const std::string& title, const std::string& pre) override {
+    std::optional<std::string> selectFolder(const std::string& title, const std::string& pre) override {
         if (OnFolder) OnFolder();
         return ScriptedPrompts::Folder(title, pre);
     }

@@ -23,14 +23,14 @@ namespace {
 
 class NoPrompts : public Prompts {
 public:
-    MsgResult MessageBox(const std::string& text, const std::string&, MsgIcon, MsgButtons) override {
+    MsgResult messageBox(const std::string& text, const std::string&, MsgIcon, MsgButtons) override {
         std::fprintf(stderr, "%s\n", text.c_str());
         return MsgResult::Ok;
     }
-    std::optional<std::string> Password(const std::string&, const std::string&, bool) override {
+    std::optional<std::string> enterPassword(const std::string&, const std::string&, bool) override {
         return std::nullopt;
     }
-    std::optional<std::string> Folder(const std::string&, const std::string&) override {
+    std::optional<std::string> selectFolder(const std::string&, const std::string&) override {
         return std::nullopt;
     }
 };

@@ -154,7 +154,7 @@ TEST_F(FileAdminWindow, EncryptSelectedWritesBesideItAndRelists) {
     EXPECT_EQ(ReadFile(dir / "a.txt.lok").size(), 112u);  // 100 -> 104 -> 112
     EXPECT_EQ(Items(form.ListBox1), Lines{"a.txt"});
     EXPECT_EQ(Items(form.ListBox2), Lines{"a.txt.lok"});
-    EXPECT_TRUE(prompts.Calls.empty());
+    EXPECT_TRUE(prompts.calls.empty());
 
     state.delorig.SetChecked(true);
     Select(form.ListBox1, "a.txt");
@@ -171,7 +171,7 @@ TEST_F(FileAdminWindow, DecryptIntoANewLocationWithTheControlsOffMeanwhile) {
     state.samelock.SetChecked(false);
     state.newlock.SetChecked(true);
     WatchControlsDuringRun();
-    prompts.ChooseFolder(out.path()).ChooseFolder(out / "new");
+    prompts.chooseFolder(out.path()).chooseFolder(out / "new");
     form.Logic().Update();
     Select(form.ListBox1, "a.txt");
     form.BitBtn1->click();
@@ -189,7 +189,7 @@ TEST_F(FileAdminWindow, DecryptIntoANewLocationWithTheControlsOffMeanwhile) {
                      "Decryption System 3 Complete.", "Decryption System 4 Not Set. Skipping.",
                      "Decrypted file copied to new location :", out / "new",
                      "Original File NOT Deleted", "Decryption Complete."}));
-    const auto folders = prompts.CallsOf(PromptCall::Folder);
+    const auto folders = prompts.callsOf(PromptCall::Folder);
     ASSERT_EQ(folders.size(), 2u);
     EXPECT_EQ(folders[1].title, "Please select the folder you wish to save your encrypted file in.");
     EXPECT_EQ(folders[1].text, out.path());  // the earlier choice is preselected
@@ -200,7 +200,7 @@ TEST_F(FileAdminWindow, DecryptIntoANewLocationWithTheControlsOffMeanwhile) {
                                                       form.ListBox1, form.ListBox2, form.BitBtn1,
                                                       form.BitBtn2})
         EXPECT_TRUE(w->isEnabled());
-    prompts.ExpectAllUsed();
+    prompts.expectAllUsed();
 }
 
 TEST_F(FileAdminWindow, CancelledPromptKeepsTheInput) {
@@ -208,7 +208,7 @@ TEST_F(FileAdminWindow, CancelledPromptKeepsTheInput) {
     state.samelock.SetChecked(false);
     state.newlock.SetChecked(true);
     state.delorig.SetChecked(true);
-    prompts.CancelFolder();
+    prompts.cancelFolder();
     form.Logic().Update();
     Select(form.ListBox1, "a.txt");
     form.BitBtn1->click();
@@ -231,7 +231,7 @@ TEST_F(FileAdminWindow, ButtonsWithoutASelectionChangeNothing) {
     Select(form.ListBox2, "b.lok");
     form.BitBtn1->click();
     EXPECT_EQ(MemoLines(form.Memo1), Lines{"last operation"});
-    EXPECT_TRUE(prompts.Calls.empty());
+    EXPECT_TRUE(prompts.calls.empty());
     EXPECT_EQ(dir.List(), (Lines{"a.txt", "b.lok"}));
 }
 

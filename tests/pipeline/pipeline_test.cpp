@@ -58,7 +58,7 @@ TEST_F(PipelineTest, EncryptAndDecryptLogLineForLine) {
                                  "Decrypted file copied to current location :", Folder(),
                                  "Original File NOT Deleted", "Decryption Complete."}));
     EXPECT_EQ(ReadFile(p), plain);
-    EXPECT_TRUE(prompts.Calls.empty());
+    EXPECT_TRUE(prompts.calls.empty());
     EXPECT_EQ(log.files.size(), 2u);
 }
 
@@ -127,7 +127,7 @@ TEST_F(PipelineTest, ResultNamesReplaceExistingFilesWithoutAQuestion) {
             EXPECT_EQ(ReadFile(dir / c.result).size(), 48u) << c.input;
         }
     }
-    EXPECT_TRUE(prompts.Calls.empty());
+    EXPECT_TRUE(prompts.calls.empty());
 }
 
 TEST_F(PipelineTest, DecryptsOnlyWithExactlyTheSystemsUsed) {
@@ -214,7 +214,7 @@ TEST_F(PipelineTest, NewLocationComesBeforeSameLocationAndPromptsPerFile) {
     state.newlock.SetChecked(true);
     WriteFile(dir / "a.txt", "A");
     WriteFile(dir / "b.txt", "B");
-    prompts.ChooseFolder(out + "/").ChooseFolder(out2);
+    prompts.chooseFolder(out + "/").chooseFolder(out2);
     auto results = pipeline.ProcessList({dir / "a.txt", dir / "b.txt"}, log,
                                         TPipelineCaller::DropWindow);
     ASSERT_EQ(results.size(), 2u);
@@ -228,19 +228,19 @@ TEST_F(PipelineTest, NewLocationComesBeforeSameLocationAndPromptsPerFile) {
     EXPECT_EQ(dir.List(out2), Lines{"b.txt.lok"});
     EXPECT_EQ(ReadFile(out + "/a.txt.lok"), ReadFile(dir / "a.txt.lok"));
 
-    auto calls = prompts.CallsOf(PromptCall::Folder);
+    auto calls = prompts.callsOf(PromptCall::Folder);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].title, kTitle);
     EXPECT_EQ(calls[1].text, out);  // opens at the folder chosen last
 
     // Decrypting into a new location only.
     state.samelock.SetChecked(false);
-    prompts.ChooseFolder(out);
+    prompts.chooseFolder(out);
     Run(dir / "a.txt.lok");
     EXPECT_EQ(ReadFile(out + "/a.txt"), "A");
     EXPECT_EQ(Lines(log.Last().begin() + 7, log.Last().begin() + 9),
               (Lines{"Decrypted file copied to new location :", out}));
-    prompts.ExpectAllUsed();
+    prompts.expectAllUsed();
 }
 
 TEST_F(PipelineTest, ACancelledPromptCopiesNothingThereAndKeepsTheInput) {
@@ -252,7 +252,7 @@ TEST_F(PipelineTest, ACancelledPromptCopiesNothingThereAndKeepsTheInput) {
     WriteFile(dir / "b.txt", "B");
     // The first file picks a folder; the second prompt is cancelled and must
     // neither reuse that folder nor write to "/" + name.
-    prompts.ChooseFolder(earlier).CancelFolder();
+    prompts.chooseFolder(earlier).cancelFolder();
     Run(dir / "a.txt");
     TFileResult r = Run(dir / "b.txt");
     EXPECT_EQ(r.Outcome, TFileOutcome::Failed);
@@ -373,7 +373,7 @@ TEST_F(PipelineTest, WorkFilesArePrivateAndGoneAfterSuccessAndFailure) {
 TEST_F(PipelineTest, ProgressClimbsToItsTotal) {
     SetPhrases("a", "b", "c", "d");
     state.newlock.SetChecked(true);
-    prompts.ChooseFolder(MakeFolder("out"));
+    prompts.chooseFolder(MakeFolder("out"));
     WriteFile(dir / "a", Pattern(3 << 20));
     std::uint64_t last = 0, total = 0;
     pipeline.OnProgress = [&](std::uint64_t d, std::uint64_t t) {

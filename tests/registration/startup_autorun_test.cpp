@@ -56,7 +56,7 @@ protected:
         startup.MainWindowCreated();
         startup.Timer1Timer();
         EXPECT_EQ(state.autorun.Checked(), autorunStored);
-        prompts.ExpectAllUsed();
+        prompts.expectAllUsed();
     }
 
     bool shownAtCreation = false;

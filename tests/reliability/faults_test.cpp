@@ -201,7 +201,7 @@ TEST_F(LiveFaultTest, ATargetFolderThatVanishesIsMadeAgain) {
     std::filesystem::create_directories(dir / "out/sub");
     state.newlock.SetChecked(true);
     state.samelock.SetChecked(false);
-    prompts.ChooseFolder(dir / "out/sub");
+    prompts.chooseFolder(dir / "out/sub");
     // Gone after the copy in, while the layer runs.
     auto r = RunWith(in, plain.size(), [&] { std::filesystem::remove_all(dir / "out"); });
     EXPECT_EQ(r.Outcome, TFileOutcome::Done) << r.Message;
@@ -221,7 +221,7 @@ TEST_F(LiveFaultTest, ATargetFolderThatCannotBeMadeAgainKeepsTheInput) {
     std::filesystem::create_directories(dir / "out/sub");
     state.newlock.SetChecked(true);
     state.samelock.SetChecked(false);
-    prompts.ChooseFolder(dir / "out/sub");
+    prompts.chooseFolder(dir / "out/sub");
     // The folder's parent becomes a file: the folder cannot come back.
     auto r = RunWith(in, plain.size(), [&] {
         std::filesystem::remove_all(dir / "out");

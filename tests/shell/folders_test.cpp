@@ -61,7 +61,7 @@ TEST(Directories, DesktopFromUserDirs) {
 
 TEST(BrowseFolder, RemembersTheLastChoiceAndSurvivesACancel) {
     ScriptedPrompts prompts;
-    prompts.ChooseFolder("/home/u/out/").CancelFolder().ChooseFolder("/srv");
+    prompts.chooseFolder("/home/u/out/").cancelFolder().chooseFolder("/srv");
     TJvBrowseFolder browse(prompts);
     browse.Title = "Pick";
     EXPECT_EQ(browse.Directory, "");
@@ -75,13 +75,13 @@ TEST(BrowseFolder, RemembersTheLastChoiceAndSurvivesACancel) {
     EXPECT_EQ(browse.Directory, "/srv");
 
     // Each prompt opened at the folder chosen before it.
-    auto calls = prompts.CallsOf(PromptCall::Folder);
+    auto calls = prompts.callsOf(PromptCall::Folder);
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].text, "");
     EXPECT_EQ(calls[1].text, "/home/u/out");
     EXPECT_EQ(calls[2].text, "/home/u/out");
     for (const auto& c : calls) EXPECT_EQ(c.title, "Pick");
-    prompts.ExpectAllUsed();
+    prompts.expectAllUsed();
 }
 
 TEST(WorkFolder, PrivateExclusiveAndGoneAfterwards) {

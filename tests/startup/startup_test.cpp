@@ -104,11 +104,11 @@ TEST_F(StartupTest, FirstStartAsksForPassphrasesThenSealsBothFiles) {
         state.ENBLOWFISH.Caption = "first phrase";
         state.firstrun.SetChecked(false);
     };
-    prompts.Answer(MsgResult::Ok);
+    prompts.answer(MsgResult::Ok);
     Start().Timer1Timer();
 
-    ASSERT_EQ(prompts.Calls.size(), 1u);
-    EXPECT_EQ(prompts.Calls[0], (PromptCall{PromptCall::Message, kFirstRunMessage, "Information",
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0], (PromptCall{PromptCall::Message, kFirstRunMessage, "Information",
                                             MsgIcon::Information, MsgButtons::Ok, false}));
     EXPECT_EQ(window.calls, (Calls{"setup", "minimize"}));
     EXPECT_TRUE(state.samelock.Checked());
@@ -125,7 +125,7 @@ TEST_F(StartupTest, FirstStartAsksForPassphrasesThenSealsBothFiles) {
 
 TEST_F(StartupTest, CancelledFirstSetupEndsOnlyAfterTheSequence) {
     window.onSetup = [&] { window.Terminate(); };
-    prompts.Answer(MsgResult::Ok);
+    prompts.answer(MsgResult::Ok);
     Start().Timer1Timer();
     EXPECT_EQ(window.calls, (Calls{"setup", "terminate", "minimize"}));
     EXPECT_EQ(Sealed().readString("Set", "firstrun.Checked", "?"), "True");
@@ -141,7 +141,7 @@ TEST_F(StartupTest, TheEndLeavesBothFilesWithIdenticalSealedBytes) {
     EXPECT_EQ(window.calls, (Calls{"minimize", "terminate"}));
     EXPECT_EQ(ReadFile(Ini()), ReadFile(Cfg()));
     EXPECT_EQ(Sealed().readString("Set", "ENDES.Caption", "?"), "changed while running");
-    EXPECT_TRUE(prompts.Calls.empty());
+    EXPECT_TRUE(prompts.calls.empty());
 }
 
 TEST_F(StartupTest, CommandLine) {
@@ -176,9 +176,9 @@ TEST_F(StartupTest, CommandLine) {
         std::remove(File("a.txt.lok").c_str());
         std::remove(File("b.txt.lok").c_str());
         window.calls.clear();
-        prompts.Calls.clear();
-        for (const std::string& e : c.entries) prompts.Enter(e);
-        for (std::size_t i = 0; i < c.messages.size(); ++i) prompts.Answer(MsgResult::Ok);
+        prompts.calls.clear();
+        for (const std::string& e : c.entries) prompts.enter(e);
+        for (std::size_t i = 0; i < c.messages.size(); ++i) prompts.answer(MsgResult::Ok);
         MainWindowState fresh{prompts};
         TPipeline freshPipeline{fresh};
         std::vector<std::string> arguments;
@@ -192,15 +192,15 @@ TEST_F(StartupTest, CommandLine) {
         EXPECT_EQ(ReadFile(File("a.txt")), "plain text");
         EXPECT_EQ(window.calls, c.calls);
         std::vector<std::string> messages;
-        for (const PromptCall& m : prompts.CallsOf(PromptCall::Message)) {
+        for (const PromptCall& m : prompts.callsOf(PromptCall::Message)) {
             messages.push_back(m.text);
             EXPECT_EQ(m.title, "Error");
             EXPECT_EQ(m.icon, MsgIcon::Error);
         }
         EXPECT_EQ(messages, c.messages);
-        for (const PromptCall& p : prompts.CallsOf(PromptCall::Password))
+        for (const PromptCall& p : prompts.callsOf(PromptCall::Password))
             EXPECT_EQ(p.title, "Please enter your password");
-        prompts.ExpectAllUsed();
+        prompts.expectAllUsed();
         if (c.calls.back() == "terminate") {
             EXPECT_EQ(ReadFile(Ini()), ReadFile(Cfg()));
             EXPECT_EQ(Sealed().readString("Set", "ENDRDL.Caption", "?"), "phrase");
@@ -251,7 +251,7 @@ TEST_F(StartupTest, WindowEventsSealOnlyOnceTheKeyIsSet) {
     state.ENDES.Caption = "set before a close";
     startup->MainWindowCloseQuery(true);
     EXPECT_EQ(Sealed().readString("Set", "ENDES.Caption", "?"), "set before a close");
-    EXPECT_TRUE(prompts.Calls.empty());
+    EXPECT_TRUE(prompts.calls.empty());
 }
 
 TEST_F(StartupTest, AnEndSignalReachesTheEventLoopAndTheEndSealsTheFile) {

@@ -6,10 +6,10 @@
 // under test goes on instead of hanging).
 //
 //   ScriptedPrompts prompts;
-//   prompts.Answer(MsgResult::Yes).Enter("secret").ChooseFolder("/tmp/out");
+//   prompts.answer(MsgResult::Yes).enter("secret").chooseFolder("/tmp/out");
 //   ... run the code ...
-//   EXPECT_EQ(prompts.Calls[0].text, "...");
-//   prompts.ExpectAllUsed();
+//   EXPECT_EQ(prompts.calls[0].text, "...");
+//   prompts.expectAllUsed();
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,8 @@
 namespace qm {
 
 struct PromptCall {
-    enum Kind { Message, Password, Folder };
+    enum class Kind { Message, Password, Folder };
+    using enum Kind;
     Kind kind = Message;
     // Message: text and title. Password: caption in title, initial entry in
     // text. Folder: title, and the preselected folder in text.
@@ -38,7 +39,7 @@ struct PromptCall {
 
 inline std::ostream& operator<<(std::ostream& os, const PromptCall& c) {
     static const char* const kinds[] = {"Message", "Password", "Folder"};
-    return os << kinds[c.kind] << "{text=\"" << c.text << "\", title=\"" << c.title
+    return os << kinds[static_cast<int>(c.kind)] << "{text=\"" << c.text << "\", title=\"" << c.title
               << "\", icon=" << static_cast<int>(c.icon)
               << ", buttons=" << static_cast<int>(c.buttons) << ", allowEmpty=" << c.allowEmpty
               << "}";
@@ -47,51 +48,51 @@ inline std::ostream& operator<<(std::ostream& os, const PromptCall& c) {
 class ScriptedPrompts : public Prompts {
 public:
     // Next message box answer (Ok for an OK box, Yes or No for a question).
-    ScriptedPrompts& Answer(MsgResult result) {
+    ScriptedPrompts& answer(MsgResult result) {
         messages_.push_back(result);
         return *this;
     }
     // Next password prompt: the entry typed, or a cancel.
-    ScriptedPrompts& Enter(std::string entry) {
+    ScriptedPrompts& enter(std::string entry) {
         passwords_.push_back(std::move(entry));
         return *this;
     }
-    ScriptedPrompts& CancelPassword() {
+    ScriptedPrompts& cancelPassword() {
         passwords_.push_back(std::nullopt);
         return *this;
     }
     // Next folder prompt: the folder chosen, or a cancel.
-    ScriptedPrompts& ChooseFolder(std::string folder) {
+    ScriptedPrompts& chooseFolder(std::string folder) {
         folders_.push_back(std::move(folder));
         return *this;
     }
-    ScriptedPrompts& CancelFolder() {
+    ScriptedPrompts& cancelFolder() {
         folders_.push_back(std::nullopt);
         return *this;
     }
 
-    std::vector<PromptCall> Calls;
+    std::vector<PromptCall> calls;
 
     // Every call of one kind, in order.
-    std::vector<PromptCall> CallsOf(PromptCall::Kind kind) const {
+    std::vector<PromptCall> callsOf(PromptCall::Kind kind) const {
         std::vector<PromptCall> out;
-        for (const auto& c : Calls)
+        for (const auto& c : calls)
             if (c.kind == kind) out.push_back(c);
         return out;
     }
 
-    std::size_t Unused() const { return messages_.size() + passwords_.size() + folders_.size(); }
-    void ExpectAllUsed() const {
+    std::size_t unused() const { return messages_.size() + passwords_.size() + folders_.size(); }
+    void expectAllUsed() const {
         EXPECT_EQ(messages_.size(), 0u) << "message box answers left unused";
         EXPECT_EQ(passwords_.size(), 0u) << "password answers left unused";
         EXPECT_EQ(folders_.size(), 0u) << "folder answers left unused";
     }
 
-    MsgResult MessageBox(const std::string& text, const std::string& title, MsgIcon icon,
+    MsgResult messageBox(const std::string& text, const std::string& title, MsgIcon icon,
                          MsgButtons buttons) override {
-        Calls.push_back({PromptCall::Message, text, title, icon, buttons, false});
+        calls.push_back({PromptCall::Message, text, title, icon, buttons, false});
         if (messages_.empty()) {
-            ADD_FAILURE() << "unexpected message box: " << Calls.back();
+            ADD_FAILURE() << "unexpected message box: " << calls.back();
             return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
         }
         MsgResult r = messages_.front();
@@ -99,12 +100,13 @@ public:
         return r;
     }
 
-    std::optional<std::string> Password(const std::string& caption, const std::string& initial,
-                                        bool allowEmpty) override {
-        Calls.push_back({PromptCall::Password, initial, caption, MsgIcon::Question,
+    std::optional<std::string> enterPassword(const std::string& caption,
+                                             const std::string& initial,
+                                             bool allowEmpty) override {
+        calls.push_back({PromptCall::Password, initial, caption, MsgIcon::Question,
                          MsgButtons::Ok, allowEmpty});
         if (passwords_.empty()) {
-            ADD_FAILURE() << "unexpected password prompt: " << Calls.back();
+            ADD_FAILURE() << "unexpected password prompt: " << calls.back();
             return std::nullopt;
         }
         auto r = std::move(passwords_.front());
@@ -112,12 +114,12 @@ public:
         return r;
     }
 
-    std::optional<std::string> Folder(const std::string& title,
-                                      const std::string& preselect) override {
-        Calls.push_back({PromptCall::Folder, preselect, title, MsgIcon::Question, MsgButtons::Ok,
+    std::optional<std::string> selectFolder(const std::string& title,
+                                            const std::string& preselect) override {
+        calls.push_back({PromptCall::Folder, preselect, title, MsgIcon::Question, MsgButtons::Ok,
                          false});
         if (folders_.empty()) {
-            ADD_FAILURE() << "unexpected folder prompt: " << Calls.back();
+            ADD_FAILURE() << "unexpected folder prompt: " << calls.back();
             return std::nullopt;
         }
         auto r = std::move(folders_.front());

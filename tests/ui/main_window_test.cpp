@@ -31,7 +31,7 @@ class MainWindowTest : public UiTest {
         // Start-up (nothing to do here) runs at the timer's first tick.
         ASSERT_TRUE(WaitFor([&] { return !form1->Commands.Busy(); }));
     }
-    void TearDown() override { prompts.ExpectAllUsed(); }
+    void TearDown() override { prompts.expectAllUsed(); }
 
     // Drags `files` over Panel1 and drops them the way a file manager does.
     Qt::DropAction Drop(const QStringList& files, Qt::DropActions offered) {
@@ -179,11 +179,11 @@ TEST_F(MainWindowTest, FailedFileEndsTheDropAndShowsItsError) {
     form1->State.ENDES.Caption = "des";
     WriteFile(dir / "empty.lok", "");
     WriteFile(dir / "next.txt", "never reached");
-    prompts.Answer(MsgResult::Ok);
+    prompts.answer(MsgResult::Ok);
     Drop({QString::fromStdString(dir / "empty.lok"), QString::fromStdString(dir / "next.txt")},
          Qt::CopyAction);
-    ASSERT_TRUE(WaitFor([&] { return !prompts.Calls.empty(); }));
-    EXPECT_EQ(prompts.Calls[0],
+    ASSERT_TRUE(WaitFor([&] { return !prompts.calls.empty(); }));
+    EXPECT_EQ(prompts.calls[0],
               (PromptCall{PromptCall::Message, "Invalid file format", "Quill Mark Encryptor",
                           MsgIcon::Error, MsgButtons::Ok}));
     EXPECT_FALSE(Exists(dir / "next.txt.lok"));

@@ -20,7 +20,7 @@ namespace {
 
 // Types text the way a keyboard does, one character per key press; QTest's
 // own typing knows ASCII only.
-void Type(QWidget* w, const QString& text) {
+void typeText(QWidget* w, const QString& text) {
     for (QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &press);
@@ -31,7 +31,7 @@ class PromptsTest : public UiTest {
   protected:
     // Runs `step` on the modal dialog once it is open.
     template <class Dialog>
-    static void WhenOpen(std::function<void(Dialog*)> step) {
+    static void whenOpen(std::function<void(Dialog*)> step) {
         QTimer::singleShot(0, [step] {
             auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
             ASSERT_NE(d, nullptr);
@@ -41,64 +41,63 @@ class PromptsTest : public UiTest {
     QtPrompts prompts;
 };
 
-TEST_F(PromptsTest, PasswordFormLayoutAndMaskedEntry) {
-    WhenOpen<TPasswordForm>([](TPasswordForm* f) {
+TEST_F(PromptsTest, PasswordPromptLayoutAndMaskedEntry) {
+    whenOpen<PasswordPromptWindow>([](PasswordPromptWindow* f) {
         EXPECT_EQ(f->windowTitle(), "Enter passphrase for method 1");
         EXPECT_EQ(f->size(), QSize(269, 117));
-        EXPECT_EQ(f->Bevel->geometry(), QRect(12, 8, 244, 68));
-        EXPECT_EQ(f->KeyImage->geometry(), QRect(28, 24, 42, 42));
-        EXPECT_EQ(f->PasswordLabel->geometry(), QRect(77, 22, 162, 15));
-        EXPECT_EQ(f->PasswordLabel->text(), "&Enter password:");
-        EXPECT_EQ(f->PasswordLabel->buddy(), f->PasswordEdit);
-        EXPECT_EQ(f->PasswordEdit->geometry(), QRect(77, 39, 162, 21));
-        EXPECT_EQ(f->OKButton->geometry(), QRect(96, 86, 78, 23));
-        EXPECT_EQ(f->CancelButton->geometry(), QRect(179, 86, 78, 23));
-        EXPECT_TRUE(f->OKButton->isDefault());
-        EXPECT_TRUE(f->HelpButton->isHidden());
-        EXPECT_EQ(f->PasswordEdit->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(f->PasswordEdit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter,
-                                                      nullptr, f->PasswordEdit),
+        EXPECT_EQ(f->bevel->geometry(), QRect(12, 8, 244, 68));
+        EXPECT_EQ(f->keyImage->geometry(), QRect(28, 24, 42, 42));
+        EXPECT_EQ(f->passwordLabel->geometry(), QRect(77, 22, 162, 15));
+        EXPECT_EQ(f->passwordLabel->text(), "&Enter password:");
+        EXPECT_EQ(f->passwordLabel->buddy(), f->passwordEdit);
+        EXPECT_EQ(f->passwordEdit->geometry(), QRect(77, 39, 162, 21));
+        EXPECT_EQ(f->okButton->geometry(), QRect(96, 86, 78, 23));
+        EXPECT_EQ(f->cancelButton->geometry(), QRect(179, 86, 78, 23));
+        EXPECT_TRUE(f->okButton->isDefault());
+        EXPECT_EQ(f->passwordEdit->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(f->passwordEdit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter,
+                                                      nullptr, f->passwordEdit),
                   '*');
-        EXPECT_TRUE(f->PasswordEdit->text().isEmpty());
-        EXPECT_FALSE(f->OKButton->isEnabled()) << "OK without text";
-        Type(f->PasswordEdit, QString::fromUtf8("Café €5"));
-        Type(f->PasswordEdit, QString::fromUtf8("日本"));  // no Windows-1252 byte
-        EXPECT_EQ(f->PasswordEdit->text(), QString::fromUtf8("Café €5"));
-        EXPECT_TRUE(f->OKButton->isEnabled());
-        f->OKButton->click();
+        EXPECT_TRUE(f->passwordEdit->text().isEmpty());
+        EXPECT_FALSE(f->okButton->isEnabled()) << "OK without text";
+        typeText(f->passwordEdit, QString::fromUtf8("Café €5"));
+        typeText(f->passwordEdit, QString::fromUtf8("日本"));  // no Windows-1252 byte
+        EXPECT_EQ(f->passwordEdit->text(), QString::fromUtf8("Café €5"));
+        EXPECT_TRUE(f->okButton->isEnabled());
+        f->okButton->click();
     });
-    EXPECT_EQ(prompts.Password("Enter passphrase for method 1", "", false),
+    EXPECT_EQ(prompts.enterPassword("Enter passphrase for method 1", "", false),
               std::string("Caf\xE9 \x80"
                           "5"));
 }
 
 TEST_F(PromptsTest, PastedLineBreaksAreDropped) {
-    WhenOpen<TPasswordForm>([](TPasswordForm* f) {
+    whenOpen<PasswordPromptWindow>([](PasswordPromptWindow* f) {
         // As a passphrase copied with its line from a text file arrives.
-        f->PasswordEdit->insert(QStringLiteral("pass\nphrase\r\n"));
-        EXPECT_EQ(f->PasswordEdit->text(), QStringLiteral("passphrase"));
-        f->OKButton->click();
+        f->passwordEdit->insert(QStringLiteral("pass\nphrase\r\n"));
+        EXPECT_EQ(f->passwordEdit->text(), QStringLiteral("passphrase"));
+        f->okButton->click();
     });
-    EXPECT_EQ(prompts.Password("Password", "", false), std::string("passphrase"));
+    EXPECT_EQ(prompts.enterPassword("Password", "", false), std::string("passphrase"));
 }
 
 TEST_F(PromptsTest, PasswordCancelAndInitialText) {
-    WhenOpen<TPasswordForm>([](TPasswordForm* f) {
-        EXPECT_EQ(f->PasswordEdit->text(), QString::fromUtf8("ä1"));
-        EXPECT_TRUE(f->OKButton->isEnabled());
+    whenOpen<PasswordPromptWindow>([](PasswordPromptWindow* f) {
+        EXPECT_EQ(f->passwordEdit->text(), QString::fromUtf8("ä1"));
+        EXPECT_TRUE(f->okButton->isEnabled());
         QTest::keyClick(f, Qt::Key_Escape);
     });
-    EXPECT_EQ(prompts.Password("Password",
+    EXPECT_EQ(prompts.enterPassword("Password",
                                "\xE4"
                                "1",
                                false),
               std::nullopt);
 
-    WhenOpen<TPasswordForm>([](TPasswordForm* f) {
-        EXPECT_TRUE(f->OKButton->isEnabled()) << "empty entries allowed here";
-        QTest::keyClick(f->PasswordEdit, Qt::Key_Return);
+    whenOpen<PasswordPromptWindow>([](PasswordPromptWindow* f) {
+        EXPECT_TRUE(f->okButton->isEnabled()) << "empty entries allowed here";
+        QTest::keyClick(f->passwordEdit, Qt::Key_Return);
     });
-    EXPECT_EQ(prompts.Password("Password", "", true), std::string());
+    EXPECT_EQ(prompts.enterPassword("Password", "", true), std::string());
 }
 
 TEST_F(PromptsTest, MessageBoxesShowTheTextPlainWithTheirTitleIconAndButtons) {
@@ -116,7 +115,7 @@ TEST_F(PromptsTest, MessageBoxesShowTheTextPlainWithTheirTitleIconAndButtons) {
          MsgResult::No},
     };
     for (const Case& c : cases) {
-        WhenOpen<QMessageBox>([&c](QMessageBox* box) {
+        whenOpen<QMessageBox>([&c](QMessageBox* box) {
             EXPECT_EQ(box->windowTitle(), "Confirm");
             EXPECT_EQ(box->icon(), c.qicon);
             EXPECT_EQ(box->textFormat(), Qt::PlainText);
@@ -126,12 +125,12 @@ TEST_F(PromptsTest, MessageBoxesShowTheTextPlainWithTheirTitleIconAndButtons) {
                                                   : QMessageBox::Yes | QMessageBox::No);
             box->button(c.press)->click();
         });
-        EXPECT_EQ(prompts.MessageBox("Line one <b>x</b>\n\rline two", "Confirm", c.icon, c.buttons),
+        EXPECT_EQ(prompts.messageBox("Line one <b>x</b>\n\rline two", "Confirm", c.icon, c.buttons),
                   c.want);
     }
     // Esc on a question is No.
-    WhenOpen<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
-    EXPECT_EQ(prompts.MessageBox("?", "Confirm", MsgIcon::Question, MsgButtons::YesNo),
+    whenOpen<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    EXPECT_EQ(prompts.messageBox("?", "Confirm", MsgIcon::Question, MsgButtons::YesNo),
               MsgResult::No);
 }
 
@@ -139,19 +138,19 @@ TEST_F(PromptsTest, FolderPromptTellsACancelFromAChoice) {
     TempDir dir;
     std::filesystem::create_directory(dir / "out");
     const std::string title = "Please select the folder you wish to save your encrypted file in.";
-    WhenOpen<QFileDialog>([&](QFileDialog* d) {
+    whenOpen<QFileDialog>([&](QFileDialog* d) {
         EXPECT_EQ(d->windowTitle().toStdString(), title);
         EXPECT_EQ(d->directory().absolutePath().toStdString(), dir.path());
         d->reject();
     });
-    EXPECT_EQ(prompts.Folder(title, dir.path()), std::nullopt);
+    EXPECT_EQ(prompts.selectFolder(title, dir.path()), std::nullopt);
 
-    WhenOpen<QFileDialog>([&](QFileDialog* d) {
+    whenOpen<QFileDialog>([&](QFileDialog* d) {
         d->setDirectory(QString::fromStdString(dir / "out"));
         d->selectFile(QString::fromStdString(dir / "out"));
         QMetaObject::invokeMethod(d, "accept");
     });
-    EXPECT_EQ(prompts.Folder(title, dir.path()), dir / "out");
+    EXPECT_EQ(prompts.selectFolder(title, dir.path()), dir / "out");
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ class UiTest : public ::testing::Test {
         (void)app;
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::setApplicationDisplayName(QStringLiteral("Quill Mark Encryptor"));
-        InitDesktopResources();
+        initDesktopResources();
     }
 
     // Lets the event loop run until `done` holds or the time is up.
