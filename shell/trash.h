@@ -1,0 +1,53 @@
+#pragma once
+// Moving a file into the user's trash the way desktop file managers do
+// (freedesktop.org Trash 1.0), so that a file manager lists it and can put it
+// back. Files on the home file system go to the home trash; files elsewhere go
+// to a trash at the top of their own file system. A file is only ever renamed
+// into a trash, never copied: whenever that cannot happen, it stays where it
+// was.
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+struct TrashResult {
+    bool ok = false;
+    // The trash that took the file, e.g. "/home/ann/.local/share/Trash".
+    std::string trashFolder;
+    // Where the file is now: trashFolder + "/files/" + the name it got there.
+    std::string trashedPath;
+    // Why the file was not moved, in plain words; empty on success.
+    std::string error;
+};
+
+// Moves `path` (relative to the working folder, or absolute) into the trash. A
+// symbolic link goes as the link itself. On failure nothing has changed.
+TrashResult moveToTrash(const std::string& path);
+
+// The steps of moveToTrash on their own, for callers and tests that hold a
+// folder as the top of a file system.
+
+// The top of the file system holding the existing folder `folder` (absolute,
+// without links): its highest ancestor on the same device.
+std::string topDirectoryOf(const std::string& folder);
+
+// The trash for user `uid` at the top directory `topdir`, created as needed:
+// topdir/.Trash/uid when topdir/.Trash is a real folder with the sticky bit,
+// else topdir/.Trash-uid, which must be a real folder owned by `uid`. Empty,
+// with `error` set, when neither can be used.
+std::string topDirectoryTrash(const std::string& topdir, uid_t uid, std::string& error);
+
+// Moves `path` (absolute, its folder without links) into the existing trash
+// folder `trashFolder`. Its original place is recorded relative to `topdir`
+// when `path` lies below it, else absolute (the home trash passes "").
+TrashResult moveIntoTrash(const std::string& path, const std::string& trashFolder,
+                          const std::string& topdir);
+
+// A path as a .trashinfo "Path=" value: every byte but letters, digits,
+// "-._~" and "/" as %XX.
+std::string encodeTrashPath(std::string_view path);
+
+}  // namespace qm

@@ -1,0 +1,459 @@
+#include "shell/trash.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+using namespace qm;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+// Blanks, percent signs, quotes, a newline, UTF-8 and a byte that is not
+// UTF-8, and characters a URL reserves.
+const std::string kAwkwardName = "a b%c 'q' \"d\"\n\xC3\xBC\xFF#?;=&+.txt";
+const std::string kAwkwardEncoded =
+    "a%20b%25c%20%27q%27%20%22d%22%0A%C3%BC%FF%23%3F%3B%3D%26%2B.txt";
+
+std::string decodeTrashPath(const std::string& encoded) {
+    std::string out;
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        if (encoded[i] == '%' && i + 2 < encoded.size()) {
+            out += static_cast<char>(std::stoi(encoded.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += encoded[i];
+        }
+    }
+    return out;
+}
+
+std::string nameOf(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+std::string recordOf(const TrashResult& r) {
+    return ReadFile(r.trashFolder + "/info/" + nameOf(r.trashedPath) + ".trashinfo");
+}
+
+// The Path= value of a record; fails the test when the record is malformed.
+std::string recordedPath(const std::string& record) {
+    static const std::regex shape(
+        "\\[Trash Info\\]\n"
+        "Path=([^\n]*)\n"
+        "DeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n");
+    std::smatch m;
+    EXPECT_TRUE(std::regex_match(record, m, shape)) << record;
+    return m.size() > 1 ? m[1].str() : "";
+}
+
+// Puts a trashed file back the way a file manager does: by its record alone.
+std::string restore(const TrashResult& r, const std::string& topdir = "") {
+    const std::string infoFile = r.trashFolder + "/info/" + nameOf(r.trashedPath) + ".trashinfo";
+    std::string original = decodeTrashPath(recordedPath(ReadFile(infoFile)));
+    if (original[0] != '/') original = topdir + "/" + original;
+    if (::rename(r.trashedPath.c_str(), original.c_str()) != 0) return "";
+    ::unlink(infoFile.c_str());
+    return original;
+}
+
+class InFolder {
+  public:
+    explicit InFolder(const std::string& folder) : old_(::getcwd(nullptr, 0)) {
+        EXPECT_EQ(::chdir(folder.c_str()), 0);
+    }
+    ~InFolder() {
+        EXPECT_EQ(::chdir(old_), 0);
+        std::free(old_);
+    }
+
+  private:
+    char* old_;
+};
+
+// A home folder and a data folder of our own; the data folder (and so the
+// trash) does not exist yet.
+class HomeTrash : public ::testing::Test {
+  protected:
+    HomeTrash() {
+        std::filesystem::create_directories(work);
+        std::filesystem::create_directories(root / "home");
+    }
+
+    TempDir root;
+    ScopedEnv home{"HOME", root / "home"};
+    ScopedEnv dataHome{"XDG_DATA_HOME", root / "data"};
+    const std::string trash = root / "data/Trash";
+    const std::string work = root / "work";
+};
+
+// A time zone for one scope; the C library rereads it on both ends.
+class TimeZone {
+  public:
+    explicit TimeZone(const std::string& zone) : env_(std::in_place, "TZ", zone) { ::tzset(); }
+    ~TimeZone() {
+        env_.reset();
+        ::tzset();
+    }
+
+  private:
+    std::optional<ScopedEnv> env_;
+};
+
+TEST_F(HomeTrash, MovesAFileAndWritesItsRecordInLocalTime) {
+    WriteFile(work + "/notes.txt", Pattern(3000));
+    // Half an hour off any whole-hour zone: a date in UTC would show.
+    TimeZone zone("QMT-5:30");
+    const std::time_t before = std::time(nullptr);
+    TrashResult r;
+    {
+        InFolder in(work);
+        r = moveToTrash("notes.txt");  // relative: recorded as the absolute path
+    }
+    const std::time_t after = std::time(nullptr);
+
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.trashFolder, trash);
+    EXPECT_EQ(r.trashedPath, trash + "/files/notes.txt");
+    EXPECT_FALSE(Exists(work + "/notes.txt"));
+    EXPECT_EQ(ReadFile(r.trashedPath), Pattern(3000));
+    for (const char* folder : {"", "/files", "/info"})
+        EXPECT_EQ(ModeOf(trash + folder), 0700u) << folder;
+
+    const std::string record = recordOf(r);
+    EXPECT_EQ(recordedPath(record), work + "/notes.txt");
+    std::tm date{};
+    ASSERT_TRUE(
+        ::strptime(record.c_str() + record.find("DeletionDate=") + 13, "%Y-%m-%dT%H:%M:%S", &date));
+    const std::time_t asIfUtc = ::timegm(&date) - (5 * 3600 + 1800);
+    EXPECT_GE(asIfUtc, before);
+    EXPECT_LE(asIfUtc, after);
+}
+
+TEST_F(HomeTrash, SameNamesLandUnderDistinctNamesAndStrayEntriesAreLeftAlone) {
+    // Leftovers take names in either half of the trash.
+    std::filesystem::create_directories(trash + "/files");
+    std::filesystem::create_directories(trash + "/info");
+    WriteFile(trash + "/files/x.2", "stray file");
+    WriteFile(trash + "/info/x.3.trashinfo", "stray record");
+
+    std::vector<std::string> names;
+    for (const char* folder : {"a", "b", "c"}) {
+        std::filesystem::create_directories(work + "/" + folder);
+        const std::string path = work + "/" + folder + "/x";
+        WriteFile(path, folder);
+        TrashResult r = moveToTrash(path);
+        ASSERT_TRUE(r.ok) << r.error;
+        names.push_back(nameOf(r.trashedPath));
+        EXPECT_EQ(ReadFile(r.trashedPath), folder);
+        EXPECT_EQ(recordedPath(recordOf(r)), path);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"x", "x.4", "x.5"}));
+    EXPECT_EQ(ReadFile(trash + "/files/x.2"), "stray file");
+    EXPECT_EQ(ReadFile(trash + "/info/x.3.trashinfo"), "stray record");
+}
+
+TEST_F(HomeTrash, LongestNamesAreShortenedInTheTrashButRecordedWhole) {
+    // 255 bytes, two-byte characters: name.trashinfo would not fit a folder
+    // entry, and a cut must not split a character.
+    std::string name;
+    for (int i = 0; i < 127; ++i) name += "\xC3\xA9";
+    name += "z";
+    for (const char* folder : {"a", "b"}) {
+        std::filesystem::create_directories(work + "/" + folder);
+        const std::string path = work + "/" + folder + "/" + name;
+        WriteFile(path, folder);
+        TrashResult r = moveToTrash(path);
+        ASSERT_TRUE(r.ok) << r.error;
+        const std::string stored = nameOf(r.trashedPath);
+        EXPECT_LE(stored.size() + 10, 255u);
+        const std::string head = stored.substr(0, stored.find('.'));
+        EXPECT_THAT(name, StartsWith(head));
+        EXPECT_EQ(head.size() % 2, 0u) << "a character was cut: " << stored;
+        EXPECT_EQ(decodeTrashPath(recordedPath(recordOf(r))), path);
+        EXPECT_EQ(restore(r), path);
+        EXPECT_EQ(ReadFile(path), folder);
+    }
+}
+
+TEST_F(HomeTrash, AwkwardNamesAreEncodedAndRestoreToTheirBytes) {
+    const std::string path = work + "/" + kAwkwardName;
+    WriteFile(path, Pattern(777));
+    TrashResult r = moveToTrash(path);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(nameOf(r.trashedPath), kAwkwardName);
+    EXPECT_EQ(recordedPath(recordOf(r)), encodeTrashPath(work) + "/" + kAwkwardEncoded);
+    EXPECT_EQ(restore(r), path);
+    EXPECT_EQ(ReadFile(path), Pattern(777));
+}
+
+TEST_F(HomeTrash, ALinkGoesAsTheLinkItself) {
+    WriteFile(work + "/target", "kept");
+    ASSERT_EQ(::symlink("target", (work + "/link").c_str()), 0);
+    TrashResult r = moveToTrash(work + "/link");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(std::filesystem::read_symlink(r.trashedPath), "target");
+    EXPECT_EQ(ReadFile(work + "/target"), "kept");
+    EXPECT_EQ(recordedPath(recordOf(r)), work + "/link");
+}
+
+TEST_F(HomeTrash, FailuresLeaveTheFileWhereItWasAndNoRecord) {
+    WriteFile(work + "/f", "still here");
+    struct Case {
+        const char* what;
+        std::string path;
+        std::function<void()> prepare;
+        const char* reason;
+    };
+    const std::string elsewhere = root / "elsewhere";
+    const std::vector<Case> cases = {
+        {"missing file", work + "/missing", [] {}, "No such file or directory"},
+        {"missing folder", work + "/nope/f", [] {}, "No such file or directory"},
+        {"no file name", work + "/.", [] {}, "It names no file"},
+        {"data folder is a file", work + "/f", [&] { WriteFile(root / "data", ""); },
+         "Not a directory"},
+        {"files/ is a link", work + "/f",
+         [&] {
+             std::filesystem::create_directories(trash);
+             std::filesystem::create_directories(elsewhere);
+             ::symlink(elsewhere.c_str(), (trash + "/files").c_str());
+         },
+         "files is not a folder"},
+        // Passes every check; only the rename itself fails.
+        {"folder into its own trash", root / "data",
+         [&] { std::filesystem::create_directories(trash); }, "It cannot be moved into"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(root / "data");
+        std::filesystem::remove_all(elsewhere);
+        c.prepare();
+        TrashResult r = moveToTrash(c.path);
+        EXPECT_FALSE(r.ok);
+        EXPECT_THAT(r.error, StartsWith("Cannot move \""));
+        EXPECT_THAT(r.error, HasSubstr(c.reason));
+        EXPECT_EQ(r.trashedPath, "");
+        EXPECT_EQ(ReadFile(work + "/f"), "still here");
+        if (Exists(trash + "/info")) {
+            EXPECT_EQ(root.List(trash + "/info"), std::vector<std::string>{});
+        }
+        if (Exists(elsewhere)) {
+            EXPECT_EQ(root.List(elsewhere), std::vector<std::string>{});
+        }
+    }
+}
+
+TEST(TopDirectoryTrash, PicksASharedStickyTrashOrItsOwnAndRefusesPlantedOnes) {
+    const uid_t me = ::getuid();
+    const uid_t other = me + 1;
+    const auto own = [](uid_t uid) { return ".Trash-" + std::to_string(uid); };
+    struct Case {
+        const char* what;
+        uid_t uid;
+        std::function<void(const std::string& top)> prepare;
+        std::string chosen;  // relative to the top; "" when refused
+    };
+    const std::vector<Case> cases = {
+        {"nothing there yet", me, [](auto&) {}, own(me)},
+        {"own trash already there", me,
+         [&](auto& top) { ::mkdir((top + "/" + own(me)).c_str(), 0700); }, own(me)},
+        {"shared sticky .Trash", me, [](auto& top) { ::mkdir((top + "/.Trash").c_str(), 01777); },
+         ".Trash/" + std::to_string(me)},
+        {"shared .Trash without the sticky bit", me,
+         [](auto& top) { ::mkdir((top + "/.Trash").c_str(), 0777); }, own(me)},
+        {".Trash is a link to a sticky folder", me,
+         [](auto& top) {
+             ::mkdir((top + "/other").c_str(), 01777);
+             ::symlink("other", (top + "/.Trash").c_str());
+         },
+         own(me)},
+        {"our part of the shared trash is a link", me,
+         [&](auto& top) {
+             ::mkdir((top + "/.Trash").c_str(), 01777);
+             ::mkdir((top + "/other").c_str(), 0700);
+             ::symlink("../other", (top + "/.Trash/" + std::to_string(me)).c_str());
+         },
+         own(me)},
+        {"own trash is a link", me,
+         [&](auto& top) {
+             ::mkdir((top + "/other").c_str(), 0700);
+             ::symlink("other", (top + "/" + own(me)).c_str());
+         },
+         ""},
+        {"own trash is a file", me, [&](auto& top) { WriteFile(top + "/" + own(me), ""); }, ""},
+        {"own trash belongs to another user", other,
+         [&](auto& top) { ::mkdir((top + "/" + own(other)).c_str(), 0700); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir top;
+        c.prepare(top.path());
+        std::string error;
+        const std::string chosen = topDirectoryTrash(top.path(), c.uid, error);
+        if (c.chosen.empty()) {
+            EXPECT_EQ(chosen, "");
+            EXPECT_THAT(error, HasSubstr(top / own(c.uid)));
+        } else {
+            EXPECT_EQ(chosen, top / c.chosen);
+            struct stat st {};
+            ASSERT_EQ(::lstat(chosen.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISDIR(st.st_mode));
+            EXPECT_EQ(st.st_mode & 07777, 0700u);
+        }
+        // Nothing was made through a planted link.
+        if (Exists(top / "other")) {
+            EXPECT_EQ(top.List(top / "other"), std::vector<std::string>{});
+        }
+    }
+}
+
+TEST(TopDirectoryTrash, RecordsThePathRelativeToTheTopDirectory) {
+    TempDir top;
+    std::string error;
+    const std::string trash = topDirectoryTrash(top.path(), ::getuid(), error);
+    ASSERT_NE(trash, "") << error;
+    std::filesystem::create_directories(top / "sub dir");
+    const std::string path = top / ("sub dir/" + kAwkwardName);
+    WriteFile(path, "moved");
+
+    TrashResult r = moveIntoTrash(path, trash, top.path());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.trashFolder, trash);
+    EXPECT_EQ(recordedPath(recordOf(r)), "sub%20dir/" + kAwkwardEncoded);
+    EXPECT_EQ(restore(r, top.path()), path);
+    EXPECT_EQ(ReadFile(path), "moved");
+
+    // A file outside the top directory keeps its absolute path.
+    TempDir outside;
+    WriteFile(outside / "f", "x");
+    r = moveIntoTrash(outside / "f", trash, top / "sub dir");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(recordedPath(recordOf(r)), encodeTrashPath(outside / "f"));
+}
+
+// A second file system that needs no privileges: /dev/shm is a tmpfs on most
+// systems. Skipped where it is missing or on the same device as the temporary
+// folder.
+TEST(TopDirectoryTrash, AFileOnAnotherFileSystemGoesToTheTrashAtItsTop) {
+    struct stat shm {
+    }, tmp{};
+    const std::string base = "/dev/shm";
+    if (::stat(base.c_str(), &shm) != 0 || ::access(base.c_str(), W_OK) != 0)
+        GTEST_SKIP() << base << " is not available";
+    TempDir home;
+    ASSERT_EQ(::stat(home.path().c_str(), &tmp), 0);
+    if (shm.st_dev == tmp.st_dev)
+        GTEST_SKIP() << base << " is on the same file system as " << home.path();
+    ScopedEnv dataHome("XDG_DATA_HOME", home / "data");
+    std::unique_ptr<TempDir> elsewhere;
+    {
+        ScopedEnv tmpdir("TMPDIR", base);
+        elsewhere = std::make_unique<TempDir>();
+    }
+    const std::string top = topDirectoryOf(elsewhere->path());
+    ASSERT_EQ(top, base);
+    const std::string path = *elsewhere / "notes.txt";
+    WriteFile(path, "on tmpfs");
+
+    TrashResult r = moveToTrash(path);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_THAT(r.trashFolder, ::testing::AnyOf(base + "/.Trash-" + std::to_string(::getuid()),
+                                                base + "/.Trash/" + std::to_string(::getuid())));
+    EXPECT_EQ(recordedPath(recordOf(r)), nameOf(elsewhere->path()) + "/notes.txt");
+    EXPECT_FALSE(Exists(home / "data/Trash"));
+    EXPECT_EQ(restore(r, top), path);
+    EXPECT_EQ(ReadFile(path), "on tmpfs");
+    // Leave the shared place as found; folders another run still uses stay.
+    for (const char* folder : {"/files", "/info", ""}) ::rmdir((r.trashFolder + folder).c_str());
+}
+
+std::string shellQuoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// Output and exit status of a shell command.
+std::pair<std::string, int> run(const std::string& command) {
+    std::string output;
+    std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return {output, -1};
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    return {output, ::pclose(pipe)};
+}
+
+bool installed(const char* tool) {
+    return run(std::string("command -v ") + tool).second == 0;
+}
+
+// The same name trashed by GLib's own writer and by ours gives the same record.
+TEST_F(HomeTrash, RecordsMatchWhatGlibWrites) {
+    if (!installed("gio")) GTEST_SKIP() << "gio is not installed";
+    for (const char* folder : {"ours", "glib"}) {
+        std::filesystem::create_directories(work + "/" + folder);
+        WriteFile(work + "/" + folder + "/" + kAwkwardName, folder);
+    }
+    TrashResult r = moveToTrash(work + "/ours/" + kAwkwardName);
+    ASSERT_TRUE(r.ok) << r.error;
+    const auto [output, status] = run("gio trash " + shellQuoted(work + "/glib/" + kAwkwardName));
+    ASSERT_EQ(status, 0) << output;
+
+    std::map<std::string, std::string> paths;  // folder -> Path= value
+    for (const std::string& info : root.List(trash + "/info")) {
+        const std::string path = recordedPath(ReadFile(trash + "/info/" + info));
+        paths[path.find("/ours/") != std::string::npos ? "ours" : "glib"] = path;
+    }
+    ASSERT_EQ(paths.size(), 2u);
+    std::string expected = paths["glib"];
+    expected.replace(expected.find("/glib/"), 6, "/ours/");
+    EXPECT_EQ(paths["ours"], expected);
+}
+
+// What a file manager shows: GIO's trash:// (GVFS) lists the file with its
+// original place and puts it back. It runs in a private session bus.
+TEST_F(HomeTrash, FileManagersListAndRestoreIt) {
+    if (!installed("gio") || !installed("dbus-run-session"))
+        GTEST_SKIP() << "gio or dbus-run-session is not installed";
+    // ASCII only: gio shows other bytes as "\xc3", and its --restore (GLib
+    // 2.74) takes that shown text for the path.
+    const std::string name = "a b%c 'q' \"d\".txt";
+    const std::string path = work + "/" + name;
+    WriteFile(path, Pattern(5000));
+    TrashResult r = moveToTrash(path);
+    ASSERT_TRUE(r.ok) << r.error;
+
+    const std::string uri = "trash:///" + encodeTrashPath(nameOf(r.trashedPath));
+    const std::string output = run("timeout 60 dbus-run-session -- sh -c '"
+                                   "gio list -a trash::orig-path trash:/// && "
+                                   "gio info -a trash::orig-path \"$1\" && "
+                                   "gio trash --restore \"$1\" && echo restored' sh " +
+                                   shellQuoted(uri))
+                                   .first;
+    if (output.find("Operation not supported") != std::string::npos)
+        GTEST_SKIP() << "gio has no trash:// here (GVFS is not installed):\n" << output;
+    EXPECT_THAT(output, HasSubstr(name + "\t5000\t(regular)\ttrash::orig-path=" + path + "\n"))
+        << output;
+    EXPECT_THAT(output, HasSubstr("trash::orig-path: " + path + "\n")) << output;
+    EXPECT_THAT(output, HasSubstr("restored\n")) << output;
+    EXPECT_EQ(ReadFile(path), Pattern(5000));
+    EXPECT_FALSE(Exists(r.trashedPath));
+}
+
+}  // namespace
