@@ -5,8 +5,6 @@
 namespace qm {
 
 MainWindowState::MainWindowState(Prompts& prompts) : JvBrowseFolder1(prompts) {
-    LbRijndael1.SetKeySize(ks256);
-    rd2.SetKeySize(ks256);
     JvBrowseFolder1.Title = "Please select the folder you wish to save your encrypted file in.";
     AMAutoRun1.AppItemName = kAutoRunItemName;
     AMAutoRun1.AutoRegister = false;

@@ -8,9 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cipher/lb_blowfish.h"
-#include "cipher/lb_des.h"
-#include "cipher/lb_rijndael.h"
+#include "cipher/file_cipher.h"
 #include "settings/controls.h"
 #include "shell/autorun.h"
 #include "shell/browse_folder.h"
@@ -47,11 +45,11 @@ public:
     TCheckBox shortcut{"shortcut", false};
 
     // Encryption systems 1 to 4, and the settings cipher.
-    TLbBlowfish LbBlowfish1;
-    TLbDES LbDES1;
-    TLb3DES Lb3DES1;
-    TLbRijndael LbRijndael1;
-    TLbRijndael rd2;
+    cipher::FileCipher LbBlowfish1{cipher::Algorithm::Blowfish};
+    cipher::FileCipher LbDES1{cipher::Algorithm::Des};
+    cipher::FileCipher Lb3DES1{cipher::Algorithm::TripleDes};
+    cipher::FileCipher LbRijndael1{cipher::Algorithm::Aes256};
+    cipher::FileCipher rd2{cipher::Algorithm::Aes256};
 
     // The paths of the drop being processed, in the drop target's order.
     std::vector<std::string> ListBox1;

@@ -104,8 +104,8 @@ bool DeleteFile(TAMHFileOp& op, const std::string& path) {
 }
 
 struct ClearCipherProgress {
-    TLbCipher& cipher;
-    ~ClearCipherProgress() { cipher.OnProgress = nullptr; }
+    qm::cipher::FileCipher& cipher;
+    ~ClearCipherProgress() { cipher.setProgress(nullptr); }
 };
 
 }  // namespace
@@ -199,7 +199,7 @@ TFileResult TPipeline::Run(const std::string& path, bool decrypt, TProgressLog& 
     // System n in the encryption order; decryption walks the table backwards.
     struct System {
         TLabel& phrase;
-        TLbSymmetricCipher& cipher;
+        qm::cipher::FileCipher& cipher;
     };
     const std::array<System, 4> systems{{{state_.ENBLOWFISH, state_.LbBlowfish1},
                                          {state_.ENDES, state_.LbDES1},
@@ -250,12 +250,12 @@ TFileResult TPipeline::Run(const std::string& path, bool decrypt, TProgressLog& 
         }
         {
             ClearCipherProgress clear{s.cipher};
-            s.cipher.OnProgress = progress.Step();
-            s.cipher.GenerateKey(s.phrase.Caption);
+            s.cipher.setProgress(progress.Step());
+            s.cipher.setKeyFromPassphrase(s.phrase.Caption);
             if (decrypt)
-                s.cipher.DecryptFile(workFile, scratchFile);
+                s.cipher.decryptFile(workFile, scratchFile);
             else
-                s.cipher.EncryptFile(workFile, scratchFile);
+                s.cipher.encryptFile(workFile, scratchFile);
         }
         progress.EndStep();
         MoveOnto(scratchFile, workFile);

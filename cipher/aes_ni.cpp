@@ -20,46 +20,48 @@ class AesNi final : public BlockCipher {
 public:
     AesNi(const std::uint8_t* key, std::size_t keyLength) {
         std::uint32_t w[60];
-        rounds_ = AesExpandKey(key, keyLength, w);
+        rounds_ = aesExpandKey(key, keyLength, w);
         for (int r = 0; r <= rounds_; ++r)
-            for (int c = 0; c < 4; ++c) store_be32(enc_[r].data() + 4 * c, w[4 * r + c]);
-        SecureZero(w, sizeof w);
-        MakeDecryptKeys();
+            for (int c = 0; c < 4; ++c) storeBe32(enc_[r].data() + 4 * c, w[4 * r + c]);
+        secureZero(w, sizeof w);
+        makeDecryptKeys();
     }
     ~AesNi() override {
-        SecureZero(enc_.data(), sizeof enc_);
-        SecureZero(dec_.data(), sizeof dec_);
+        secureZero(enc_.data(), sizeof enc_);
+        secureZero(dec_.data(), sizeof dec_);
     }
-    std::size_t block_size() const override { return 16; }
+    std::size_t blockSize() const override { return 16; }
     const char* provider() const override { return "aesni"; }
 
-    void encrypt_n(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const override {
-        Encrypt(in, out, blocks);
+    void encryptBlocks(const std::uint8_t* in, std::uint8_t* out,
+                       std::size_t blocks) const override {
+        encrypt(in, out, blocks);
     }
-    void decrypt_n(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const override {
-        Decrypt(in, out, blocks);
+    void decryptBlocks(const std::uint8_t* in, std::uint8_t* out,
+                       std::size_t blocks) const override {
+        decrypt(in, out, blocks);
     }
 
 private:
     using Key = std::array<std::uint8_t, 16>;
 
-    QM_AESNI static __m128i Load(const Key& k) {
+    QM_AESNI static __m128i loadKey(const Key& k) {
         return _mm_loadu_si128(reinterpret_cast<const __m128i*>(k.data()));
     }
 
-    QM_AESNI void MakeDecryptKeys() {
+    QM_AESNI void makeDecryptKeys() {
         dec_[0] = enc_[rounds_];
         for (int r = 1; r < rounds_; ++r) {
-            __m128i k = _mm_aesimc_si128(Load(enc_[rounds_ - r]));
+            __m128i k = _mm_aesimc_si128(loadKey(enc_[rounds_ - r]));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dec_[r].data()), k);
         }
         dec_[rounds_] = enc_[0];
     }
 
     // Eight blocks in flight hide the instructions' latency.
-    QM_AESNI void Encrypt(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const {
+    QM_AESNI void encrypt(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const {
         __m128i k[15];
-        for (int r = 0; r <= rounds_; ++r) k[r] = Load(enc_[r]);
+        for (int r = 0; r <= rounds_; ++r) k[r] = loadKey(enc_[r]);
         const __m128i* src = reinterpret_cast<const __m128i*>(in);
         __m128i* dst = reinterpret_cast<__m128i*>(out);
         std::size_t i = 0;
@@ -76,12 +78,12 @@ private:
             for (int r = 1; r < rounds_; ++r) b = _mm_aesenc_si128(b, k[r]);
             _mm_storeu_si128(dst + i, _mm_aesenclast_si128(b, k[rounds_]));
         }
-        SecureZero(k, sizeof k);
+        secureZero(k, sizeof k);
     }
 
-    QM_AESNI void Decrypt(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const {
+    QM_AESNI void decrypt(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const {
         __m128i k[15];
-        for (int r = 0; r <= rounds_; ++r) k[r] = Load(dec_[r]);
+        for (int r = 0; r <= rounds_; ++r) k[r] = loadKey(dec_[r]);
         const __m128i* src = reinterpret_cast<const __m128i*>(in);
         __m128i* dst = reinterpret_cast<__m128i*>(out);
         std::size_t i = 0;
@@ -98,7 +100,7 @@ private:
             for (int r = 1; r < rounds_; ++r) b = _mm_aesdec_si128(b, k[r]);
             _mm_storeu_si128(dst + i, _mm_aesdeclast_si128(b, k[rounds_]));
         }
-        SecureZero(k, sizeof k);
+        secureZero(k, sizeof k);
     }
 
     int rounds_ = 0;
@@ -108,7 +110,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<BlockCipher> MakeAESNI(const std::uint8_t* key, std::size_t keyLength) {
+std::unique_ptr<BlockCipher> makeAesNi(const std::uint8_t* key, std::size_t keyLength) {
     return std::make_unique<AesNi>(key, keyLength);
 }
 
@@ -117,8 +119,8 @@ std::unique_ptr<BlockCipher> MakeAESNI(const std::uint8_t* key, std::size_t keyL
 #else
 
 namespace qm::cipher {
-std::unique_ptr<BlockCipher> MakeAESNI(const std::uint8_t* key, std::size_t keyLength) {
-    return MakeAESPortable(key, keyLength);
+std::unique_ptr<BlockCipher> makeAesNi(const std::uint8_t* key, std::size_t keyLength) {
+    return makeAesPortable(key, keyLength);
 }
 }  // namespace qm::cipher
 

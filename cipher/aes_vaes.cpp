@@ -23,20 +23,20 @@ namespace {
 
 // CPUID leaf 7, ECX bit 9; asked directly because not every compiler's
 // __builtin_cpu_supports knows "vaes".
-bool HasVaesBit() {
+bool hasVaesBit() {
     unsigned a = 0, b = 0, c = 0, d = 0;
     return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (c >> 9) & 1;
 }
 
-bool Detect512() {
+bool detect512() {
     __builtin_cpu_init();
-    return HasVaesBit() && __builtin_cpu_supports("avx512f") &&
+    return hasVaesBit() && __builtin_cpu_supports("avx512f") &&
            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("aes");
 }
 
-bool Detect256() {
+bool detect256() {
     __builtin_cpu_init();
-    return HasVaesBit() && __builtin_cpu_supports("avx2") &&
+    return hasVaesBit() && __builtin_cpu_supports("avx2") &&
            __builtin_cpu_supports("aes");
 }
 
@@ -45,21 +45,21 @@ bool Detect256() {
 struct Vec512 {
     using T = __m512i;
     static constexpr int kBlocks = 4;
-    QM_VAES512 static T Key(const std::uint8_t* k) {
+    QM_VAES512 static T broadcastKey(const std::uint8_t* k) {
         return _mm512_broadcast_i32x4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k)));
     }
-    QM_VAES512 static T Load(const std::uint8_t* p) { return _mm512_loadu_si512(p); }
-    QM_VAES512 static void Store(std::uint8_t* p, T v) { _mm512_storeu_si512(p, v); }
-    QM_VAES512 static T Xor(T a, T b) { return _mm512_xor_si512(a, b); }
-    QM_VAES512 static T Enc(T a, T k) { return _mm512_aesenc_epi128(a, k); }
-    QM_VAES512 static T EncLast(T a, T k) { return _mm512_aesenclast_epi128(a, k); }
-    QM_VAES512 static T Dec(T a, T k) { return _mm512_aesdec_epi128(a, k); }
-    QM_VAES512 static T DecLast(T a, T k) { return _mm512_aesdeclast_epi128(a, k); }
+    QM_VAES512 static T load(const std::uint8_t* p) { return _mm512_loadu_si512(p); }
+    QM_VAES512 static void store(std::uint8_t* p, T v) { _mm512_storeu_si512(p, v); }
+    QM_VAES512 static T exclusiveOr(T a, T b) { return _mm512_xor_si512(a, b); }
+    QM_VAES512 static T enc(T a, T k) { return _mm512_aesenc_epi128(a, k); }
+    QM_VAES512 static T encLast(T a, T k) { return _mm512_aesenclast_epi128(a, k); }
+    QM_VAES512 static T dec(T a, T k) { return _mm512_aesdec_epi128(a, k); }
+    QM_VAES512 static T decLast(T a, T k) { return _mm512_aesdeclast_epi128(a, k); }
     // 1 to 3 blocks; the masked load never touches memory beyond them.
-    QM_VAES512 static T LoadPart(const std::uint8_t* p, std::size_t n) {
+    QM_VAES512 static T loadPart(const std::uint8_t* p, std::size_t n) {
         return _mm512_maskz_loadu_epi64(__mmask8((1u << (2 * n)) - 1), p);
     }
-    QM_VAES512 static void StorePart(std::uint8_t* p, T v, std::size_t n) {
+    QM_VAES512 static void storePart(std::uint8_t* p, T v, std::size_t n) {
         _mm512_mask_storeu_epi64(p, __mmask8((1u << (2 * n)) - 1), v);
     }
 };
@@ -67,24 +67,24 @@ struct Vec512 {
 struct Vec256 {
     using T = __m256i;
     static constexpr int kBlocks = 2;
-    QM_VAES256 static T Key(const std::uint8_t* k) {
+    QM_VAES256 static T broadcastKey(const std::uint8_t* k) {
         return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(k)));
     }
-    QM_VAES256 static T Load(const std::uint8_t* p) {
+    QM_VAES256 static T load(const std::uint8_t* p) {
         return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
     }
-    QM_VAES256 static void Store(std::uint8_t* p, T v) {
+    QM_VAES256 static void store(std::uint8_t* p, T v) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
     }
-    QM_VAES256 static T Xor(T a, T b) { return _mm256_xor_si256(a, b); }
-    QM_VAES256 static T Enc(T a, T k) { return _mm256_aesenc_epi128(a, k); }
-    QM_VAES256 static T EncLast(T a, T k) { return _mm256_aesenclast_epi128(a, k); }
-    QM_VAES256 static T Dec(T a, T k) { return _mm256_aesdec_epi128(a, k); }
-    QM_VAES256 static T DecLast(T a, T k) { return _mm256_aesdeclast_epi128(a, k); }
-    QM_VAES256 static T LoadPart(const std::uint8_t* p, std::size_t) {  // one block
+    QM_VAES256 static T exclusiveOr(T a, T b) { return _mm256_xor_si256(a, b); }
+    QM_VAES256 static T enc(T a, T k) { return _mm256_aesenc_epi128(a, k); }
+    QM_VAES256 static T encLast(T a, T k) { return _mm256_aesenclast_epi128(a, k); }
+    QM_VAES256 static T dec(T a, T k) { return _mm256_aesdec_epi128(a, k); }
+    QM_VAES256 static T decLast(T a, T k) { return _mm256_aesdeclast_epi128(a, k); }
+    QM_VAES256 static T loadPart(const std::uint8_t* p, std::size_t) {  // one block
         return _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
     }
-    QM_VAES256 static void StorePart(std::uint8_t* p, T v, std::size_t) {
+    QM_VAES256 static void storePart(std::uint8_t* p, T v, std::size_t) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(v));
     }
 };
@@ -101,40 +101,41 @@ struct Vec256 {
         constexpr std::size_t kLanes = 8;                                                   \
         constexpr std::size_t kStep = std::size_t(V::kBlocks) * 16;                         \
         T k[R + 1];                                                                         \
-        QM_UNROLL for (int r = 0; r <= R; ++r) k[r] = V::Key(keys[r]);                      \
+        QM_UNROLL for (int r = 0; r <= R; ++r) k[r] = V::broadcastKey(keys[r]);             \
         std::size_t bytes = blocks * 16;                                                    \
         while (bytes >= kLanes * kStep) {                                                   \
             T b[kLanes];                                                                    \
             QM_UNROLL for (std::size_t j = 0; j < kLanes; ++j)                              \
-                b[j] = V::Xor(V::Load(in + j * kStep), k[0]);                               \
+                b[j] = V::exclusiveOr(V::load(in + j * kStep), k[0]);                       \
             QM_UNROLL for (int r = 1; r < R; ++r)                                           \
                 QM_UNROLL for (std::size_t j = 0; j < kLanes; ++j)                          \
-                    b[j] = Decrypt ? V::Dec(b[j], k[r]) : V::Enc(b[j], k[r]);               \
+                    b[j] = Decrypt ? V::dec(b[j], k[r]) : V::enc(b[j], k[r]);               \
             QM_UNROLL for (std::size_t j = 0; j < kLanes; ++j)                              \
-                V::Store(out + j * kStep,                                                   \
-                         Decrypt ? V::DecLast(b[j], k[R]) : V::EncLast(b[j], k[R]));        \
+                V::store(out + j * kStep,                                                   \
+                         Decrypt ? V::decLast(b[j], k[R]) : V::encLast(b[j], k[R]));        \
             in += kLanes * kStep;                                                           \
             out += kLanes * kStep;                                                          \
             bytes -= kLanes * kStep;                                                        \
         }                                                                                   \
         while (bytes > 0) {                                                                 \
             const std::size_t n = bytes < kStep ? bytes / 16 : std::size_t(V::kBlocks);     \
-            T b = V::Xor(n == std::size_t(V::kBlocks) ? V::Load(in) : V::LoadPart(in, n),   \
-                         k[0]);                                                             \
-            QM_UNROLL for (int r = 1; r < R; ++r) b = Decrypt ? V::Dec(b, k[r]) : V::Enc(b, k[r]);    \
-            b = Decrypt ? V::DecLast(b, k[R]) : V::EncLast(b, k[R]);                        \
+            T b = V::exclusiveOr(                                                           \
+                n == std::size_t(V::kBlocks) ? V::load(in) : V::loadPart(in, n), k[0]);     \
+            QM_UNROLL for (int r = 1; r < R; ++r)                                           \
+                b = Decrypt ? V::dec(b, k[r]) : V::enc(b, k[r]);                            \
+            b = Decrypt ? V::decLast(b, k[R]) : V::encLast(b, k[R]);                        \
             if (n == std::size_t(V::kBlocks))                                               \
-                V::Store(out, b);                                                           \
+                V::store(out, b);                                                           \
             else                                                                            \
-                V::StorePart(out, b, n);                                                    \
+                V::storePart(out, b, n);                                                    \
             in += 16 * n;                                                                   \
             out += 16 * n;                                                                  \
             bytes -= 16 * n;                                                                \
         }                                                                                   \
     }
 
-QM_AES_RUN(Run512, QM_VAES512)
-QM_AES_RUN(Run256, QM_VAES256)
+QM_AES_RUN(run512, QM_VAES512)
+QM_AES_RUN(run256, QM_VAES256)
 
 #define QM_AES_DISPATCH(RUN, V, DECRYPT)                                   \
     do {                                                                   \
@@ -148,17 +149,17 @@ QM_AES_RUN(Run256, QM_VAES256)
 
 }  // namespace
 
-bool CpuHasVaes512() {
-    static const bool has = Detect512();
+bool cpuHasVaes512() {
+    static const bool has = detect512();
     return has;
 }
 
-bool CpuHasVaes256() {
-    static const bool has = Detect256();
+bool cpuHasVaes256() {
+    static const bool has = detect256();
     return has;
 }
 
-QM_AES128 void AesVaesKeySchedule(AesVaesKey& k, const std::uint32_t* w, int rounds) {
+QM_AES128 void aesVaesKeySchedule(AesVaesKey& k, const std::uint32_t* w, int rounds) {
     k.rounds = rounds;
     for (int r = 0; r <= rounds; ++r)
         for (int c = 0; c < 4; ++c)
@@ -172,21 +173,21 @@ QM_AES128 void AesVaesKeySchedule(AesVaesKey& k, const std::uint32_t* w, int rou
     }
 }
 
-QM_VAES512 void AesVaes512Encrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
+QM_VAES512 void aesVaes512Encrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
                                   std::size_t blocks) {
-    QM_AES_DISPATCH(Run512, Vec512, false);
+    QM_AES_DISPATCH(run512, Vec512, false);
 }
-QM_VAES512 void AesVaes512Decrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
+QM_VAES512 void aesVaes512Decrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
                                   std::size_t blocks) {
-    QM_AES_DISPATCH(Run512, Vec512, true);
+    QM_AES_DISPATCH(run512, Vec512, true);
 }
-QM_VAES256 void AesVaes256Encrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
+QM_VAES256 void aesVaes256Encrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
                                   std::size_t blocks) {
-    QM_AES_DISPATCH(Run256, Vec256, false);
+    QM_AES_DISPATCH(run256, Vec256, false);
 }
-QM_VAES256 void AesVaes256Decrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
+QM_VAES256 void aesVaes256Decrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
                                   std::size_t blocks) {
-    QM_AES_DISPATCH(Run256, Vec256, true);
+    QM_AES_DISPATCH(run256, Vec256, true);
 }
 
 namespace {
@@ -195,25 +196,27 @@ class AesVaes final : public BlockCipher {
 public:
     AesVaes(const std::uint8_t* key, std::size_t keyLength, bool wide) : wide_(wide) {
         std::uint32_t w[60];
-        const int rounds = AesExpandKey(key, keyLength, w);
-        AesVaesKeySchedule(k_, w, rounds);
-        SecureZero(w, sizeof w);
+        const int rounds = aesExpandKey(key, keyLength, w);
+        aesVaesKeySchedule(k_, w, rounds);
+        secureZero(w, sizeof w);
     }
-    ~AesVaes() override { SecureZero(&k_, sizeof k_); }
-    std::size_t block_size() const override { return 16; }
-    void encrypt_n(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const override {
-        Run(in, out, blocks, wide_ ? AesVaes512Encrypt : AesVaes256Encrypt);
+    ~AesVaes() override { secureZero(&k_, sizeof k_); }
+    std::size_t blockSize() const override { return 16; }
+    void encryptBlocks(const std::uint8_t* in, std::uint8_t* out,
+                       std::size_t blocks) const override {
+        run(in, out, blocks, wide_ ? aesVaes512Encrypt : aesVaes256Encrypt);
     }
-    void decrypt_n(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const override {
-        Run(in, out, blocks, wide_ ? AesVaes512Decrypt : AesVaes256Decrypt);
+    void decryptBlocks(const std::uint8_t* in, std::uint8_t* out,
+                       std::size_t blocks) const override {
+        run(in, out, blocks, wide_ ? aesVaes512Decrypt : aesVaes256Decrypt);
     }
     const char* provider() const override { return wide_ ? "vaes512" : "vaes256"; }
 
 private:
     using Kernel = void (*)(const AesVaesKey&, const std::uint8_t*, std::uint8_t*, std::size_t);
-    void Run(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks, Kernel f) const {
+    void run(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks, Kernel f) const {
         // Shares of at least 128 KiB keep the hand-over cost small.
-        ParallelFor(blocks, 32, 8192, [&](std::size_t b, std::size_t e) {
+        parallelFor(blocks, 32, 8192, [&](std::size_t b, std::size_t e) {
             f(k_, in + 16 * b, out + 16 * b, e - b);
         });
     }
@@ -224,9 +227,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<BlockCipher> MakeAESVaes(const std::uint8_t* key, std::size_t keyLength) {
-    if (CpuHasVaes512()) return std::make_unique<AesVaes>(key, keyLength, true);
-    if (CpuHasVaes256()) return std::make_unique<AesVaes>(key, keyLength, false);
+std::unique_ptr<BlockCipher> makeAesVaes(const std::uint8_t* key, std::size_t keyLength) {
+    if (cpuHasVaes512()) return std::make_unique<AesVaes>(key, keyLength, true);
+    if (cpuHasVaes256()) return std::make_unique<AesVaes>(key, keyLength, false);
     return nullptr;
 }
 

@@ -16,25 +16,25 @@ struct AesVaesKey {
     int rounds = 0;
 };
 
-bool CpuHasVaes512();  // VAES with AVX-512 F
-bool CpuHasVaes256();  // VAES with AVX2
+bool cpuHasVaes512();  // VAES with AVX-512 F
+bool cpuHasVaes256();  // VAES with AVX2
 
 // w: the standard expanded key, 4 * (rounds + 1) words, first byte most
 // significant. Needs the AES instructions (any CPU with VAES has them).
-void AesVaesKeySchedule(AesVaesKey& k, const std::uint32_t* w, int rounds);
+void aesVaesKeySchedule(AesVaesKey& k, const std::uint32_t* w, int rounds);
 
 // Any number of 16-byte blocks; in == out is allowed, other overlap is not.
-void AesVaes512Encrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
+void aesVaes512Encrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
                        std::size_t blocks);
-void AesVaes512Decrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
+void aesVaes512Decrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
                        std::size_t blocks);
-void AesVaes256Encrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
+void aesVaes256Encrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
                        std::size_t blocks);
-void AesVaes256Decrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
+void aesVaes256Decrypt(const AesVaesKey& k, const std::uint8_t* in, std::uint8_t* out,
                        std::size_t blocks);
 
 // The widest vector AES the CPU offers behind the block cipher interface,
 // spread over the cores for large runs; nullptr when the CPU has no VAES.
-std::unique_ptr<BlockCipher> MakeAESVaes(const std::uint8_t* key, std::size_t keyLength);
+std::unique_ptr<BlockCipher> makeAesVaes(const std::uint8_t* key, std::size_t keyLength);
 
 }  // namespace qm::cipher

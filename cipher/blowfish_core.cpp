@@ -26,46 +26,48 @@ public:
         for (int i = 0; i < 18; ++i) {
             std::uint8_t w[4];
             for (int j = 0; j < 4; ++j) w[j] = key[(4 * i + j) % 16];
-            p[i] = kInitialP[i] ^ load_be32(w);  // first key byte most significant
+            p[i] = kInitialP[i] ^ loadBe32(w);  // first key byte most significant
         }
         std::uint32_t w0 = 0, w1 = 0;
         for (int i = 0; i < 18; i += 2) {
             std::uint32_t m0, m1;
-            Mask(p, m0, m1);
+            foldMask(p, m0, m1);
             w0 ^= m0;
             w1 ^= m1;
             p[i] = w0;
             p[i + 1] = w1;
         }
         std::uint32_t m0, m1;
-        Mask(p, m0, m1);
+        foldMask(p, m0, m1);
         std::uint8_t bytes[8];
-        store_le32(bytes, m0);
-        store_le32(bytes + 4, m1);
+        storeLe32(bytes, m0);
+        storeLe32(bytes + 4, m1);
         std::memcpy(&mask_, bytes, 8);  // xor is bytewise, so host order is irrelevant
-        SecureZero(p, sizeof p);
-        SecureZero(bytes, sizeof bytes);
+        secureZero(p, sizeof p);
+        secureZero(bytes, sizeof bytes);
     }
-    ~Blowfish() override { SecureZero(&mask_, sizeof mask_); }
+    ~Blowfish() override { secureZero(&mask_, sizeof mask_); }
 
-    std::size_t block_size() const override { return 8; }
-    void encrypt_n(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const override {
-        Apply(in, out, blocks);
+    std::size_t blockSize() const override { return 8; }
+    void encryptBlocks(const std::uint8_t* in, std::uint8_t* out,
+                       std::size_t blocks) const override {
+        apply(in, out, blocks);
     }
-    void decrypt_n(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const override {
-        Apply(in, out, blocks);
+    void decryptBlocks(const std::uint8_t* in, std::uint8_t* out,
+                       std::size_t blocks) const override {
+        apply(in, out, blocks);
     }
     const char* provider() const override { return "portable"; }
 
 private:
-    static void Mask(const std::uint32_t* p, std::uint32_t& m0, std::uint32_t& m1) {
+    static void foldMask(const std::uint32_t* p, std::uint32_t& m0, std::uint32_t& m1) {
         m0 = m1 = 0;
         for (int i = 0; i < 18; i += 2) {
             m0 ^= p[i];
             m1 ^= p[i + 1];
         }
     }
-    void Apply(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const {
+    void apply(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const {
         const std::uint64_t m = mask_;
         for (std::size_t i = 0; i < blocks; ++i) {
             std::uint64_t v;
@@ -80,7 +82,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<BlockCipher> MakeBlowfish(const std::uint8_t key[16]) {
+std::unique_ptr<BlockCipher> makeBlowfish(const std::uint8_t key[16]) {
     return std::make_unique<Blowfish>(key);
 }
 

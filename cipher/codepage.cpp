@@ -12,14 +12,14 @@ constexpr char32_t kHigh[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-int ByteFor(char32_t c) {
+int byteFor(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return int(c);
     for (int i = 0; i < 32; ++i)
         if (kHigh[i] == c) return 0x80 + i;
     return -1;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
+void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += char(c);
     } else if (c < 0x800) {
@@ -37,11 +37,11 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
-[[noreturn]] void InvalidUtf8() { throw ECodePageError("The text is not valid UTF-8"); }
+[[noreturn]] void invalidUtf8() { throw CodePageError("The text is not valid UTF-8"); }
 
 // Decodes one character starting at s[i], advancing i; rejects overlong forms,
 // surrogates and values beyond U+10FFFF.
-char32_t Decode(std::string_view s, std::size_t& i) {
+char32_t decode(std::string_view s, std::size_t& i) {
     const auto b0 = std::uint8_t(s[i++]);
     if (b0 < 0x80) return b0;
     int extra;
@@ -49,30 +49,30 @@ char32_t Decode(std::string_view s, std::size_t& i) {
     if ((b0 & 0xE0) == 0xC0) extra = 1, c = b0 & 0x1F, min = 0x80;
     else if ((b0 & 0xF0) == 0xE0) extra = 2, c = b0 & 0x0F, min = 0x800;
     else if ((b0 & 0xF8) == 0xF0) extra = 3, c = b0 & 0x07, min = 0x10000;
-    else InvalidUtf8();
+    else invalidUtf8();
     for (int k = 0; k < extra; ++k) {
-        if (i >= s.size()) InvalidUtf8();
+        if (i >= s.size()) invalidUtf8();
         const auto b = std::uint8_t(s[i++]);
-        if ((b & 0xC0) != 0x80) InvalidUtf8();
+        if ((b & 0xC0) != 0x80) invalidUtf8();
         c = (c << 6) | (b & 0x3F);
     }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) InvalidUtf8();
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) invalidUtf8();
     return c;
 }
 
 }  // namespace
 
-std::string Utf8ToWin1252(std::string_view utf8) {
+std::string utf8ToWin1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
         const std::size_t start = i;
-        const char32_t c = Decode(utf8, i);
-        const int b = ByteFor(c);
+        const char32_t c = decode(utf8, i);
+        const int b = byteFor(c);
         if (b < 0) {
             char code[16];
             std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
-            throw ECodePageError("The character \"" + std::string(utf8.substr(start, i - start)) +
+            throw CodePageError("The character \"" + std::string(utf8.substr(start, i - start)) +
                                  "\" (" + code + ") has no Windows-1252 byte");
         }
         out += char(b);
@@ -80,12 +80,12 @@ std::string Utf8ToWin1252(std::string_view utf8) {
     return out;
 }
 
-std::string Win1252ToUtf8(std::string_view bytes) {
+std::string win1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
     for (const char ch : bytes) {
         const auto b = std::uint8_t(ch);
-        AppendUtf8(out, (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char32_t(b));
+        appendUtf8(out, (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char32_t(b));
     }
     return out;
 }

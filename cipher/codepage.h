@@ -9,18 +9,18 @@
 
 namespace qm::cipher {
 
-class ECodePageError : public std::runtime_error {
+class CodePageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// UTF-8 text to Windows-1252 bytes. Throws ECodePageError for invalid UTF-8 and
+// UTF-8 text to Windows-1252 bytes. Throws CodePageError for invalid UTF-8 and
 // for a character that has no Windows-1252 byte, naming the character.
-std::string Utf8ToWin1252(std::string_view utf8);
+std::string utf8ToWin1252(std::string_view utf8);
 
 // Windows-1252 bytes to UTF-8 text. Total: the five bytes without a character
 // (81, 8D, 8F, 90, 9D) become the control characters of the same number, so
 // every byte string survives the round trip.
-std::string Win1252ToUtf8(std::string_view bytes);
+std::string win1252ToUtf8(std::string_view bytes);
 
 }  // namespace qm::cipher

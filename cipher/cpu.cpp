@@ -9,7 +9,7 @@
 namespace qm::cipher {
 namespace {
 
-bool DetectAesNi() {
+bool detectAesNi() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
     return __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse4.1");
@@ -18,31 +18,31 @@ bool DetectAesNi() {
 #endif
 }
 
-bool PortableFromEnvironment() {
+bool portableFromEnvironment() {
     const char* v = std::getenv("QUILLMARK_CIPHER_PORTABLE");
     return v != nullptr && *v != '\0' && std::strcmp(v, "0") != 0;
 }
 
-std::atomic<bool>& ForceFlag() {
-    static std::atomic<bool> flag{PortableFromEnvironment()};
+std::atomic<bool>& forceFlag() {
+    static std::atomic<bool> flag{portableFromEnvironment()};
     return flag;
 }
 
 }  // namespace
 
-bool CpuHasAesNi() {
-    static const bool has = DetectAesNi();
+bool cpuHasAesNi() {
+    static const bool has = detectAesNi();
     return has;
 }
 
-void SetForcePortable(bool force) { ForceFlag().store(force); }
-bool ForcePortable() { return ForceFlag().load(); }
+void setForcePortable(bool force) { forceFlag().store(force); }
+bool forcePortable() { return forceFlag().load(); }
 
-const char* AesProvider() {
-    if (ForcePortable()) return "portable";
-    if (CpuHasVaes512()) return "vaes512";
-    if (CpuHasVaes256()) return "vaes256";
-    return CpuHasAesNi() ? "aesni" : "portable";
+const char* aesProvider() {
+    if (forcePortable()) return "portable";
+    if (cpuHasVaes512()) return "vaes512";
+    if (cpuHasVaes256()) return "vaes256";
+    return cpuHasAesNi() ? "aesni" : "portable";
 }
 
 }  // namespace qm::cipher

@@ -4,16 +4,16 @@
 namespace qm::cipher {
 
 // True when the CPU offers the AES instructions (and the SSE levels the kernel uses).
-bool CpuHasAesNi();
+bool cpuHasAesNi();
 
 // Forces every cipher built afterwards onto the portable code. Starts as the
 // environment says: QUILLMARK_CIPHER_PORTABLE=1 forces it. Tests flip it to
 // run the same vectors on both paths.
-void SetForcePortable(bool force);
-bool ForcePortable();
+void setForcePortable(bool force);
+bool forcePortable();
 
-// The AES implementation the next MakeAES would pick: "vaes512", "vaes256",
+// The AES implementation the next makeAes would pick: "vaes512", "vaes256",
 // "aesni" or "portable".
-const char* AesProvider();
+const char* aesProvider();
 
 }  // namespace qm::cipher

@@ -53,7 +53,7 @@ struct PInverse {
 constexpr PInverse kPInv;
 
 // Subkeys of one DES in the order its rounds use them.
-void Subkeys(std::uint32_t (*out)[48], const std::uint8_t key[8], bool encrypt) {
+void subkeys(std::uint32_t (*out)[48], const std::uint8_t key[8], bool encrypt) {
     std::uint8_t cd[56];
     for (int i = 0; i < 56; ++i) {
         const int b = kPC1[i] - 1;
@@ -73,7 +73,7 @@ void Subkeys(std::uint32_t (*out)[48], const std::uint8_t key[8], bool encrypt) 
 }
 
 template <int S>
-QM_DES_SBOX_INLINE void SboxStep(__m512i* a, const __m512i* b, const std::uint32_t* k) {
+QM_DES_SBOX_INLINE void sboxStep(__m512i* a, const __m512i* b, const std::uint32_t* k) {
     auto x = [&](int i) QM_DES_TARGET {
         return _mm512_xor_si512(b[kE[6 * S + i] - 1], _mm512_set1_epi32(int(k[6 * S + i])));
     };
@@ -92,20 +92,20 @@ QM_DES_SBOX_INLINE void SboxStep(__m512i* a, const __m512i* b, const std::uint32
 }
 
 // a ^= f(b, k): one round without the exchange of halves.
-QM_DES_TARGET __attribute__((noinline)) void Round(__m512i* a, const __m512i* b,
+QM_DES_TARGET __attribute__((noinline)) void feistelRound(__m512i* a, const __m512i* b,
                                                    const std::uint32_t* k) {
-    SboxStep<0>(a, b, k);
-    SboxStep<1>(a, b, k);
-    SboxStep<2>(a, b, k);
-    SboxStep<3>(a, b, k);
-    SboxStep<4>(a, b, k);
-    SboxStep<5>(a, b, k);
-    SboxStep<6>(a, b, k);
-    SboxStep<7>(a, b, k);
+    sboxStep<0>(a, b, k);
+    sboxStep<1>(a, b, k);
+    sboxStep<2>(a, b, k);
+    sboxStep<3>(a, b, k);
+    sboxStep<4>(a, b, k);
+    sboxStep<5>(a, b, k);
+    sboxStep<6>(a, b, k);
+    sboxStep<7>(a, b, k);
 }
 
 // 8 x 8 transpose of 64-bit lanes across eight registers.
-QM_DES_SBOX_INLINE void Transpose8(__m512i r[8]) {
+QM_DES_SBOX_INLINE void transpose8(__m512i r[8]) {
     const __m512i lo128 = _mm512_set_epi64(13, 12, 5, 4, 9, 8, 1, 0);
     const __m512i hi128 = _mm512_set_epi64(15, 14, 7, 6, 11, 10, 3, 2);
     const __m512i lo256 = _mm512_set_epi64(11, 10, 9, 8, 3, 2, 1, 0);
@@ -145,11 +145,11 @@ constexpr ByteTables kBytes;
 
 // Plane index of the standard's bit d (from 0) after the transposition below:
 // bytes keep their place, bits within a byte come least significant first.
-constexpr int PlaneOf(int d) { return 8 * (d / 8) + 7 - d % 8; }
+constexpr int planeOf(int d) { return 8 * (d / 8) + 7 - d % 8; }
 
 // 512 blocks (4096 bytes) to 64 planes. Plane t holds, in byte m bit i, the
 // plane's bit of block 8m + 7 - i.
-QM_DES_TARGET void ToPlanes(const std::uint8_t* in, __m512i* P) {
+QM_DES_TARGET void toPlanes(const std::uint8_t* in, __m512i* P) {
     const __m512i bt = _mm512_load_si512(kBytes.transpose);
     const __m512i cf = _mm512_set1_epi64(0x8040201008040201LL);
     __m512i* W = P;  // worked in place
@@ -158,29 +158,29 @@ QM_DES_TARGET void ToPlanes(const std::uint8_t* in, __m512i* P) {
         W[m] = _mm512_gf2p8affine_epi64_epi8(cf, z, 0);
     }
     for (int u = 0; u < 8; ++u) {
-        Transpose8(&W[8 * u]);
+        transpose8(&W[8 * u]);
         for (int b = 0; b < 8; ++b) W[8 * u + b] = _mm512_permutexvar_epi8(bt, W[8 * u + b]);
     }
     __m512i tmp[64];
     for (int b = 0; b < 8; ++b) {
         __m512i r[8];
         for (int u = 0; u < 8; ++u) r[u] = W[8 * u + b];
-        Transpose8(r);
+        transpose8(r);
         for (int j = 0; j < 8; ++j) tmp[8 * b + j] = r[j];
     }
     std::memcpy(P, tmp, sizeof tmp);
 }
 
-QM_DES_TARGET void FromPlanes(__m512i* P, std::uint8_t* out) {
+QM_DES_TARGET void fromPlanes(__m512i* P, std::uint8_t* out) {
     const __m512i bt = _mm512_load_si512(kBytes.transpose);
     const __m512i rbt = _mm512_load_si512(kBytes.revTranspose);
     const __m512i cb = _mm512_set1_epi64(0x0102040810204080LL);
     __m512i W[64];
     for (int b = 0; b < 8; ++b) {
-        Transpose8(&P[8 * b]);
+        transpose8(&P[8 * b]);
         for (int u = 0; u < 8; ++u) W[8 * u + b] = _mm512_permutexvar_epi8(rbt, P[8 * b + u]);
     }
-    for (int u = 0; u < 8; ++u) Transpose8(&W[8 * u]);
+    for (int u = 0; u < 8; ++u) transpose8(&W[8 * u]);
     for (int m = 0; m < 64; ++m) {
         const __m512i z = _mm512_gf2p8affine_epi64_epi8(cb, W[m], 0);
         _mm512_storeu_si512(out + 64 * m, _mm512_permutexvar_epi8(bt, z));
@@ -191,18 +191,18 @@ struct PlaneMap {
     std::uint8_t left[32]{}, right[32]{};
     constexpr PlaneMap() {
         for (int i = 0; i < 32; ++i) {
-            left[i] = std::uint8_t(PlaneOf(kIP[i] - 1));
-            right[i] = std::uint8_t(PlaneOf(kIP[32 + i] - 1));
+            left[i] = std::uint8_t(planeOf(kIP[i] - 1));
+            right[i] = std::uint8_t(planeOf(kIP[32 + i] - 1));
         }
     }
 };
 constexpr PlaneMap kMap;
 
-QM_DES_TARGET void CryptBatch(const DesBitsliceKey& k, const std::uint8_t* in,
+QM_DES_TARGET void cryptBatch(const DesBitsliceKey& k, const std::uint8_t* in,
                               std::uint8_t* out) {
     alignas(64) __m512i planes[64];
     alignas(64) __m512i L[32], R[32];
-    ToPlanes(in, planes);
+    toPlanes(in, planes);
     for (int i = 0; i < 32; ++i) {
         L[i] = planes[kMap.left[i]];
         R[i] = planes[kMap.right[i]];
@@ -215,8 +215,8 @@ QM_DES_TARGET void CryptBatch(const DesBitsliceKey& k, const std::uint8_t* in,
         __m512i* b = (s % 2 == 0) ? R : L;
         const std::uint32_t (*ks)[48] = &k.bits[16 * s];
         for (int r = 0; r < 16; r += 2) {
-            Round(a, b, ks[r]);
-            Round(b, a, ks[r + 1]);
+            feistelRound(a, b, ks[r]);
+            feistelRound(b, a, ks[r + 1]);
         }
     }
     // An odd number of stages: the output is (R, L) through the final permutation.
@@ -224,10 +224,10 @@ QM_DES_TARGET void CryptBatch(const DesBitsliceKey& k, const std::uint8_t* in,
         planes[kMap.left[i]] = R[i];
         planes[kMap.right[i]] = L[i];
     }
-    FromPlanes(planes, out);
+    fromPlanes(planes, out);
 }
 
-bool Detect() {
+bool detect() {
 #if defined(__x86_64__)
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
@@ -239,28 +239,28 @@ bool Detect() {
 
 }  // namespace
 
-bool CpuHasDesBitslice() {
-    static const bool has = Detect();
+bool cpuHasDesBitslice() {
+    static const bool has = detect();
     return has;
 }
 
-void DesBitsliceKeySchedule(DesBitsliceKey& k, const std::uint8_t key[8], bool encrypt) {
-    Subkeys(&k.bits[0], key, encrypt);
+void desBitsliceKeySchedule(DesBitsliceKey& k, const std::uint8_t key[8], bool encrypt) {
+    subkeys(&k.bits[0], key, encrypt);
     k.stages = 1;
 }
 
-void Des3BitsliceKeySchedule(DesBitsliceKey& k, const std::uint8_t key[16], bool encrypt) {
-    Subkeys(&k.bits[0], key, encrypt);
-    Subkeys(&k.bits[16], key + 8, !encrypt);
-    Subkeys(&k.bits[32], key, encrypt);
+void tripleDesBitsliceKeySchedule(DesBitsliceKey& k, const std::uint8_t key[16], bool encrypt) {
+    subkeys(&k.bits[0], key, encrypt);
+    subkeys(&k.bits[16], key + 8, !encrypt);
+    subkeys(&k.bits[32], key, encrypt);
     k.stages = 3;
 }
 
-void DesBitsliceCrypt(const DesBitsliceKey& k, const std::uint8_t* in, std::uint8_t* out,
+void desBitsliceCrypt(const DesBitsliceKey& k, const std::uint8_t* in, std::uint8_t* out,
                       std::size_t blocks) {
     constexpr std::size_t bytes = kDesBitsliceBatch * 8;
     while (blocks >= kDesBitsliceBatch) {
-        CryptBatch(k, in, out);
+        cryptBatch(k, in, out);
         in += bytes;
         out += bytes;
         blocks -= kDesBitsliceBatch;
@@ -269,7 +269,7 @@ void DesBitsliceCrypt(const DesBitsliceKey& k, const std::uint8_t* in, std::uint
         alignas(64) std::uint8_t buf[bytes];
         std::memcpy(buf, in, blocks * 8);
         std::memset(buf + blocks * 8, 0, bytes - blocks * 8);
-        CryptBatch(k, buf, buf);
+        cryptBatch(k, buf, buf);
         std::memcpy(out, buf, blocks * 8);
         std::memset(buf, 0, sizeof buf);
     }
@@ -282,23 +282,25 @@ public:
     DesBitsliceCipher(const std::uint8_t* key, bool triple, std::unique_ptr<BlockCipher> small)
         : small_(std::move(small)) {
         if (triple) {
-            Des3BitsliceKeySchedule(enc_, key, true);
-            Des3BitsliceKeySchedule(dec_, key, false);
+            tripleDesBitsliceKeySchedule(enc_, key, true);
+            tripleDesBitsliceKeySchedule(dec_, key, false);
         } else {
-            DesBitsliceKeySchedule(enc_, key, true);
-            DesBitsliceKeySchedule(dec_, key, false);
+            desBitsliceKeySchedule(enc_, key, true);
+            desBitsliceKeySchedule(dec_, key, false);
         }
     }
     ~DesBitsliceCipher() override {
-        SecureZero(&enc_, sizeof enc_);
-        SecureZero(&dec_, sizeof dec_);
+        secureZero(&enc_, sizeof enc_);
+        secureZero(&dec_, sizeof dec_);
     }
-    std::size_t block_size() const override { return 8; }
-    void encrypt_n(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const override {
-        Run(enc_, in, out, blocks, false);
+    std::size_t blockSize() const override { return 8; }
+    void encryptBlocks(const std::uint8_t* in, std::uint8_t* out,
+                       std::size_t blocks) const override {
+        run(enc_, in, out, blocks, false);
     }
-    void decrypt_n(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const override {
-        Run(dec_, in, out, blocks, true);
+    void decryptBlocks(const std::uint8_t* in, std::uint8_t* out,
+                       std::size_t blocks) const override {
+        run(dec_, in, out, blocks, true);
     }
     const char* provider() const override { return "avx512-bitslice"; }
 
@@ -306,15 +308,16 @@ private:
     // Below this a batch would be mostly padding; the portable code is faster.
     static constexpr std::size_t kSmall = 64;
 
-    void Run(const DesBitsliceKey& k, const std::uint8_t* in, std::uint8_t* out,
+    void run(const DesBitsliceKey& k, const std::uint8_t* in, std::uint8_t* out,
              std::size_t blocks, bool decrypt) const {
         if (blocks < kSmall) {
-            decrypt ? small_->decrypt_n(in, out, blocks) : small_->encrypt_n(in, out, blocks);
+            if (decrypt) small_->decryptBlocks(in, out, blocks);
+            else small_->encryptBlocks(in, out, blocks);
             return;
         }
-        ParallelFor(blocks, kDesBitsliceBatch, 8 * kDesBitsliceBatch,
+        parallelFor(blocks, kDesBitsliceBatch, 8 * kDesBitsliceBatch,
                     [&](std::size_t b, std::size_t e) {
-                        DesBitsliceCrypt(k, in + 8 * b, out + 8 * b, e - b);
+                        desBitsliceCrypt(k, in + 8 * b, out + 8 * b, e - b);
                     });
     }
 
@@ -324,12 +327,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<BlockCipher> MakeDESBitslice(const std::uint8_t key[8],
+std::unique_ptr<BlockCipher> makeDesBitslice(const std::uint8_t key[8],
                                              std::unique_ptr<BlockCipher> small) {
     return std::make_unique<DesBitsliceCipher>(key, false, std::move(small));
 }
 
-std::unique_ptr<BlockCipher> Make3DESBitslice(const std::uint8_t key[16],
+std::unique_ptr<BlockCipher> makeTripleDesBitslice(const std::uint8_t key[16],
                                               std::unique_ptr<BlockCipher> small) {
     return std::make_unique<DesBitsliceCipher>(key, true, std::move(small));
 }

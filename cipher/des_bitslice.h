@@ -21,25 +21,25 @@ struct DesBitsliceKey {
 };
 
 // AVX-512 F, BW and VBMI plus GFNI, and the OS saves the registers.
-bool CpuHasDesBitslice();
+bool cpuHasDesBitslice();
 
 constexpr std::size_t kDesBitsliceBatch = 512;
 
-void DesBitsliceKeySchedule(DesBitsliceKey& k, const std::uint8_t key[8], bool encrypt);
+void desBitsliceKeySchedule(DesBitsliceKey& k, const std::uint8_t key[8], bool encrypt);
 // key one = bytes 0..7, key two = bytes 8..15; encrypt-decrypt-encrypt.
-void Des3BitsliceKeySchedule(DesBitsliceKey& k, const std::uint8_t key[16], bool encrypt);
+void tripleDesBitsliceKeySchedule(DesBitsliceKey& k, const std::uint8_t key[16], bool encrypt);
 
 // Any number of 8-byte blocks; in == out is allowed, other overlap is not.
-// Callers check CpuHasDesBitslice() first.
-void DesBitsliceCrypt(const DesBitsliceKey& k, const std::uint8_t* in, std::uint8_t* out,
+// Callers check cpuHasDesBitslice() first.
+void desBitsliceCrypt(const DesBitsliceKey& k, const std::uint8_t* in, std::uint8_t* out,
                       std::size_t blocks);
 
 // The kernel behind the block cipher interface, spread over the cores for
 // large runs; runs too short to fill a batch go to `small` (the portable
 // cipher with the same key).
-std::unique_ptr<BlockCipher> MakeDESBitslice(const std::uint8_t key[8],
+std::unique_ptr<BlockCipher> makeDesBitslice(const std::uint8_t key[8],
                                              std::unique_ptr<BlockCipher> small);
-std::unique_ptr<BlockCipher> Make3DESBitslice(const std::uint8_t key[16],
+std::unique_ptr<BlockCipher> makeTripleDesBitslice(const std::uint8_t key[16],
                                               std::unique_ptr<BlockCipher> small);
 
 }  // namespace qm::cipher

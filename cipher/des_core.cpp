@@ -74,11 +74,11 @@ constexpr std::uint8_t kS[8][64] = {
      2,  1,  14, 7, 4,  10, 8,  13, 15, 12, 9,  0,  3,  5,  6,  11}};
 
 // Bit n (1-based, 1 = most significant) of a w-bit value.
-constexpr u64 Bit(u64 v, int n, int w) { return (v >> (w - n)) & 1; }
+constexpr u64 bit(u64 v, int n, int w) { return (v >> (w - n)) & 1; }
 
 // SP[j][x]: S-box j on the six-bit input x, placed and permuted by P, rotated
 // left by one like the halves.
-constexpr auto MakeSP() {
+constexpr auto makeSp() {
     std::array<std::array<u32, 64>, 8> sp{};
     for (int j = 0; j < 8; ++j) {
         for (int x = 0; x < 64; ++x) {
@@ -86,17 +86,17 @@ constexpr auto MakeSP() {
             int col = (x >> 1) & 15;
             u32 s = u32(kS[j][row * 16 + col]) << (28 - 4 * j);
             u32 p = 0;
-            for (int i = 0; i < 32; ++i) p |= u32(Bit(s, kP[i], 32)) << (31 - i);
+            for (int i = 0; i < 32; ++i) p |= u32(bit(s, kP[i], 32)) << (31 - i);
             sp[j][x] = std::rotl(p, 1);
         }
     }
     return sp;
 }
-constexpr auto kSP = MakeSP();
+constexpr auto kSP = makeSp();
 
 // Byte-wise bit permutations of a 64-bit block: out = OR of T[k][byte k].
 using ByteTable = std::array<std::array<u64, 256>, 8>;
-constexpr ByteTable MakePermTable(bool inverse) {
+constexpr ByteTable makePermTable(bool inverse) {
     int src[64]{};  // src[i] = 1-based input bit feeding output bit i+1
     for (int i = 0; i < 64; ++i) {
         if (!inverse) src[i] = kIP[i];
@@ -107,16 +107,16 @@ constexpr ByteTable MakePermTable(bool inverse) {
         for (int v = 0; v < 256; ++v) {
             u64 in = u64(v) << (56 - 8 * k);
             u64 out = 0;
-            for (int i = 0; i < 64; ++i) out |= Bit(in, src[i], 64) << (63 - i);
+            for (int i = 0; i < 64; ++i) out |= bit(in, src[i], 64) << (63 - i);
             t[k][v] = out;
         }
     }
     return t;
 }
-constexpr ByteTable kIPT = MakePermTable(false);
-constexpr ByteTable kFPT = MakePermTable(true);
+constexpr ByteTable kIPT = makePermTable(false);
+constexpr ByteTable kFPT = makePermTable(true);
 
-inline u64 Permute(const ByteTable& t, u64 v) {
+inline u64 permute(const ByteTable& t, u64 v) {
     u64 out = 0;
     for (int k = 0; k < 8; ++k) out |= t[k][(v >> (56 - 8 * k)) & 0xff];
     return out;
@@ -129,11 +129,11 @@ struct RoundKey {
 };
 using Schedule = std::array<RoundKey, 16>;
 
-Schedule MakeSchedule(const std::uint8_t key[8], bool decrypt) {
-    const u64 k = load_be64(key);
+Schedule makeSchedule(const std::uint8_t key[8], bool decrypt) {
+    const u64 k = loadBe64(key);
     u32 c = 0, d = 0;
-    for (int i = 0; i < 28; ++i) c |= u32(Bit(k, kPC1[i], 64)) << (27 - i);
-    for (int i = 0; i < 28; ++i) d |= u32(Bit(k, kPC1[28 + i], 64)) << (27 - i);
+    for (int i = 0; i < 28; ++i) c |= u32(bit(k, kPC1[i], 64)) << (27 - i);
+    for (int i = 0; i < 28; ++i) d |= u32(bit(k, kPC1[28 + i], 64)) << (27 - i);
     Schedule s{};
     for (int r = 0; r < 16; ++r) {
         for (int n = 0; n < kShifts[r]; ++n) {
@@ -142,19 +142,20 @@ Schedule MakeSchedule(const std::uint8_t key[8], bool decrypt) {
         }
         const u64 cd = (u64(c) << 28) | d;
         std::uint8_t six[8]{};
-        for (int i = 0; i < 48; ++i) six[i / 6] |= std::uint8_t(Bit(cd, kPC2[i], 56) << (5 - i % 6));
+        for (int i = 0; i < 48; ++i)
+            six[i / 6] |= std::uint8_t(bit(cd, kPC2[i], 56) << (5 - i % 6));
         RoundKey rk{};
         rk.odd = u32(six[1]) << 24 | u32(six[3]) << 16 | u32(six[5]) << 8 | six[7];
         rk.even = u32(six[0]) << 24 | u32(six[2]) << 16 | u32(six[4]) << 8 | six[6];
         s[decrypt ? 15 - r : r] = rk;
-        SecureZero(six, sizeof six);
+        secureZero(six, sizeof six);
     }
-    SecureZero(&c, sizeof c);
-    SecureZero(&d, sizeof d);
+    secureZero(&c, sizeof c);
+    secureZero(&d, sizeof d);
     return s;
 }
 
-inline u32 F(u32 r, const RoundKey& k) {
+inline u32 roundFunction(u32 r, const RoundKey& k) {
     const u32 a = r ^ k.odd;
     const u32 b = std::rotr(r, 4) ^ k.even;
     return kSP[1][(a >> 24) & 0x3f] ^ kSP[3][(a >> 16) & 0x3f] ^ kSP[5][(a >> 8) & 0x3f] ^
@@ -163,49 +164,51 @@ inline u32 F(u32 r, const RoundKey& k) {
 }
 
 // Sixteen rounds on rotated halves; afterwards l and r are to be exchanged.
-inline void Rounds(u32& l, u32& r, const Schedule& s) {
+inline void sixteenRounds(u32& l, u32& r, const Schedule& s) {
     for (int i = 0; i < 16; i += 2) {
-        l ^= F(r, s[i]);
-        r ^= F(l, s[i + 1]);
+        l ^= roundFunction(r, s[i]);
+        r ^= roundFunction(l, s[i + 1]);
     }
 }
 
-inline void Split(const std::uint8_t* in, u32& l, u32& r) {
-    const u64 v = Permute(kIPT, load_be64(in));
+inline void split(const std::uint8_t* in, u32& l, u32& r) {
+    const u64 v = permute(kIPT, loadBe64(in));
     l = std::rotl(u32(v >> 32), 1);
     r = std::rotl(u32(v), 1);
 }
-inline void Join(std::uint8_t* out, u32 l, u32 r) {
+inline void join(std::uint8_t* out, u32 l, u32 r) {
     // Preoutput is R16 L16.
     const u64 v = u64(std::rotr(r, 1)) << 32 | std::rotr(l, 1);
-    store_be64(out, Permute(kFPT, v));
+    storeBe64(out, permute(kFPT, v));
 }
 
-class DES final : public BlockCipher {
+class Des final : public BlockCipher {
 public:
-    explicit DES(const std::uint8_t key[8])
-        : enc_(MakeSchedule(key, false)), dec_(MakeSchedule(key, true)) {}
-    ~DES() override {
-        SecureZero(&enc_, sizeof enc_);
-        SecureZero(&dec_, sizeof dec_);
+    explicit Des(const std::uint8_t key[8])
+        : enc_(makeSchedule(key, false)), dec_(makeSchedule(key, true)) {}
+    ~Des() override {
+        secureZero(&enc_, sizeof enc_);
+        secureZero(&dec_, sizeof dec_);
     }
-    std::size_t block_size() const override { return 8; }
-    void encrypt_n(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const override {
-        Run(in, out, blocks, enc_);
+    std::size_t blockSize() const override { return 8; }
+    void encryptBlocks(const std::uint8_t* in, std::uint8_t* out,
+                       std::size_t blocks) const override {
+        run(in, out, blocks, enc_);
     }
-    void decrypt_n(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const override {
-        Run(in, out, blocks, dec_);
+    void decryptBlocks(const std::uint8_t* in, std::uint8_t* out,
+                       std::size_t blocks) const override {
+        run(in, out, blocks, dec_);
     }
     const char* provider() const override { return "portable"; }
 
 private:
-    static void Run(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks,
+    static void run(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks,
                     const Schedule& s) {
         for (std::size_t i = 0; i < blocks; ++i) {
             u32 l, r;
-            Split(in + 8 * i, l, r);
-            Rounds(l, r, s);
-            Join(out + 8 * i, l, r);
+            split(in + 8 * i, l, r);
+            sixteenRounds(l, r, s);
+            join(out + 8 * i, l, r);
         }
     }
     Schedule enc_, dec_;
@@ -213,38 +216,40 @@ private:
 
 // Between the three passes the final and initial permutations cancel, so only
 // the halves' exchange remains.
-class TripleDES final : public BlockCipher {
+class TripleDes final : public BlockCipher {
 public:
-    explicit TripleDES(const std::uint8_t key[16])
-        : e1_(MakeSchedule(key, false)),
-          d1_(MakeSchedule(key, true)),
-          e2_(MakeSchedule(key + 8, false)),
-          d2_(MakeSchedule(key + 8, true)) {}
-    ~TripleDES() override {
-        SecureZero(&e1_, sizeof e1_);
-        SecureZero(&d1_, sizeof d1_);
-        SecureZero(&e2_, sizeof e2_);
-        SecureZero(&d2_, sizeof d2_);
+    explicit TripleDes(const std::uint8_t key[16])
+        : e1_(makeSchedule(key, false)),
+          d1_(makeSchedule(key, true)),
+          e2_(makeSchedule(key + 8, false)),
+          d2_(makeSchedule(key + 8, true)) {}
+    ~TripleDes() override {
+        secureZero(&e1_, sizeof e1_);
+        secureZero(&d1_, sizeof d1_);
+        secureZero(&e2_, sizeof e2_);
+        secureZero(&d2_, sizeof d2_);
     }
-    std::size_t block_size() const override { return 8; }
-    void encrypt_n(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const override {
-        Run(in, out, blocks, e1_, d2_);
+    std::size_t blockSize() const override { return 8; }
+    void encryptBlocks(const std::uint8_t* in, std::uint8_t* out,
+                       std::size_t blocks) const override {
+        run(in, out, blocks, e1_, d2_);
     }
-    void decrypt_n(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) const override {
-        Run(in, out, blocks, d1_, e2_);
+    void decryptBlocks(const std::uint8_t* in, std::uint8_t* out,
+                       std::size_t blocks) const override {
+        run(in, out, blocks, d1_, e2_);
     }
     const char* provider() const override { return "portable"; }
 
 private:
-    static void Run(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks,
+    static void run(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks,
                     const Schedule& outer, const Schedule& inner) {
         for (std::size_t i = 0; i < blocks; ++i) {
             u32 l, r;
-            Split(in + 8 * i, l, r);
-            Rounds(l, r, outer);
-            Rounds(r, l, inner);
-            Rounds(l, r, outer);
-            Join(out + 8 * i, l, r);
+            split(in + 8 * i, l, r);
+            sixteenRounds(l, r, outer);
+            sixteenRounds(r, l, inner);
+            sixteenRounds(l, r, outer);
+            join(out + 8 * i, l, r);
         }
     }
     Schedule e1_, d1_, e2_, d2_;
@@ -252,15 +257,15 @@ private:
 
 }  // namespace
 
-std::unique_ptr<BlockCipher> MakeDES(const std::uint8_t key[8]) {
-    if (!ForcePortable() && CpuHasDesBitslice())
-        return MakeDESBitslice(key, std::make_unique<DES>(key));
-    return std::make_unique<DES>(key);
+std::unique_ptr<BlockCipher> makeDes(const std::uint8_t key[8]) {
+    if (!forcePortable() && cpuHasDesBitslice())
+        return makeDesBitslice(key, std::make_unique<Des>(key));
+    return std::make_unique<Des>(key);
 }
-std::unique_ptr<BlockCipher> Make3DES(const std::uint8_t key[16]) {
-    if (!ForcePortable() && CpuHasDesBitslice())
-        return Make3DESBitslice(key, std::make_unique<TripleDES>(key));
-    return std::make_unique<TripleDES>(key);
+std::unique_ptr<BlockCipher> makeTripleDes(const std::uint8_t key[16]) {
+    if (!forcePortable() && cpuHasDesBitslice())
+        return makeTripleDesBitslice(key, std::make_unique<TripleDes>(key));
+    return std::make_unique<TripleDes>(key);
 }
 
 }  // namespace qm::cipher

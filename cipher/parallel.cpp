@@ -10,7 +10,7 @@
 namespace qm::cipher {
 namespace {
 
-unsigned DefaultThreads() {
+unsigned defaultThreads() {
     const unsigned hw = std::thread::hardware_concurrency();
     return std::clamp(hw, 1u, 8u);
 }
@@ -21,7 +21,7 @@ std::atomic<unsigned> g_threads{0};
 // per call would cost more than a megabyte of AES.
 class Pool {
 public:
-    static Pool& Get() {
+    static Pool& instance() {
         static Pool pool;
         return pool;
     }
@@ -30,13 +30,13 @@ public:
     // threads take the next undone share until none is left, so a thread
     // slowed by other work on the machine simply does fewer. Only one caller
     // at a time uses the helpers; a second one runs everything itself.
-    void Run(unsigned shares, unsigned helpers, const std::function<void(unsigned)>& job) {
+    void run(unsigned shares, unsigned helpers, const std::function<void(unsigned)>& job) {
         std::unique_lock busy(busy_, std::try_to_lock);
         if (!busy.owns_lock()) {
             for (unsigned i = 0; i < shares; ++i) job(i);
             return;
         }
-        EnsureHelpers(helpers);
+        ensureHelpers(helpers);
         std::unique_lock lock(m_);
         job_ = &job;
         shares_ = shares;
@@ -44,7 +44,7 @@ public:
         pending_ = shares;
         ++generation_;
         wake_.notify_all();
-        TakeShares(lock);
+        takeShares(lock);
         done_.wait(lock, [&] { return pending_ == 0; });
         job_ = nullptr;
     }
@@ -59,23 +59,23 @@ public:
     }
 
 private:
-    void EnsureHelpers(unsigned n) {
-        while (helpers_.size() < n) helpers_.emplace_back([this] { Loop(); });
+    void ensureHelpers(unsigned n) {
+        while (helpers_.size() < n) helpers_.emplace_back([this] { loop(); });
     }
 
-    void Loop() {
+    void loop() {
         std::uint64_t seen = 0;
         std::unique_lock lock(m_);
         for (;;) {
             wake_.wait(lock, [&] { return stop_ || (generation_ != seen && next_ < shares_); });
             if (stop_) return;
             seen = generation_;
-            TakeShares(lock);
+            takeShares(lock);
         }
     }
 
     // Called with m_ held; runs shares without it until none is left.
-    void TakeShares(std::unique_lock<std::mutex>& lock) {
+    void takeShares(std::unique_lock<std::mutex>& lock) {
         while (next_ < shares_) {
             const unsigned i = next_++;
             const auto* job = job_;
@@ -98,17 +98,17 @@ private:
 
 }  // namespace
 
-unsigned ParallelThreads() {
+unsigned parallelThreads() {
     const unsigned n = g_threads.load();
-    return n ? n : DefaultThreads();
+    return n ? n : defaultThreads();
 }
 
-void SetParallelThreads(unsigned n) { g_threads.store(std::min(n, 8u)); }
+void setParallelThreads(unsigned n) { g_threads.store(std::min(n, 8u)); }
 
-void ParallelFor(std::size_t count, std::size_t granule, std::size_t minShare,
+void parallelFor(std::size_t count, std::size_t granule, std::size_t minShare,
                  const std::function<void(std::size_t, std::size_t)>& fn) {
     granule = std::max<std::size_t>(granule, 1);
-    const unsigned threads = ParallelThreads();
+    const unsigned threads = parallelThreads();
     // A few shares per thread, so that the threads even out among themselves.
     std::size_t shares = std::min<std::size_t>(std::size_t(threads) * 4,
                                                count / std::max<std::size_t>(minShare, 1));
@@ -119,7 +119,7 @@ void ParallelFor(std::size_t count, std::size_t granule, std::size_t minShare,
     // Equal shares rounded up to the granule; the last one takes the rest.
     const std::size_t per = ((count + shares - 1) / shares + granule - 1) / granule * granule;
     shares = (count + per - 1) / per;
-    Pool::Get().Run(unsigned(shares), threads - 1, [&](unsigned i) {
+    Pool::instance().run(unsigned(shares), threads - 1, [&](unsigned i) {
         const std::size_t begin = std::size_t(i) * per;
         fn(begin, std::min(count, begin + per));
     });

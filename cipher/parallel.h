@@ -12,12 +12,12 @@ namespace qm::cipher {
 // share but the last is a multiple of `granule`, and no share is smaller than
 // `minShare` (so small runs stay on the calling thread). The calling thread
 // takes a share itself; returns when all shares are done. fn must not throw.
-void ParallelFor(std::size_t count, std::size_t granule, std::size_t minShare,
+void parallelFor(std::size_t count, std::size_t granule, std::size_t minShare,
                  const std::function<void(std::size_t begin, std::size_t end)>& fn);
 
-// Threads ParallelFor may use, the caller included (the number of cores,
+// Threads parallelFor may use, the caller included (the number of cores,
 // at most 8). Tests set 1 to compare with a single-threaded run.
-unsigned ParallelThreads();
-void SetParallelThreads(unsigned n);  // 0 restores the default
+unsigned parallelThreads();
+void setParallelThreads(unsigned n);  // 0 restores the default
 
 }  // namespace qm::cipher

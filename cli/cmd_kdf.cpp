@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cipher/lb_kdf.h"
+#include "cipher/passphrase_key.h"
 #include "cli/commands.h"
 #include "cli/options.h"
 
@@ -40,7 +40,7 @@ int CmdKdf(const Args& args) {
     if (length.find_first_not_of("0123456789") != std::string::npos || length.size() > 9)
         throw UsageError("--length expects a number of bytes, got \"" + length + "\"");
 
-    const auto key = qm::cipher::DeriveKey(ReadPassphraseFile(path), std::stoul(length));
+    const auto key = cipher::deriveKey(ReadPassphraseFile(path), std::stoul(length));
     static const char* digits = "0123456789abcdef";
     std::string hex;
     for (const auto b : key) {

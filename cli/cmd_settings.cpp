@@ -78,8 +78,8 @@ int Show(TSettingsSeal& settings, bool reveal) {
     for (const auto& [key, value] : ini.readSection(kSettingsSection)) {
         std::string shown = value;
         if (!reveal && IsSecretKey(key) && !value.empty()) shown = "********";
-        std::printf("%s=%s\n", qm::cipher::Win1252ToUtf8(key).c_str(),
-                    qm::cipher::Win1252ToUtf8(shown).c_str());
+        std::printf("%s=%s\n", cipher::win1252ToUtf8(key).c_str(),
+                    cipher::win1252ToUtf8(shown).c_str());
     }
     return 0;
 }

@@ -16,8 +16,7 @@ bool TakeConfigOption(const Args& args, std::size_t& i, std::optional<std::strin
 
 void RestoreFromConfig(const std::string& dir, TComponentOwner& window,
                        const std::vector<std::string>& properties) {
-    TLbRijndael rd2;
-    rd2.SetKeySize(ks256);
+    cipher::FileCipher rd2(cipher::Algorithm::Aes256);
     TAMHFileOp copy{foCopy};
     TSettingsSeal settings(window, rd2, copy, dir);
     settings.GenerateKey();

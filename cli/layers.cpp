@@ -12,10 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "cipher/lb_blowfish.h"
-#include "cipher/lb_des.h"
-#include "cipher/lb_rijndael.h"
-#include "cipher/lb_stream.h"
+#include "cipher/cipher_error.h"
+#include "cipher/file_cipher.h"
+#include "cipher/stream.h"
 #include "cli/options.h"
 #include "cli/terminal.h"
 
@@ -26,8 +25,8 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void CannotCreate(const std::string& path, int err) {
-    throw ECipherException("Cannot create file \"" + ExpandFileName(path) + "\". " +
-                           std::strerror(err));
+    throw cipher::CipherError("Cannot create file \"" + cipher::absolutePath(path) + "\". " +
+                              std::strerror(err));
 }
 
 // A private (0600) temporary file beside the output, removed unless kept.
@@ -53,7 +52,7 @@ public:
             path_ = pattern;
             RegisterTempFile(path_);
         }
-        stream_ = std::make_unique<TFileStream>(fd, unnamed_ ? output : path_);
+        stream_ = std::make_unique<cipher::FileStream>(fd, unnamed_ ? output : path_);
     }
     ~TempFile() {
         stream_.reset();
@@ -62,12 +61,12 @@ public:
             UnregisterTempFile(path_);
         }
     }
-    TFileStream& Stream() { return *stream_; }
+    cipher::FileStream& Stream() { return *stream_; }
     const std::string& Path() const { return path_; }
 
     // Flushes to disk and renames over `output`.
     void CommitTo(const std::string& output) {
-        stream_->Sync();
+        stream_->sync();
         if (unnamed_) {
             // A name for a moment, then the rename over the output.
             const std::string self = path_;
@@ -86,7 +85,7 @@ public:
                 if (errno != EEXIST || attempt == 100) CannotCreate(output, errno);
             }
         }
-        stream_->Close();
+        stream_->close();
         if (::rename(path_.c_str(), output.c_str()) != 0) CannotCreate(output, errno);
         UnregisterTempFile(path_);
         path_.clear();
@@ -103,25 +102,19 @@ private:
     std::string hidden_;  // folder + "." + output name + "."
     std::string path_;
     bool unnamed_ = false;
-    std::unique_ptr<TFileStream> stream_;
+    std::unique_ptr<cipher::FileStream> stream_;
 };
 
-std::unique_ptr<TLbSymmetricCipher> MakeSystem(int n) {
-    switch (n) {
-        case 0: return std::make_unique<TLbBlowfish>();
-        case 1: return std::make_unique<TLbDES>();
-        case 2: return std::make_unique<TLb3DES>();
-        default: {
-            auto r = std::make_unique<TLbRijndael>();
-            r->SetKeySize(ks256);
-            return r;
-        }
-    }
+cipher::FileCipher MakeSystem(int n) {
+    constexpr cipher::Algorithm kSystems[4] = {cipher::Algorithm::Blowfish, cipher::Algorithm::Des,
+                                               cipher::Algorithm::TripleDes,
+                                               cipher::Algorithm::Aes256};
+    return cipher::FileCipher(kSystems[n]);
 }
 
-void Copy(TStream& in, TStream& out) {
-    std::vector<char> buf(TFileStream::kBufferSize);
-    for (std::size_t got; (got = in.Read(buf.data(), buf.size())) > 0;) out.Write(buf.data(), got);
+void Copy(cipher::Stream& in, cipher::Stream& out) {
+    std::vector<char> buf(cipher::FileStream::kBufferSize);
+    for (std::size_t got; (got = in.read(buf.data(), buf.size())) > 0;) out.write(buf.data(), got);
 }
 
 }  // namespace
@@ -136,9 +129,9 @@ void RunSystems(const std::string& input, const std::string& output,
     // A pipe would hang the open; a device or a folder has no size to go by.
     struct stat st {};
     if (::stat(input.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        throw ECipherException("Cannot open file \"" + ExpandFileName(input) +
-                               "\". Not a regular file");
-    auto in = std::make_unique<TFileStream>(input, TFileMode::fmOpenRead);
+        throw cipher::CipherError("Cannot open file \"" + cipher::absolutePath(input) +
+                                  "\". Not a regular file");
+    auto in = std::make_unique<cipher::FileStream>(input, cipher::FileMode::OpenRead);
     if (order.empty()) Note("no passphrase given: the output is a plain copy of the input");
     std::unique_ptr<TempFile> previous;  // the last step's result, input of this one
     for (std::size_t k = 0; k < std::max<std::size_t>(order.size(), 1); ++k) {
@@ -147,29 +140,29 @@ void RunSystems(const std::string& input, const std::string& output,
             Copy(*in, next->Stream());
         } else {
             const int n = order[k];
-            auto cipher = MakeSystem(n);
-            cipher->GenerateKey(passphrases[n]);
+            auto layer = MakeSystem(n);
+            layer.setKeyFromPassphrase(passphrases[n]);
             ProgressLine progress(std::string(encrypt ? "Encrypting" : "Decrypting") +
                                   ": system " + std::to_string(n + 1) + " (" + kSystemNames[n] +
                                   ")");
-            cipher->OnProgress = [&](std::uint64_t done, std::uint64_t total) {
+            layer.setProgress([&](std::uint64_t done, std::uint64_t total) {
                 progress.Update(done, total);
-            };
-            if (encrypt) cipher->EncryptStream(*in, next->Stream());
-            else cipher->DecryptStream(*in, next->Stream());
+            });
+            if (encrypt) layer.encryptStream(*in, next->Stream());
+            else layer.decryptStream(*in, next->Stream());
             // The layers go by the size the input had when it was opened;
             // more bytes after it (a file that grew, or a /proc file that
             // reports no size) would be left out without a word.
             char more;
-            if (k == 0 && encrypt && in->Read(&more, 1) != 0)
-                throw ECipherException("The file \"" + ExpandFileName(input) +
-                                       "\" changed while it was being read.");
+            if (k == 0 && encrypt && in->read(&more, 1) != 0)
+                throw cipher::CipherError("The file \"" + cipher::absolutePath(input) +
+                                          "\" changed while it was being read.");
         }
         in.reset();
         previous.reset();
         if (k + 1 < order.size()) {
-            next->Stream().Flush();
-            in = std::make_unique<TFileStream>(next->Path(), TFileMode::fmOpenRead);
+            next->Stream().flush();
+            in = std::make_unique<cipher::FileStream>(next->Path(), cipher::FileMode::OpenRead);
             previous = std::move(next);
         } else {
             next->CommitTo(output);

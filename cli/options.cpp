@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "cipher/codepage.h"
-#include "cipher/lb_stream.h"
+#include "cipher/stream.h"
 #include "cli/terminal.h"
 
 namespace qm {
@@ -65,10 +65,10 @@ bool TakePassphraseOption(const std::vector<std::string>& args, std::size_t& i,
 }
 
 std::string ReadPassphraseFile(const std::string& path) {
-    TFileStream in(path, TFileMode::fmOpenRead);
+    cipher::FileStream in(path, cipher::FileMode::OpenRead);
     std::string data;
     char buf[4096];
-    for (std::size_t got; (got = in.Read(buf, sizeof buf)) > 0;) data.append(buf, got);
+    for (std::size_t got; (got = in.read(buf, sizeof buf)) > 0;) data.append(buf, got);
     if (data.size() >= 2 && data.compare(data.size() - 2, 2, "\r\n") == 0)
         data.resize(data.size() - 2);
     else if (!data.empty() && data.back() == '\n')
@@ -87,7 +87,7 @@ std::array<std::string, 4> LoadPassphrases(const PassphraseSources& sources, boo
             const std::string first = AskPassphrase("Passphrase for " + label + ": ");
             if (confirm && AskPassphrase("Repeat the passphrase for " + label + ": ") != first)
                 throw std::runtime_error("The passphrases for " + label + " do not match");
-            out[n] = qm::cipher::Utf8ToWin1252(first);
+            out[n] = cipher::utf8ToWin1252(first);
         } else {
             continue;
         }

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "cipher/lb_blowfish.h"
-#include "cipher/lb_stream.h"
+#include "cipher/file_cipher.h"
+#include "cipher/stream.h"
 #include "fuzz/fuzz_check.h"
 
 using namespace qm;
@@ -56,11 +56,11 @@ void Write(const std::string& name, const std::string& bytes) {
 }
 
 std::string Encrypted(const std::string& plain) {
-    TLbBlowfish bf;
-    bf.GenerateKey("secret");
-    TMemoryStream in(std::vector<std::uint8_t>(plain.begin(), plain.end())), out;
-    bf.EncryptStream(in, out);
-    return {out.Data().begin(), out.Data().end()};
+    cipher::FileCipher bf(cipher::Algorithm::Blowfish);
+    bf.setKeyFromPassphrase("secret");
+    cipher::MemoryStream in(std::vector<std::uint8_t>(plain.begin(), plain.end())), out;
+    bf.encryptStream(in, out);
+    return {out.data().begin(), out.data().end()};
 }
 
 void ResetScratch() {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "cipher/lb_rijndael.h"
+#include "cipher/file_cipher.h"
 #include "settings/controls.h"
 #include "shell/file_op.h"
 
@@ -17,10 +17,8 @@ struct FuzzSettingsOwner : TComponentOwner {
         delorig{"delorig", false}, pstart{"pstart", false}, startpass{"startpass", false},
         runsecure{"runsecure", false}, reqpass{"reqpass", false}, firstrun{"firstrun", true},
         fileass{"fileass", false}, shortcut{"shortcut", false};
-    TLbRijndael rd2;
+    cipher::FileCipher rd2{cipher::Algorithm::Aes256};
     TAMHFileOp AMHFileOp1{foCopy};
-
-    FuzzSettingsOwner() { rd2.SetKeySize(ks256); }
 
     std::array<TLabel*, 5> Labels() { return {&ENBLOWFISH, &ENDES, &EN3DES, &ENDRDL, &mp}; }
     std::array<TCheckBox*, 11> Boxes() {

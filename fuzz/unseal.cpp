@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "cipher/lb_cipher.h"
+#include "cipher/cipher_error.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/settings_owner.h"
 #include "settings/ovc_store.h"
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(first.seal.SettingsFile() == dir + "/" + name);
         try {
             first.seal.UnsealSettingsFile();
-        } catch (const ECipherException& e) {
+        } catch (const cipher::CipherError& e) {
             FUZZ_CHECK(std::strcmp(e.what(), "Invalid file format") == 0);
             FUZZ_CHECK(Read(dir + "/" + name) == bytes);
             return 0;

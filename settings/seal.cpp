@@ -11,7 +11,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "cipher/lb_stream.h"
+#include "cipher/cipher_error.h"
+#include "cipher/stream.h"
 #include "settings/master_password.h"
 #include "shell/directories.h"
 
@@ -127,7 +128,7 @@ bool IsPlainSettings(std::string_view bytes) {
     return IniDocument(bytes).hasSection(kSettingsSection);
 }
 
-TSettingsSeal::TSettingsSeal(TComponentOwner& window, TLbRijndael& rd2, TAMHFileOp& AMHFileOp1,
+TSettingsSeal::TSettingsSeal(TComponentOwner& window, cipher::FileCipher& rd2, TAMHFileOp& AMHFileOp1,
                              std::string folder)
     : ovcstate(window),
       window_(window),
@@ -154,21 +155,21 @@ std::string TSettingsSeal::WorkingCopy() const {
 }
 
 void TSettingsSeal::GenerateKey() {
-    rd2_.GenerateKey(SettingsPassphrase());
+    rd2_.setKeyFromPassphrase(SettingsPassphrase());
     keyed_ = true;
 }
 
 std::optional<std::string> TSettingsSeal::PlainText(const std::string& bytes) const {
     if (bytes.empty() || IsPlainSettings(bytes)) return bytes;
     if (!keyed_) return std::nullopt;
-    TMemoryStream in(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-    TMemoryStream out;
+    cipher::MemoryStream in(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    cipher::MemoryStream out;
     try {
-        rd2_.DecryptStream(in, out);
-    } catch (const ECipherException&) {
+        rd2_.decryptStream(in, out);
+    } catch (const cipher::CipherError&) {
         return bytes;  // not sealed under this key: taken as it stands
     }
-    return std::string(out.Data().begin(), out.Data().end());
+    return std::string(out.data().begin(), out.data().end());
 }
 
 void TSettingsSeal::Copy(const std::string& from, const std::string& to) {
@@ -199,8 +200,8 @@ void TSettingsSeal::UnsealSettingsFile() {
         return;
     }
     try {
-        rd2_.DecryptFile(file, copy);
-    } catch (const ECipherException&) {
+        rd2_.decryptFile(file, copy);
+    } catch (const cipher::CipherError&) {
         KeepUnreadable(file, *bytes);
         throw;
     }
@@ -227,7 +228,7 @@ void TSettingsSeal::SealSettingsFile() {
     std::string file = SettingsFile();
     std::string copy = WorkingCopy();
     MakePrivate(copy);
-    rd2_.EncryptFile(file, copy);
+    rd2_.encryptFile(file, copy);
     Copy(copy, file);
 }
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "cipher/lb_rijndael.h"
+#include "cipher/file_cipher.h"
 #include "settings/controls.h"
 #include "settings/ovc_state.h"
 #include "settings/ovc_store.h"
@@ -75,7 +75,7 @@ bool IsPlainSettings(std::string_view bytes);
 class TSettingsSeal {
 public:
     // An empty folder means SettingsFolder().
-    TSettingsSeal(TComponentOwner& window, TLbRijndael& rd2, TAMHFileOp& AMHFileOp1,
+    TSettingsSeal(TComponentOwner& window, cipher::FileCipher& rd2, TAMHFileOp& AMHFileOp1,
                   std::string folder = {});
     TSettingsSeal(const TSettingsSeal&) = delete;
     TSettingsSeal& operator=(const TSettingsSeal&) = delete;
@@ -115,7 +115,7 @@ private:
     void Copy(const std::string& from, const std::string& to);
 
     TComponentOwner& window_;
-    TLbRijndael& rd2_;
+    cipher::FileCipher& rd2_;
     TAMHFileOp& copy_;
     std::string folder_;
     bool keyed_ = false;

@@ -10,7 +10,7 @@
 namespace qm {
 
 inline QString FromWindows1252(const std::string& bytes) {
-    return QString::fromStdString(qm::cipher::Win1252ToUtf8(bytes));
+    return QString::fromStdString(qm::cipher::win1252ToUtf8(bytes));
 }
 
 }  // namespace qm

@@ -44,9 +44,9 @@ class Windows1252Validator : public QValidator {
             pos -= static_cast<int>(before);
         }
         try {
-            qm::cipher::Utf8ToWin1252(input.toStdString());
+            qm::cipher::utf8ToWin1252(input.toStdString());
             return Acceptable;
-        } catch (const qm::cipher::ECodePageError&) {
+        } catch (const qm::cipher::CodePageError&) {
             return Invalid;
         }
     }
@@ -156,11 +156,11 @@ std::optional<std::string> QtPrompts::enterPassword(const std::string& caption,
                                                     const std::string& initial, bool allowEmpty) {
     PasswordPromptWindow form(QString::fromStdString(caption), allowEmpty, owner());
     if (!initial.empty())
-        form.passwordEdit->setText(QString::fromStdString(qm::cipher::Win1252ToUtf8(initial)));
+        form.passwordEdit->setText(QString::fromStdString(qm::cipher::win1252ToUtf8(initial)));
     if (QScreen* screen = form.screen())
         form.move(screen->availableGeometry().center() - form.rect().center());
     if (form.exec() != QDialog::Accepted) return std::nullopt;
-    std::string entry = qm::cipher::Utf8ToWin1252(form.passwordEdit->text().toStdString());
+    std::string entry = qm::cipher::utf8ToWin1252(form.passwordEdit->text().toStdString());
     form.passwordEdit->clear();
     return entry;
 }

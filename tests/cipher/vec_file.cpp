@@ -5,11 +5,10 @@
 #include <fstream>
 #include <stdexcept>
 
-using namespace qm;
-
+namespace qm {
 namespace {
 
-std::string Trim(const std::string& s) {
+std::string trim(const std::string& s) {
     const auto b = s.find_first_not_of(" \t\r");
     if (b == std::string::npos) return "";
     return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
@@ -17,19 +16,21 @@ std::string Trim(const std::string& s) {
 
 }  // namespace
 
-const std::string& VecGroup::Get(const std::string& name) const {
+const std::string& VecGroup::get(const std::string& name) const {
     const auto it = values.find(name);
-    if (it == values.end()) throw std::runtime_error(Where() + ": no " + name);
+    if (it == values.end()) throw std::runtime_error(where() + ": no " + name);
     return it->second;
 }
 
-std::vector<std::uint8_t> VecGroup::Bytes(const std::string& name) const {
-    return FromHex(Get(name));
+std::vector<std::uint8_t> VecGroup::bytes(const std::string& name) const {
+    return fromHex(get(name));
 }
 
-std::uint64_t VecGroup::Number(const std::string& name) const { return std::stoull(Get(name)); }
+std::uint64_t VecGroup::number(const std::string& name) const {
+    return std::stoull(get(name));
+}
 
-std::vector<std::uint8_t> FromHex(const std::string& hex) {
+std::vector<std::uint8_t> fromHex(const std::string& hex) {
     if (hex.size() % 2 != 0) throw std::runtime_error("odd hex length: " + hex);
     std::vector<std::uint8_t> out(hex.size() / 2);
     for (std::size_t i = 0; i < out.size(); ++i)
@@ -37,7 +38,7 @@ std::vector<std::uint8_t> FromHex(const std::string& hex) {
     return out;
 }
 
-std::string ToHex(const std::uint8_t* p, std::size_t n) {
+std::string toHex(const std::uint8_t* p, std::size_t n) {
     static const char* digits = "0123456789abcdef";
     std::string s;
     for (std::size_t i = 0; i < n; ++i) {
@@ -47,7 +48,7 @@ std::string ToHex(const std::uint8_t* p, std::size_t n) {
     return s;
 }
 
-std::vector<VecGroup> ReadVecFile(const std::string& name) {
+std::vector<VecGroup> readVecFile(const std::string& name) {
     const std::string path = std::string(QM_SOURCE_DIR) + "/tests/data/" + name;
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read " + path);
@@ -59,7 +60,7 @@ std::vector<VecGroup> ReadVecFile(const std::string& name) {
         current = VecGroup{};
     };
     for (int number = 1; std::getline(in, line); ++number) {
-        line = Trim(line);
+        line = trim(line);
         if (!line.empty() && line[0] == '#') continue;
         if (line.empty()) {
             finish();
@@ -74,9 +75,11 @@ std::vector<VecGroup> ReadVecFile(const std::string& name) {
                 current.line = number;
                 current.section = section;
             }
-            current.values[Trim(line.substr(0, eq))] = Trim(line.substr(eq + 1));
+            current.values[trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
         }
     }
     finish();
     return groups;
 }
+
+}  // namespace qm

@@ -15,15 +15,17 @@ struct VecGroup {
     std::string section;
     std::map<std::string, std::string> values;
 
-    const std::string& Get(const std::string& name) const;  // fails the test if absent
-    std::vector<std::uint8_t> Bytes(const std::string& name) const;  // hexadecimal value
-    std::uint64_t Number(const std::string& name) const;
-    std::string Where() const { return file + ":" + std::to_string(line); }
+    const std::string& get(const std::string& name) const;           // throws if absent
+    std::vector<std::uint8_t> bytes(const std::string& name) const;  // hexadecimal value
+    std::uint64_t number(const std::string& name) const;
+    std::string where() const { return file + ":" + std::to_string(line); }
 };
 
-std::vector<VecGroup> ReadVecFile(const std::string& name);  // name inside tests/data
-std::vector<std::uint8_t> FromHex(const std::string& hex);
-std::string ToHex(const std::uint8_t* p, std::size_t n);
-inline std::string ToHex(const std::vector<std::uint8_t>& v) { return ToHex(v.data(), v.size()); }
+std::vector<VecGroup> readVecFile(const std::string& name);  // name inside tests/data
+std::vector<std::uint8_t> fromHex(const std::string& hex);
+std::string toHex(const std::uint8_t* p, std::size_t n);
+inline std::string toHex(const std::vector<std::uint8_t>& v) {
+    return toHex(v.data(), v.size());
+}
 
 }  // namespace qm

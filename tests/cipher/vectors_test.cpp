@@ -6,22 +6,21 @@
 #include <cstring>
 
 #include "cipher/block_cipher.h"
-#include "cipher/lb_kdf.h"
-#include "components.h"
+#include "cipher/passphrase_key.h"
+#include "file_ciphers.h"
 #include "vec_file.h"
 
 using namespace qm;
-
 using namespace qm::cipher;
 
 namespace {
 
-std::unique_ptr<BlockCipher> MakeBlock(const std::string& section, const Bytes& key) {
-    if (section == "Blowfish" && key.size() == 16) return MakeBlowfish(key.data());
-    if (section == "DES" && key.size() == 8) return MakeDES(key.data());
-    if (section == "3DES" && key.size() == 16) return Make3DES(key.data());
+std::unique_ptr<BlockCipher> makeBlock(const std::string& section, const Bytes& key) {
+    if (section == "Blowfish" && key.size() == 16) return makeBlowfish(key.data());
+    if (section == "DES" && key.size() == 8) return makeDes(key.data());
+    if (section == "3DES" && key.size() == 16) return makeTripleDes(key.data());
     if (section.rfind("AES-", 0) == 0 && key.size() * 8 == std::stoul(section.substr(4)))
-        return MakeAES(key.data(), key.size());
+        return makeAes(key.data(), key.size());
     throw std::runtime_error("unknown section or key length: " + section);
 }
 
@@ -30,11 +29,11 @@ using VecTest = PathTest;
 TEST_P(VecTest, BlockCiphers) {
     int count = 0;
     for (const char* file : {"aes.vec", "des.vec", "blowfish.vec"}) {
-        for (const VecGroup& g : ReadVecFile(file)) {
-            SCOPED_TRACE(g.Where());
-            const Bytes key = g.Bytes("Key"), in = g.Bytes("In"), out = g.Bytes("Out");
-            const auto c = MakeBlock(g.section, key);
-            const std::size_t bs = c->block_size();
+        for (const VecGroup& g : readVecFile(file)) {
+            SCOPED_TRACE(g.where());
+            const Bytes key = g.bytes("Key"), in = g.bytes("In"), out = g.bytes("Out");
+            const auto c = makeBlock(g.section, key);
+            const std::size_t bs = c->blockSize();
             ASSERT_EQ(in.size(), bs);
             if (GetParam()) {
                 EXPECT_STREQ(c->provider(), "portable");
@@ -43,25 +42,25 @@ TEST_P(VecTest, BlockCiphers) {
             }
 
             Bytes block(bs);
-            c->encrypt_n(in.data(), block.data(), 1);
-            EXPECT_EQ(ToHex(block), ToHex(out));
-            c->decrypt_n(out.data(), block.data(), 1);
-            EXPECT_EQ(ToHex(block), ToHex(in));
+            c->encryptBlocks(in.data(), block.data(), 1);
+            EXPECT_EQ(toHex(block), toHex(out));
+            c->decryptBlocks(out.data(), block.data(), 1);
+            EXPECT_EQ(toHex(block), toHex(in));
 
             // Many blocks per call, unaligned, in place and out of place: 19
             // blocks cover the wide loops and their tails.
             constexpr std::size_t n = 19;
             Bytes src(n * bs + 1), dst(n * bs + 3);
             for (std::size_t i = 0; i < n; ++i) std::memcpy(&src[1 + i * bs], in.data(), bs);
-            c->encrypt_n(&src[1], &dst[3], n);
-            c->encrypt_n(&src[1], &src[1], n);
+            c->encryptBlocks(&src[1], &dst[3], n);
+            c->encryptBlocks(&src[1], &src[1], n);
             for (std::size_t i = 0; i < n; ++i) {
-                ASSERT_EQ(ToHex(&dst[3 + i * bs], bs), ToHex(out)) << "block " << i;
-                ASSERT_EQ(ToHex(&src[1 + i * bs], bs), ToHex(out)) << "block " << i;
+                ASSERT_EQ(toHex(&dst[3 + i * bs], bs), toHex(out)) << "block " << i;
+                ASSERT_EQ(toHex(&src[1 + i * bs], bs), toHex(out)) << "block " << i;
             }
-            c->decrypt_n(&src[1], &src[1], n);
+            c->decryptBlocks(&src[1], &src[1], n);
             for (std::size_t i = 0; i < n; ++i)
-                ASSERT_EQ(ToHex(&src[1 + i * bs], bs), ToHex(in)) << "block " << i;
+                ASSERT_EQ(toHex(&src[1 + i * bs], bs), toHex(in)) << "block " << i;
             ++count;
         }
     }
@@ -69,62 +68,63 @@ TEST_P(VecTest, BlockCiphers) {
 }
 
 TEST_P(VecTest, FileFormatAndCascade) {
-    for (const VecGroup& g : ReadVecFile("format.vec")) {
-        SCOPED_TRACE(g.Where());
+    for (const VecGroup& g : readVecFile("format.vec")) {
+        SCOPED_TRACE(g.where());
         if (g.section == "EncryptedSize") {
-            const auto c = MakeComponent(g.Get("Cipher"));
-            const std::uint64_t size = g.Number("Size"), want = g.Number("Out");
-            EXPECT_EQ(c->EncryptedSize64(size), want);
+            const auto c = cipherNamed(g.get("Cipher"));
+            const std::uint64_t size = g.number("Size"), want = g.number("Out");
+            EXPECT_EQ(c.encryptedSize64(size), want);
             if (size <= UINT32_MAX) {  // the 32-bit form wraps like its callers expect
-                EXPECT_EQ(c->EncryptedSize(std::uint32_t(size)), std::uint32_t(want));
+                EXPECT_EQ(c.encryptedSize(std::uint32_t(size)), std::uint32_t(want));
             }
         } else if (g.section == "File") {
-            const auto c = MakeComponent(g.Get("Cipher"));
-            const Bytes pass = g.Bytes("Passphrase"), in = g.Bytes("In"), out = g.Bytes("Out");
-            c->GenerateKey(std::string(pass.begin(), pass.end()));
-            EXPECT_EQ(ToHex(EncryptBytes(*c, in)), ToHex(out));
-            EXPECT_EQ(ToHex(DecryptBytes(*c, out)), ToHex(in));
+            auto c = cipherNamed(g.get("Cipher"));
+            const Bytes pass = g.bytes("Passphrase"), in = g.bytes("In"), out = g.bytes("Out");
+            c.setKeyFromPassphrase(std::string(pass.begin(), pass.end()));
+            EXPECT_EQ(toHex(encryptBytes(c, in)), toHex(out));
+            EXPECT_EQ(toHex(decryptBytes(c, out)), toHex(in));
         } else if (g.section == "Cascade") {
-            const char* names[4] = {"Blowfish", "DES", "3DES", "AES-256"};
-            std::unique_ptr<TLbSymmetricCipher> layers[4];
-            Bytes data = g.Bytes("In");
+            const Algorithm systems[4] = {Algorithm::Blowfish, Algorithm::Des, Algorithm::TripleDes,
+                                          Algorithm::Aes256};
+            std::vector<FileCipher> layers;
+            Bytes data = g.bytes("In");
             for (int i = 0; i < 4; ++i) {
-                const Bytes pass = g.Bytes("Passphrase" + std::to_string(i + 1));
+                const Bytes pass = g.bytes("Passphrase" + std::to_string(i + 1));
                 if (pass.empty()) continue;
-                layers[i] = MakeComponent(names[i]);
-                layers[i]->GenerateKey(std::string(pass.begin(), pass.end()));
+                FileCipher& layer = layers.emplace_back(systems[i]);
+                layer.setKeyFromPassphrase(std::string(pass.begin(), pass.end()));
                 const std::size_t before = data.size();
-                data = EncryptBytes(*layers[i], data);
-                EXPECT_EQ(data.size(), layers[i]->EncryptedSize64(before));
+                data = encryptBytes(layer, data);
+                EXPECT_EQ(data.size(), layer.encryptedSize64(before));
             }
-            EXPECT_EQ(ToHex(data), g.Get("Out"));
-            for (int i = 3; i >= 0; --i)
-                if (layers[i]) data = DecryptBytes(*layers[i], data);
-            EXPECT_EQ(ToHex(data), g.Get("In"));
+            EXPECT_EQ(toHex(data), g.get("Out"));
+            for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer)
+                data = decryptBytes(*layer, data);
+            EXPECT_EQ(toHex(data), g.get("In"));
         } else {
             FAIL() << "unknown section " << g.section;
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, VecTest, ::testing::Values(true, false), PathName);
+INSTANTIATE_TEST_SUITE_P(Paths, VecTest, ::testing::Values(true, false), pathName);
 
 TEST(KdfVectors, DerivationAndMixingCipher) {
-    for (const VecGroup& g : ReadVecFile("kdf.vec")) {
-        SCOPED_TRACE(g.Where());
-        const Bytes out = g.Bytes("Out");
+    for (const VecGroup& g : readVecFile("kdf.vec")) {
+        SCOPED_TRACE(g.where());
+        const Bytes out = g.bytes("Out");
         if (g.section == "KDF-Mix") {
-            const Bytes key = g.Bytes("Key");
-            Bytes block = g.Bytes("In");
-            KdfMixEncrypt(key.data(), int(g.Number("Rounds")), block.data());
-            EXPECT_EQ(ToHex(block), ToHex(out));
+            const Bytes key = g.bytes("Key");
+            Bytes block = g.bytes("In");
+            kdfMixEncrypt(key.data(), int(g.number("Rounds")), block.data());
+            EXPECT_EQ(toHex(block), toHex(out));
         } else {
-            const Bytes pass = g.Bytes("Passphrase");
+            const Bytes pass = g.bytes("Passphrase");
             const std::string phrase(pass.begin(), pass.end());
-            EXPECT_EQ(ToHex(DeriveKey(phrase, g.Number("Length"))), ToHex(out));
+            EXPECT_EQ(toHex(deriveKey(phrase, g.number("Length"))), toHex(out));
             // Shorter results are prefixes of the full 256 bytes.
-            const Bytes full = DeriveKey(phrase, 256);
-            EXPECT_EQ(ToHex(full.data(), out.size()), ToHex(out));
+            const Bytes full = deriveKey(phrase, 256);
+            EXPECT_EQ(toHex(full.data(), out.size()), toHex(out));
         }
     }
 }

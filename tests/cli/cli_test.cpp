@@ -13,7 +13,7 @@
 #include <random>
 
 #include "../cipher/vec_file.h"
-#include "cipher/lb_kdf.h"
+#include "cipher/passphrase_key.h"
 #include "lok_runner.h"
 
 using namespace qm;
@@ -84,23 +84,23 @@ TEST(LokRoundTrip, EverySubsetOfSystemsAndSizesFromEmptyToSeveralMiB) {
 
 TEST(LokRoundTrip, OutputMatchesTheComponentsLayerForLayer) {
     ScratchDir dir("lok_cascade");
-    for (const VecGroup& g : ReadVecFile("format.vec")) {
+    for (const VecGroup& g : readVecFile("format.vec")) {
         if (g.section != "Cascade") continue;
-        SCOPED_TRACE(g.Where());
+        SCOPED_TRACE(g.where());
         std::vector<std::string> args = {"encrypt", "-o", "out.lok"};
         for (int n = 1; n <= 4; ++n) {
-            const Bytes pass = g.Bytes("Passphrase" + std::to_string(n));
+            const Bytes pass = g.bytes("Passphrase" + std::to_string(n));
             if (pass.empty()) continue;
             WriteFile(dir / ("p" + std::to_string(n)), std::string(pass.begin(), pass.end()));
             args.insert(args.end(), {"-p", std::to_string(n) + "=p" + std::to_string(n)});
         }
-        const Bytes in = g.Bytes("In");
+        const Bytes in = g.bytes("In");
         WriteFile(dir / "in", std::string(in.begin(), in.end()));
         args.push_back("in");
         const LokResult r = RunLok(args, dir.path());
         ASSERT_EQ(r.status, 0) << r.err;
         const std::string out = ReadFile(dir / "out.lok");
-        EXPECT_EQ(ToHex(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()), g.Get("Out"));
+        EXPECT_EQ(toHex(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()), g.get("Out"));
         for (int n = 1; n <= 4; ++n) fs::remove(dir / ("p" + std::to_string(n)));
     }
 }
@@ -212,8 +212,8 @@ TEST(LokPassphrases, FilesLoseExactlyOneTrailingLineBreak) {
         WriteFile(dir / "p", c.file);
         const LokResult r = RunLok({"kdf", "--length", "32", "-p", "p"}, dir.path());
         ASSERT_EQ(r.status, 0) << r.err;
-        const auto key = qm::cipher::DeriveKey(c.passphrase, 32);
-        EXPECT_EQ(r.out, ToHex(key) + "\n") << ::testing::PrintToString(c.file);
+        const auto key = cipher::deriveKey(c.passphrase, 32);
+        EXPECT_EQ(r.out, toHex(key) + "\n") << ::testing::PrintToString(c.file);
     }
     WriteFile(dir / "p", "abc");
     EXPECT_EQ(RunLok({"kdf", "-l", "16", "-p", "p"}, dir.path()).out,

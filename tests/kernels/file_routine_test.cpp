@@ -10,28 +10,27 @@
 #include <vector>
 
 #include "cipher/block_cipher.h"
-#include "cipher/lb_format.h"
-#include "cipher/lb_stream.h"
-
-using namespace qm;
+#include "cipher/block_file.h"
+#include "cipher/cipher_error.h"
+#include "cipher/stream.h"
 
 namespace qm::cipher {
 namespace {
 
 // Refuses its `failAt`-th write; counts what it was given before.
-class FailingStream : public TMemoryStream {
+class FailingStream : public MemoryStream {
 public:
     explicit FailingStream(int failAt) : failAt_(failAt) {}
-    void Write(const void* b, std::size_t n) override {
-        if (++writes_ == failAt_) throw ECipherException("disk full");
-        TMemoryStream::Write(b, n);
+    void write(const void* b, std::size_t n) override {
+        if (++writes_ == failAt_) throw CipherError("disk full");
+        MemoryStream::write(b, n);
     }
 
 private:
     int failAt_, writes_ = 0;
 };
 
-std::vector<std::uint8_t> Random(std::size_t n) {
+std::vector<std::uint8_t> randomBytes(std::size_t n) {
     std::mt19937_64 rng(n);
     std::vector<std::uint8_t> v(n);
     for (auto& b : v) b = std::uint8_t(rng());
@@ -40,33 +39,34 @@ std::vector<std::uint8_t> Random(std::size_t n) {
 
 TEST(FileRoutine, ManyChunksComeOutWholeAndInOrder) {
     const std::uint8_t key[32] = {7};
-    const auto aes = MakeAES(key, 32);
+    const auto aes = makeAes(key, 32);
     // Several 1 MiB chunks plus a ragged end, through encryption and back.
-    const auto plain = Random((5u << 20) + 12345);
-    TMemoryStream in(plain), enc;
-    EncryptStreamWith(cmECB, *aes, in, enc, nullptr);
-    ASSERT_EQ(enc.Data().size(), PaddedSize(plain.size(), 16));
+    const auto plain = randomBytes((5u << 20) + 12345);
+    MemoryStream in(plain), enc;
+    encryptBlockFile(CipherMode::Ecb, *aes, in, enc, nullptr);
+    ASSERT_EQ(enc.data().size(), paddedSize(plain.size(), 16));
 
-    std::vector<std::uint8_t> oneShot(enc.Data().size() - 16);
-    aes->encrypt_n(plain.data(), oneShot.data(), oneShot.size() / 16);
-    ASSERT_EQ(0, std::memcmp(enc.Data().data(), oneShot.data(), oneShot.size()));
+    std::vector<std::uint8_t> oneShot(enc.data().size() - 16);
+    aes->encryptBlocks(plain.data(), oneShot.data(), oneShot.size() / 16);
+    ASSERT_EQ(0, std::memcmp(enc.data().data(), oneShot.data(), oneShot.size()));
 
-    enc.Seek(0);
-    TMemoryStream back;
-    DecryptStreamWith(cmECB, *aes, enc, back, nullptr);
-    EXPECT_EQ(back.Data(), plain);
+    enc.seek(0);
+    MemoryStream back;
+    decryptBlockFile(CipherMode::Ecb, *aes, enc, back, nullptr);
+    EXPECT_EQ(back.data(), plain);
 }
 
 TEST(FileRoutine, AFailedWriteOnTheHelperStopsTheOperation) {
     const std::uint8_t key[16] = {1};
-    const auto des = Make3DES(key);
-    const auto plain = Random(6u << 20);
+    const auto des = makeTripleDes(key);
+    const auto plain = randomBytes(6u << 20);
     for (int failAt : {1, 2, 4}) {
-        TMemoryStream in(plain);
+        MemoryStream in(plain);
         FailingStream out(failAt);
-        EXPECT_THROW(EncryptStreamWith(cmECB, *des, in, out, nullptr), ECipherException) << failAt;
+        EXPECT_THROW(encryptBlockFile(CipherMode::Ecb, *des, in, out, nullptr), CipherError)
+            << failAt;
         // Only the chunks before the failed one arrived, complete.
-        EXPECT_EQ(out.Data().size(), std::size_t(failAt - 1) << 20) << failAt;
+        EXPECT_EQ(out.data().size(), std::size_t(failAt - 1) << 20) << failAt;
     }
 }
 

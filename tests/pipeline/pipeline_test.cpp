@@ -15,13 +15,12 @@ const char kTitle[] = "Please select the folder you wish to save your encrypted 
 std::string EncryptByHand(const TempDir& tmp, const std::string& plain, const std::string& s1,
                           const std::string& s4) {
     WriteFile(tmp / "hand0", plain);
-    TLbBlowfish bf;
-    bf.GenerateKey(s1);
-    bf.EncryptFile(tmp / "hand0", tmp / "hand1");
-    TLbRijndael rdl;
-    rdl.SetKeySize(ks256);
-    rdl.GenerateKey(s4);
-    rdl.EncryptFile(tmp / "hand1", tmp / "hand2");
+    cipher::FileCipher bf(cipher::Algorithm::Blowfish);
+    bf.setKeyFromPassphrase(s1);
+    bf.encryptFile(tmp / "hand0", tmp / "hand1");
+    cipher::FileCipher rdl(cipher::Algorithm::Aes256);
+    rdl.setKeyFromPassphrase(s4);
+    rdl.encryptFile(tmp / "hand1", tmp / "hand2");
     std::string out = ReadFile(tmp / "hand2");
     for (auto n : {"hand0", "hand1", "hand2"}) ::unlink((tmp / n).c_str());
     return out;
@@ -114,9 +113,9 @@ TEST_F(PipelineTest, ResultNamesReplaceExistingFilesWithoutAQuestion) {
     for (const auto& c : cases) {
         WriteFile(dir / c.input, Pattern(40));
         if (IsLokPath(c.input)) {  // make it a real .lok file first
-            state.LbBlowfish1.GenerateKey("one");
+            state.LbBlowfish1.setKeyFromPassphrase("one");
             WriteFile(dir / "plain", "hello");
-            state.LbBlowfish1.EncryptFile(dir / "plain", dir / c.input);
+            state.LbBlowfish1.encryptFile(dir / "plain", dir / c.input);
             ::unlink((dir / "plain").c_str());
         }
         WriteFile(dir / c.result, "an older result");
@@ -414,8 +413,8 @@ TEST_F(PipelineTest, ADropRunsInOrderAndAnErrorEndsTheRest) {
     WriteFile(dir / "one.txt", "1");
     WriteFile(dir / "three.txt", "3");
     WriteFile(dir / "plain", "2");
-    state.LbBlowfish1.GenerateKey("k");
-    state.LbBlowfish1.EncryptFile(dir / "plain", dir / "two.lok");
+    state.LbBlowfish1.setKeyFromPassphrase("k");
+    state.LbBlowfish1.encryptFile(dir / "plain", dir / "two.lok");
     ::unlink((dir / "plain").c_str());
     ::mkdir((dir / "folder").c_str(), 0700);
     ::mkfifo((dir / "fifo").c_str(), 0600);

@@ -15,7 +15,7 @@
 
 #include "app/main_window_state.h"
 #include "app/pipeline.h"
-#include "cipher/lb_cipher.h"
+#include "cipher/cipher_error.h"
 #include "fuzz/settings_owner.h"
 #include "settings/seal.h"
 #include "tests/reliability/harness.h"

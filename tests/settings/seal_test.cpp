@@ -12,8 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "cipher/lb_cipher.h"
-#include "cipher/lb_stream.h"
+#include "cipher/cipher_error.h"
+#include "cipher/file_cipher.h"
+#include "cipher/stream.h"
 #include "settings/seal.h"
 #include "settings_window.h"
 #include "temp_dir.h"
@@ -43,12 +44,11 @@ protected:
     std::string Cfg() const { return dir / "quillmark.cfg"; }
     // The plain text of a sealed file, decrypted with the built-in key.
     std::string Decrypted(const std::string& sealed) {
-        TLbRijndael rd;
-        rd.SetKeySize(ks256);
-        rd.GenerateKey(kBuiltInSettingsPassphrase);
-        TMemoryStream in(std::vector<std::uint8_t>(sealed.begin(), sealed.end())), out;
-        rd.DecryptStream(in, out);
-        return {out.Data().begin(), out.Data().end()};
+        cipher::FileCipher rd(cipher::Algorithm::Aes256);
+        rd.setKeyFromPassphrase(kBuiltInSettingsPassphrase);
+        cipher::MemoryStream in(std::vector<std::uint8_t>(sealed.begin(), sealed.end())), out;
+        rd.decryptStream(in, out);
+        return {out.data().begin(), out.data().end()};
     }
 
     ScopedEnv passphrase{kSettingsPassphraseVariable, std::nullopt};
@@ -177,7 +177,7 @@ TEST_F(SealTest, TheSettingsPassphraseCanBeReplacedByTheEnvironment) {
     try {
         seal->UnsealSettingsFile();
         seal->ovcstate.RestoreState();
-    } catch (const ECipherException&) {
+    } catch (const cipher::CipherError&) {
     }
     EXPECT_TRUE(window->firstrun.Checked());
 }
@@ -200,7 +200,7 @@ TEST_F(SealTest, AnEmptyFileIsNoSealedFile) {
     try {
         seal->UnsealSettingsFile();
         FAIL() << "no error";
-    } catch (const ECipherException& e) {
+    } catch (const cipher::CipherError& e) {
         EXPECT_STREQ(e.what(), "Invalid file format");
     }
     EXPECT_EQ(ReadFile(Ini()), "");
@@ -210,13 +210,12 @@ TEST_F(SealTest, AFileThatDoesNotUnsealIntoSettingsIsKeptAside) {
     // Sealed under another passphrase: the final block does not decrypt.
     const std::string foreign(48, '\x5a');
     // Sealed under this passphrase, but no settings inside.
-    TLbRijndael rd2;
-    rd2.SetKeySize(ks256);
-    rd2.GenerateKey(SettingsPassphrase());
-    TMemoryStream plain(std::vector<std::uint8_t>{'n', 'o', 't', ' ', 'i', 'n', 'i'});
-    TMemoryStream sealed;
-    rd2.EncryptStream(plain, sealed);
-    const std::string notSettings(sealed.Data().begin(), sealed.Data().end());
+    cipher::FileCipher rd2(cipher::Algorithm::Aes256);
+    rd2.setKeyFromPassphrase(SettingsPassphrase());
+    cipher::MemoryStream plain(std::vector<std::uint8_t>{'n', 'o', 't', ' ', 'i', 'n', 'i'});
+    cipher::MemoryStream sealed;
+    rd2.encryptStream(plain, sealed);
+    const std::string notSettings(sealed.data().begin(), sealed.data().end());
 
     for (const std::string& bytes : {foreign, notSettings}) {
         for (const char* name : {"quillmark.ini", "quillmark.ini.unreadable"})
@@ -226,7 +225,7 @@ TEST_F(SealTest, AFileThatDoesNotUnsealIntoSettingsIsKeptAside) {
         seal->GenerateKey();
         try {
             seal->UnsealSettingsFile();
-        } catch (const ECipherException& e) {
+        } catch (const cipher::CipherError& e) {
             EXPECT_STREQ(e.what(), "Invalid file format");
         }
         EXPECT_EQ(ReadFile(dir / "quillmark.ini.unreadable"), bytes);
@@ -254,14 +253,13 @@ TEST_F(SealTest, ASealedFileIsNeverWrittenOverBeforeTheKeyIsSet) {
 TEST_F(SealTest, ASealedTextWithJunkBeforeItsSectionOpens) {
     // Earlier versions saved a second time in one run by adding the section
     // to the end of the ciphertext, and sealed the whole.
-    TLbRijndael rd;
-    rd.SetKeySize(ks256);
-    rd.GenerateKey(kBuiltInSettingsPassphrase);
+    cipher::FileCipher rd(cipher::Algorithm::Aes256);
+    rd.setKeyFromPassphrase(kBuiltInSettingsPassphrase);
     std::string inner = ReadFile(kData + "/settings_sealed.ini") +
                         "\r\n[Set]\r\nENDES.Caption=later\r\nmp.Caption=M2\r\n";
-    TMemoryStream in(std::vector<std::uint8_t>(inner.begin(), inner.end())), out;
-    rd.EncryptStream(in, out);
-    WriteFile(Ini(), std::string(out.Data().begin(), out.Data().end()));
+    cipher::MemoryStream in(std::vector<std::uint8_t>(inner.begin(), inner.end())), out;
+    rd.encryptStream(in, out);
+    WriteFile(Ini(), std::string(out.data().begin(), out.data().end()));
     StartAndRestore();
     EXPECT_EQ(window->ENDES.Caption, "later");
     EXPECT_EQ(window->mp.Caption, "M2");

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "cipher/lb_rijndael.h"
+#include "cipher/file_cipher.h"
 #include "settings/controls.h"
 #include "shell/file_op.h"
 
@@ -17,10 +17,8 @@ struct SettingsWindow : TComponentOwner {
         delorig{"delorig", false}, pstart{"pstart", false}, startpass{"startpass", false},
         runsecure{"runsecure", false}, reqpass{"reqpass", false}, firstrun{"firstrun", true},
         fileass{"fileass", false}, shortcut{"shortcut", false};
-    TLbRijndael rd2;
+    cipher::FileCipher rd2{cipher::Algorithm::Aes256};
     TAMHFileOp AMHFileOp1{foCopy};
-
-    SettingsWindow() { rd2.SetKeySize(ks256); }
 
     TComponent* FindComponent(std::string_view name) override {
         for (TComponent* c : std::initializer_list<TComponent*>{

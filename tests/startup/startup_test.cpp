@@ -14,7 +14,9 @@
 #include "app/main_window_state.h"
 #include "app/pipeline.h"
 #include "app/startup.h"
-#include "cipher/lb_stream.h"
+#include "cipher/cipher_error.h"
+#include "cipher/file_cipher.h"
+#include "cipher/stream.h"
 #include "settings/dialog_texts.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
@@ -77,12 +79,11 @@ protected:
     IniDocument Sealed() {
         std::string bytes = ReadFile(Ini());
         EXPECT_FALSE(IsPlainSettings(bytes));
-        TLbRijndael rd;
-        rd.SetKeySize(ks256);
-        rd.GenerateKey(kBuiltInSettingsPassphrase);
-        TMemoryStream in(std::vector<std::uint8_t>(bytes.begin(), bytes.end())), out;
-        rd.DecryptStream(in, out);
-        return IniDocument(std::string(out.Data().begin(), out.Data().end()));
+        cipher::FileCipher rd(cipher::Algorithm::Aes256);
+        rd.setKeyFromPassphrase(kBuiltInSettingsPassphrase);
+        cipher::MemoryStream in(std::vector<std::uint8_t>(bytes.begin(), bytes.end())), out;
+        rd.decryptStream(in, out);
+        return IniDocument(std::string(out.data().begin(), out.data().end()));
     }
 
     TempDir dir, tmp;
@@ -214,7 +215,7 @@ TEST_F(StartupTest, AnEmptySettingsFileStopsTheSequenceWithItsError) {
     try {
         startup->Timer1Timer();
         FAIL() << "no error";
-    } catch (const ECipherException& e) {
+    } catch (const cipher::CipherError& e) {
         EXPECT_STREQ(e.what(), "Invalid file format");
     }
     EXPECT_TRUE(window.calls.empty());

@@ -1,4 +1,4 @@
-#include "cipher/lb_kdf.h"
+#include "cipher/passphrase_key.h"
 
 #include <cstring>
 #include <utility>
@@ -32,7 +32,7 @@ constexpr std::uint8_t kPiBytes[256] = {
 
 constexpr u32 kC[4] = {0x55555555, 0xAAAAAAAA, 0x33333333, 0xCCCCCCCC};
 
-inline void Stir(u32& a, u32& b, u32& c, u32& d) {
+inline void stir(u32& a, u32& b, u32& c, u32& d) {
     d += a; a += d; d ^= d >> 7;
     c += d; d += c; c ^= c << 13;
     b += c; c += b; b ^= b >> 17;
@@ -50,7 +50,7 @@ struct MixCipher {
     MixCipher(const std::uint8_t key[16], int requested) {
         rounds = requested < 4 ? 4 : (requested > 16 ? 16 : requested);
         u32 k[4];
-        for (int i = 0; i < 4; ++i) k[i] = load_le32(key + 4 * i);
+        for (int i = 0; i < 4; ++i) k[i] = loadLe32(key + 4 * i);
         u32 sub[32];
         for (int j = 0; j < 4; ++j) {
             u32 a = k[0], b = kC[j], c = k[1], d = kC[j], e = k[2], f = kC[j], g = k[3], h = kC[j];
@@ -71,28 +71,28 @@ struct MixCipher {
             pairs[i][0] = sub[2 * i];
             pairs[i][1] = sub[2 * i + 1];
         }
-        SecureZero(k, sizeof k);
-        SecureZero(sub, sizeof sub);
+        secureZero(k, sizeof k);
+        secureZero(sub, sizeof sub);
     }
-    ~MixCipher() { SecureZero(pairs, sizeof pairs); }
+    ~MixCipher() { secureZero(pairs, sizeof pairs); }
 
-    void Encrypt(std::uint8_t block[16]) const {
-        u32 l0 = load_le32(block), l1 = load_le32(block + 4);
-        u32 r0 = load_le32(block + 8), r1 = load_le32(block + 12);
+    void encrypt(std::uint8_t block[16]) const {
+        u32 l0 = loadLe32(block), l1 = loadLe32(block + 4);
+        u32 r0 = loadLe32(block + 8), r1 = loadLe32(block + 12);
         for (int r = 0; r < rounds; ++r) {
             u32 a = pairs[r][1], b = l1, c = pairs[r][0], d = l0;
-            Stir(a, b, c, d);
+            stir(a, b, c, d);
             std::swap(a, c);
             std::swap(b, d);
-            Stir(a, b, c, d);
+            stir(a, b, c, d);
             d ^= r0; c ^= d; b ^= r1; a ^= b;
             r0 = l0; r1 = l1;
             l0 = c; l1 = a;
         }
-        store_le32(block, r0);
-        store_le32(block + 4, r1);
-        store_le32(block + 8, l0);
-        store_le32(block + 12, l1);
+        storeLe32(block, r0);
+        storeLe32(block + 4, r1);
+        storeLe32(block + 8, l0);
+        storeLe32(block + 12, l1);
     }
 };
 
@@ -107,22 +107,22 @@ struct Digest {
         std::memset(key, 0x55, sizeof key);
     }
     ~Digest() {
-        SecureZero(table, sizeof table);
-        SecureZero(key, sizeof key);
+        secureZero(table, sizeof table);
+        secureZero(key, sizeof key);
     }
 
-    void Absorb(std::uint8_t x) {
+    void absorb(std::uint8_t x) {
         table[index] ^= x;
         index = (index + 1) & 0xff;
         key[keyIndex] ^= x;
         if (++keyIndex == 8) {
-            u32 a = load_le32(key), b = load_le32(key + 4);
-            u32 c = load_le32(key + 8), d = load_le32(key + 12);
-            for (int i = 0; i < 4; ++i) Stir(a, b, c, d);
-            store_le32(key, d);
-            store_le32(key + 4, c);
-            store_le32(key + 8, b);
-            store_le32(key + 12, a);
+            u32 a = loadLe32(key), b = loadLe32(key + 4);
+            u32 c = loadLe32(key + 8), d = loadLe32(key + 12);
+            for (int i = 0; i < 4; ++i) stir(a, b, c, d);
+            storeLe32(key, d);
+            storeLe32(key + 4, c);
+            storeLe32(key + 8, b);
+            storeLe32(key + 12, a);
             keyIndex = 0;
         }
     }
@@ -130,30 +130,28 @@ struct Digest {
 
 }  // namespace
 
-std::size_t DeriveKey(const void* passphrase, std::size_t passphraseLength, std::uint8_t* out,
-                      std::size_t length) {
+std::size_t deriveKey(std::string_view passphrase, std::uint8_t* out, std::size_t length) {
     Digest s;
-    const auto* p = static_cast<const std::uint8_t*>(passphrase);
-    for (std::size_t i = 0; i < passphraseLength; ++i) s.Absorb(p[i]);
+    for (const char c : passphrase) s.absorb(std::uint8_t(c));
     // The pad (01 then zeros) completes the group: exactly one more stirring.
     static constexpr std::uint8_t kPad[8] = {1, 0, 0, 0, 0, 0, 0, 0};
-    for (unsigned i = 0, n = 8 - s.keyIndex; i < n; ++i) s.Absorb(kPad[i]);
+    for (unsigned i = 0, n = 8 - s.keyIndex; i < n; ++i) s.absorb(kPad[i]);
     const MixCipher mix(s.key, 8);
-    for (int i = 0; i < 16; ++i) mix.Encrypt(s.table + 16 * i);
+    for (int i = 0; i < 16; ++i) mix.encrypt(s.table + 16 * i);
     const std::size_t n = length < kMaxDerivedKey ? length : kMaxDerivedKey;
     if (n != 0) std::memcpy(out, s.table, n);
     return n;
 }
 
-std::vector<std::uint8_t> DeriveKey(std::string_view passphrase, std::size_t length) {
+std::vector<std::uint8_t> deriveKey(std::string_view passphrase, std::size_t length) {
     std::vector<std::uint8_t> out(length < kMaxDerivedKey ? length : kMaxDerivedKey);
-    DeriveKey(passphrase.data(), passphrase.size(), out.data(), out.size());
+    deriveKey(passphrase, out.data(), out.size());
     return out;
 }
 
-void KdfMixEncrypt(const std::uint8_t key[16], int rounds, std::uint8_t block[16]) {
+void kdfMixEncrypt(const std::uint8_t key[16], int rounds, std::uint8_t block[16]) {
     const MixCipher mix(key, rounds);
-    mix.Encrypt(block);
+    mix.encrypt(block);
 }
 
 }  // namespace qm::cipher

@@ -1,0 +1,70 @@
+#pragma once
+// One cipher layer of a .lok file, or the sealed settings file: a block
+// cipher, its key and its mode, and the file and stream operations around the
+// block-file format.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cipher/block_file.h"
+
+namespace qm::cipher {
+
+class Stream;
+
+// Blowfish is this program's variant (16-byte key); Des ignores key parity
+// bits; TripleDes takes two keys, bytes 0-7 and 8-15, encrypt-decrypt-encrypt.
+// The DES family uses 8-byte blocks, AES 16-byte blocks.
+enum class Algorithm : std::uint8_t { Blowfish, Des, TripleDes, Aes128, Aes192, Aes256 };
+
+class FileCipher {
+public:
+    static constexpr std::size_t kMaxKeySize = 32;
+
+    explicit FileCipher(Algorithm algorithm);
+    ~FileCipher();  // wipes the key
+
+    FileCipher(const FileCipher&) = default;
+    FileCipher& operator=(const FileCipher&) = default;
+
+    Algorithm algorithm() const { return algorithm_; }
+    std::size_t blockSize() const;
+    std::size_t keySize() const;  // bytes of raw key
+
+    // A new cipher holds a zero key, Ecb mode and no progress callback.
+    CipherMode mode() const { return mode_; }
+    void setMode(CipherMode mode) { mode_ = mode; }
+    // Called while a file or stream is processed; an empty function for none.
+    void setProgress(Progress progress) { progress_ = std::move(progress); }
+
+    // The passphrase is a byte string (Windows-1252 where it came from text).
+    void setKeyFromPassphrase(std::string_view passphrase);
+    void setRandomKey();
+    std::span<const std::uint8_t> key() const { return {key_.data(), keySize()}; }
+    // Takes exactly keySize() bytes; throws std::invalid_argument otherwise.
+    void setKey(std::span<const std::uint8_t> key);
+
+    // Opens `in`, creates `out` (mode 0600, replacing a file of that name),
+    // runs the stream operation, closes both; both are closed also when
+    // something fails, and the failure propagates as CipherError.
+    void encryptFile(const std::string& in, const std::string& out) const;
+    void decryptFile(const std::string& in, const std::string& out) const;
+    void encryptStream(Stream& in, Stream& out) const;
+    void decryptStream(Stream& in, Stream& out) const;
+
+    // The Ecb output size for an input of `size` bytes; the 32-bit form wraps.
+    std::uint32_t encryptedSize(std::uint32_t size) const;
+    std::uint64_t encryptedSize64(std::uint64_t size) const;
+
+private:
+    Algorithm algorithm_;
+    CipherMode mode_ = CipherMode::Ecb;
+    Progress progress_;
+    std::array<std::uint8_t, kMaxKeySize> key_{};
+};
+
+}  // namespace qm::cipher
