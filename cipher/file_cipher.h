@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "cipher/block_file.h"
 
@@ -50,7 +51,7 @@ public:
 
     // Opens `in`, creates `out` (mode 0600, replacing a file of that name),
     // runs the stream operation, closes both; both are closed also when
-    // something fails, and the failure propagates as CipherError.
+    // something fails, and the failure propagates.
     void encryptFile(const std::string& in, const std::string& out) const;
     void decryptFile(const std::string& in, const std::string& out) const;
     void encryptStream(Stream& in, Stream& out) const;
