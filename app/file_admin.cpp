@@ -9,8 +9,10 @@
 #include <dirent.h>
 #include <exception>
 
-#include "shell/directories.h"
+#include "shell/folders.h"
+#include "shell/paths.h"
 #include "shell/prompts.h"
+#include "shell/text.h"
 
 namespace qm {
 
@@ -18,14 +20,8 @@ namespace {
 
 constexpr char kErrorTitle[] = "Error";
 
-std::string LowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 // Octal escapes of /proc/self/mounts (\040 for a blank, and so on).
-std::string UnescapeMountField(std::string_view field) {
+std::string unescapeMountField(std::string_view field) {
     auto octal = [](char c) { return c >= '0' && c <= '7'; };
     std::string out;
     for (size_t i = 0; i < field.size(); ++i) {
@@ -41,25 +37,20 @@ std::string UnescapeMountField(std::string_view field) {
     return out;
 }
 
-bool IsUnder(const std::string& path, const std::string& folder) {
+bool isUnder(const std::string& path, const std::string& folder) {
     if (folder == "/") return !path.empty() && path.front() == '/';
     return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
                               path[folder.size()] == '/');
 }
 
-std::string WithoutTrailingSlash(std::string folder) {
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder;
-}
-
-std::string CurrentFolder() {
+std::string currentFolder() {
     std::string buf(4096, '\0');
     if (!::getcwd(buf.data(), buf.size())) return "/";
     buf.resize(std::char_traits<char>::length(buf.c_str()));
     return buf;
 }
 
-std::string ReadMounts() {
+std::string readMounts() {
     std::string text;
     if (FILE* f = std::fopen("/proc/self/mounts", "r")) {
         char buf[4096];
@@ -71,19 +62,19 @@ std::string ReadMounts() {
 
 }  // namespace
 
-void TMemoLog::Clear() {
-    Lines.clear();
-    if (OnChange) OnChange();
+void LogLines::clear() {
+    lines_.clear();
+    if (onChange) onChange();
 }
 
-void TMemoLog::Add(const std::string& line) {
-    Lines.push_back(line);
-    if (OnChange) OnChange();
+void LogLines::add(const std::string& line) {
+    lines_.push_back(line);
+    if (onChange) onChange();
 }
 
-std::vector<std::string> BrowsableMountPoints(std::string_view mounts, const std::string& home) {
+std::vector<std::string> browsableMountPoints(std::string_view mounts, const std::string& home) {
     std::vector<std::string> places{"/"};
-    const std::string homeFolder = WithoutTrailingSlash(home);
+    const std::string homeFolder = withoutTrailingSlash(home);
     if (!homeFolder.empty() && homeFolder.front() == '/' && homeFolder != "/")
         places.push_back(homeFolder);
     std::vector<std::string> media;
@@ -97,9 +88,9 @@ std::vector<std::string> BrowsableMountPoints(std::string_view mounts, const std
         size_t a = line.find(' ');
         if (a == std::string_view::npos) continue;
         size_t b = line.find(' ', a + 1);
-        std::string point = WithoutTrailingSlash(
-            UnescapeMountField(line.substr(a + 1, b == std::string_view::npos ? b : b - a - 1)));
-        bool removable = (IsUnder(point, "/media") || IsUnder(point, "/run/media")) &&
+        std::string point = withoutTrailingSlash(
+            unescapeMountField(line.substr(a + 1, b == std::string_view::npos ? b : b - a - 1)));
+        bool removable = (isUnder(point, "/media") || isUnder(point, "/run/media")) &&
                          point != "/media" && point != "/run/media";
         if (removable && std::find(media.begin(), media.end(), point) == media.end())
             media.push_back(point);
@@ -110,14 +101,14 @@ std::vector<std::string> BrowsableMountPoints(std::string_view mounts, const std
     return places;
 }
 
-std::string PlaceOf(const std::vector<std::string>& places, const std::string& folder) {
+std::string placeOf(const std::vector<std::string>& places, const std::string& folder) {
     std::string best = "/";
     for (const auto& p : places)
-        if (IsUnder(folder, p) && p.size() > best.size()) best = p;
+        if (isUnder(folder, p) && p.size() > best.size()) best = p;
     return best;
 }
 
-std::vector<std::string> ListOrdinaryFiles(const std::string& folder) {
+std::vector<std::string> listOrdinaryFiles(const std::string& folder) {
     std::vector<std::string> names;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return names;
@@ -131,97 +122,93 @@ std::vector<std::string> ListOrdinaryFiles(const std::string& folder) {
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end(), [](const std::string& x, const std::string& y) {
-        std::string lx = LowerAscii(x), ly = LowerAscii(y);
+        std::string lx = lowerAscii(x), ly = lowerAscii(y);
         return lx != ly ? lx < ly : x < y;
     });
     return names;
 }
 
-TFileAdministration::TFileAdministration(TPipeline& pipeline, Prompts& prompts)
-    : pipeline_(pipeline), prompts_(prompts), directory_(CurrentFolder()) {
-    FileListBox1 = ListOrdinaryFiles(directory_);
-    FileListBox1Change();
+FileAdmin::FileAdmin(FilePipeline& pipeline, Prompts& prompts)
+    : pipeline_(pipeline), prompts_(prompts), folder_(currentFolder()) {
+    splitFiles(listOrdinaryFiles(folder_));
 }
 
-std::vector<std::string> TFileAdministration::Drives() const {
-    return BrowsableMountPoints(ReadMounts(), HomeFolder());
+std::vector<std::string> FileAdmin::places() const {
+    return browsableMountPoints(readMounts(), homeFolder());
 }
 
-std::string TFileAdministration::Drive() const { return PlaceOf(Drives(), directory_); }
+std::string FileAdmin::currentPlace() const { return placeOf(places(), folder_); }
 
-void TFileAdministration::SetDirectory(const std::string& folder) {
-    directory_ = WithoutTrailingSlash(folder.empty() ? std::string("/") : folder);
-    Update();
+void FileAdmin::setFolder(const std::string& folder) {
+    folder_ = withoutTrailingSlash(folder.empty() ? std::string("/") : folder);
+    refresh();
 }
 
-void TFileAdministration::Update() {
-    // The file list makes its folder the process's current folder each time
-    // it reads it; nothing relies on that but relative paths typed later.
-    if (::chdir(directory_.c_str()) != 0) {
+void FileAdmin::refresh() {
+    // The list makes its folder the process's current folder each time it
+    // reads it; nothing relies on that but relative paths typed later.
+    if (::chdir(folder_.c_str()) != 0) {
         // A folder that has gone shows as empty until another is chosen.
     }
-    FileListBox1 = ListOrdinaryFiles(directory_);
-    FileListBox1Change();
+    splitFiles(listOrdinaryFiles(folder_));
 }
 
-void TFileAdministration::FileListBox1Change() {
-    ListBox1.clear();
-    ListBox2.clear();
-    ListBox1Index = ListBox2Index = -1;
-    for (const auto& name : FileListBox1) (IsLokPath(name) ? ListBox2 : ListBox1).push_back(name);
-    if (OnListsChanged) OnListsChanged();
+void FileAdmin::splitFiles(const std::vector<std::string>& names) {
+    plainFiles_.clear();
+    lokFiles_.clear();
+    plainSelection = lokSelection = -1;
+    for (const auto& name : names) (isLokPath(name) ? lokFiles_ : plainFiles_).push_back(name);
+    if (onListsChanged) onListsChanged();
 }
 
-void TFileAdministration::BitBtn1Click() { RunSelected(false); }
-void TFileAdministration::BitBtn2Click() { RunSelected(true); }
+void FileAdmin::encryptSelected() { runSelected(false); }
+void FileAdmin::decryptSelected() { runSelected(true); }
 
-void TFileAdministration::SetEnabled(bool enabled) {
+void FileAdmin::setEnabled(bool enabled) {
     enabled_ = enabled;
-    if (OnEnabledChanged) OnEnabledChanged(enabled);
+    if (onEnabledChanged) onEnabledChanged(enabled);
 }
 
-void TFileAdministration::RunSelected(bool decrypt) {
-    const auto& list = decrypt ? ListBox2 : ListBox1;
-    const int index = decrypt ? ListBox2Index : ListBox1Index;
+void FileAdmin::runSelected(bool decrypt) {
+    const auto& list = decrypt ? lokFiles_ : plainFiles_;
+    const int index = decrypt ? lokSelection : plainSelection;
     if (index < 0 || index >= static_cast<int>(list.size()) || !enabled_) return;
-    if (pipeline_.Running()) {
+    if (pipeline_.running()) {
         // Another caller's file (a drop waiting in its folder prompt) holds the
         // work files; this window's log and lists stay as they are.
-        prompts_.messageBox(EPipelineBusy().what(), kErrorTitle, MsgIcon::Error, MsgButtons::Ok);
+        prompts_.messageBox(PipelineBusy().what(), kErrorTitle, MsgIcon::Error, MsgButtons::Ok);
         return;
     }
-    const std::string name = list[static_cast<size_t>(index)];
+    const std::string path = (folder_ == "/" ? folder_ : folder_ + "/") + list[size_t(index)];
 
-    SetEnabled(false);
-    Memo1.Clear();
-    Label5.Caption = directory_ == "/" ? directory_ : directory_ + "/";
-    Label6.Caption = Label5.Caption + name;
+    setEnabled(false);
+    log_.clear();
 
     // The pipeline's window hooks belong to the drop target's progress
     // window; this window has its own log and no progress window.
-    auto onStart = std::move(pipeline_.OnFileStart);
-    auto onEnd = std::move(pipeline_.OnFileEnd);
-    auto onProgress = std::move(pipeline_.OnProgress);
-    pipeline_.OnFileStart = nullptr;
-    pipeline_.OnFileEnd = nullptr;
-    pipeline_.OnProgress = OnProgress;
+    auto onStart = std::move(pipeline_.onFileStart);
+    auto onEnd = std::move(pipeline_.onFileEnd);
+    auto onPipelineProgress = std::move(pipeline_.onProgress);
+    pipeline_.onFileStart = nullptr;
+    pipeline_.onFileEnd = nullptr;
+    pipeline_.onProgress = onProgress;
     std::string error;
     try {
         if (decrypt)
-            pipeline_.DecryptOneFile(Label6.Caption, Memo1, TPipelineCaller::FileAdministration);
+            pipeline_.decryptFile(path, log_, PipelineCaller::FileAdministration);
         else
-            pipeline_.EncryptOneFile(Label6.Caption, Memo1, TPipelineCaller::FileAdministration);
+            pipeline_.encryptFile(path, log_, PipelineCaller::FileAdministration);
     } catch (const std::exception& e) {
         error = e.what();
     }
-    pipeline_.OnFileStart = std::move(onStart);
-    pipeline_.OnFileEnd = std::move(onEnd);
-    pipeline_.OnProgress = std::move(onProgress);
+    pipeline_.onFileStart = std::move(onStart);
+    pipeline_.onFileEnd = std::move(onEnd);
+    pipeline_.onProgress = std::move(onPipelineProgress);
 
     // Also after an error: the lists show what is there now and the window
     // can be used again; the log keeps the lines written so far.
-    Update();
-    SetEnabled(true);
+    refresh();
+    setEnabled(true);
     if (!error.empty()) prompts_.messageBox(error, kErrorTitle, MsgIcon::Error, MsgButtons::Ok);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The File Administration window's logic (`TForm6`): a folder's files split
-// into unencrypted and encrypted names, and one selected file at a time run
+// The File Administration window's logic: a folder's files split into
+// unencrypted and encrypted names, and one selected file at a time run
 // through the pipeline as the file-administration caller, with the window's
 // own log. The Qt window mirrors this state and forwards its events.
 
@@ -11,89 +11,91 @@
 #include <vector>
 
 #include "app/pipeline.h"
-#include "settings/controls.h"
 
 namespace qm {
 
 class Prompts;
 
-// The window's log, `Memo1`: the lines of the last operation.
-class TMemoLog : public TProgressLog {
+// A log kept as lines: the window's log of the last operation.
+class LogLines : public ProgressLog {
 public:
-    std::vector<std::string> Lines;
+    const std::vector<std::string>& lines() const { return lines_; }
     // Called after every change, so a window can show the lines as they come.
-    std::function<void()> OnChange;
+    std::function<void()> onChange;
 
-    void Clear() override;
-    void Add(const std::string& line) override;
+    void clear() override;
+    void add(const std::string& line) override;
+
+private:
+    std::vector<std::string> lines_;
 };
 
-class TFileAdministration {
+class FileAdmin {
 public:
     // prompts shows the error of a file that could not be processed.
-    TFileAdministration(TPipeline& pipeline, Prompts& prompts);
+    FileAdmin(FilePipeline& pipeline, Prompts& prompts);
 
-    // The places `DriveComboBox1` offers and the one that holds the folder.
-    std::vector<std::string> Drives() const;
-    std::string Drive() const;
+    // The places the drive chooser offers, and the one that holds the folder.
+    std::vector<std::string> places() const;
+    std::string currentPlace() const;
 
-    // `DirectoryListBox1`'s folder, without a trailing "/" (except the root).
-    const std::string& Directory() const { return directory_; }
-    // Moves the directory list (and with it the file list) to a folder; it
-    // becomes the process's current folder, and the lists are rebuilt.
-    void SetDirectory(const std::string& folder);
+    // The folder whose files are listed, without a trailing "/" (except the root).
+    const std::string& folder() const { return folder_; }
+    // Moves to a folder; it becomes the process's current folder, and the
+    // lists are rebuilt.
+    void setFolder(const std::string& folder);
+    // Re-reads the folder, which rebuilds the lists.
+    void refresh();
 
-    // `FileListBox1`: the folder's ordinary, visible files, sorted by name.
-    std::vector<std::string> FileListBox1;
-    // "Unencrypted Files" and "Encrypted Files", each with its selection
-    // (-1 for none).
-    std::vector<std::string> ListBox1;
-    std::vector<std::string> ListBox2;
-    int ListBox1Index = -1;
-    int ListBox2Index = -1;
+    // "Unencrypted Files" and "Encrypted Files": the folder's ordinary,
+    // visible files, sorted by name and split by isLokPath.
+    const std::vector<std::string>& plainFiles() const { return plainFiles_; }
+    const std::vector<std::string>& lokFiles() const { return lokFiles_; }
+    // Each list's selected row, -1 for none; the window sets them.
+    int plainSelection = -1;
+    int lokSelection = -1;
 
-    TMemoLog Memo1;
-    TLabel Label5{"Label5"};  // folder of the file being processed, with "/"
-    TLabel Label6{"Label6"};  // its full path
+    LogLines& log() { return log_; }
 
-    // Browsing controls and both action buttons; "Finished" is never disabled.
-    bool ControlsEnabled() const { return enabled_; }
+    // The browsing controls and both action buttons; "Finished" is never disabled.
+    bool controlsEnabled() const { return enabled_; }
 
     // Called after the lists were rebuilt and when the controls are disabled
     // or enabled again, so the window can mirror them.
-    std::function<void()> OnListsChanged;
-    std::function<void(bool enabled)> OnEnabledChanged;
+    std::function<void()> onListsChanged;
+    std::function<void(bool enabled)> onEnabledChanged;
     // Progress of the running file; the window keeps itself painted here.
-    std::function<void(std::uint64_t done, std::uint64_t total)> OnProgress;
+    std::function<void(std::uint64_t done, std::uint64_t total)> onProgress;
 
-    // Re-reads the folder (`FileListBox1.Update`), which rebuilds the lists.
-    void Update();
-    void FileListBox1Change();
-    void BitBtn1Click();  // "Encrypt Selected"
-    void BitBtn2Click();  // "Decrypt Selected"
+    void encryptSelected();  // "Encrypt Selected"
+    void decryptSelected();  // "Decrypt Selected"
 
 private:
-    void RunSelected(bool decrypt);
-    void SetEnabled(bool enabled);
+    void splitFiles(const std::vector<std::string>& names);
+    void runSelected(bool decrypt);
+    void setEnabled(bool enabled);
 
-    TPipeline& pipeline_;
+    FilePipeline& pipeline_;
     Prompts& prompts_;
-    std::string directory_;
+    std::string folder_;
+    std::vector<std::string> plainFiles_;
+    std::vector<std::string> lokFiles_;
+    LogLines log_;
     bool enabled_ = true;
 };
 
-// What `DriveComboBox1` lists on Linux, from the text of /proc/self/mounts:
+// What the drive chooser lists on Linux, from the text of /proc/self/mounts:
 // the root, the home folder, and media mounted under /media and /run/media,
 // in that order, each once.
-std::vector<std::string> BrowsableMountPoints(std::string_view mounts, const std::string& home);
+std::vector<std::string> browsableMountPoints(std::string_view mounts, const std::string& home);
 
 // The entry of places that holds folder (the longest one that is it or one
 // of its parents), or "/" when none does.
-std::string PlaceOf(const std::vector<std::string>& places, const std::string& folder);
+std::string placeOf(const std::vector<std::string>& places, const std::string& folder);
 
 // The folder's ordinary files whose names do not start with ".", sorted by
 // name ignoring letter case. Folders and anything that is not a regular file
 // (after following links) are left out.
-std::vector<std::string> ListOrdinaryFiles(const std::string& folder);
+std::vector<std::string> listOrdinaryFiles(const std::string& folder);
 
 }  // namespace qm

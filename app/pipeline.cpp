@@ -8,18 +8,46 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/main_window_state.h"
-#include "shell/directories.h"
+#include "cipher/file_cipher.h"
+#include "settings/settings.h"
+#include "shell/file_ops.h"
+#include "shell/folders.h"
+#include "shell/paths.h"
+#include "shell/text.h"
 #include "shell/work_folder.h"
 
 namespace qm {
 
 namespace {
 
-// The program's log texts, exactly as it shows them.
+// The program's log texts and messages, exactly as it shows them.
 constexpr char kWorkFile[] = "lok.tmp";
 constexpr char kScratchFile[] = "lok.temp";
 constexpr char kNotRegular[] = "Not a regular file. Skipping.";
+constexpr char kPreparingForAdministration[] = "Preparing file for encryption";
+constexpr char kSystemSkipped[] = " Not Set. Skipping.";
+constexpr char kSystemComplete[] = " Complete.";
+constexpr char kNotCopiedTo[] = " file NOT copied to ";
+constexpr char kCopiedToNew[] = " file copied to new location :";
+constexpr char kCopiedToCurrent[] = " file copied to current location :";
+constexpr char kNewLocation[] = "new location";
+constexpr char kCurrentLocation[] = "current location";
+constexpr char kPromptCancelled[] = "The folder selection was cancelled.";
+constexpr char kKept[] = "Original File NOT Deleted";
+constexpr char kKeptNotEverywhere[] =
+    "Original File NOT Deleted, as the result was not written everywhere asked for";
+constexpr char kKeptBecause[] = "Original File NOT Deleted :";
+constexpr char kDeleted[] = "Original File Deleted";
+constexpr char kFolderPromptTitle[] =
+    "Please select the folder you wish to save your encrypted file in.";
+constexpr char kBusy[] = "A file is still being processed. Please try again when it has finished.";
+
+std::string cannotOpen(const std::string& path, int error) {
+    return "Cannot open file \"" + path + "\". " + std::strerror(error);
+}
+std::string changedMeanwhile(const std::string& path) {
+    return "The file \"" + path + "\" changed while it was being processed.";
+}
 
 struct Wording {
     const char* selected;     // "File Selected For Encryption"
@@ -34,14 +62,16 @@ constexpr Wording kEncrypt{"File Selected For Encryption", "Preparing file for E
 constexpr Wording kDecrypt{"File Selected For Decryption", "Preparing file for Decryption",
                            "Decryption System ", "Decrypted", "Decryption Complete."};
 
-std::string FolderOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-}
+// Encryption systems 1 to 4.
+constexpr std::array<cipher::Algorithm, 4> kAlgorithms{
+    cipher::Algorithm::Blowfish, cipher::Algorithm::Des, cipher::Algorithm::TripleDes,
+    cipher::Algorithm::Aes256};
 
-std::string NameOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+// The input's folder as the log shows it: everything before the name, the
+// last "/" included.
+std::string folderWithSlash(const std::string& path) {
+    const std::string folder = path.substr(0, path.size() - fileNameOf(path).size());
+    return folder.empty() ? "./" : folder;
 }
 
 // Bytes done over bytes to do, over the steps of one file. Each step (the copy
@@ -53,16 +83,16 @@ public:
              unsigned steps)
         : sink_(sink), unit_(std::max<std::uint64_t>(size, 1)), total_(unit_ * steps) {}
 
-    std::function<void(std::uint64_t, std::uint64_t)> Step() {
-        return [this](std::uint64_t done, std::uint64_t) { Report(base_ + std::min(done, unit_)); };
+    std::function<void(std::uint64_t, std::uint64_t)> step() {
+        return [this](std::uint64_t done, std::uint64_t) { report(base_ + std::min(done, unit_)); };
     }
-    void EndStep() {
+    void endStep() {
         base_ = std::min(base_ + unit_, total_);
-        Report(base_);
+        report(base_);
     }
 
 private:
-    void Report(std::uint64_t done) {
+    void report(std::uint64_t done) {
         if (sink_) sink_(std::min(done, total_), total_);
     }
     const std::function<void(std::uint64_t, std::uint64_t)>& sink_;
@@ -71,155 +101,109 @@ private:
     std::uint64_t base_ = 0;
 };
 
-// Runs the shared copy component with this run's mode and progress, and puts
-// its defaults back for the next user (the settings seal uses it too).
-bool CopyFile(TAMHFileOp& op, const std::string& from, const std::string& to, mode_t mode,
-              std::function<void(std::uint64_t, std::uint64_t)> progress) {
-    op.FilesFrom = {from};
-    op.FilesTo = {to};
-    op.Mode = mode;
-    op.OnProgress = std::move(progress);
-    bool ok = op.Execute();
-    op.Mode.reset();
-    op.OnProgress = nullptr;
-    return ok;
-}
-
 // The layer's output takes the work file's place. Both live in the private
 // work folder, so a rename has the copy's effect without moving a byte; the
 // next layer creates the scratch file afresh. The old work file goes first:
 // ext4 starts writing a file to disk when a rename replaces another one.
-void MoveOnto(const std::string& from, const std::string& to) {
+void moveOnto(const std::string& from, const std::string& to) {
     ::unlink(to.c_str());
-    TAMHFileOp op(foRename);
-    op.FilesFrom = {from};
-    op.FilesTo = {to};
-    if (!op.Execute()) throw EPipelineError(op.LastError());
+    if (FileOpResult moved = renameFile(from, to); !moved) throw PipelineError(moved.error);
 }
-
-bool DeleteFile(TAMHFileOp& op, const std::string& path) {
-    op.FilesFrom = {path};
-    op.FilesTo = {path};
-    return op.Execute();
-}
-
-struct ClearCipherProgress {
-    qm::cipher::FileCipher& cipher;
-    ~ClearCipherProgress() { cipher.setProgress(nullptr); }
-};
 
 }  // namespace
 
-EPipelineBusy::EPipelineBusy()
-    : std::runtime_error("A file is still being processed. Please try again when it has finished.") {}
+PipelineBusy::PipelineBusy() : std::runtime_error(kBusy) {}
 
-bool IsLokPath(std::string_view path) {
-    auto slash = path.rfind('/');
-    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+bool isLokPath(std::string_view path) {
+    const std::string name = fileNameOf(std::string(path));
     auto dot = name.rfind('.');
-    if (dot == std::string_view::npos || name.size() - dot != 4) return false;
-    std::string ext(name.substr(dot));
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return ext == ".lok";
+    return dot != std::string_view::npos && sameText(name.substr(dot), ".lok");
 }
 
-class TPipeline::Guard {
+class FilePipeline::RunGuard {
 public:
-    explicit Guard(TPipeline& p) : p_(p) {
-        if (p_.running_) throw EPipelineBusy();
-        p_.running_ = true;
+    explicit RunGuard(FilePipeline& pipeline) : pipeline_(pipeline) {
+        if (pipeline_.running_) throw PipelineBusy();
+        pipeline_.running_ = true;
     }
-    ~Guard() { p_.running_ = false; }
-    Guard(const Guard&) = delete;
-    Guard& operator=(const Guard&) = delete;
+    ~RunGuard() { pipeline_.running_ = false; }
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
 
 private:
-    TPipeline& p_;
+    FilePipeline& pipeline_;
 };
 
-TPipeline::TPipeline(MainWindowState& state) : state_(state) {}
+FilePipeline::FilePipeline(const Settings& settings, Prompts& prompts)
+    : settings_(settings), folderPrompt_(prompts, kFolderPromptTitle) {}
 
-TFileResult TPipeline::ProcessFile(const std::string& path, TProgressLog& log,
-                                   TPipelineCaller caller) {
-    Guard guard(*this);
-    return Run(path, IsLokPath(path), log, caller);
+FileResult FilePipeline::processFile(const std::string& path, ProgressLog& log,
+                                     PipelineCaller caller) {
+    RunGuard guard(*this);
+    return run(path, isLokPath(path), log, caller);
 }
 
-TFileResult TPipeline::EncryptOneFile(const std::string& path, TProgressLog& log,
-                                      TPipelineCaller caller) {
-    Guard guard(*this);
-    return Run(path, false, log, caller);
+FileResult FilePipeline::encryptFile(const std::string& path, ProgressLog& log,
+                                     PipelineCaller caller) {
+    RunGuard guard(*this);
+    return run(path, false, log, caller);
 }
 
-TFileResult TPipeline::DecryptOneFile(const std::string& path, TProgressLog& log,
-                                      TPipelineCaller caller) {
-    Guard guard(*this);
-    return Run(path, true, log, caller);
+FileResult FilePipeline::decryptFile(const std::string& path, ProgressLog& log,
+                                     PipelineCaller caller) {
+    RunGuard guard(*this);
+    return run(path, true, log, caller);
 }
 
-std::vector<TFileResult> TPipeline::ProcessList(const std::vector<std::string>& paths,
-                                                TProgressLog& log, TPipelineCaller caller) {
-    Guard guard(*this);
-    std::vector<TFileResult> results;
-    for (const auto& path : paths) results.push_back(Run(path, IsLokPath(path), log, caller));
+std::vector<FileResult> FilePipeline::processList(const std::vector<std::string>& paths,
+                                                  ProgressLog& log, PipelineCaller caller) {
+    RunGuard guard(*this);
+    std::vector<FileResult> results;
+    for (const auto& path : paths) results.push_back(run(path, isLokPath(path), log, caller));
     return results;
 }
 
-TFileResult TPipeline::Run(const std::string& path, bool decrypt, TProgressLog& log,
-                           TPipelineCaller caller) {
+FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog& log,
+                             PipelineCaller caller) {
     const Wording& w = decrypt ? kDecrypt : kEncrypt;
-    const std::string folder = FolderOf(path);
-    const std::string name = NameOf(path);
-    TFileResult result{path, TFileOutcome::Done, {}};
+    const std::string folder = folderWithSlash(path);
+    const std::string name = fileNameOf(path);
+    FileResult result{path, FileOutcome::Done, {}};
 
-    log.Clear();
-    if (OnFileStart) OnFileStart(path);
-    state_.Label5.Caption = folder;
-    state_.Label6.Caption = path;
+    log.clear();
+    if (onFileStart) onFileStart(path);
 
-    log.Add(w.selected);
-    log.Add(path);
+    log.add(w.selected);
+    log.add(path);
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        throw EPipelineError("Cannot open file \"" + path + "\". " + std::strerror(errno));
+    if (::stat(path.c_str(), &st) != 0) throw PipelineError(cannotOpen(path, errno));
     if (!S_ISREG(st.st_mode)) {
         // A folder would otherwise take the encrypt path as a file without
         // extension; devices, pipes and sockets could hang the copy.
-        log.Add(kNotRegular);
-        result.Outcome = TFileOutcome::Skipped;
-        result.Message = kNotRegular;
-        if (OnFileEnd) OnFileEnd(result);
+        log.add(kNotRegular);
+        result.outcome = FileOutcome::Skipped;
+        result.message = kNotRegular;
+        if (onFileEnd) onFileEnd(result);
         return result;
     }
-    log.Add(!decrypt && caller == TPipelineCaller::FileAdministration
-                ? "Preparing file for encryption"
+    log.add(!decrypt && caller == PipelineCaller::FileAdministration
+                ? kPreparingForAdministration
                 : w.preparing);
 
-    // System n in the encryption order; decryption walks the table backwards.
-    struct System {
-        TLabel& phrase;
-        qm::cipher::FileCipher& cipher;
-    };
-    const std::array<System, 4> systems{{{state_.ENBLOWFISH, state_.LbBlowfish1},
-                                         {state_.ENDES, state_.LbDES1},
-                                         {state_.EN3DES, state_.Lb3DES1},
-                                         {state_.ENDRDL, state_.LbRijndael1}}};
-    const bool newLocation = state_.newlock.Checked();
+    const auto& phrases = settings_.passphrases;
+    const bool newLocation = settings_.newLocation;
     // Neither place chosen would leave no result at all: write it beside the input.
-    const bool sameLocation = state_.samelock.Checked() || !newLocation;
+    const bool sameLocation = settings_.sameLocation || !newLocation;
     unsigned steps = 1 + unsigned(newLocation) + unsigned(sameLocation);
-    for (const auto& s : systems) steps += s.phrase.Caption.empty() ? 0 : 2;
-    Progress progress(OnProgress, static_cast<std::uint64_t>(st.st_size), steps);
+    for (const auto& phrase : phrases) steps += phrase.empty() ? 0 : 2;
+    Progress progress(onProgress, static_cast<std::uint64_t>(st.st_size), steps);
 
-    TAMHFileOp& copy = state_.AMHFileOp1;
-    TAMHFileOp& del = state_.AMHFileOp2;
     // Declared before the folder, so it reports the files gone after the
     // folder has removed them, on every way out.
     struct WorkFileNotices {
         const std::function<void(const std::string&, bool)>& hook;
         std::vector<std::string> paths;
-        void Add(const std::string& path) {
+        void add(const std::string& path) {
             paths.push_back(path);
             if (hook) hook(path, true);
         }
@@ -227,108 +211,105 @@ TFileResult TPipeline::Run(const std::string& path, bool decrypt, TProgressLog& 
             if (hook)
                 for (const auto& p : paths) hook(p, false);
         }
-    } notices{OnWorkFile, {}};
-    TWorkFolder work(state_.JvDirectories1.TempPath());
-    const std::string workFile = work.CreateFile(kWorkFile);
-    notices.Add(workFile);
-    const std::string scratchFile = work.CreateFile(kScratchFile);
-    notices.Add(scratchFile);
+    } notices{onWorkFile, {}};
+    WorkFolder work(tempFolder());
+    const std::string workFile = work.createFile(kWorkFile);
+    notices.add(workFile);
+    const std::string scratchFile = work.createFile(kScratchFile);
+    notices.add(scratchFile);
 
     // The work copy is thrown away after the run: no flush to disk for it.
-    copy.Durable = false;
-    const bool copiedIn = CopyFile(copy, path, workFile, 0600, progress.Step());
-    copy.Durable = true;
-    if (!copiedIn) throw EPipelineError(copy.LastError());
-    progress.EndStep();
+    if (FileOpResult copied = copyFile(path, workFile, {0600, false, progress.step()}); !copied)
+        throw PipelineError(copied.error);
+    progress.endStep();
 
     for (int k = 0; k < 4; ++k) {
-        const System& s = systems[decrypt ? 3 - k : k];
+        const int system = decrypt ? 3 - k : k;
         const std::string number = std::to_string(k + 1);
-        if (s.phrase.Caption.empty()) {
-            log.Add(w.system + number + " Not Set. Skipping.");
+        if (phrases[system].empty()) {
+            log.add(w.system + number + kSystemSkipped);
             continue;
         }
-        {
-            ClearCipherProgress clear{s.cipher};
-            s.cipher.setProgress(progress.Step());
-            s.cipher.setKeyFromPassphrase(s.phrase.Caption);
-            if (decrypt)
-                s.cipher.decryptFile(workFile, scratchFile);
-            else
-                s.cipher.encryptFile(workFile, scratchFile);
-        }
-        progress.EndStep();
-        MoveOnto(scratchFile, workFile);
-        progress.EndStep();
-        log.Add(w.system + number + " Complete.");
+        cipher::FileCipher layer(kAlgorithms[system]);
+        layer.setProgress(progress.step());
+        layer.setKeyFromPassphrase(phrases[system]);
+        if (decrypt)
+            layer.decryptFile(workFile, scratchFile);
+        else
+            layer.encryptFile(workFile, scratchFile);
+        progress.endStep();
+        moveOnto(scratchFile, workFile);
+        progress.endStep();
+        log.add(w.system + number + kSystemComplete);
     }
 
     // Decrypting drops the last four characters (".lok" in any case); a name
     // that is nothing else leaves no name, and its copies fail as such.
     const std::size_t strip = decrypt ? std::min<std::size_t>(4, name.size()) : 0;
     const std::string resultName = decrypt ? name.substr(0, name.size() - strip) : name + ".lok";
-    const mode_t resultMode = st.st_mode & 0777;
+    auto copyResult = [&](const std::string& target) {
+        return copyFile(workFile, target, {st.st_mode & 0777, true, progress.step()});
+    };
     bool allCopied = true;
     auto failed = [&](const std::string& where, const std::string& why) {
-        log.Add(std::string(w.resultWord) + " file NOT copied to " + where + " :");
-        log.Add(why);
+        log.add(std::string(w.resultWord) + kNotCopiedTo + where + " :");
+        log.add(why);
         allCopied = false;
-        if (result.Message.empty()) result.Message = why;
+        if (result.message.empty()) result.message = why;
     };
 
     if (newLocation) {
-        TJvBrowseFolder& prompt = state_.JvBrowseFolder1;
-        if (prompt.Execute()) {
-            const std::string target = IncludeTrailingPathDelimiter(prompt.Directory) + resultName;
-            if (CopyFile(copy, workFile, target, resultMode, progress.Step())) {
-                log.Add(std::string(w.resultWord) + " file copied to new location :");
-                log.Add(prompt.Directory);
+        if (folderPrompt_.choose()) {
+            const std::string chosen = folderPrompt_.folder();
+            if (FileOpResult copied = copyResult(withTrailingSlash(chosen) + resultName)) {
+                log.add(std::string(w.resultWord) + kCopiedToNew);
+                log.add(chosen);
             } else {
-                failed("new location", copy.LastError());
+                failed(kNewLocation, copied.error);
             }
         } else {
-            failed("new location", "The folder selection was cancelled.");
+            failed(kNewLocation, kPromptCancelled);
         }
-        progress.EndStep();
+        progress.endStep();
     }
     if (sameLocation) {
         const std::string target = decrypt ? path.substr(0, path.size() - strip) : path + ".lok";
-        if (CopyFile(copy, workFile, target, resultMode, progress.Step())) {
-            log.Add(std::string(w.resultWord) + " file copied to current location :");
-            log.Add(folder);
+        if (FileOpResult copied = copyResult(target)) {
+            log.add(std::string(w.resultWord) + kCopiedToCurrent);
+            log.add(folder);
         } else {
-            failed("current location", copy.LastError());
+            failed(kCurrentLocation, copied.error);
         }
-        progress.EndStep();
+        progress.endStep();
     }
 
-    if (!state_.delorig.Checked()) {
-        log.Add("Original File NOT Deleted");
+    if (!settings_.deleteOriginal) {
+        log.add(kKept);
     } else if (!allCopied) {
-        log.Add("Original File NOT Deleted, as the result was not written everywhere asked for");
+        log.add(kKeptNotEverywhere);
     } else if (struct stat now {}; ::stat(path.c_str(), &now) != 0 || now.st_dev != st.st_dev ||
-                                     now.st_ino != st.st_ino || !SameFileVersion(st, now)) {
+                                     now.st_ino != st.st_ino || !sameFileVersion(st, now)) {
         // Written to or replaced since it was read: the result does not hold
         // what the file holds now.
-        const std::string why = "The file \"" + path + "\" changed while it was being processed.";
-        log.Add("Original File NOT Deleted :");
-        log.Add(why);
+        const std::string why = changedMeanwhile(path);
+        log.add(kKeptBecause);
+        log.add(why);
         allCopied = false;
-        result.Message = why;
-    } else if (DeleteFile(del, path)) {
-        log.Add("Original File Deleted");
+        result.message = why;
+    } else if (FileOpResult removed = removeFile(path)) {
+        log.add(kDeleted);
     } else {
-        log.Add("Original File NOT Deleted :");
-        log.Add(del.LastError());
+        log.add(kKeptBecause);
+        log.add(removed.error);
         allCopied = false;
-        result.Message = del.LastError();
+        result.message = removed.error;
     }
-    if (!allCopied) result.Outcome = TFileOutcome::Failed;
+    if (!allCopied) result.outcome = FileOutcome::Failed;
 
-    DeleteFile(del, workFile);
-    DeleteFile(del, scratchFile);
-    log.Add(w.complete);
-    if (OnFileEnd) OnFileEnd(result);
+    removeFile(workFile);
+    removeFile(scratchFile);
+    log.add(w.complete);
+    if (onFileEnd) onFileEnd(result);
     return result;
 }
 

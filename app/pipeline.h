@@ -18,92 +18,99 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/folder_prompt.h"
+
 namespace qm {
 
-class MainWindowState;
+class Prompts;
+struct Settings;
 
 // Who runs a file. They differ only in the wording of the encryption's third
-// log line; showing and hiding a window is the caller's (OnFileStart, OnFileEnd).
-enum class TPipelineCaller { DropWindow, CommandLine, FileAdministration };
+// log line; showing and hiding a window is the caller's (onFileStart, onFileEnd).
+enum class PipelineCaller { DropWindow, CommandLine, FileAdministration };
 
-// Where the progress log goes: a window's Memo1, or lok's stdout.
-class TProgressLog {
+// Where the progress log goes: a window's text box, or lok's stdout.
+class ProgressLog {
 public:
-    virtual ~TProgressLog() = default;
-    virtual void Clear() = 0;
-    virtual void Add(const std::string& line) = 0;
+    virtual ~ProgressLog() = default;
+    virtual void clear() = 0;
+    virtual void add(const std::string& line) = 0;
 };
 
 // A file that cannot be processed at all (missing, unreadable, work folder
 // unavailable). Cipher errors arrive as the cipher's own exceptions.
-class EPipelineError : public std::runtime_error {
+class PipelineError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // A run was asked for while another one is still going (for example a drop
 // while the folder prompt of the previous drop is open). Nothing was touched.
-class EPipelineBusy : public std::runtime_error {
+class PipelineBusy : public std::runtime_error {
 public:
-    EPipelineBusy();
+    PipelineBusy();
 };
 
-enum class TFileOutcome {
+enum class FileOutcome {
     Done,     // every result copy asked for was written
     Skipped,  // not a regular file (folder, device, pipe, socket); nothing written
     Failed    // a result copy failed or its folder prompt was cancelled (input
               // kept), or the input could not be deleted as asked
 };
 
-struct TFileResult {
-    std::string Path;
-    TFileOutcome Outcome = TFileOutcome::Done;
-    std::string Message;  // why, for Skipped and Failed
+struct FileResult {
+    std::string path;
+    FileOutcome outcome = FileOutcome::Done;
+    std::string message;  // why, for Skipped and Failed
 };
 
 // Direction test: true (decrypt) when the extension of the path's last
 // component, A to Z lower-cased, is exactly ".lok".
-bool IsLokPath(std::string_view path);
+bool isLokPath(std::string_view path);
 
 // One per program, shared by every caller, so that its guard keeps a second
-// run from starting while one is in progress.
-class TPipeline {
+// run from starting while one is in progress, and a folder chosen in one
+// caller's prompt is where the next prompt opens in all of them.
+class FilePipeline {
 public:
-    explicit TPipeline(MainWindowState& state);
+    // Each run reads the passphrases and output options from `settings` as
+    // they are then; the folder prompt asks through `prompts`.
+    FilePipeline(const Settings& settings, Prompts& prompts);
 
     // Bytes done over bytes to do for the current file, across the copy in,
     // every layer and its copy back, and the result copies. Called often; the
     // GUI moves a progress bar and keeps its window responsive from here.
-    std::function<void(std::uint64_t done, std::uint64_t total)> OnProgress;
+    std::function<void(std::uint64_t done, std::uint64_t total)> onProgress;
     // After the log is cleared, before the file's first log line.
-    std::function<void(const std::string& path)> OnFileStart;
+    std::function<void(const std::string& path)> onFileStart;
     // After the file's last log line. Not called when an error ends the file,
     // so the log with the lines so far stays in view.
-    std::function<void(const TFileResult& result)> OnFileEnd;
+    std::function<void(const FileResult& result)> onFileEnd;
 
     // Each work file as it is created (true) and once it is gone (false), so
     // a front end can remove them should a signal end the process mid-file.
-    std::function<void(const std::string& path, bool exists)> OnWorkFile;
+    std::function<void(const std::string& path, bool exists)> onWorkFile;
 
-    bool Running() const { return running_; }
+    bool running() const { return running_; }
 
-    // One file, direction chosen by IsLokPath. The log is cleared first.
-    TFileResult ProcessFile(const std::string& path, TProgressLog& log, TPipelineCaller caller);
-    TFileResult EncryptOneFile(const std::string& path, TProgressLog& log, TPipelineCaller caller);
-    TFileResult DecryptOneFile(const std::string& path, TProgressLog& log, TPipelineCaller caller);
+    // One file, direction chosen by isLokPath. The log is cleared first.
+    FileResult processFile(const std::string& path, ProgressLog& log, PipelineCaller caller);
+    FileResult encryptFile(const std::string& path, ProgressLog& log, PipelineCaller caller);
+    FileResult decryptFile(const std::string& path, ProgressLog& log, PipelineCaller caller);
 
-    // A list in order, each file with its own cleared log. An error ends the
-    // rest of the list and propagates; the results of the files before it are
-    // lost with it, their logs were shown as they ran.
-    std::vector<TFileResult> ProcessList(const std::vector<std::string>& paths, TProgressLog& log,
-                                         TPipelineCaller caller);
+    // A list in order, each file with its own cleared log: a drop, or lok's
+    // files. An error ends the rest of the list and propagates; the results
+    // of the files before it are lost with it, their logs were shown as they
+    // ran. Refused with PipelineBusy while another run is going.
+    std::vector<FileResult> processList(const std::vector<std::string>& paths, ProgressLog& log,
+                                        PipelineCaller caller);
 
 private:
-    class Guard;
-    TFileResult Run(const std::string& path, bool decrypt, TProgressLog& log,
-                    TPipelineCaller caller);
+    class RunGuard;
+    FileResult run(const std::string& path, bool decrypt, ProgressLog& log, PipelineCaller caller);
 
-    MainWindowState& state_;
+    const Settings& settings_;
+    FolderPrompt folderPrompt_;
     bool running_ = false;
 };
 

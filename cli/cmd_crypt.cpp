@@ -45,14 +45,14 @@ const char* const kDecryptHelp =
     "A system without a passphrase is skipped. An existing output is replaced.\n";
 
 // The decrypted name: FILE without its last four characters, the .lok.
-std::string DecryptedName(const std::string& file) {
+std::string decryptedName(const std::string& file) {
     const bool onlyExtension = file.size() == 4 || file[file.size() - 5] == '/';
-    if (!IsLokPath(file) || onlyExtension)
+    if (!isLokPath(file) || onlyExtension)
         throw UsageError("\"" + file + "\" does not end in .lok; name the output with -o");
     return file.substr(0, file.size() - 4);
 }
 
-int RunOneWay(const Args& args, bool encrypt) {
+int runOneWay(const Args& args, bool encrypt) {
     PassphraseSources sources;
     std::optional<std::string> config;
     std::string output, file;
@@ -66,8 +66,8 @@ int RunOneWay(const Args& args, bool encrypt) {
         if (!endOfOptions && a == "--") {
             endOfOptions = true;
         } else if (!endOfOptions &&
-                   (TakePassphraseOption(args, i, sources) || TakeConfigOption(args, i, config) ||
-                    TakeValueOption(args, i, "-o", "--output", output))) {
+                   (takePassphraseOption(args, i, sources) || takeConfigOption(args, i, config) ||
+                    takeValueOption(args, i, "-o", "--output", output))) {
         } else if (!endOfOptions && a.size() > 1 && a[0] == '-') {
             throw UsageError("unknown option " + a);
         } else if (file.empty()) {
@@ -77,14 +77,14 @@ int RunOneWay(const Args& args, bool encrypt) {
         }
     }
     if (file.empty()) throw UsageError("no FILE given");
-    if (output.empty()) output = encrypt ? file + ".lok" : DecryptedName(file);
-    RunSystems(file, output, CommandPassphrases(sources, config, encrypt), encrypt);
+    if (output.empty()) output = encrypt ? file + ".lok" : decryptedName(file);
+    runSystems(file, output, commandPassphrases(sources, config, encrypt), encrypt);
     return 0;
 }
 
 }  // namespace
 
-int CmdEncrypt(const Args& args) { return RunOneWay(args, true); }
-int CmdDecrypt(const Args& args) { return RunOneWay(args, false); }
+int encryptCommand(const Args& args) { return runOneWay(args, true); }
+int decryptCommand(const Args& args) { return runOneWay(args, false); }
 
 }  // namespace qm

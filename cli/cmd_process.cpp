@@ -6,13 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "app/drop.h"
-#include "app/main_window_state.h"
 #include "app/pipeline.h"
 #include "cli/commands.h"
 #include "cli/config_option.h"
 #include "cli/options.h"
 #include "cli/terminal.h"
+#include "settings/settings.h"
 #include "shell/prompts.h"
 
 namespace qm {
@@ -54,7 +53,7 @@ public:
 
     MsgResult messageBox(const std::string& text, const std::string&, MsgIcon,
                          MsgButtons buttons) override {
-        Note(text);
+        note(text);
         return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
     }
     std::optional<std::string> enterPassword(const std::string&, const std::string&, bool) override {
@@ -65,23 +64,23 @@ public:
     }
 };
 
-class StdoutLog : public TProgressLog {
+class StdoutLog : public ProgressLog {
 public:
-    void Clear() override {}
-    void Add(const std::string& line) override {
+    void clear() override {}
+    void add(const std::string& line) override {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
     }
 };
 
 // A drop delivers full paths; the log and the result places depend on it.
-std::string FullPath(const std::string& path) {
+std::string fullPath(const std::string& path) {
     return std::filesystem::absolute(path).lexically_normal().string();
 }
 
 }  // namespace
 
-int CmdProcess(const Args& args) {
+int processCommand(const Args& args) {
     PassphraseSources sources;
     CommandLinePrompts prompts;
     std::optional<bool> sameLocation;
@@ -99,13 +98,13 @@ int CmdProcess(const Args& args) {
             return 0;
         } else if (a == "--") {
             endOfOptions = true;
-        } else if (TakePassphraseOption(args, i, sources) || TakeConfigOption(args, i, config)) {
+        } else if (takePassphraseOption(args, i, sources) || takeConfigOption(args, i, config)) {
         } else if (a == "--same-location" || a == "--no-same-location") {
             sameLocation = a == "--same-location";
-        } else if (TakeValueOption(args, i, "", "--new-location", dir)) {
+        } else if (takeValueOption(args, i, "", "--new-location", dir)) {
             if (dir.empty()) throw UsageError("--new-location needs a folder");
             newLocation = true;
-            prompts.folder = FullPath(dir);
+            prompts.folder = fullPath(dir);
         } else if (a == "--new-location-cancel") {
             newLocation = true;
             prompts.folder.reset();
@@ -119,36 +118,32 @@ int CmdProcess(const Args& args) {
 
     bool anyEncrypt = false;
     for (auto& f : files) {
-        f = FullPath(f);
-        anyEncrypt = anyEncrypt || !IsLokPath(f);
+        f = fullPath(f);
+        anyEncrypt = anyEncrypt || !isLokPath(f);
     }
-    const auto phrases = CommandPassphrases(sources, config, anyEncrypt);
+    const auto phrases = commandPassphrases(sources, config, anyEncrypt);
 
-    MainWindowState state(prompts);
-    state.ENBLOWFISH.Caption = phrases[0];
-    state.ENDES.Caption = phrases[1];
-    state.EN3DES.Caption = phrases[2];
-    state.ENDRDL.Caption = phrases[3];
+    Settings settings = config ? settingsFromConfig(*config) : Settings();
+    settings.passphrases = phrases;
     if (config) {
-        RestoreFromConfig(*config, state, {"newlock.Checked", "samelock.Checked", "delorig.Checked"});
-        if (newLocation) state.newlock.SetChecked(true);
-        if (sameLocation) state.samelock.SetChecked(*sameLocation);
-        if (deleteOriginal) state.delorig.SetChecked(true);
+        if (newLocation) settings.newLocation = true;
+        if (sameLocation) settings.sameLocation = *sameLocation;
+        if (deleteOriginal) settings.deleteOriginal = true;
     } else {
-        state.newlock.SetChecked(newLocation);
-        state.samelock.SetChecked(sameLocation.value_or(!newLocation));
-        state.delorig.SetChecked(deleteOriginal);
+        settings.newLocation = newLocation;
+        settings.sameLocation = sameLocation.value_or(!newLocation);
+        settings.deleteOriginal = deleteOriginal;
     }
 
-    TPipeline pipeline(state);
-    pipeline.OnWorkFile = [](const std::string& path, bool exists) {
-        if (exists) RegisterTempFile(path);
-        else UnregisterTempFile(path);
+    FilePipeline pipeline(settings, prompts);
+    pipeline.onWorkFile = [](const std::string& path, bool exists) {
+        if (exists) registerTempFile(path);
+        else unregisterTempFile(path);
     };
     StdoutLog log;
-    std::vector<TFileResult> results;
+    std::vector<FileResult> results;
     try {
-        results = DropFileTarget1Drop(state, pipeline, files, log);
+        results = pipeline.processList(files, log, PipelineCaller::DropWindow);
     } catch (...) {
         std::fflush(stdout);  // the log so far comes before the error
         throw;
@@ -156,8 +151,8 @@ int CmdProcess(const Args& args) {
     std::fflush(stdout);
     int status = 0;
     for (const auto& r : results) {
-        if (r.Outcome != TFileOutcome::Failed) continue;
-        std::fprintf(stderr, "lok: %s: %s\n", r.Path.c_str(), r.Message.c_str());
+        if (r.outcome != FileOutcome::Failed) continue;
+        std::fprintf(stderr, "lok: %s: %s\n", r.path.c_str(), r.message.c_str());
         status = 1;
     }
     return status;

@@ -11,10 +11,10 @@ namespace qm {
 
 using Args = std::vector<std::string>;
 
-int CmdEncrypt(const Args& args);
-int CmdDecrypt(const Args& args);
-int CmdKdf(const Args& args);
-int CmdProcess(const Args& args);
-int CmdSettings(const Args& args);
+int encryptCommand(const Args& args);
+int decryptCommand(const Args& args);
+int kdfCommand(const Args& args);
+int processCommand(const Args& args);
+int settingsCommand(const Args& args);
 
 }  // namespace qm

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void CannotCreate(const std::string& path, int err) {
+[[noreturn]] void cannotCreate(const std::string& path, int err) {
     throw cipher::CipherError("Cannot create file \"" + cipher::absolutePath(path) + "\". " +
                               std::strerror(err));
 }
@@ -48,9 +48,9 @@ public:
         } else {
             std::string pattern = hidden_ + "XXXXXX";
             fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-            if (fd < 0) CannotCreate(output, errno);
+            if (fd < 0) cannotCreate(output, errno);
             path_ = pattern;
-            RegisterTempFile(path_);
+            registerTempFile(path_);
         }
         stream_ = std::make_unique<cipher::FileStream>(fd, unnamed_ ? output : path_);
     }
@@ -58,14 +58,14 @@ public:
         stream_.reset();
         if (!unnamed_ && !path_.empty()) {
             ::unlink(path_.c_str());
-            UnregisterTempFile(path_);
+            unregisterTempFile(path_);
         }
     }
-    cipher::FileStream& Stream() { return *stream_; }
-    const std::string& Path() const { return path_; }
+    cipher::FileStream& stream() { return *stream_; }
+    const std::string& path() const { return path_; }
 
     // Flushes to disk and renames over `output`.
-    void CommitTo(const std::string& output) {
+    void commitTo(const std::string& output) {
         stream_->sync();
         if (unnamed_) {
             // A name for a moment, then the rename over the output.
@@ -73,21 +73,21 @@ public:
             for (int attempt = 0;; ++attempt) {
                 unsigned char r[6];
                 if (::getrandom(r, sizeof r, 0) != static_cast<ssize_t>(sizeof r))
-                    CannotCreate(output, errno);
+                    cannotCreate(output, errno);
                 std::string name = hidden_;
                 for (unsigned char c : r) name += "abcdefghijklmnopqrstuvwxyz0123456789"[c % 36];
                 if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
                     path_ = name;
                     unnamed_ = false;
-                    RegisterTempFile(path_);
+                    registerTempFile(path_);
                     break;
                 }
-                if (errno != EEXIST || attempt == 100) CannotCreate(output, errno);
+                if (errno != EEXIST || attempt == 100) cannotCreate(output, errno);
             }
         }
         stream_->close();
-        if (::rename(path_.c_str(), output.c_str()) != 0) CannotCreate(output, errno);
-        UnregisterTempFile(path_);
+        if (::rename(path_.c_str(), output.c_str()) != 0) cannotCreate(output, errno);
+        unregisterTempFile(path_);
         path_.clear();
         fs::path dir = fs::path(output).parent_path();
         if (dir.empty()) dir = ".";
@@ -105,21 +105,21 @@ private:
     std::unique_ptr<cipher::FileStream> stream_;
 };
 
-cipher::FileCipher MakeSystem(int n) {
+cipher::FileCipher makeSystem(int n) {
     constexpr cipher::Algorithm kSystems[4] = {cipher::Algorithm::Blowfish, cipher::Algorithm::Des,
                                                cipher::Algorithm::TripleDes,
                                                cipher::Algorithm::Aes256};
     return cipher::FileCipher(kSystems[n]);
 }
 
-void Copy(cipher::Stream& in, cipher::Stream& out) {
+void copyAll(cipher::Stream& in, cipher::Stream& out) {
     std::vector<char> buf(cipher::FileStream::kBufferSize);
     for (std::size_t got; (got = in.read(buf.data(), buf.size())) > 0;) out.write(buf.data(), got);
 }
 
 }  // namespace
 
-void RunSystems(const std::string& input, const std::string& output,
+void runSystems(const std::string& input, const std::string& output,
                 const std::array<std::string, 4>& passphrases, bool encrypt) {
     std::vector<int> order;
     for (int i = 0; i < 4; ++i) {
@@ -132,24 +132,24 @@ void RunSystems(const std::string& input, const std::string& output,
         throw cipher::CipherError("Cannot open file \"" + cipher::absolutePath(input) +
                                   "\". Not a regular file");
     auto in = std::make_unique<cipher::FileStream>(input, cipher::FileMode::OpenRead);
-    if (order.empty()) Note("no passphrase given: the output is a plain copy of the input");
+    if (order.empty()) note("no passphrase given: the output is a plain copy of the input");
     std::unique_ptr<TempFile> previous;  // the last step's result, input of this one
     for (std::size_t k = 0; k < std::max<std::size_t>(order.size(), 1); ++k) {
         auto next = std::make_unique<TempFile>(output);
         if (order.empty()) {
-            Copy(*in, next->Stream());
+            copyAll(*in, next->stream());
         } else {
             const int n = order[k];
-            auto layer = MakeSystem(n);
+            auto layer = makeSystem(n);
             layer.setKeyFromPassphrase(passphrases[n]);
             ProgressLine progress(std::string(encrypt ? "Encrypting" : "Decrypting") +
                                   ": system " + std::to_string(n + 1) + " (" + kSystemNames[n] +
                                   ")");
             layer.setProgress([&](std::uint64_t done, std::uint64_t total) {
-                progress.Update(done, total);
+                progress.update(done, total);
             });
-            if (encrypt) layer.encryptStream(*in, next->Stream());
-            else layer.decryptStream(*in, next->Stream());
+            if (encrypt) layer.encryptStream(*in, next->stream());
+            else layer.decryptStream(*in, next->stream());
             // The layers go by the size the input had when it was opened;
             // more bytes after it (a file that grew, or a /proc file that
             // reports no size) would be left out without a word.
@@ -161,11 +161,11 @@ void RunSystems(const std::string& input, const std::string& output,
         in.reset();
         previous.reset();
         if (k + 1 < order.size()) {
-            next->Stream().flush();
-            in = std::make_unique<cipher::FileStream>(next->Path(), cipher::FileMode::OpenRead);
+            next->stream().flush();
+            in = std::make_unique<cipher::FileStream>(next->path(), cipher::FileMode::OpenRead);
             previous = std::move(next);
         } else {
-            next->CommitTo(output);
+            next->commitTo(output);
         }
     }
 }

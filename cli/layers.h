@@ -12,7 +12,7 @@ namespace qm {
 // Every step writes a private temporary file in the output's folder; the last
 // one is flushed to disk and renamed over `output`. On any failure all
 // temporary files are removed, `output` is untouched, and the error propagates.
-void RunSystems(const std::string& input, const std::string& output,
+void runSystems(const std::string& input, const std::string& output,
                 const std::array<std::string, 4>& passphrases, bool encrypt);
 
 }  // namespace qm

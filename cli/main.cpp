@@ -26,14 +26,14 @@ struct Command {
 
 // One line per command.
 const Command kCommands[] = {
-    {"encrypt", CmdEncrypt, "encrypt a file through the enabled systems 1, 2, 3, 4"},
-    {"decrypt", CmdDecrypt, "decrypt a .lok file through the enabled systems 4, 3, 2, 1"},
-    {"kdf", CmdKdf, "print derived key bytes of a passphrase as hexadecimal"},
-    {"process", CmdProcess, "run files through the pipeline as a drop on the drop target does"},
-    {"settings", CmdSettings, "show, seal or unseal the settings file of Quillmark"},
+    {"encrypt", encryptCommand, "encrypt a file through the enabled systems 1, 2, 3, 4"},
+    {"decrypt", decryptCommand, "decrypt a .lok file through the enabled systems 4, 3, 2, 1"},
+    {"kdf", kdfCommand, "print derived key bytes of a passphrase as hexadecimal"},
+    {"process", processCommand, "run files through the pipeline as a drop on the drop target does"},
+    {"settings", settingsCommand, "show, seal or unseal the settings file of Quillmark"},
 };
 
-void PrintHelp(std::FILE* to) {
+void printHelp(std::FILE* to) {
     std::fprintf(to,
                  "Usage: lok COMMAND [OPTION]... [ARGUMENT]...\n"
                  "Encrypts files into .lok files and back, as Quillmark does.\n\nCommands:\n");
@@ -43,7 +43,7 @@ void PrintHelp(std::FILE* to) {
                  "  lok --version         version\n");
 }
 
-const Command* Find(const std::string& name) {
+const Command* findCommand(const std::string& name) {
     for (const Command& c : kCommands)
         if (name == c.name) return &c;
     return nullptr;
@@ -52,25 +52,25 @@ const Command* Find(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    InstallSignalCleanup();
+    installSignalCleanup();
     if (argc < 2) {
-        PrintHelp(stderr);
+        printHelp(stderr);
         return 2;
     }
     const std::string first = argv[1];
     if (first == "-h" || first == "--help" || first == "help") {
-        if (argc > 2 && Find(argv[2])) {
+        if (argc > 2 && findCommand(argv[2])) {
             const char* help[] = {"--help"};
-            return Find(argv[2])->run(Args(help, help + 1));
+            return findCommand(argv[2])->run(Args(help, help + 1));
         }
-        PrintHelp(stdout);
+        printHelp(stdout);
         return 0;
     }
     if (first == "-V" || first == "--version") {
         std::printf("lok (Quillmark) %s\n", QM_VERSION);
         return 0;
     }
-    const Command* command = Find(first);
+    const Command* command = findCommand(first);
     if (!command) {
         std::fprintf(stderr, "lok: unknown command \"%s\"\nTry 'lok --help'.\n", first.c_str());
         return 2;

@@ -14,7 +14,7 @@ namespace qm {
 
 const char* const kSystemNames[4] = {"Blowfish", "DES", "Triple-DES", "Rijndael"};
 
-bool TakeValueOption(const std::vector<std::string>& args, std::size_t& i,
+bool takeValueOption(const std::vector<std::string>& args, std::size_t& i,
                      const std::string& shortName, const std::string& longName,
                      std::string& value) {
     const std::string& a = args[i];
@@ -30,41 +30,41 @@ bool TakeValueOption(const std::vector<std::string>& args, std::size_t& i,
 
 namespace {
 
-int SystemNumber(const std::string& text, const std::string& option) {
+int systemNumber(const std::string& text, const std::string& option) {
     if (text.size() == 1 && text[0] >= '1' && text[0] <= '4') return text[0] - '1';
     throw UsageError("option " + option + ": system \"" + text +
                      "\" is not one of 1 (Blowfish), 2 (DES), 3 (Triple-DES), 4 (Rijndael)");
 }
 
-void CheckUnused(const PassphraseSources& s, int n) {
+void checkUnused(const PassphraseSources& s, int n) {
     if (s.file[n] || s.ask[n])
         throw UsageError("the passphrase of system " + std::to_string(n + 1) + " is given twice");
 }
 
 }  // namespace
 
-bool TakePassphraseOption(const std::vector<std::string>& args, std::size_t& i,
+bool takePassphraseOption(const std::vector<std::string>& args, std::size_t& i,
                           PassphraseSources& sources) {
     std::string value;
-    if (TakeValueOption(args, i, "-p", "--passphrase-file", value)) {
+    if (takeValueOption(args, i, "-p", "--passphrase-file", value)) {
         const auto eq = value.find('=');
         if (eq == std::string::npos || eq + 1 == value.size())
             throw UsageError("option -p expects N=PATH, got \"" + value + "\"");
-        const int n = SystemNumber(value.substr(0, eq), "-p");
-        CheckUnused(sources, n);
+        const int n = systemNumber(value.substr(0, eq), "-p");
+        checkUnused(sources, n);
         sources.file[n] = value.substr(eq + 1);
         return true;
     }
-    if (TakeValueOption(args, i, "", "--ask", value)) {
-        const int n = SystemNumber(value, "--ask");
-        CheckUnused(sources, n);
+    if (takeValueOption(args, i, "", "--ask", value)) {
+        const int n = systemNumber(value, "--ask");
+        checkUnused(sources, n);
         sources.ask[n] = true;
         return true;
     }
     return false;
 }
 
-std::string ReadPassphraseFile(const std::string& path) {
+std::string readPassphraseFile(const std::string& path) {
     cipher::FileStream in(path, cipher::FileMode::OpenRead);
     std::string data;
     char buf[4096];
@@ -76,23 +76,23 @@ std::string ReadPassphraseFile(const std::string& path) {
     return data;
 }
 
-std::array<std::string, 4> LoadPassphrases(const PassphraseSources& sources, bool confirm) {
+std::array<std::string, 4> loadPassphrases(const PassphraseSources& sources, bool confirm) {
     std::array<std::string, 4> out;
     for (int n = 0; n < 4; ++n) {
         const std::string label =
             "system " + std::to_string(n + 1) + " (" + kSystemNames[n] + ")";
         if (sources.file[n]) {
-            out[n] = ReadPassphraseFile(*sources.file[n]);
+            out[n] = readPassphraseFile(*sources.file[n]);
         } else if (sources.ask[n]) {
-            const std::string first = AskPassphrase("Passphrase for " + label + ": ");
-            if (confirm && AskPassphrase("Repeat the passphrase for " + label + ": ") != first)
+            const std::string first = askPassphrase("Passphrase for " + label + ": ");
+            if (confirm && askPassphrase("Repeat the passphrase for " + label + ": ") != first)
                 throw std::runtime_error("The passphrases for " + label + " do not match");
             out[n] = cipher::utf8ToWin1252(first);
         } else {
             continue;
         }
         if (out[n].empty())
-            Note("the passphrase for " + label + " is empty; the system is skipped");
+            note("the passphrase for " + label + " is empty; the system is skipped");
     }
     return out;
 }

@@ -21,7 +21,7 @@ public:
 // If args[i] is the option `shortName` or `longName` ("-o X", "--output X",
 // "--output=X"), stores its value, moves i to the last argument used and
 // returns true. A missing value is a UsageError. Either name may be empty.
-bool TakeValueOption(const std::vector<std::string>& args, std::size_t& i,
+bool takeValueOption(const std::vector<std::string>& args, std::size_t& i,
                      const std::string& shortName, const std::string& longName,
                      std::string& value);
 
@@ -36,7 +36,7 @@ struct PassphraseSources {
 //   --ask N     --ask=N
 // moving i to the last argument used and returning true; returns false for
 // any other argument. N outside 1..4, or a system named twice, is a UsageError.
-bool TakePassphraseOption(const std::vector<std::string>& args, std::size_t& i,
+bool takePassphraseOption(const std::vector<std::string>& args, std::size_t& i,
                           PassphraseSources& sources);
 
 // The four passphrases as byte strings, index 0 = system 1; an empty one means
@@ -44,10 +44,10 @@ bool TakePassphraseOption(const std::vector<std::string>& args, std::size_t& i,
 // (or carriage return plus line feed); --ask prompts on the terminal without
 // echo, twice when `confirm`, and turns the typed text into Windows-1252 bytes
 // as the desktop program does. Throws std::runtime_error with a readable text.
-std::array<std::string, 4> LoadPassphrases(const PassphraseSources& sources, bool confirm);
+std::array<std::string, 4> loadPassphrases(const PassphraseSources& sources, bool confirm);
 
 // A passphrase file's bytes minus exactly one trailing "\n" or "\r\n".
-std::string ReadPassphraseFile(const std::string& path);
+std::string readPassphraseFile(const std::string& path);
 
 // Names of the systems, index 0 = system 1.
 extern const char* const kSystemNames[4];

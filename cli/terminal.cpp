@@ -22,7 +22,7 @@ volatile sig_atomic_t g_tempUsed[kMaxTemp];
 volatile sig_atomic_t g_ttyFd = -1;
 struct termios g_ttySaved;
 
-void OnSignal(int sig) {
+void onSignal(int sig) {
     for (int i = 0; i < kMaxTemp; ++i)
         if (g_tempUsed[i]) ::unlink(g_temp[i]);
     if (g_ttyFd >= 0) ::tcsetattr(g_ttyFd, TCSAFLUSH, &g_ttySaved);
@@ -30,7 +30,7 @@ void OnSignal(int sig) {
     ::raise(sig);
 }
 
-void WriteAll(int fd, const std::string& s) {
+void writeAll(int fd, const std::string& s) {
     std::size_t done = 0;
     while (done < s.size()) {
         const ssize_t n = ::write(fd, s.data() + done, s.size() - done);
@@ -42,14 +42,14 @@ void WriteAll(int fd, const std::string& s) {
 
 }  // namespace
 
-void InstallSignalCleanup() {
+void installSignalCleanup() {
     struct sigaction sa {};
-    sa.sa_handler = OnSignal;
+    sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
 }
 
-void RegisterTempFile(const std::string& path) {
+void registerTempFile(const std::string& path) {
     if (path.size() >= PATH_MAX) return;
     for (int i = 0; i < kMaxTemp; ++i) {
         if (!g_tempUsed[i]) {
@@ -60,12 +60,12 @@ void RegisterTempFile(const std::string& path) {
     }
 }
 
-void UnregisterTempFile(const std::string& path) {
+void unregisterTempFile(const std::string& path) {
     for (int i = 0; i < kMaxTemp; ++i)
         if (g_tempUsed[i] && path == g_temp[i]) g_tempUsed[i] = 0;
 }
 
-std::string AskPassphrase(const std::string& prompt) {
+std::string askPassphrase(const std::string& prompt) {
     const int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         throw std::runtime_error("Cannot ask for a passphrase without a terminal; use -p N=PATH");
@@ -79,7 +79,7 @@ std::string AskPassphrase(const std::string& prompt) {
         g_ttyFd = fd;
         ::tcsetattr(fd, TCSAFLUSH, &quiet);
     }
-    WriteAll(fd, prompt);
+    writeAll(fd, prompt);
     std::string line;
     char c;
     bool gotNewline = false;
@@ -97,13 +97,13 @@ std::string AskPassphrase(const std::string& prompt) {
         ::tcsetattr(fd, TCSADRAIN, &saved);
         g_ttyFd = -1;
     }
-    WriteAll(fd, "\n");
+    writeAll(fd, "\n");
     ::close(fd);
     if (!gotNewline && line.empty()) throw std::runtime_error("No passphrase was entered");
     return line;
 }
 
-void Note(const std::string& text) { std::fprintf(stderr, "lok: %s\n", text.c_str()); }
+void note(const std::string& text) { std::fprintf(stderr, "lok: %s\n", text.c_str()); }
 
 ProgressLine::ProgressLine(std::string label)
     : label_(std::move(label)), enabled_(::isatty(STDERR_FILENO) == 1) {}
@@ -112,7 +112,7 @@ ProgressLine::~ProgressLine() {
     if (enabled_ && shown_ >= 0) std::fprintf(stderr, "\r\033[K");
 }
 
-void ProgressLine::Update(std::uint64_t done, std::uint64_t total) {
+void ProgressLine::update(std::uint64_t done, std::uint64_t total) {
     if (!enabled_) return;
     const int pct = total == 0 ? 100 : int(done * 100 / total);
     if (pct == shown_) return;

@@ -9,17 +9,17 @@ namespace qm {
 
 // Reads one line from the controlling terminal with echo off. Throws
 // std::runtime_error when there is no terminal.
-std::string AskPassphrase(const std::string& prompt);
+std::string askPassphrase(const std::string& prompt);
 
 // A remark on stderr ("lok: ..."), for things that are not errors.
-void Note(const std::string& text);
+void note(const std::string& text);
 
 // Progress of a long operation on stderr, only when stderr is a terminal.
 class ProgressLine {
 public:
     explicit ProgressLine(std::string label);
     ~ProgressLine();  // clears the line
-    void Update(std::uint64_t done, std::uint64_t total);
+    void update(std::uint64_t done, std::uint64_t total);
 
 private:
     std::string label_;
@@ -28,8 +28,8 @@ private:
 };
 
 // Files to remove if SIGINT, SIGTERM or SIGHUP ends the program; up to 4 at once.
-void RegisterTempFile(const std::string& path);
-void UnregisterTempFile(const std::string& path);
-void InstallSignalCleanup();
+void registerTempFile(const std::string& path);
+void unregisterTempFile(const std::string& path);
+void installSignalCleanup();
 
 }  // namespace qm

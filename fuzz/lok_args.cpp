@@ -48,14 +48,14 @@ constexpr std::size_t kWordCount = sizeof kWords / sizeof kWords[0];
 std::string g_scratch;
 bool g_terminal = false;  // --ask would wait for a person
 
-void Write(const std::string& name, const std::string& bytes) {
+void writeFile(const std::string& name, const std::string& bytes) {
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     FUZZ_CHECK(fd >= 0);
     FUZZ_CHECK(::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
     ::close(fd);
 }
 
-std::string Encrypted(const std::string& plain) {
+std::string encrypted(const std::string& plain) {
     cipher::FileCipher bf(cipher::Algorithm::Blowfish);
     bf.setKeyFromPassphrase("secret");
     cipher::MemoryStream in(std::vector<std::uint8_t>(plain.begin(), plain.end())), out;
@@ -63,26 +63,26 @@ std::string Encrypted(const std::string& plain) {
     return {out.data().begin(), out.data().end()};
 }
 
-void ResetScratch() {
+void resetScratch() {
     for (const auto& e : fs::directory_iterator(g_scratch)) fs::remove_all(e.path());
     fs::create_directory("config");
     fs::create_directory("tmp");
     const std::string plain(300, 'q');
-    Write("pf", "secret\n");
-    Write("pfcr", "x\r\n");
-    Write("pfempty", "");
-    Write("in.txt", plain);
-    Write("in.txt.lok", Encrypted(plain));
-    Write("junk.lok", "this is not an encrypted file, only text\n");
-    Write("empty.lok", "");
-    Write("empty", "");
-    Write("config/quillmark.ini",
+    writeFile("pf", "secret\n");
+    writeFile("pfcr", "x\r\n");
+    writeFile("pfempty", "");
+    writeFile("in.txt", plain);
+    writeFile("in.txt.lok", encrypted(plain));
+    writeFile("junk.lok", "this is not an encrypted file, only text\n");
+    writeFile("empty.lok", "");
+    writeFile("empty", "");
+    writeFile("config/quillmark.ini",
           "[Set]\r\nENBLOWFISH.Caption=secret\r\nsamelock.Checked=True\r\nfirstrun.Checked=False\r\n");
 }
 
 // Names that only a failed or half-done write leaves: hidden temporary files
 // beside the outputs and work folders in the temporary folder.
-void CheckNothingLeft() {
+void checkNothingLeft() {
     for (const char* dir : {".", "newdir", "config"}) {
         if (!fs::is_directory(dir)) continue;
         for (const auto& e : fs::directory_iterator(dir)) {
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (g_terminal && a.rfind("--ask", 0) == 0) a = "--no-terminal-here";
         args.push_back(a);
     }
-    ResetScratch();
+    resetScratch();
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -150,6 +150,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (tmpdir) ::setenv("TMPDIR", saved.c_str(), 1);
     else ::unsetenv("TMPDIR");
     FUZZ_CHECK(rc == 0 || rc == 1 || rc == 2);
-    CheckNothingLeft();
+    checkNothingLeft();
     return 0;
 }

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/startup.h"
-#include "app/ui/application.h"
-#include "app/ui/main_window.h"
-#include "app/ui/platform.h"
+#include "app/session_environment.h"
+#include "app/startup_sequence.h"
+#include "app/ui/desktop_program.h"
+#include "app/ui/drop_target_window.h"
 #include "shell/single_instance.h"
 #include "shell/ui/desktop_resources.h"
 
@@ -24,8 +24,8 @@ namespace {
 
 // False when this start should end because another copy runs (and has the
 // file, if any). Ends the process with a failure when the lock cannot be had.
-bool BecomeFirstCopy(TacOnlyOne& guard, const std::vector<std::string>& args) {
-    std::optional<std::string> file = TStartup::CommandLineFile(args);
+bool becomeFirstCopy(SingleInstance& guard, const std::vector<std::string>& args) {
+    std::optional<std::string> file = StartupSequence::commandLineFile(args);
     if (file) {
         std::error_code ec;
         auto absolute = std::filesystem::absolute(*file, ec);
@@ -34,18 +34,18 @@ bool BecomeFirstCopy(TacOnlyOne& guard, const std::vector<std::string>& args) {
     // The other copy may be on its way out; then the lock soon is ours.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
-        if (guard.Acquire()) {
-            if (guard.Listen() < 0)
-                std::cerr << "quillmark: later starts cannot hand files over: " << guard.LastError()
+        if (guard.acquire()) {
+            if (guard.listen() < 0)
+                std::cerr << "quillmark: later starts cannot hand files over: " << guard.lastError()
                           << "\n";
             return true;
         }
-        if (!guard.AnotherCopyRuns()) {
-            std::cerr << "quillmark: " << guard.LastError() << "\n";
+        if (!guard.anotherCopyRuns()) {
+            std::cerr << "quillmark: " << guard.lastError() << "\n";
             std::exit(EXIT_FAILURE);
         }
         if (!file) return false;  // nothing to hand over: leave the first copy alone
-        if (guard.HandOver(*file)) return false;
+        if (guard.handOver(*file)) return false;
         if (std::chrono::steady_clock::now() > giveUp) {
             std::cerr << "quillmark: the running copy did not take " << *file << "\n";
             std::exit(EXIT_FAILURE);
@@ -74,7 +74,7 @@ constexpr const char* kHelp =
 
 // Answered before the lock and before Qt, so they work without a display and
 // while another copy runs. -1: neither was asked for.
-int AnswerInfoOption(int argc, char** argv) {
+int answerInfoOption(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "-h" || a == "--help") {
@@ -92,12 +92,12 @@ int AnswerInfoOption(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const int status = AnswerInfoOption(argc, argv); status >= 0) return status;
-    TacOnlyOne acOnlyOne1(kApplicationTitle);
-    if (!BecomeFirstCopy(acOnlyOne1, std::vector<std::string>(argv + 1, argv + argc)))
+    if (const int status = answerInfoOption(argc, argv); status >= 0) return status;
+    SingleInstance singleInstance(kApplicationTitle);
+    if (!becomeFirstCopy(singleInstance, std::vector<std::string>(argv + 1, argv + argc)))
         return EXIT_SUCCESS;
 
-    const std::string platform = ChooseQtPlatform(CurrentSessionEnvironment());
+    const std::string platform = chooseQtPlatform(currentSessionEnvironment());
     if (!platform.empty()) setenv("QT_QPA_PLATFORM", platform.c_str(), 0);
 
     QApplication app(argc, argv);
@@ -110,6 +110,6 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(applicationIcon());
 
     // Qt has taken its own options (-platform, -display, ...) out of argv.
-    TQuillmarkApplication program(acOnlyOne1, std::vector<std::string>(argv + 1, argv + argc));
+    DesktopProgram program(singleInstance, std::vector<std::string>(argv + 1, argv + argc));
     return QApplication::exec();
 }

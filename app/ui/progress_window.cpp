@@ -9,76 +9,84 @@
 namespace qm {
 
 namespace {
+// The window's title, and the object names desktops and tests know its parts by.
+constexpr char kTitle[] = "Dropped File Processing";
+constexpr char kObjectName[] = "Form7";
+constexpr char kLogName[] = "Memo1";
+constexpr char kProgressBarName[] = "ProgressBar1";
+
 constexpr int kBarDelayMs = 400;  // a file quicker than this shows no bar
 constexpr int kPumpMs = 30;       // how often a running file lets events through
+constexpr int kBarSteps = 1000;
 }  // namespace
 
-TForm7::TForm7(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setObjectName(QStringLiteral("Form7"));
-    setWindowTitle(QStringLiteral("Dropped File Processing"));
+ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QString::fromUtf8(kObjectName));
+    setWindowTitle(QString::fromUtf8(kTitle));
     // Fixed single border, no title-bar buttons: the window is the program's,
     // not the user's, to close.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setFixedSize(673, 201);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    log_ = new QPlainTextEdit(this);
+    log_->setObjectName(QString::fromUtf8(kLogName));
+    log_->setReadOnly(true);
+    log_->setFixedSize(673, 201);
+    log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 1000);
-    ProgressBar1->setFixedWidth(673);
-    ProgressBar1->hide();
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setObjectName(QString::fromUtf8(kProgressBarName));
+    progressBar_->setRange(0, kBarSteps);
+    progressBar_->setFixedWidth(673);
+    progressBar_->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(Memo1);
-    layout->addWidget(ProgressBar1);
+    layout->addWidget(log_);
+    layout->addWidget(progressBar_);
 }
 
-void TForm7::Clear() {
-    Memo1->clear();
-    ProgressBar1->hide();
-    ProgressBar1->setValue(0);
+void ProgressWindow::clear() {
+    log_->clear();
+    progressBar_->hide();
+    progressBar_->setValue(0);
     fileClock_.start();
 }
 
-void TForm7::Add(const std::string& line) {
-    Memo1->appendPlainText(QString::fromStdString(line));
-    KeepResponsive(true);
+void ProgressWindow::add(const std::string& line) {
+    log_->appendPlainText(QString::fromStdString(line));
+    keepResponsive(true);
 }
 
-void TForm7::Progress(std::uint64_t done, std::uint64_t total) {
-    if (fileClock_.isValid() && fileClock_.elapsed() >= kBarDelayMs && ProgressBar1->isHidden() &&
+void ProgressWindow::showProgress(std::uint64_t done, std::uint64_t total) {
+    if (fileClock_.isValid() && fileClock_.elapsed() >= kBarDelayMs && progressBar_->isHidden() &&
         total > 0)
-        ProgressBar1->show();
+        progressBar_->show();
     if (total > 0)
-        ProgressBar1->setValue(static_cast<int>(done >= total ? 1000 : done * 1000 / total));
-    KeepResponsive(false);
+        progressBar_->setValue(
+            static_cast<int>(done >= total ? kBarSteps : done * kBarSteps / total));
+    keepResponsive(false);
 }
 
-void TForm7::ShowForFile() {
+void ProgressWindow::showForFile() {
     if (!fileClock_.isValid()) fileClock_.start();
     adjustSize();
     if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
     show();
     raise();
-    KeepResponsive(true);
+    keepResponsive(true);
 }
 
-QStringList TForm7::Lines() const {
-    QString text = Memo1->toPlainText();
+QStringList ProgressWindow::lines() const {
+    QString text = log_->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
 }
 
-void TForm7::KeepResponsive(bool force) {
+void ProgressWindow::keepResponsive(bool force) {
     if (!force && pumpClock_.isValid() && pumpClock_.elapsed() < kPumpMs) return;
     pumpClock_.start();
     QApplication::processEvents();

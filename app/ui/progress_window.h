@@ -1,8 +1,8 @@
 #pragma once
-// TForm7, "Dropped File Processing": the log of the file being processed,
-// shown while it runs. A progress bar appears under the log when a file takes
-// longer than a moment; the event loop keeps running while a file runs, so
-// the window repaints and the desktop stays responsive.
+// "Dropped File Processing": the log of the file being processed, shown while
+// it runs. A progress bar appears under the log when a file takes longer than
+// a moment; the event loop keeps running while a file runs, so the window
+// repaints and the desktop stays responsive.
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -14,28 +14,30 @@ class QProgressBar;
 
 namespace qm {
 
-class TForm7 : public QWidget, public TProgressLog {
+class ProgressWindow : public QWidget, public ProgressLog {
     Q_OBJECT
-  public:
-    explicit TForm7(QWidget* parent = nullptr);
+public:
+    explicit ProgressWindow(QWidget* parent = nullptr);
 
-    QPlainTextEdit* Memo1;
-    QProgressBar* ProgressBar1;
-
-    // TProgressLog: the pipeline's lines.
-    void Clear() override;
-    void Add(const std::string& line) override;
+    // ProgressLog: the pipeline's lines.
+    void clear() override;
+    void add(const std::string& line) override;
 
     // Bytes done over bytes to do of the current file.
-    void Progress(std::uint64_t done, std::uint64_t total);
+    void showProgress(std::uint64_t done, std::uint64_t total);
 
     // Shown centred on the desktop; each file starts with a hidden bar.
-    void ShowForFile();
-    QStringList Lines() const;
+    void showForFile();
+    QStringList lines() const;
 
-  private:
-    void KeepResponsive(bool force);
+    QPlainTextEdit* logView() const { return log_; }
+    QProgressBar* progressBar() const { return progressBar_; }
 
+private:
+    void keepResponsive(bool force);
+
+    QPlainTextEdit* log_;
+    QProgressBar* progressBar_;
     QElapsedTimer fileClock_;
     QElapsedTimer pumpClock_;
 };

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <stdexcept>
 
-using namespace qm;
+namespace qm {
 
 namespace fs = std::filesystem;
 
@@ -77,3 +77,5 @@ std::vector<std::string> ListDir(const fs::path& dir) {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+}  // namespace qm

@@ -12,7 +12,7 @@ namespace {
 TEST(FileAdminLists, OrdinaryVisibleFilesSplitByTheLastExtension) {
     TempDir dir;
     MakeMixedFolder(dir);
-    EXPECT_EQ(ListOrdinaryFiles(dir.path()),
+    EXPECT_EQ(listOrdinaryFiles(dir.path()),
               (Lines{"a.Lok", "a.lokx", "b.txt", "link.txt", "noext", "notes.lok.txt", "REPORT.LOK",
                      "Zeta.lok"}));
 }
@@ -28,9 +28,9 @@ TEST(FileAdminDrives, RootHomeAndMountedMedia) {
         "/dev/sdd1 /mnt/backup ext4 rw 0 0\n"
         "/dev/sde1 /medianet ext4 rw 0 0\n"
         "/dev/sda2 /home ext4 rw 0 0\n";
-    const Lines places = BrowsableMountPoints(mounts, "/home/ann/");
+    const Lines places = browsableMountPoints(mounts, "/home/ann/");
     EXPECT_EQ(places, (Lines{"/", "/home/ann", "/media/ann/USB STICK", "/run/media/ann/CARD"}));
-    EXPECT_EQ(BrowsableMountPoints("", ""), Lines{"/"});
+    EXPECT_EQ(browsableMountPoints("", ""), Lines{"/"});
 
     struct Case {
         const char* folder;
@@ -39,18 +39,18 @@ TEST(FileAdminDrives, RootHomeAndMountedMedia) {
     for (const Case& c : {Case{"/", "/"}, Case{"/etc", "/"}, Case{"/home/ann", "/home/ann"},
                           Case{"/home/ann/docs", "/home/ann"}, Case{"/home/annex", "/"},
                           Case{"/media/ann/USB STICK/x", "/media/ann/USB STICK"}})
-        EXPECT_EQ(PlaceOf(places, c.folder), c.place) << c.folder;
+        EXPECT_EQ(placeOf(places, c.folder), c.place) << c.folder;
 }
 
 class FileAdminCore : public FileAdminTest {
 protected:
-    TFileAdministration admin{pipeline, prompts};
+    FileAdmin admin{pipeline, prompts};
 
     void Select(const std::string& name) {
-        for (auto* list : {&admin.ListBox1, &admin.ListBox2}) {
+        for (auto* list : {&admin.plainFiles(), &admin.lokFiles()}) {
             auto it = std::find(list->begin(), list->end(), name);
             if (it == list->end()) continue;
-            (list == &admin.ListBox1 ? admin.ListBox1Index : admin.ListBox2Index) =
+            (list == &admin.plainFiles() ? admin.plainSelection : admin.lokSelection) =
                 static_cast<int>(it - list->begin());
             return;
         }
@@ -60,50 +60,50 @@ protected:
 
 TEST_F(FileAdminCore, FolderChangeRereadsAndMovesTheCurrentFolder) {
     MakeMixedFolder(dir);
-    admin.SetDirectory(dir.path() + "/");
-    EXPECT_EQ(admin.Directory(), dir.path());
-    EXPECT_EQ(admin.ListBox1, (Lines{"a.lokx", "b.txt", "link.txt", "noext", "notes.lok.txt"}));
-    EXPECT_EQ(admin.ListBox2, (Lines{"a.Lok", "REPORT.LOK", "Zeta.lok"}));
+    admin.setFolder(dir.path() + "/");
+    EXPECT_EQ(admin.folder(), dir.path());
+    EXPECT_EQ(admin.plainFiles(), (Lines{"a.lokx", "b.txt", "link.txt", "noext", "notes.lok.txt"}));
+    EXPECT_EQ(admin.lokFiles(), (Lines{"a.Lok", "REPORT.LOK", "Zeta.lok"}));
     char cwd[4096];
     ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
     EXPECT_EQ(std::string(cwd), dir.path());
 
     // Showing the lists again does not re-read; an update does.
     WriteFile(dir / "new.txt", "n");
-    EXPECT_EQ(admin.ListBox1.size(), 5u);
-    admin.Update();
-    EXPECT_EQ(admin.ListBox1.size(), 6u);
-    EXPECT_EQ(admin.ListBox1Index, -1);
+    EXPECT_EQ(admin.plainFiles().size(), 5u);
+    admin.refresh();
+    EXPECT_EQ(admin.plainFiles().size(), 6u);
+    EXPECT_EQ(admin.plainSelection, -1);
 }
 
 TEST_F(FileAdminCore, RunsAsTheFileAdministrationCallerWithoutTheDropWindowsHooks) {
     int dropHooks = 0;
-    pipeline.OnFileStart = [&](const std::string&) { ++dropHooks; };
-    pipeline.OnFileEnd = [&](const TFileResult&) { ++dropHooks; };
+    pipeline.onFileStart = [&](const std::string&) { ++dropHooks; };
+    pipeline.onFileEnd = [&](const FileResult&) { ++dropHooks; };
     std::vector<bool> enabledDuringRun;
-    admin.OnProgress = [&](std::uint64_t, std::uint64_t) {
-        enabledDuringRun.push_back(admin.ControlsEnabled());
+    admin.onProgress = [&](std::uint64_t, std::uint64_t) {
+        enabledDuringRun.push_back(admin.controlsEnabled());
     };
     WriteFile(dir / "a.txt", Pattern(100));
-    admin.SetDirectory(dir.path());
+    admin.setFolder(dir.path());
     Select("a.txt");
-    admin.BitBtn1Click();
+    admin.encryptSelected();
 
     EXPECT_EQ(dropHooks, 0);
     ASSERT_FALSE(enabledDuringRun.empty());
     EXPECT_EQ(std::count(enabledDuringRun.begin(), enabledDuringRun.end(), true), 0);
-    EXPECT_TRUE(admin.ControlsEnabled());
-    EXPECT_EQ(admin.Label5.Caption, dir.path() + "/");
-    EXPECT_EQ(admin.Label6.Caption, dir / "a.txt");
-    EXPECT_EQ(admin.Memo1.Lines[2], "Preparing file for encryption");
-    EXPECT_EQ(admin.ListBox2, Lines{"a.txt.lok"});
+    EXPECT_TRUE(admin.controlsEnabled());
+    EXPECT_EQ(admin.log().lines()[1], dir / "a.txt");
+    EXPECT_EQ(admin.log().lines()[2], "Preparing file for encryption");
+    EXPECT_EQ(admin.log().lines()[8], dir.path() + "/");
+    EXPECT_EQ(admin.lokFiles(), Lines{"a.txt.lok"});
 
     // The drop target's hooks are back for the next drop.
-    struct NullLog : TProgressLog {
-        void Clear() override {}
-        void Add(const std::string&) override {}
+    struct NullLog : ProgressLog {
+        void clear() override {}
+        void add(const std::string&) override {}
     } log;
-    pipeline.ProcessFile(dir / "a.txt.lok", log, TPipelineCaller::DropWindow);
+    pipeline.processFile(dir / "a.txt.lok", log, PipelineCaller::DropWindow);
     EXPECT_EQ(dropHooks, 2);
 }
 
@@ -113,14 +113,14 @@ TEST_F(FileAdminCore, FailedFileIsShownAndTheWindowStaysUsable) {
     SetPhrases("one", "", "", "");
     WriteFile(dir / "empty.lok", "");
     WriteFile(dir / "gone.txt", "g");
-    admin.SetDirectory(dir.path());
+    admin.setFolder(dir.path());
     prompts.answer(MsgResult::Ok).answer(MsgResult::Ok);
 
     Select("empty.lok");
-    admin.BitBtn2Click();
+    admin.decryptSelected();
     Select("gone.txt");
     ::unlink((dir / "gone.txt").c_str());
-    admin.BitBtn1Click();
+    admin.encryptSelected();
 
     const auto boxes = prompts.callsOf(PromptCall::Message);
     ASSERT_EQ(boxes.size(), 2u);
@@ -128,39 +128,39 @@ TEST_F(FileAdminCore, FailedFileIsShownAndTheWindowStaysUsable) {
     EXPECT_EQ(boxes[0].title, "Error");
     EXPECT_EQ(boxes[0].icon, MsgIcon::Error);
     EXPECT_NE(boxes[1].text.find("gone.txt"), std::string::npos) << boxes[1].text;
-    EXPECT_TRUE(admin.ControlsEnabled());
-    EXPECT_EQ(admin.ListBox1, Lines{});
-    EXPECT_EQ(admin.ListBox2, Lines{"empty.lok"});
+    EXPECT_TRUE(admin.controlsEnabled());
+    EXPECT_EQ(admin.plainFiles(), Lines{});
+    EXPECT_EQ(admin.lokFiles(), Lines{"empty.lok"});
     EXPECT_EQ(dir.List(), Lines{"empty.lok"});
     // The log keeps what was written before the error.
-    EXPECT_EQ(admin.Memo1.Lines, (Lines{"File Selected For Encryption", dir / "gone.txt"}));
+    EXPECT_EQ(admin.log().lines(), (Lines{"File Selected For Encryption", dir / "gone.txt"}));
 }
 
 TEST_F(FileAdminCore, ClickDuringAnotherRunChangesNothing) {
     WriteFile(dir / "a.txt", "a");
     WriteFile(dir / "b.txt", "b");
-    admin.SetDirectory(dir.path());
+    admin.setFolder(dir.path());
     Select("b.txt");
-    admin.Memo1.Lines = {"earlier"};
+    admin.log().add("earlier");
     prompts.answer(MsgResult::Ok);
 
     // A drop is on its way when the window's button is pressed.
     bool clicked = false;
-    pipeline.OnProgress = [&](std::uint64_t, std::uint64_t) {
+    pipeline.onProgress = [&](std::uint64_t, std::uint64_t) {
         if (clicked) return;
         clicked = true;
-        admin.BitBtn1Click();
+        admin.encryptSelected();
     };
-    struct NullLog : TProgressLog {
-        void Clear() override {}
-        void Add(const std::string&) override {}
+    struct NullLog : ProgressLog {
+        void clear() override {}
+        void add(const std::string&) override {}
     } log;
-    pipeline.ProcessFile(dir / "a.txt", log, TPipelineCaller::DropWindow);
+    pipeline.processFile(dir / "a.txt", log, PipelineCaller::DropWindow);
 
     ASSERT_EQ(prompts.callsOf(PromptCall::Message).size(), 1u);
-    EXPECT_EQ(prompts.calls[0].text, EPipelineBusy().what());
-    EXPECT_EQ(admin.Memo1.Lines, Lines{"earlier"});
-    EXPECT_TRUE(admin.ControlsEnabled());
+    EXPECT_EQ(prompts.calls[0].text, PipelineBusy().what());
+    EXPECT_EQ(admin.log().lines(), Lines{"earlier"});
+    EXPECT_TRUE(admin.controlsEnabled());
     EXPECT_EQ(dir.List(), (Lines{"a.txt", "a.txt.lok", "b.txt"}));
 }
 

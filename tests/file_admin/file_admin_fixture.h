@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window_state.h"
 #include "app/pipeline.h"
+#include "settings/settings.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
@@ -38,10 +38,10 @@ inline void MakeMixedFolder(const TempDir& dir) {
 // up in the middle of a run.
 class HookedPrompts : public ScriptedPrompts {
 public:
-    std::function<void()> OnFolder;
+    std::function<void()> onFolder;
     std::optional<std::string> selectFolder(const std::string& title, const std::string& pre) override {
-        if (OnFolder) OnFolder();
-        return ScriptedPrompts::Folder(title, pre);
+        if (onFolder) onFolder();
+        return ScriptedPrompts::selectFolder(title, pre);
     }
 };
 
@@ -57,18 +57,15 @@ protected:
 
     void SetPhrases(const std::string& s1, const std::string& s2, const std::string& s3,
                     const std::string& s4) {
-        state.ENBLOWFISH.Caption = s1;
-        state.ENDES.Caption = s2;
-        state.EN3DES.Caption = s3;
-        state.ENDRDL.Caption = s4;
+        settings.passphrases = {s1, s2, s3, s4};
     }
 
     std::string cwd_;
     TempDir dir, tmp, out;
     ScopedEnv tmpdir{"TMPDIR", tmp.path()};
     HookedPrompts prompts;
-    MainWindowState state{prompts};
-    TPipeline pipeline{state};
+    Settings settings;
+    FilePipeline pipeline{settings, prompts};
 };
 
 }  // namespace qm

@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/main_window_state.h"
 #include "app/pipeline.h"
-#include "shell/ui/file_admin.h"
+#include "app/ui/file_admin_window.h"
+#include "settings/settings.h"
 
 using namespace qm;
 
@@ -59,21 +59,22 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     NoPrompts prompts;
-    MainWindowState state(prompts);
-    state.ENBLOWFISH.Caption = "first passphrase";
-    state.ENDRDL.Caption = "fourth passphrase";
-    TPipeline pipeline(state);
-    TForm6 form(pipeline, prompts);
-    form.SetDirectory(QString::fromStdString(root.string()));
-    form.show();
+    Settings settings;
+    settings.passphrases[0] = "first passphrase";
+    settings.passphrases[3] = "fourth passphrase";
+    FilePipeline pipeline(settings, prompts);
+    FileAdminWindow window(pipeline, prompts);
+    window.setFolder(QString::fromStdString(root.string()));
+    window.show();
 
     QTimer::singleShot(300, [&] {
-        form.ListBox1->findItems("notes.txt", Qt::MatchExactly).first()->setSelected(true);
-        form.BitBtn1->click();
-        form.ListBox2->findItems("notes.txt.lok", Qt::MatchExactly).first()->setSelected(true);
+        const FileAdminWindow::Widgets& ui = window.widgets();
+        ui.plainFiles->findItems("notes.txt", Qt::MatchExactly).first()->setSelected(true);
+        ui.encryptButton->click();
+        ui.lokFiles->findItems("notes.txt.lok", Qt::MatchExactly).first()->setSelected(true);
         // The folder tree fills in the background.
         QTimer::singleShot(1500, [&] {
-            const bool saved = form.grab().save(QString::fromStdString(out.string()));
+            const bool saved = window.grab().save(QString::fromStdString(out.string()));
             fs::remove_all(pattern);
             app.exit(saved ? 0 : 1);
         });

@@ -1,7 +1,7 @@
 // The File Administration window under the offscreen platform, driven
 // through its widgets as a person would.
 
-#include "shell/ui/file_admin.h"
+#include "app/ui/file_admin_window.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,9 +39,9 @@ Lines Items(QListWidget* list) {
     return names;
 }
 
-Lines MemoLines(QPlainTextEdit* memo) {
+Lines ShownLines(QPlainTextEdit* view) {
     Lines lines;
-    for (const QString& l : memo->toPlainText().split('\n')) lines.push_back(l.toStdString());
+    for (const QString& l : view->toPlainText().split('\n')) lines.push_back(l.toStdString());
     if (lines == Lines{""}) lines.clear();
     return lines;
 }
@@ -52,31 +52,32 @@ void Select(QListWidget* list, const std::string& name) {
     found.first()->setSelected(true);
 }
 
-class FileAdminWindow : public FileAdminTest {
+class FileAdminWindowTest : public FileAdminTest {
 protected:
-    FileAdminWindow() { form.SetDirectory(QString::fromStdString(dir.path())); }
+    FileAdminWindowTest() { window.setFolder(QString::fromStdString(dir.path())); }
 
     // Whether the controls were usable when the folder prompt came up.
     void WatchControlsDuringRun() {
-        prompts.OnFolder = [this] {
-            for (QWidget* w : std::initializer_list<QWidget*>{
-                     form.DriveComboBox1, form.DirectoryListBox1, form.ListBox1, form.ListBox2,
-                     form.BitBtn1, form.BitBtn2})
+        prompts.onFolder = [this] {
+            for (QWidget* w : std::initializer_list<QWidget*>{ui.drives, ui.folders, ui.plainFiles,
+                                                              ui.lokFiles, ui.encryptButton,
+                                                              ui.decryptButton})
                 actionEnabled.push_back(w->isEnabled());
-            finishedEnabled.push_back(form.Button1->isEnabled());
+            finishedEnabled.push_back(ui.finishedButton->isEnabled());
         };
     }
 
-    TForm6 form{pipeline, prompts};
+    FileAdminWindow window{pipeline, prompts};
+    const FileAdminWindow::Widgets& ui = window.widgets();
     std::vector<bool> actionEnabled, finishedEnabled;
 };
 
-TEST_F(FileAdminWindow, ControlsAtTheirPlaces) {
-    EXPECT_EQ(form.windowTitle(), "File Administration");
-    EXPECT_EQ(form.size(), QSize(665, 433));
-    EXPECT_EQ(form.minimumSize(), form.maximumSize());
-    EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(form.windowFlags() & Qt::WindowMinMaxButtonsHint);
+TEST_F(FileAdminWindowTest, ControlsAtTheirPlaces) {
+    EXPECT_EQ(window.windowTitle(), "File Administration");
+    EXPECT_EQ(window.size(), QSize(665, 433));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMinMaxButtonsHint);
 
     struct Place {
         QWidget* widget;
@@ -84,19 +85,18 @@ TEST_F(FileAdminWindow, ControlsAtTheirPlaces) {
         const char* text;
     };
     const std::vector<Place> places = {
-        {form.Label1, {0, 0, 0, 0}, "Drive Selection"},
-        {form.DriveComboBox1, {0, 16, 145, 0}, ""},
-        {form.Label2, {0, 40, 0, 0}, "Directory Selection"},
-        {form.DirectoryListBox1, {0, 56, 665, 97}, ""},
-        {form.FileListBox1, {328, 64, 33, 73}, ""},
-        {form.Label3, {0, 160, 0, 0}, "Unencrypted Files"},
-        {form.ListBox1, {0, 176, 193, 257}, ""},
-        {form.Label4, {464, 160, 0, 0}, "Encrypted Files"},
-        {form.ListBox2, {464, 176, 193, 257}, ""},
-        {form.BitBtn1, {200, 176, 121, 25}, "Encrypt Selected"},
-        {form.BitBtn2, {336, 176, 121, 25}, "Decrypt Selected"},
-        {form.Memo1, {200, 208, 257, 185}, ""},
-        {form.Button1, {384, 408, 75, 25}, "Finished"},
+        {ui.driveLabel, {0, 0, 0, 0}, "Drive Selection"},
+        {ui.drives, {0, 16, 145, 0}, ""},
+        {ui.folderLabel, {0, 40, 0, 0}, "Directory Selection"},
+        {ui.folders, {0, 56, 665, 97}, ""},
+        {ui.plainLabel, {0, 160, 0, 0}, "Unencrypted Files"},
+        {ui.plainFiles, {0, 176, 193, 257}, ""},
+        {ui.lokLabel, {464, 160, 0, 0}, "Encrypted Files"},
+        {ui.lokFiles, {464, 176, 193, 257}, ""},
+        {ui.encryptButton, {200, 176, 121, 25}, "Encrypt Selected"},
+        {ui.decryptButton, {336, 176, 121, 25}, "Decrypt Selected"},
+        {ui.log, {200, 208, 257, 185}, ""},
+        {ui.finishedButton, {384, 408, 75, 25}, "Finished"},
     };
     for (const auto& p : places) {
         const QRect g = p.widget->geometry();
@@ -107,83 +107,83 @@ TEST_F(FileAdminWindow, ControlsAtTheirPlaces) {
         if (auto* label = qobject_cast<QLabel*>(p.widget)) EXPECT_EQ(label->text(), p.text);
         if (auto* button = qobject_cast<QPushButton*>(p.widget)) EXPECT_EQ(button->text(), p.text);
     }
-    EXPECT_FALSE(form.BitBtn1->icon().isNull());
-    EXPECT_FALSE(form.BitBtn2->icon().isNull());
-    EXPECT_EQ(form.BitBtn2->layoutDirection(), Qt::RightToLeft);
-    EXPECT_EQ(form.ListBox1->selectionMode(), QAbstractItemView::SingleSelection);
-    EXPECT_EQ(form.ListBox2->selectionMode(), QAbstractItemView::SingleSelection);
-    EXPECT_EQ(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_TRUE(form.Memo1->isReadOnly());
+    EXPECT_FALSE(ui.encryptButton->icon().isNull());
+    EXPECT_FALSE(ui.decryptButton->icon().isNull());
+    EXPECT_EQ(ui.decryptButton->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(ui.plainFiles->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(ui.lokFiles->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(ui.log->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_TRUE(ui.log->isReadOnly());
 }
 
-TEST_F(FileAdminWindow, ListsFollowTheChosenFolder) {
+TEST_F(FileAdminWindowTest, ListsFollowTheChosenFolder) {
     MakeMixedFolder(dir);
     ::mkdir((dir / ".git").c_str(), 0700);
-    form.Logic().Update();
-    EXPECT_EQ(Items(form.ListBox1), (Lines{"a.lokx", "b.txt", "link.txt", "noext", "notes.lok.txt"}));
-    EXPECT_EQ(Items(form.ListBox2), (Lines{"a.Lok", "REPORT.LOK", "Zeta.lok"}));
-    EXPECT_EQ(form.DriveComboBox1->itemText(0), "/");
+    window.logic().refresh();
+    EXPECT_EQ(Items(ui.plainFiles), (Lines{"a.lokx", "b.txt", "link.txt", "noext", "notes.lok.txt"}));
+    EXPECT_EQ(Items(ui.lokFiles), (Lines{"a.Lok", "REPORT.LOK", "Zeta.lok"}));
+    EXPECT_EQ(ui.drives->itemText(0), "/");
 
     // Choosing a folder in the tree re-reads the lists.
     WriteFile(dir / "sub/inner.lok", "i");
-    const QModelIndex sub = form.FolderIndex(QString::fromStdString(dir / "sub"));
+    const QModelIndex sub = window.folderIndex(QString::fromStdString(dir / "sub"));
     ASSERT_TRUE(sub.isValid());
     EXPECT_EQ(sub.data().toString(), "sub");
     // Hidden folders are not offered.
-    EXPECT_FALSE(form.FolderIndex(QString::fromStdString(dir / ".git")).isValid());
-    form.DirectoryListBox1->setCurrentIndex(sub);
-    EXPECT_EQ(form.Logic().Directory(), dir / "sub");
-    EXPECT_EQ(Items(form.ListBox1), Lines{});
-    EXPECT_EQ(Items(form.ListBox2), Lines{"inner.lok"});
+    EXPECT_FALSE(window.folderIndex(QString::fromStdString(dir / ".git")).isValid());
+    ui.folders->setCurrentIndex(sub);
+    EXPECT_EQ(window.logic().folder(), dir / "sub");
+    EXPECT_EQ(Items(ui.plainFiles), Lines{});
+    EXPECT_EQ(Items(ui.lokFiles), Lines{"inner.lok"});
 }
 
-TEST_F(FileAdminWindow, EncryptSelectedWritesBesideItAndRelists) {
+TEST_F(FileAdminWindowTest, EncryptSelectedWritesBesideItAndRelists) {
     SetPhrases("one", "", "", "four");
     WriteFile(dir / "a.txt", Pattern(100));
     WriteFile(dir / "a.txt.lok", "stale");
-    form.Logic().Update();
+    window.logic().refresh();
 
-    Select(form.ListBox1, "a.txt");
-    form.BitBtn1->click();
-    EXPECT_EQ(MemoLines(form.Memo1),
+    Select(ui.plainFiles, "a.txt");
+    ui.encryptButton->click();
+    EXPECT_EQ(ShownLines(ui.log),
               (Lines{"File Selected For Encryption", dir / "a.txt", "Preparing file for encryption",
                      "Encryption System 1 Complete.", "Encryption System 2 Not Set. Skipping.",
                      "Encryption System 3 Not Set. Skipping.", "Encryption System 4 Complete.",
                      "Encrypted file copied to current location :", dir.path() + "/",
                      "Original File NOT Deleted", "Encryption Complete."}));
     EXPECT_EQ(ReadFile(dir / "a.txt.lok").size(), 112u);  // 100 -> 104 -> 112
-    EXPECT_EQ(Items(form.ListBox1), Lines{"a.txt"});
-    EXPECT_EQ(Items(form.ListBox2), Lines{"a.txt.lok"});
+    EXPECT_EQ(Items(ui.plainFiles), Lines{"a.txt"});
+    EXPECT_EQ(Items(ui.lokFiles), Lines{"a.txt.lok"});
     EXPECT_TRUE(prompts.calls.empty());
 
-    state.delorig.SetChecked(true);
-    Select(form.ListBox1, "a.txt");
-    form.BitBtn1->click();
-    EXPECT_EQ(Items(form.ListBox1), Lines{});
-    EXPECT_EQ(Items(form.ListBox2), Lines{"a.txt.lok"});
-    EXPECT_EQ(MemoLines(form.Memo1)[9], "Original File Deleted");
+    settings.deleteOriginal = true;
+    Select(ui.plainFiles, "a.txt");
+    ui.encryptButton->click();
+    EXPECT_EQ(Items(ui.plainFiles), Lines{});
+    EXPECT_EQ(Items(ui.lokFiles), Lines{"a.txt.lok"});
+    EXPECT_EQ(ShownLines(ui.log)[9], "Original File Deleted");
 }
 
-TEST_F(FileAdminWindow, DecryptIntoANewLocationWithTheControlsOffMeanwhile) {
+TEST_F(FileAdminWindowTest, DecryptIntoANewLocationWithTheControlsOffMeanwhile) {
     const std::string plain = Pattern(1000);
     WriteFile(dir / "a.txt", plain);
     SetPhrases("", "two", "three", "");
-    state.samelock.SetChecked(false);
-    state.newlock.SetChecked(true);
+    settings.sameLocation = false;
+    settings.newLocation = true;
     WatchControlsDuringRun();
     prompts.chooseFolder(out.path()).chooseFolder(out / "new");
-    form.Logic().Update();
-    Select(form.ListBox1, "a.txt");
-    form.BitBtn1->click();
+    window.logic().refresh();
+    Select(ui.plainFiles, "a.txt");
+    ui.encryptButton->click();
     ASSERT_TRUE(Exists(out / "a.txt.lok"));
     ::rename((out / "a.txt.lok").c_str(), (dir / "a.txt.lok").c_str());
     ::unlink((dir / "a.txt").c_str());
-    form.Logic().Update();
+    window.logic().refresh();
 
-    Select(form.ListBox2, "a.txt.lok");
-    form.BitBtn2->click();
+    Select(ui.lokFiles, "a.txt.lok");
+    ui.decryptButton->click();
     EXPECT_EQ(ReadFile(out / "new/a.txt"), plain);
-    EXPECT_EQ(MemoLines(form.Memo1),
+    EXPECT_EQ(ShownLines(ui.log),
               (Lines{"File Selected For Decryption", dir / "a.txt.lok", "Preparing file for Decryption",
                      "Decryption System 1 Not Set. Skipping.", "Decryption System 2 Complete.",
                      "Decryption System 3 Complete.", "Decryption System 4 Not Set. Skipping.",
@@ -196,52 +196,52 @@ TEST_F(FileAdminWindow, DecryptIntoANewLocationWithTheControlsOffMeanwhile) {
 
     EXPECT_EQ(actionEnabled, std::vector<bool>(12, false));
     EXPECT_EQ(finishedEnabled, (std::vector<bool>{true, true}));
-    for (QWidget* w : std::initializer_list<QWidget*>{form.DriveComboBox1, form.DirectoryListBox1,
-                                                      form.ListBox1, form.ListBox2, form.BitBtn1,
-                                                      form.BitBtn2})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui.drives, ui.folders,
+                                                      ui.plainFiles, ui.lokFiles, ui.encryptButton,
+                                                      ui.decryptButton})
         EXPECT_TRUE(w->isEnabled());
     prompts.expectAllUsed();
 }
 
-TEST_F(FileAdminWindow, CancelledPromptKeepsTheInput) {
+TEST_F(FileAdminWindowTest, CancelledPromptKeepsTheInput) {
     WriteFile(dir / "a.txt", "keep me");
-    state.samelock.SetChecked(false);
-    state.newlock.SetChecked(true);
-    state.delorig.SetChecked(true);
+    settings.sameLocation = false;
+    settings.newLocation = true;
+    settings.deleteOriginal = true;
     prompts.cancelFolder();
-    form.Logic().Update();
-    Select(form.ListBox1, "a.txt");
-    form.BitBtn1->click();
+    window.logic().refresh();
+    Select(ui.plainFiles, "a.txt");
+    ui.encryptButton->click();
     EXPECT_EQ(dir.List(), Lines{"a.txt"});
-    EXPECT_EQ(Items(form.ListBox1), Lines{"a.txt"});
-    EXPECT_TRUE(form.BitBtn1->isEnabled());
-    EXPECT_EQ(MemoLines(form.Memo1).back(), "Encryption Complete.");
+    EXPECT_EQ(Items(ui.plainFiles), Lines{"a.txt"});
+    EXPECT_TRUE(ui.encryptButton->isEnabled());
+    EXPECT_EQ(ShownLines(ui.log).back(), "Encryption Complete.");
 }
 
-TEST_F(FileAdminWindow, ButtonsWithoutASelectionChangeNothing) {
+TEST_F(FileAdminWindowTest, ButtonsWithoutASelectionChangeNothing) {
     WriteFile(dir / "a.txt", "a");
     WriteFile(dir / "b.lok", "b");
-    state.newlock.SetChecked(true);
-    form.Logic().Update();
-    form.Logic().Memo1.Add("last operation");
+    settings.newLocation = true;
+    window.logic().refresh();
+    window.logic().log().add("last operation");
 
-    form.BitBtn1->click();
-    form.BitBtn2->click();
+    ui.encryptButton->click();
+    ui.decryptButton->click();
     // A selection in the other list does not count.
-    Select(form.ListBox2, "b.lok");
-    form.BitBtn1->click();
-    EXPECT_EQ(MemoLines(form.Memo1), Lines{"last operation"});
+    Select(ui.lokFiles, "b.lok");
+    ui.encryptButton->click();
+    EXPECT_EQ(ShownLines(ui.log), Lines{"last operation"});
     EXPECT_TRUE(prompts.calls.empty());
     EXPECT_EQ(dir.List(), (Lines{"a.txt", "b.lok"}));
 }
 
-TEST_F(FileAdminWindow, FinishedHidesTheWindow) {
-    form.show();
-    ASSERT_TRUE(form.isVisible());
-    form.Button1->click();
-    EXPECT_FALSE(form.isVisible());
-    form.show();  // shown again from the tray, with the same lists
-    EXPECT_TRUE(form.isVisible());
+TEST_F(FileAdminWindowTest, FinishedHidesTheWindow) {
+    window.show();
+    ASSERT_TRUE(window.isVisible());
+    ui.finishedButton->click();
+    EXPECT_FALSE(window.isVisible());
+    window.show();  // shown again from the tray, with the same lists
+    EXPECT_TRUE(window.isVisible());
 }
 
 }  // namespace

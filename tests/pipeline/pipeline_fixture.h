@@ -9,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window_state.h"
 #include "app/pipeline.h"
+#include "settings/settings.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
 namespace qm {
 
 // Each Clear starts a new file's log, as the progress window shows it.
-class RecordingLog : public TProgressLog {
+class RecordingLog : public ProgressLog {
 public:
-    void Clear() override { files.emplace_back(); }
-    void Add(const std::string& line) override {
+    void clear() override { files.emplace_back(); }
+    void add(const std::string& line) override {
         if (files.empty()) ADD_FAILURE() << "line before the log was cleared: " << line;
         else files.back().push_back(line);
     }
@@ -35,17 +35,14 @@ protected:
     TempDir dir, tmp;
     ScopedEnv tmpdir{"TMPDIR", tmp.path()};
     ScriptedPrompts prompts;
-    MainWindowState state{prompts};
-    TPipeline pipeline{state};
+    Settings settings;
+    FilePipeline pipeline{settings, prompts};
     RecordingLog log;
 
     // Passphrases of systems 1 to 4; "" leaves a system off.
     void SetPhrases(const std::string& s1, const std::string& s2, const std::string& s3,
                     const std::string& s4) {
-        state.ENBLOWFISH.Caption = s1;
-        state.ENDES.Caption = s2;
-        state.EN3DES.Caption = s3;
-        state.ENDRDL.Caption = s4;
+        settings.passphrases = {s1, s2, s3, s4};
     }
     std::string Folder() const { return dir.path() + "/"; }
     // A folder beside the inputs (a TempDir made now would land in tmp).
@@ -53,9 +50,12 @@ protected:
         ::mkdir((dir / name).c_str(), 0700);
         return dir / name;
     }
-    TFileResult Run(const std::string& path,
-                    TPipelineCaller caller = TPipelineCaller::DropWindow) {
-        return pipeline.ProcessFile(path, log, caller);
+    FileResult Run(const std::string& path,
+                    PipelineCaller caller = PipelineCaller::DropWindow) {
+        return pipeline.processFile(path, log, caller);
+    }
+    std::vector<FileResult> Drop(const std::vector<std::string>& paths) {
+        return pipeline.processList(paths, log, PipelineCaller::DropWindow);
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "app/drop.h"
+#include "cipher/file_cipher.h"
 #include "pipeline_fixture.h"
 
 using namespace qm;
@@ -26,14 +26,24 @@ std::string EncryptByHand(const TempDir& tmp, const std::string& plain, const st
     return out;
 }
 
+// A .lok file of one Blowfish layer over `plain`.
+void WriteLokFile(const std::string& path, const std::string& plain, const std::string& s1) {
+    const std::string plainPath = path + ".plain";
+    WriteFile(plainPath, plain);
+    cipher::FileCipher bf(cipher::Algorithm::Blowfish);
+    bf.setKeyFromPassphrase(s1);
+    bf.encryptFile(plainPath, path);
+    ::unlink(plainPath.c_str());
+}
+
 TEST_F(PipelineTest, EncryptAndDecryptLogLineForLine) {
     SetPhrases("blow fish", "", "", "rijndael phrase");
     const std::string p = dir / "report.txt";
     const std::string plain = Pattern(1000);
     WriteFile(p, plain);
 
-    TFileResult r = Run(p);
-    EXPECT_EQ(r.Outcome, TFileOutcome::Done);
+    FileResult r = Run(p);
+    EXPECT_EQ(r.outcome, FileOutcome::Done);
     EXPECT_EQ(log.Last(), (Lines{"File Selected For Encryption", p, "Preparing file for Encryption",
                                  "Encryption System 1 Complete.",
                                  "Encryption System 2 Not Set. Skipping.",
@@ -43,12 +53,10 @@ TEST_F(PipelineTest, EncryptAndDecryptLogLineForLine) {
                                  "Original File NOT Deleted", "Encryption Complete."}));
     EXPECT_EQ(ReadFile(p), plain);
     EXPECT_EQ(ReadFile(p + ".lok"), EncryptByHand(dir, plain, "blow fish", "rijndael phrase"));
-    EXPECT_EQ(state.Label5.Caption, Folder());
-    EXPECT_EQ(state.Label6.Caption, p);
 
     ::unlink(p.c_str());
     r = Run(p + ".lok");
-    EXPECT_EQ(r.Outcome, TFileOutcome::Done);
+    EXPECT_EQ(r.outcome, FileOutcome::Done);
     EXPECT_EQ(log.Last(), (Lines{"File Selected For Decryption", p + ".lok",
                                  "Preparing file for Decryption", "Decryption System 1 Complete.",
                                  "Decryption System 2 Not Set. Skipping.",
@@ -65,11 +73,11 @@ TEST_F(PipelineTest, CallersDifferOnlyInTheEncryptionPreparationLine) {
     const std::string p = dir / "a.txt";
     WriteFile(p, "abc");
     struct Case {
-        TPipelineCaller caller;
+        PipelineCaller caller;
         const char* encrypt;
-    } cases[] = {{TPipelineCaller::DropWindow, "Preparing file for Encryption"},
-                 {TPipelineCaller::CommandLine, "Preparing file for Encryption"},
-                 {TPipelineCaller::FileAdministration, "Preparing file for encryption"}};
+    } cases[] = {{PipelineCaller::DropWindow, "Preparing file for Encryption"},
+                 {PipelineCaller::CommandLine, "Preparing file for Encryption"},
+                 {PipelineCaller::FileAdministration, "Preparing file for encryption"}};
     for (const auto& c : cases) {
         Run(p, c.caller);
         EXPECT_EQ(log.Last()[2], c.encrypt);
@@ -98,7 +106,7 @@ TEST(DirectionTest, OnlyTheLastExtensionCountsInAnyCase) {
                  {"/d/.lok", true},        {"/d/a.lok.txt", false}, {"/d/a.lokx", false},
                  {"/d/noext", false},      {"/d.lok/noext", false}, {"/d/a.lo", false},
                  {"/d/a.l0k", false},      {"/d/lok", false}};
-    for (const auto& c : cases) EXPECT_EQ(IsLokPath(c.path), c.decrypt) << c.path;
+    for (const auto& c : cases) EXPECT_EQ(isLokPath(c.path), c.decrypt) << c.path;
 }
 
 TEST_F(PipelineTest, ResultNamesReplaceExistingFilesWithoutAQuestion) {
@@ -112,15 +120,10 @@ TEST_F(PipelineTest, ResultNamesReplaceExistingFilesWithoutAQuestion) {
     };
     for (const auto& c : cases) {
         WriteFile(dir / c.input, Pattern(40));
-        if (IsLokPath(c.input)) {  // make it a real .lok file first
-            state.LbBlowfish1.setKeyFromPassphrase("one");
-            WriteFile(dir / "plain", "hello");
-            state.LbBlowfish1.encryptFile(dir / "plain", dir / c.input);
-            ::unlink((dir / "plain").c_str());
-        }
+        if (isLokPath(c.input)) WriteLokFile(dir / c.input, "hello", "one");
         WriteFile(dir / c.result, "an older result");
-        EXPECT_EQ(Run(dir / c.input).Outcome, TFileOutcome::Done) << c.input;
-        if (IsLokPath(c.input)) {
+        EXPECT_EQ(Run(dir / c.input).outcome, FileOutcome::Done) << c.input;
+        if (isLokPath(c.input)) {
             EXPECT_EQ(ReadFile(dir / c.result), "hello") << c.input;
         } else {
             EXPECT_EQ(ReadFile(dir / c.result).size(), 48u) << c.input;
@@ -179,7 +182,7 @@ TEST_F(PipelineTest, AnEmptyLokFileFailsAtTheFirstExecutedLayer) {
     SetPhrases("", "des", "", "");
     const std::string p = dir / "empty.lok";
     WriteFile(p, "");
-    state.delorig.SetChecked(true);
+    settings.deleteOriginal = true;
     try {
         Run(p);
         FAIL() << "no error";
@@ -191,17 +194,17 @@ TEST_F(PipelineTest, AnEmptyLokFileFailsAtTheFirstExecutedLayer) {
                                  "Decryption System 2 Not Set. Skipping."}));
     EXPECT_EQ(dir.List(), Lines{"empty.lok"});  // no result, input kept
     EXPECT_TRUE(tmp.List().empty());          // no work file left
-    EXPECT_FALSE(pipeline.Running());
+    EXPECT_FALSE(pipeline.running());
 }
 
 TEST_F(PipelineTest, DeletesTheOriginalOnlyWhenAsked) {
     const std::string p = dir / "a.txt";
     WriteFile(p, "abc");
-    state.delorig.SetChecked(true);
+    settings.deleteOriginal = true;
     Run(p);
     EXPECT_EQ(log.Last()[log.Last().size() - 2], "Original File Deleted");
     EXPECT_EQ(dir.List(), Lines{"a.txt.lok"});
-    state.delorig.SetChecked(false);
+    settings.deleteOriginal = false;
     Run(p + ".lok");
     EXPECT_EQ(log.Last()[log.Last().size() - 2], "Original File NOT Deleted");
     EXPECT_EQ(dir.List(), (Lines{"a.txt", "a.txt.lok"}));
@@ -210,12 +213,12 @@ TEST_F(PipelineTest, DeletesTheOriginalOnlyWhenAsked) {
 TEST_F(PipelineTest, NewLocationComesBeforeSameLocationAndPromptsPerFile) {
     SetPhrases("k", "", "", "");
     const std::string out = MakeFolder("out"), out2 = MakeFolder("out2");
-    state.newlock.SetChecked(true);
+    settings.newLocation = true;
     WriteFile(dir / "a.txt", "A");
     WriteFile(dir / "b.txt", "B");
     prompts.chooseFolder(out + "/").chooseFolder(out2);
-    auto results = pipeline.ProcessList({dir / "a.txt", dir / "b.txt"}, log,
-                                        TPipelineCaller::DropWindow);
+    auto results = pipeline.processList({dir / "a.txt", dir / "b.txt"}, log,
+                                        PipelineCaller::DropWindow);
     ASSERT_EQ(results.size(), 2u);
     // The folder is logged as chosen, without a trailing separator.
     EXPECT_EQ(Lines(log.files[0].begin() + 7, log.files[0].end()),
@@ -233,7 +236,7 @@ TEST_F(PipelineTest, NewLocationComesBeforeSameLocationAndPromptsPerFile) {
     EXPECT_EQ(calls[1].text, out);  // opens at the folder chosen last
 
     // Decrypting into a new location only.
-    state.samelock.SetChecked(false);
+    settings.sameLocation = false;
     prompts.chooseFolder(out);
     Run(dir / "a.txt.lok");
     EXPECT_EQ(ReadFile(out + "/a.txt"), "A");
@@ -244,17 +247,17 @@ TEST_F(PipelineTest, NewLocationComesBeforeSameLocationAndPromptsPerFile) {
 
 TEST_F(PipelineTest, ACancelledPromptCopiesNothingThereAndKeepsTheInput) {
     const std::string earlier = MakeFolder("earlier");
-    state.newlock.SetChecked(true);
-    state.samelock.SetChecked(false);
-    state.delorig.SetChecked(true);
+    settings.newLocation = true;
+    settings.sameLocation = false;
+    settings.deleteOriginal = true;
     WriteFile(dir / "a.txt", "A");
     WriteFile(dir / "b.txt", "B");
     // The first file picks a folder; the second prompt is cancelled and must
     // neither reuse that folder nor write to "/" + name.
     prompts.chooseFolder(earlier).cancelFolder();
     Run(dir / "a.txt");
-    TFileResult r = Run(dir / "b.txt");
-    EXPECT_EQ(r.Outcome, TFileOutcome::Failed);
+    FileResult r = Run(dir / "b.txt");
+    EXPECT_EQ(r.outcome, FileOutcome::Failed);
     EXPECT_EQ(Lines(log.Last().begin() + 7, log.Last().end()),
               (Lines{"Encrypted file NOT copied to new location :",
                      "The folder selection was cancelled.",
@@ -267,9 +270,9 @@ TEST_F(PipelineTest, ACancelledPromptCopiesNothingThereAndKeepsTheInput) {
 }
 
 TEST_F(PipelineTest, NeitherLocationSetStillWritesBesideTheInput) {
-    state.samelock.SetChecked(false);
-    state.newlock.SetChecked(false);
-    state.delorig.SetChecked(true);
+    settings.sameLocation = false;
+    settings.newLocation = false;
+    settings.deleteOriginal = true;
     WriteFile(dir / "a.txt", "A");
     Run(dir / "a.txt");
     EXPECT_EQ(dir.List(), Lines{"a.txt.lok"});
@@ -278,13 +281,13 @@ TEST_F(PipelineTest, NeitherLocationSetStillWritesBesideTheInput) {
 }
 
 TEST_F(PipelineTest, AFailedResultCopyIsLoggedAndKeepsTheInput) {
-    state.delorig.SetChecked(true);
+    settings.deleteOriginal = true;
     WriteFile(dir / "a.txt", "A");
     ::mkdir((dir / "a.txt.lok").c_str(), 0700);  // the result cannot go there
-    TFileResult r = Run(dir / "a.txt");
-    EXPECT_EQ(r.Outcome, TFileOutcome::Failed);
+    FileResult r = Run(dir / "a.txt");
+    EXPECT_EQ(r.outcome, FileOutcome::Failed);
     const std::string why = "Cannot create file \"" + (dir / "a.txt.lok") + "\". Is a directory";
-    EXPECT_EQ(r.Message, why);
+    EXPECT_EQ(r.message, why);
     EXPECT_EQ(Lines(log.Last().begin() + 7, log.Last().end()),
               (Lines{"Encrypted file NOT copied to current location :", why,
                      "Original File NOT Deleted, as the result was not written everywhere asked for",
@@ -296,7 +299,7 @@ TEST_F(PipelineTest, AFailedResultCopyIsLoggedAndKeepsTheInput) {
 
 TEST_F(PipelineTest, AFullDiskEndsTheFileAndLeavesNothingBehind) {
     SetPhrases("k", "", "", "");
-    state.delorig.SetChecked(true);
+    settings.deleteOriginal = true;
     const std::string p = dir / "big.txt";
     WriteFile(p, Pattern(1 << 20));
     WriteFile(p + ".lok", "older result");
@@ -333,7 +336,7 @@ TEST_F(PipelineTest, WorkFilesArePrivateAndGoneAfterSuccessAndFailure) {
     ::symlink((dir / "victim").c_str(), (tmp / "lok.temp").c_str());
 
     bool seen = false;
-    pipeline.OnProgress = [&](std::uint64_t, std::uint64_t) {
+    pipeline.onProgress = [&](std::uint64_t, std::uint64_t) {
         if (seen) return;
         for (const auto& name : tmp.List()) {
             if (name.rfind("quillmark-", 0) != 0) continue;
@@ -350,7 +353,7 @@ TEST_F(PipelineTest, WorkFilesArePrivateAndGoneAfterSuccessAndFailure) {
     };
     // Front ends hear of each work file, and of its end, on every way out.
     std::vector<std::pair<std::string, bool>> notices;
-    pipeline.OnWorkFile = [&](const std::string& path, bool exists) {
+    pipeline.onWorkFile = [&](const std::string& path, bool exists) {
         notices.emplace_back(path.substr(path.rfind('/') + 1), exists);
     };
     const decltype(notices) expected{
@@ -371,11 +374,11 @@ TEST_F(PipelineTest, WorkFilesArePrivateAndGoneAfterSuccessAndFailure) {
 
 TEST_F(PipelineTest, ProgressClimbsToItsTotal) {
     SetPhrases("a", "b", "c", "d");
-    state.newlock.SetChecked(true);
+    settings.newLocation = true;
     prompts.chooseFolder(MakeFolder("out"));
     WriteFile(dir / "a", Pattern(3 << 20));
     std::uint64_t last = 0, total = 0;
-    pipeline.OnProgress = [&](std::uint64_t d, std::uint64_t t) {
+    pipeline.onProgress = [&](std::uint64_t d, std::uint64_t t) {
         EXPECT_GE(d, last);
         EXPECT_LE(d, t);
         if (total) {
@@ -392,43 +395,39 @@ TEST_F(PipelineTest, ProgressClimbsToItsTotal) {
 TEST_F(PipelineTest, ASecondRunIsRefusedWhileOneIsGoing) {
     WriteFile(dir / "a.txt", "A");
     WriteFile(dir / "b.txt", "B");
-    state.ListBox1 = {dir / "a.txt"};
     int refused = 0;
-    pipeline.OnProgress = [&](std::uint64_t, std::uint64_t) {
+    pipeline.onProgress = [&](std::uint64_t, std::uint64_t) {
         if (refused) return;
-        EXPECT_TRUE(pipeline.Running());
-        EXPECT_THROW(Run(dir / "b.txt"), EPipelineBusy);
-        EXPECT_THROW(DropFileTarget1Drop(state, pipeline, {dir / "b.txt"}, log), EPipelineBusy);
+        EXPECT_TRUE(pipeline.running());
+        EXPECT_THROW(Run(dir / "b.txt"), PipelineBusy);
+        EXPECT_THROW(Drop({dir / "b.txt"}), PipelineBusy);
         ++refused;
     };
-    DropFileTarget1Drop(state, pipeline, {dir / "a.txt"}, log);
+    Drop({dir / "a.txt"});
     EXPECT_EQ(refused, 1);
     EXPECT_FALSE(Exists(dir / "b.txt.lok"));
     EXPECT_EQ(log.files.size(), 1u);
-    EXPECT_FALSE(pipeline.Running());
+    EXPECT_FALSE(pipeline.running());
 }
 
 TEST_F(PipelineTest, ADropRunsInOrderAndAnErrorEndsTheRest) {
     SetPhrases("k", "", "", "");
     WriteFile(dir / "one.txt", "1");
     WriteFile(dir / "three.txt", "3");
-    WriteFile(dir / "plain", "2");
-    state.LbBlowfish1.setKeyFromPassphrase("k");
-    state.LbBlowfish1.encryptFile(dir / "plain", dir / "two.lok");
-    ::unlink((dir / "plain").c_str());
+    WriteLokFile(dir / "two.lok", "2", "k");
     ::mkdir((dir / "folder").c_str(), 0700);
     ::mkfifo((dir / "fifo").c_str(), 0600);
 
     std::vector<std::string> started, ended;
-    pipeline.OnFileStart = [&](const std::string& p) { started.push_back(p); };
-    pipeline.OnFileEnd = [&](const TFileResult& r) { ended.push_back(r.Path); };
+    pipeline.onFileStart = [&](const std::string& p) { started.push_back(p); };
+    pipeline.onFileEnd = [&](const FileResult& r) { ended.push_back(r.path); };
     const std::vector<std::string> drop{dir / "one.txt", dir / "folder", dir / "two.lok",
                                         dir / "fifo", dir / "three.txt"};
-    auto results = DropFileTarget1Drop(state, pipeline, drop, log);
+    auto results = Drop(drop);
     EXPECT_EQ(started, drop);
     EXPECT_EQ(ended, drop);
     ASSERT_EQ(results.size(), 5u);
-    EXPECT_EQ(results[1].Outcome, TFileOutcome::Skipped);
+    EXPECT_EQ(results[1].outcome, FileOutcome::Skipped);
     EXPECT_EQ(log.files.size(), 5u);
     EXPECT_EQ(log.files[0][0], "File Selected For Encryption");
     EXPECT_EQ(log.files[1], (Lines{"File Selected For Encryption", dir / "folder",
@@ -437,14 +436,13 @@ TEST_F(PipelineTest, ADropRunsInOrderAndAnErrorEndsTheRest) {
     EXPECT_EQ(log.files[3][2], "Not a regular file. Skipping.");
     EXPECT_EQ(ReadFile(dir / "two"), "2");
     EXPECT_TRUE(Exists(dir / "three.txt.lok"));
-    EXPECT_TRUE(state.ListBox1.empty());
 
-    // A missing file ends the drop there; ListBox1 keeps the entries.
+    // A missing file ends the drop there.
     log.files.clear();
     const std::vector<std::string> drop2{dir / "one.txt", dir / "gone.txt", dir / "three.txt"};
     ::unlink((dir / "three.txt.lok").c_str());
     try {
-        DropFileTarget1Drop(state, pipeline, drop2, log);
+        Drop(drop2);
         FAIL() << "no error";
     } catch (const std::exception& e) {
         EXPECT_EQ(std::string(e.what()),
@@ -452,7 +450,6 @@ TEST_F(PipelineTest, ADropRunsInOrderAndAnErrorEndsTheRest) {
     }
     EXPECT_EQ(log.files.size(), 2u);
     EXPECT_FALSE(Exists(dir / "three.txt.lok"));
-    EXPECT_EQ(state.ListBox1, drop2);
     EXPECT_TRUE(tmp.List().empty());
 }
 

@@ -13,11 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window_state.h"
 #include "app/pipeline.h"
 #include "cipher/cipher_error.h"
-#include "fuzz/settings_owner.h"
-#include "settings/seal.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
 #include "tests/reliability/harness.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
@@ -32,10 +31,10 @@ bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-class NullLog : public TProgressLog {
+class NullLog : public ProgressLog {
 public:
-    void Clear() override {}
-    void Add(const std::string&) override {}
+    void clear() override {}
+    void add(const std::string&) override {}
 };
 
 class BadInputTest : public ::testing::Test {
@@ -49,12 +48,7 @@ protected:
         std::filesystem::create_directory(dir / "tmp");
         SetPhrases({"alpha", "bravo", "charlie", "delta"});
     }
-    void SetPhrases(const std::array<std::string, 4>& p) {
-        state.ENBLOWFISH.Caption = p[0];
-        state.ENDES.Caption = p[1];
-        state.EN3DES.Caption = p[2];
-        state.ENDRDL.Caption = p[3];
-    }
+    void SetPhrases(const std::array<std::string, 4>& p) { settings.passphrases = p; }
     std::vector<std::string> AllFour() const {
         return {"-p", "1=" + dir / "pf1", "-p", "2=" + dir / "pf2",
                 "-p", "3=" + dir / "pf3", "-p", "4=" + dir / "pf4"};
@@ -72,7 +66,7 @@ protected:
     // The message of the error that ended a decryption in this process, or "".
     std::string DecryptError(const std::string& path) {
         try {
-            pipeline.ProcessFile(path, log, TPipelineCaller::DropWindow);
+            pipeline.processFile(path, log, PipelineCaller::DropWindow);
         } catch (const std::exception& e) {
             return e.what();
         }
@@ -85,8 +79,8 @@ protected:
     TempDir dir;
     ScopedEnv tmpdir{"TMPDIR", dir / "tmp"};
     ScriptedPrompts prompts;
-    MainWindowState state{prompts};
-    TPipeline pipeline{state};
+    Settings settings;
+    FilePipeline pipeline{settings, prompts};
     NullLog log;
 };
 
@@ -97,7 +91,7 @@ TEST_F(BadInputTest, ATruncatedLokFileOfEveryLengthFailsAndIsKept) {
     ASSERT_EQ(Process({dir / "a.txt"}).status, 0);
     const std::string whole = ReadFile(dir / "a.txt.lok");
     ASSERT_EQ(whole.size(), 80u);
-    state.delorig.SetChecked(true);
+    settings.deleteOriginal = true;
     for (std::size_t len = 0; len < whole.size(); ++len) {
         SCOPED_TRACE("truncated to " + std::to_string(len) + " bytes");
         WriteFile(dir / "cut.lok", whole.substr(0, len));
@@ -117,7 +111,7 @@ TEST_F(BadInputTest, AWrongPassphraseOnAnyLayerFailsAndKeepsTheLokFile) {
     WriteFile(dir / "b.txt", "the plain words of b, long enough to span a few blocks");
     ASSERT_EQ(Process({dir / "b.txt"}).status, 0);
     const std::string sealed = ReadFile(dir / "b.txt.lok");
-    state.delorig.SetChecked(true);
+    settings.deleteOriginal = true;
     for (int wrong = 0; wrong < 4; ++wrong) {
         SCOPED_TRACE("system " + std::to_string(wrong + 1) + " wrong");
         std::array<std::string, 4> p{"alpha", "bravo", "charlie", "delta"};
@@ -337,35 +331,34 @@ class SettingsFileTest : public ::testing::Test {
 protected:
     // One start's unseal: "" when it succeeded, else the error's message.
     std::string Unseal() {
-        FuzzSettingsOwner w;
-        TSettingsSeal seal(w, w.rd2, w.AMHFileOp1, dir.path());
-        seal.GenerateKey();
+        SettingsFile file(dir.path());
+        file.setKey();
         try {
-            seal.UnsealSettingsFile();
+            file.unseal();
         } catch (const std::exception& e) {
             return e.what();
         }
-        seal.ovcstate.RestoreState();
-        values = w.Values();
-        passphrase = w.ENBLOWFISH.Caption;
+        Settings settings;
+        file.restore(settings);
+        passphrase = settings.passphrases[0];
         return "";
     }
     // A sealed settings file with these passphrases.
     std::string Sealed(const std::string& phrase) {
-        FuzzSettingsOwner w;
-        TSettingsSeal seal(w, w.rd2, w.AMHFileOp1, dir.path());
-        seal.GenerateKey();
-        seal.ovcstate.RestoreState();
-        w.ENBLOWFISH.Caption = phrase;
-        w.firstrun.SetChecked(false);
-        seal.SealSettingsFile();
+        SettingsFile file(dir.path());
+        file.setKey();
+        Settings settings;
+        file.restore(settings);
+        settings.passphrases[0] = phrase;
+        settings.firstRun = false;
+        file.seal(settings);
         return ReadFile(ini());
     }
     std::string ini() const { return dir / "quillmark.ini"; }
 
     ScopedEnv settingsPassphrase{kSettingsPassphraseVariable, std::nullopt};
     TempDir dir;
-    std::string values, passphrase;
+    std::string passphrase;
 };
 
 TEST_F(SettingsFileTest, GarbageAndEmptyFilesAreReportedAndKept) {

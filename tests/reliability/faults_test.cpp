@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window_state.h"
 #include "app/pipeline.h"
+#include "settings/settings.h"
 #include "tests/reliability/harness.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
@@ -28,10 +28,10 @@ bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-class Lines : public TProgressLog {
+class Lines : public ProgressLog {
 public:
-    void Clear() override { lines.clear(); }
-    void Add(const std::string& line) override { lines.push_back(line); }
+    void clear() override { lines.clear(); }
+    void add(const std::string& line) override { lines.push_back(line); }
     bool Has(const std::string& line) const {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
@@ -169,28 +169,28 @@ TEST_F(FaultTest, AnUnwritableTargetFolderKeepsTheInputAndSaysSo) {
 class LiveFaultTest : public FaultTest {
 protected:
     LiveFaultTest() {
-        state.ENDRDL.Caption = "correct horse";
-        state.delorig.SetChecked(true);
+        settings.passphrases[3] = "correct horse";
+        settings.deleteOriginal = true;
     }
     // Runs `act` once, at the first progress report past `after` bytes of the
     // whole run (the copy in comes first, one input size long).
-    TFileResult RunWith(const std::string& path, std::uint64_t after, std::function<void()> act) {
+    FileResult RunWith(const std::string& path, std::uint64_t after, std::function<void()> act) {
         bool done = false;
-        pipeline.OnProgress = [&](std::uint64_t at, std::uint64_t) {
+        pipeline.onProgress = [&](std::uint64_t at, std::uint64_t) {
             if (!done && at > after) {
                 done = true;
                 act();
             }
         };
-        auto r = pipeline.ProcessFile(path, log, TPipelineCaller::DropWindow);
+        auto r = pipeline.processFile(path, log, PipelineCaller::DropWindow);
         EXPECT_TRUE(done) << "the fault was never injected";
         return r;
     }
 
     ScopedEnv tmpdir{"TMPDIR", dir / "tmp"};
     ScriptedPrompts prompts;
-    MainWindowState state{prompts};
-    TPipeline pipeline{state};
+    Settings settings;
+    FilePipeline pipeline{settings, prompts};
     Lines log;
 };
 
@@ -199,12 +199,12 @@ TEST_F(LiveFaultTest, ATargetFolderThatVanishesIsMadeAgain) {
     const std::string plain = Pattern(3 << 20);
     WriteFile(in, plain);
     std::filesystem::create_directories(dir / "out/sub");
-    state.newlock.SetChecked(true);
-    state.samelock.SetChecked(false);
+    settings.newLocation = true;
+    settings.sameLocation = false;
     prompts.chooseFolder(dir / "out/sub");
     // Gone after the copy in, while the layer runs.
     auto r = RunWith(in, plain.size(), [&] { std::filesystem::remove_all(dir / "out"); });
-    EXPECT_EQ(r.Outcome, TFileOutcome::Done) << r.Message;
+    EXPECT_EQ(r.outcome, FileOutcome::Done) << r.message;
     ASSERT_TRUE(Exists(dir / "out/sub/photo.raw.lok"));
     EXPECT_FALSE(Exists(in)) << "deleted only because the result was complete";
     const auto back = Lok({"decrypt", "-p", "4=" + dir / "pf", "-o", dir / "back",
@@ -219,17 +219,17 @@ TEST_F(LiveFaultTest, ATargetFolderThatCannotBeMadeAgainKeepsTheInput) {
     const std::string plain = Pattern(3 << 20);
     WriteFile(in, plain);
     std::filesystem::create_directories(dir / "out/sub");
-    state.newlock.SetChecked(true);
-    state.samelock.SetChecked(false);
+    settings.newLocation = true;
+    settings.sameLocation = false;
     prompts.chooseFolder(dir / "out/sub");
     // The folder's parent becomes a file: the folder cannot come back.
     auto r = RunWith(in, plain.size(), [&] {
         std::filesystem::remove_all(dir / "out");
         WriteFile(dir / "out", "not a folder");
     });
-    EXPECT_EQ(r.Outcome, TFileOutcome::Failed);
+    EXPECT_EQ(r.outcome, FileOutcome::Failed);
     EXPECT_TRUE(log.Has("Encrypted file NOT copied to new location :"));
-    EXPECT_TRUE(Contains(r.Message, "Not a directory")) << r.Message;
+    EXPECT_TRUE(Contains(r.message, "Not a directory")) << r.message;
     EXPECT_EQ(ReadFile(in), plain);
     ExpectNoWorkFiles(dir / "tmp");
 }
@@ -255,8 +255,8 @@ TEST_P(InputChanges, WhileItIsReadKeepTheInputAndSaySo) {
             const std::uint64_t now = std::filesystem::file_size(in);
             std::filesystem::resize_file(in, now + c.sizeChange);
         });
-        EXPECT_NE(r.Outcome, TFileOutcome::Done);
-        why = r.Message;
+        EXPECT_NE(r.outcome, FileOutcome::Done);
+        why = r.message;
     } catch (const std::exception& e) {
         why = e.what();
     }

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "fuzz/settings_owner.h"
-#include "settings/seal.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
 #include "shell/single_instance.h"
 #include "tests/reliability/harness.h"
 #include "tests/support/temp_dir.h"
@@ -127,11 +127,13 @@ TEST(KillTest, AKilledLokDecryptLeavesNoPartialPlaintext) {
 // Each seal writes generation g: the four passphrases "phrase g", the
 // switches from g's bits. (The master password is stored as a hash, so it
 // stays empty here.)
-void SetGeneration(FuzzSettingsOwner& w, int g) {
-    for (TLabel* l : {&w.ENBLOWFISH, &w.ENDES, &w.EN3DES, &w.ENDRDL})
-        l->Caption = "phrase " + std::to_string(g);
+Settings Generation(int g) {
+    Settings settings;
+    for (std::string& phrase : settings.passphrases) phrase = "phrase " + std::to_string(g);
     int bit = 0;
-    for (TCheckBox* b : w.Boxes()) b->SetChecked((g >> (bit++ % 4)) & 1);
+    for (const SettingEntry& entry : kSettingsTable)
+        if (entry.kind == SettingKind::Switch) settings.*entry.flag = (g >> (bit++ % 4)) & 1;
+    return settings;
 }
 
 TEST(KillTest, AKilledSealLeavesSettingsThatOpenWithTheLastValues) {
@@ -146,14 +148,14 @@ TEST(KillTest, AKilledSealLeavesSettingsThatOpenWithTheLastValues) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             ::close(gate[0]);
-            FuzzSettingsOwner w;
-            TSettingsSeal seal(w, w.rd2, w.AMHFileOp1, dir.path());
-            seal.GenerateKey();
-            seal.UnsealSettingsFile();
-            seal.ovcstate.RestoreState();
+            SettingsFile file(dir.path());
+            file.setKey();
+            file.unseal();
+            Settings settings;
+            file.restore(settings);
             for (int g = sealed + 1;; ++g) {
-                SetGeneration(w, g);
-                seal.SealSettingsFile();
+                settings = Generation(g);
+                file.seal(settings);
                 if (::write(gate[1], &g, sizeof g) != sizeof g) ::_exit(1);
             }
         }
@@ -170,18 +172,16 @@ TEST(KillTest, AKilledSealLeavesSettingsThatOpenWithTheLastValues) {
         ::close(gate[0]);
 
         // The next start.
-        FuzzSettingsOwner w;
-        TSettingsSeal seal(w, w.rd2, w.AMHFileOp1, dir.path());
-        seal.GenerateKey();
-        ASSERT_NO_THROW(seal.UnsealSettingsFile()) << "round " << round;
-        seal.ovcstate.RestoreState();
-        FuzzSettingsOwner expectLast, expectNext;
-        SetGeneration(expectLast, sealed);
-        SetGeneration(expectNext, sealed + 1);
-        EXPECT_TRUE(w.Values() == expectLast.Values() || w.Values() == expectNext.Values())
+        SettingsFile file(dir.path());
+        file.setKey();
+        ASSERT_NO_THROW(file.unseal()) << "round " << round;
+        Settings settings;
+        file.restore(settings);
+        const Settings last = Generation(sealed), next = Generation(sealed + 1);
+        EXPECT_TRUE(settings == last || settings == next)
             << "round " << round << ": the settings hold neither generation " << sealed
-            << " nor the next one: " << ::testing::PrintToString(w.Values());
-        if (w.Values() == expectNext.Values()) ++sealed;
+            << " nor the next one: " << settings.passphrases[0];
+        if (settings == next) ++sealed;
     }
 }
 
@@ -233,8 +233,8 @@ TEST(StartTogetherTest, ExactlyOneLockHolderOfManyStartedAtOnce) {
                 char c;
                 while (::read(gate[0], &c, 1) > 0) {
                 }
-                TacOnlyOne guard("Quill Mark Encryptor", dir.path());
-                if (!guard.Acquire()) ::_exit(3);
+                SingleInstance guard("Quill Mark Encryptor", dir.path());
+                if (!guard.acquire()) ::_exit(3);
                 ::pause();
                 ::_exit(0);
             }

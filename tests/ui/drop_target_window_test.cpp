@@ -1,6 +1,6 @@
 // The drop window, its menu and the progress window, offscreen.
 
-#include "app/ui/main_window.h"
+#include "app/ui/drop_target_window.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -16,72 +16,73 @@
 
 #include "app/ui/progress_window.h"
 #include "shell/ui/tray_icon.h"
+#include "shell/ui/window_placement_tracker.h"
 #include "ui_fixture.h"
 
 using namespace qm;
 
 namespace {
 
-class MainWindowTest : public UiTest {
+class DropTargetWindowTest : public UiTest {
   protected:
     void SetUp() override {
-        form1 = std::make_unique<TForm1>(prompts, storage);
-        form7 = std::make_unique<TForm7>();
-        form1->SetProgressWindow(form7.get());
+        window = std::make_unique<DropTargetWindow>(prompts, storage);
+        progress = std::make_unique<ProgressWindow>();
+        window->setProgressWindow(progress.get());
         // Start-up (nothing to do here) runs at the timer's first tick.
-        ASSERT_TRUE(WaitFor([&] { return !form1->Commands.Busy(); }));
+        ASSERT_TRUE(WaitFor([&] { return !window->commands().busy(); }));
     }
     void TearDown() override { prompts.expectAllUsed(); }
 
-    // Drags `files` over Panel1 and drops them the way a file manager does.
+    // Drags `files` over the red square and drops them the way a file manager does.
     Qt::DropAction Drop(const QStringList& files, Qt::DropActions offered) {
         auto* data = new QMimeData;
         QList<QUrl> urls;
         for (const QString& f : files) urls << QUrl::fromLocalFile(f);
         data->setUrls(urls);
         QDragEnterEvent enter(QPoint(5, 5), offered, data, Qt::LeftButton, Qt::ShiftModifier);
-        QApplication::sendEvent(form1->Panel1, &enter);
+        QApplication::sendEvent(window->widgets().panel, &enter);
         QDropEvent drop(QPointF(5, 5), offered, data, Qt::LeftButton, Qt::ShiftModifier);
-        QApplication::sendEvent(form1->Panel1, &drop);
+        QApplication::sendEvent(window->widgets().panel, &drop);
         Qt::DropAction action = drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
         delete data;
         return action;
     }
 
     void Mouse(QEvent::Type type, QPoint global, Qt::MouseButton button) {
-        QPoint local = form1->Image1->mapFromGlobal(global);
+        QPoint local = window->widgets().picture->mapFromGlobal(global);
         Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
         QMouseEvent e(type, QPointF(local), QPointF(global), button, held, Qt::NoModifier);
-        QApplication::sendEvent(form1->Image1, &e);
+        QApplication::sendEvent(window->widgets().picture, &e);
     }
 
     ScriptedPrompts prompts;
     MemoryPlacementStorage storage;
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm7> form7;
+    std::unique_ptr<DropTargetWindow> window;
+    std::unique_ptr<ProgressWindow> progress;
 };
 
-TEST_F(MainWindowTest, DropWindowLooksAsDesigned) {
-    EXPECT_EQ(form1->size(), QSize(33, 33));
-    EXPECT_EQ(form1->Panel1->geometry(), QRect(0, 0, 33, 33));
-    EXPECT_EQ(form1->Panel1->palette().color(QPalette::Window), QColor(Qt::red));
-    EXPECT_EQ(form1->Image1->size(), QSize(32, 32));
-    const Qt::WindowFlags flags = form1->windowFlags();
+TEST_F(DropTargetWindowTest, DropWindowLooksAsDesigned) {
+    EXPECT_EQ(window->size(), QSize(33, 33));
+    EXPECT_EQ(window->widgets().panel->geometry(), QRect(0, 0, 33, 33));
+    EXPECT_EQ(window->widgets().panel->palette().color(QPalette::Window), QColor(Qt::red));
+    EXPECT_EQ(window->widgets().picture->size(), QSize(32, 32));
+    const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_TRUE(flags & Qt::FramelessWindowHint);
     EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
-    EXPECT_TRUE(form1->testAttribute(Qt::WA_TranslucentBackground));
-    EXPECT_FALSE(form1->isVisible()) << "the program starts hidden in the tray";
-    EXPECT_EQ(form1->Timer1->interval(), 50);
-    EXPECT_TRUE(form1->Timer1->isSingleShot());
+    EXPECT_TRUE(window->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_FALSE(window->isVisible()) << "the program starts hidden in the tray";
+    EXPECT_EQ(window->widgets().startupTimer->interval(), 50);
+    EXPECT_TRUE(window->widgets().startupTimer->isSingleShot());
 
-    EXPECT_EQ(form7->windowTitle(), "Dropped File Processing");
-    EXPECT_FALSE(form7->windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_EQ(form7->Memo1->size(), QSize(673, 201));
-    EXPECT_TRUE(form7->Memo1->isReadOnly());
+    EXPECT_EQ(progress->windowTitle(), "Dropped File Processing");
+    EXPECT_FALSE(progress->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(progress->logView()->size(), QSize(673, 201));
+    EXPECT_TRUE(progress->logView()->isReadOnly());
 }
 
-TEST_F(MainWindowTest, MenuItemsInOrderAndSecureModeGreysTheFirstFive) {
-    const QList<QAction*> items = form1->PopupMenu1->actions();
+TEST_F(DropTargetWindowTest, MenuItemsInOrderAndSecureModeGreysTheFirstFive) {
+    const QList<QAction*> items = window->widgets().menu->actions();
     const std::vector<std::pair<QString, QString>> want = {
         {"FileAdministration1", "File Administration"},
         {"ProgramSettings1", "Program Settings"},
@@ -98,27 +99,27 @@ TEST_F(MainWindowTest, MenuItemsInOrderAndSecureModeGreysTheFirstFive) {
         EXPECT_TRUE(items[i]->isEnabled());
     }
     // The tray icon and the picture open this same menu.
-    EXPECT_EQ(form1->acTrayIcon1->Icon()->contextMenu(), form1->PopupMenu1);
-    EXPECT_EQ(form1->acTrayIcon1->Icon()->toolTip(), "Quill Mark Encryptor");
+    EXPECT_EQ(window->widgets().trayIcon->systemTrayIcon()->contextMenu(), window->widgets().menu);
+    EXPECT_EQ(window->widgets().trayIcon->systemTrayIcon()->toolTip(), "Quill Mark Encryptor");
     QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(3, 3), QPoint(103, 103));
-    QApplication::sendEvent(form1->Image1, &right);
-    EXPECT_TRUE(form1->PopupMenu1->isVisible());
-    form1->PopupMenu1->hide();
+    QApplication::sendEvent(window->widgets().picture, &right);
+    EXPECT_TRUE(window->widgets().menu->isVisible());
+    window->widgets().menu->hide();
 
-    form1->SetSecureMode(true);
+    window->setSecureMode(true);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(items[i]->isEnabled(), i >= 5) << i;
     int about = 0;
-    form1->On.About = [&] { ++about; };
-    form1->About1->trigger();
+    window->handlers().about = [&] { ++about; };
+    window->widgets().about->trigger();
     EXPECT_EQ(about, 1) << "About works in secure mode";
-    form1->SetSecureMode(false);
+    window->setSecureMode(false);
     for (QAction* a : items) EXPECT_TRUE(a->isEnabled());
 }
 
-TEST_F(MainWindowTest, DropOfThreeFilesRunsEachInOrderWithItsOwnLog) {
+TEST_F(DropTargetWindowTest, DropOfThreeFilesRunsEachInOrderWithItsOwnLog) {
     TempDir dir;
-    form1->State.ENBLOWFISH.Caption = "first phrase";
-    form1->State.ENDRDL.Caption = "fourth phrase";
+    window->state().settings.passphrases[0] = "first phrase";
+    window->state().settings.passphrases[3] = "fourth phrase";
     WriteFile(dir / "old.txt", Pattern(3000));
     ASSERT_EQ(Drop({QString::fromStdString(dir / "old.txt")}, Qt::CopyAction), Qt::CopyAction);
     ASSERT_TRUE(WaitFor([&] { return Exists(dir / "old.txt.lok"); }));
@@ -127,10 +128,10 @@ TEST_F(MainWindowTest, DropOfThreeFilesRunsEachInOrderWithItsOwnLog) {
     WriteFile(dir / "a.txt", "alpha");
     WriteFile(dir / "c", Pattern(100));
     std::vector<QStringList> logs;
-    auto hide = form1->Pipeline.OnFileEnd;
-    form1->Pipeline.OnFileEnd = [&](const TFileResult& r) {
-        EXPECT_TRUE(form7->isVisible());
-        logs.push_back(form7->Lines());
+    auto hide = window->pipeline().onFileEnd;
+    window->pipeline().onFileEnd = [&](const FileResult& r) {
+        EXPECT_TRUE(progress->isVisible());
+        logs.push_back(progress->lines());
         hide(r);
     };
     const QStringList dropped = {QString::fromStdString(dir / "a.txt"),
@@ -138,7 +139,7 @@ TEST_F(MainWindowTest, DropOfThreeFilesRunsEachInOrderWithItsOwnLog) {
                                  QString::fromStdString(dir / "c")};
     // A move offered by the source becomes a copy: the drop never moves files.
     EXPECT_EQ(Drop(dropped, Qt::MoveAction | Qt::CopyAction), Qt::CopyAction);
-    ASSERT_TRUE(WaitFor([&] { return logs.size() == 3 && !form1->Commands.Busy(); }));
+    ASSERT_TRUE(WaitFor([&] { return logs.size() == 3 && !window->commands().busy(); }));
 
     const std::pair<const char*, const char*> ends[] = {
         {"Encryption", "a.txt"}, {"Decryption", "old.txt.lok"}, {"Encryption", "c"}};
@@ -160,23 +161,22 @@ TEST_F(MainWindowTest, DropOfThreeFilesRunsEachInOrderWithItsOwnLog) {
     EXPECT_EQ(ReadFile(dir / "old.txt"), Pattern(3000));
     EXPECT_TRUE(Exists(dir / "a.txt.lok"));
     EXPECT_TRUE(Exists(dir / "c.lok"));
-    EXPECT_FALSE(form7->isVisible());
-    EXPECT_TRUE(form1->State.ListBox1.empty());
+    EXPECT_FALSE(progress->isVisible());
 }
 
-TEST_F(MainWindowTest, DropEffectIsCopyOrLinkNeverMove) {
+TEST_F(DropTargetWindowTest, DropEffectIsCopyOrLinkNeverMove) {
     TempDir dir;
     WriteFile(dir / "x", "x");
     const QStringList files = {QString::fromStdString(dir / "x")};
     EXPECT_EQ(Drop(files, Qt::MoveAction | Qt::LinkAction), Qt::LinkAction);
     EXPECT_EQ(Drop(files, Qt::MoveAction), Qt::IgnoreAction);
     EXPECT_EQ(Drop({"/"}, Qt::CopyAction), Qt::CopyAction);  // folders are the pipeline's call
-    ASSERT_TRUE(WaitFor([&] { return Exists(dir / "x.lok") && !form1->Commands.Busy(); }));
+    ASSERT_TRUE(WaitFor([&] { return Exists(dir / "x.lok") && !window->commands().busy(); }));
 }
 
-TEST_F(MainWindowTest, FailedFileEndsTheDropAndShowsItsError) {
+TEST_F(DropTargetWindowTest, FailedFileEndsTheDropAndShowsItsError) {
     TempDir dir;
-    form1->State.ENDES.Caption = "des";
+    window->state().settings.passphrases[1] = "des";
     WriteFile(dir / "empty.lok", "");
     WriteFile(dir / "next.txt", "never reached");
     prompts.answer(MsgResult::Ok);
@@ -188,113 +188,113 @@ TEST_F(MainWindowTest, FailedFileEndsTheDropAndShowsItsError) {
                           MsgIcon::Error, MsgButtons::Ok}));
     EXPECT_FALSE(Exists(dir / "next.txt.lok"));
     EXPECT_FALSE(Exists(dir / "empty"));
-    EXPECT_FALSE(form7->isVisible()) << "the progress window cannot be closed by hand";
+    EXPECT_FALSE(progress->isVisible()) << "the progress window cannot be closed by hand";
 }
 
-TEST_F(MainWindowTest, CommandsArrivingDuringARunWaitForIt) {
+TEST_F(DropTargetWindowTest, CommandsArrivingDuringARunWaitForIt) {
     TempDir dir;
     WriteFile(dir / "slow.txt", Pattern(1000));
     WriteFile(dir / "second.txt", "2");
     std::vector<std::string> order;
-    form1->On.About = [&] { order.push_back("about"); };
+    window->handlers().about = [&] { order.push_back("about"); };
     bool once = false;
-    auto start = form1->Pipeline.OnFileStart;
-    form1->Pipeline.OnFileStart = [&](const std::string& path) {
+    auto start = window->pipeline().onFileStart;
+    window->pipeline().onFileStart = [&](const std::string& path) {
         start(path);
         order.push_back(path.substr(path.rfind('/') + 1));
         if (once) return;
         once = true;
         // While the first file runs: the menu, another drop, a handed-over file.
-        form1->About1->trigger();
+        window->widgets().about->trigger();
         Drop({QString::fromStdString(dir / "second.txt")}, Qt::CopyAction);
         QCoreApplication::processEvents();
-        form1->HandOverFile(dir / "handed.txt");
+        window->handOverFile(dir / "handed.txt");
         order.push_back("end of first start");
     };
     WriteFile(dir / "handed.txt", "h");
     Drop({QString::fromStdString(dir / "slow.txt")}, Qt::CopyAction);
-    ASSERT_TRUE(WaitFor([&] { return order.size() == 5 && !form1->Commands.Busy(); }));
+    ASSERT_TRUE(WaitFor([&] { return order.size() == 5 && !window->commands().busy(); }));
     EXPECT_EQ(order, (std::vector<std::string>{"slow.txt", "end of first start", "about",
                                                "second.txt", "handed.txt"}));
 }
 
-TEST_F(MainWindowTest, NothingRunsBeforeTheStartUpSequence) {
+TEST_F(DropTargetWindowTest, NothingRunsBeforeTheStartUpSequence) {
     std::vector<std::string> order;
-    TForm1 fresh(prompts, storage);
-    fresh.SetProgressWindow(form7.get());
-    fresh.On.Startup = [&] { order.push_back("start-up"); };
-    fresh.On.About = [&] { order.push_back("about"); };
+    DropTargetWindow fresh(prompts, storage);
+    fresh.setProgressWindow(progress.get());
+    fresh.handlers().startup = [&] { order.push_back("start-up"); };
+    fresh.handlers().about = [&] { order.push_back("about"); };
     TempDir dir;
     WriteFile(dir / "early.txt", "e");
-    fresh.HandOverFile(dir / "early.txt");
-    fresh.About1->trigger();
+    fresh.handOverFile(dir / "early.txt");
+    fresh.widgets().about->trigger();
     EXPECT_TRUE(order.empty());
     EXPECT_FALSE(Exists(dir / "early.txt.lok"));
-    ASSERT_TRUE(WaitFor([&] { return order.size() == 2 && !fresh.Commands.Busy(); }));
+    ASSERT_TRUE(WaitFor([&] { return order.size() == 2 && !fresh.commands().busy(); }));
     EXPECT_EQ(order, (std::vector<std::string>{"start-up", "about"}));
     EXPECT_TRUE(Exists(dir / "early.txt.lok"));
 }
 
-TEST_F(MainWindowTest, HandedOverFileIsRefusedInSecureMode) {
+TEST_F(DropTargetWindowTest, HandedOverFileIsRefusedInSecureMode) {
     TempDir dir;
     WriteFile(dir / "h.txt", "h");
-    form1->SetSecureMode(true);
-    form1->HandOverFile(dir / "h.txt");
+    window->setSecureMode(true);
+    window->handOverFile(dir / "h.txt");
     QCoreApplication::processEvents();
     EXPECT_FALSE(Exists(dir / "h.txt.lok"));
-    form1->SetSecureMode(false);
-    form1->HandOverFile(dir / "h.txt");
+    window->setSecureMode(false);
+    window->handOverFile(dir / "h.txt");
     ASSERT_TRUE(WaitFor([&] { return Exists(dir / "h.txt.lok"); }));
 }
 
-TEST_F(MainWindowTest, WithoutATrayTheDropWindowShowsAtTheEndOfStartUp) {
-    ASSERT_FALSE(TacTrayIcon::Available()) << "the offscreen platform has no tray";
-    form1->MinimizeToTray();
-    EXPECT_TRUE(form1->isVisible()) << "the program would be out of reach";
+TEST_F(DropTargetWindowTest, WithoutATrayTheDropWindowShowsAtTheEndOfStartUp) {
+    ASSERT_FALSE(TrayIcon::isAvailable()) << "the offscreen platform has no tray";
+    window->minimizeToTray();
+    EXPECT_TRUE(window->isVisible()) << "the program would be out of reach";
 }
 
-TEST_F(MainWindowTest, HideThenShowRestoresThePosition) {
-    form1->ShowDropTarget1Click();
-    ASSERT_TRUE(form1->isVisible());
-    form1->move(200, 150);
-    form1->HideDropTarget1Click();
-    EXPECT_FALSE(form1->isVisible());
+TEST_F(DropTargetWindowTest, HideThenShowRestoresThePosition) {
+    window->showDropTarget();
+    ASSERT_TRUE(window->isVisible());
+    window->move(200, 150);
+    window->hideDropTarget();
+    EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(storage.NormPos(), "200,150,233,183");
-    form1->move(0, 0);
-    form1->ShowDropTarget1Click();
-    EXPECT_TRUE(form1->isVisible());
-    EXPECT_EQ(form1->pos(), QPoint(200, 150));
+    window->move(0, 0);
+    window->showDropTarget();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->pos(), QPoint(200, 150));
 }
 
-TEST_F(MainWindowTest, FirstShowIsCentredWithoutSavedPosition) {
-    form1->ShowDropTarget1Click();
+TEST_F(DropTargetWindowTest, FirstShowIsCentredWithoutSavedPosition) {
+    window->showDropTarget();
     QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_LE((form1->geometry().center() - screen.center()).manhattanLength(), 2);
+    EXPECT_LE((window->geometry().center() - screen.center()).manhattanLength(), 2);
     EXPECT_EQ(storage.values.size(), 0u) << "showing alone saves nothing";
     // The program's end saves where it stands.
-    form1->JvFormPlacement1->SaveAtEnd();
+    window->widgets().placement->saveAtEnd();
     EXPECT_EQ(storage.values["Software\\Quillmark\\TForm1|Visible"], "1");
     EXPECT_EQ(storage.values["Software\\Quillmark\\TForm1|ShowCmd"], "1");
     EXPECT_FALSE(storage.NormPos().empty());
 }
 
-TEST_F(MainWindowTest, DraggingSavesThePositionTheNextShowRestores) {
-    form1->ShowDropTarget1Click();
-    form1->move(100, 100);
-    const QPoint grab = form1->Image1->mapToGlobal(QPoint(10, 10));
+TEST_F(DropTargetWindowTest, DraggingSavesThePositionTheNextShowRestores) {
+    window->showDropTarget();
+    window->move(100, 100);
+    const QPoint grab = window->widgets().picture->mapToGlobal(QPoint(10, 10));
     Mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
     Mouse(QEvent::MouseMove, grab + QPoint(30, 20), Qt::LeftButton);
     Mouse(QEvent::MouseMove, grab + QPoint(60, 45), Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, grab + QPoint(60, 45), Qt::LeftButton);
-    EXPECT_EQ(form1->pos(), QPoint(160, 145));
+    EXPECT_EQ(window->pos(), QPoint(160, 145));
     EXPECT_EQ(storage.NormPos(), "160,145,193,178");
 
     // The next run of the program shows it there too.
-    form1.reset();
-    form1 = std::make_unique<TForm1>(prompts, storage);
-    form1->SetProgressWindow(form7.get());
-    form1->ShowDropTarget1Click();
-    EXPECT_EQ(form1->pos(), QPoint(160, 145));
+    window.reset();
+    window = std::make_unique<DropTargetWindow>(prompts, storage);
+    window->setProgressWindow(progress.get());
+    window->showDropTarget();
+    EXPECT_EQ(window->pos(), QPoint(160, 145));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // Commands of the desktop program run one at a time. A drop, a handed-over
 // file or a menu command that arrives while another one is still running
 // (its modal dialogs and progress keep the event loop alive) waits here and
-// runs, in order of arrival, once the program is free again. No Qt here.
+// runs, in order of arrival, once the program is free again.
 
 #include <deque>
 #include <functional>
@@ -10,49 +10,49 @@
 
 namespace qm {
 
-class TCommandQueue {
-  public:
+class CommandQueue {
+public:
     // Something else may hold the program too (a run of another window).
-    std::function<bool()> ExternallyBusy;
+    std::function<bool()> externallyBusy;
 
-    bool Busy() const { return holds_ > 0 || (ExternallyBusy && ExternallyBusy()); }
-    std::size_t Waiting() const { return waiting_.size(); }
+    bool busy() const { return holds_ > 0 || (externallyBusy && externallyBusy()); }
+    std::size_t waiting() const { return waiting_.size(); }
 
     // Runs the command now when the program is free, else queues it. A kept
-    // command survives Clear(true).
-    void Post(std::function<void()> command, bool keep = false) {
+    // command survives clear(true).
+    void post(std::function<void()> command, bool keep = false) {
         waiting_.push_back({std::move(command), keep});
-        Drain();
+        drain();
     }
 
-    // Keeps queued commands waiting until the matching Release (start-up).
-    void Hold() { ++holds_; }
-    void Release() {
+    // Keeps queued commands waiting until the matching release (start-up).
+    void hold() { ++holds_; }
+    void release() {
         if (holds_ > 0) --holds_;
-        Drain();
+        drain();
     }
 
     // Runs waiting commands while the program is free; call again when an
     // outside run has ended.
-    void Drain() {
-        while (!Busy() && !waiting_.empty()) {
+    void drain() {
+        while (!busy() && !waiting_.empty()) {
             auto command = std::move(waiting_.front().command);
             waiting_.pop_front();
-            Hold();
+            hold();
             struct Unhold {
-                TCommandQueue* q;
-                ~Unhold() { --q->holds_; }
+                CommandQueue* queue;
+                ~Unhold() { --queue->holds_; }
             } unhold{this};
             command();
         }
     }
 
     // Drops what waits (all of it, or all but the kept commands).
-    void Clear(bool keepKept = false) {
+    void clear(bool keepKept = false) {
         std::erase_if(waiting_, [keepKept](const Entry& e) { return !(keepKept && e.keep); });
     }
 
-  private:
+private:
     struct Entry {
         std::function<void()> command;
         bool keep;

@@ -1,0 +1,108 @@
+#include "app/ui/desktop_program.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <iostream>
+
+#include "app/end_procedure.h"
+#include "app/end_signals.h"
+#include "app/startup_sequence.h"
+#include "app/ui/about_dialog.h"
+#include "app/ui/drop_target_window.h"
+#include "app/ui/file_admin_window.h"
+#include "app/ui/progress_window.h"
+#include "settings/settings_dialogs.h"
+#include "settings/ui/settings_dialog_windows.h"
+#include "shell/single_instance.h"
+#include "shell/ui/window_placement_tracker.h"
+
+namespace qm {
+
+DesktopProgram::DesktopProgram(SingleInstance& singleInstance, std::vector<std::string> arguments,
+                               std::string placementFile)
+    : placementFile_(std::move(placementFile)), singleInstance_(singleInstance) {
+    dropTarget_ = std::make_unique<DropTargetWindow>(prompts_, placementFile_);
+    prompts_.setOwner(dropTarget_.get());
+    ProgramState& state = dropTarget_->state();
+    end_ = std::make_unique<EndProcedure>(state, prompts_, *this);
+    startup_ = std::make_unique<StartupSequence>(state, *end_, dropTarget_->pipeline(), log_,
+                                                 prompts_, *this, std::move(arguments));
+    startup_->mainWindowCreated();
+
+    dialogWindows_ = std::make_unique<SettingsDialogWindows>(dropTarget_.get());
+    settingsDialogs_ = std::make_unique<SettingsDialogs>(state.settings, state.autostart,
+                                                         prompts_, *end_, *dialogWindows_);
+    fileAdmin_ = std::make_unique<FileAdminWindow>(dropTarget_->pipeline(), prompts_);
+    progress_ = std::make_unique<ProgressWindow>();
+    log_.target = progress_.get();
+    dropTarget_->setProgressWindow(progress_.get());
+    about_ = std::make_unique<AboutDialog>();
+
+    DropTargetWindow::Handlers& on = dropTarget_->handlers();
+    on.startup = [this] { startup_->run(); };
+    on.fileAdministration = [this] {
+        fileAdmin_->show();
+        fileAdmin_->raise();
+        fileAdmin_->activateWindow();
+    };
+    on.programSettings = [this] { settingsDialogs_->programSettings.open(); };
+    on.secureProgram = [this] { settingsDialogs_->secureProgram(); };
+    on.releaseProgram = [this] { settingsDialogs_->releaseProgram(); };
+    on.about = [this] { about_->exec(); };
+    on.endProgram = [this] { end_->endProgram(); };
+    on.stopHandOver = [this] {
+        if (handOver_) handOver_->setEnabled(false);
+        singleInstance_.stopListening();
+    };
+
+    if (singleInstance_.listenFd() >= 0) {
+        handOver_ = new QSocketNotifier(singleInstance_.listenFd(), QSocketNotifier::Read, this);
+        connect(handOver_, &QSocketNotifier::activated, this, &DesktopProgram::acceptHandOver);
+    }
+    // While the windows still stand as the person left them.
+    connect(qApp, &QCoreApplication::aboutToQuit, this,
+            [this] { dropTarget_->widgets().placement->saveAtEnd(); });
+    endSignals_ = new QSocketNotifier(end_signals::install(), QSocketNotifier::Read, this);
+    connect(endSignals_, &QSocketNotifier::activated, this, &DesktopProgram::endOnSignal);
+}
+
+DesktopProgram::~DesktopProgram() {
+    if (dropTarget_) end_->mainWindowDestroying();
+    // Windows go in the reverse of their making; the settings dialogs' logic
+    // (which their windows point into) outlives the windows' owner.
+    about_.reset();
+    progress_.reset();
+    fileAdmin_.reset();
+    dropTarget_.reset();
+    settingsDialogs_.reset();
+    dialogWindows_.reset();
+    startup_.reset();
+    end_.reset();
+}
+
+void DesktopProgram::acceptHandOver() {
+    if (std::optional<std::string> path = singleInstance_.acceptHandOver())
+        dropTarget_->handOverFile(*path);
+}
+
+void DesktopProgram::endOnSignal() {
+    if (end_signals::take() == 0 || dropTarget_->terminating()) return;
+    // Not queued behind a dialog that waits for a person: the session may be
+    // ending, and the settings file must be sealed before it does.
+    try {
+        end_->endProgram();
+    } catch (const std::exception& e) {
+        std::cerr << "quillmark: " << e.what() << "\n";
+        prompts_.messageBox(e.what(), kApplicationTitle, MsgIcon::Error, MsgButtons::Ok);
+    }
+}
+
+void DesktopProgram::showPassphraseSetup() { settingsDialogs_->passphraseSetup.open(); }
+
+void DesktopProgram::setSecureMode(bool on) { dropTarget_->setSecureMode(on); }
+
+void DesktopProgram::minimize() { dropTarget_->minimizeToTray(); }
+
+void DesktopProgram::terminate() { dropTarget_->terminate(); }
+
+}  // namespace qm

@@ -1,0 +1,251 @@
+#include "app/ui/file_admin_window.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTreeView>
+
+namespace qm {
+
+namespace {
+
+// What the window shows and the name desktops know it by.
+constexpr char kObjectName[] = "Form6";
+constexpr char kTitle[] = "File Administration";
+constexpr char kDriveLabel[] = "Drive Selection";
+constexpr char kFolderLabel[] = "Directory Selection";
+constexpr char kPlainLabel[] = "Unencrypted Files";
+constexpr char kLokLabel[] = "Encrypted Files";
+constexpr char kEncrypt[] = "Encrypt Selected";
+constexpr char kDecrypt[] = "Decrypt Selected";
+constexpr char kFinished[] = "Finished";
+
+constexpr int kPathRole = Qt::UserRole + 1;
+constexpr int kFilledRole = Qt::UserRole + 2;
+constexpr int kPaintEveryMs = 50;
+
+QString toQString(const std::string& s) { return QString::fromStdString(s); }
+
+QLabel* makeLabel(const char* text, QWidget* parent, int x, int y) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+QListWidget* makeList(QWidget* parent, int x, int y, int w, int h) {
+    auto* list = new QListWidget(parent);
+    list->setGeometry(x, y, w, h);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    return list;
+}
+
+void fill(QListWidget* list, const std::vector<std::string>& names) {
+    QSignalBlocker block(list);
+    list->clear();
+    for (const auto& n : names) list->addItem(toQString(n));
+}
+
+int selectedRow(QListWidget* list) {
+    const auto rows = list->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+}  // namespace
+
+FileAdminWindow::FileAdminWindow(FilePipeline& pipeline, Prompts& prompts, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      logic_(pipeline, prompts) {
+    setObjectName(QString::fromUtf8(kObjectName));
+    setWindowTitle(QString::fromUtf8(kTitle));
+    setFixedSize(665, 433);
+
+    w_.driveLabel = makeLabel(kDriveLabel, this, 0, 0);
+    w_.drives = new QComboBox(this);
+    w_.drives->setGeometry(0, 16, 145, w_.drives->sizeHint().height());
+    w_.folderLabel = makeLabel(kFolderLabel, this, 0, 40);
+
+    // Read as branches open: no background loading, so the chosen folder is
+    // always in view.
+    folderModel_ = new QStandardItemModel(this);
+    w_.folders = new QTreeView(this);
+    w_.folders->setGeometry(0, 56, 665, 97);
+    w_.folders->setModel(folderModel_);
+    w_.folders->setHeaderHidden(true);
+    w_.folders->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    w_.folders->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    w_.plainLabel = makeLabel(kPlainLabel, this, 0, 160);
+    w_.plainFiles = makeList(this, 0, 176, 193, 257);
+    w_.lokLabel = makeLabel(kLokLabel, this, 464, 160);
+    w_.lokFiles = makeList(this, 464, 176, 193, 257);
+
+    // Arrows point from the list a file leaves towards the list it joins.
+    w_.encryptButton = new QPushButton(style()->standardIcon(QStyle::SP_ArrowRight),
+                                       QString::fromUtf8(kEncrypt), this);
+    w_.encryptButton->setGeometry(200, 176, 121, 25);
+    w_.decryptButton = new QPushButton(style()->standardIcon(QStyle::SP_ArrowLeft),
+                                       QString::fromUtf8(kDecrypt), this);
+    w_.decryptButton->setGeometry(336, 176, 121, 25);
+    w_.decryptButton->setLayoutDirection(Qt::RightToLeft);  // glyph right of the caption
+    for (auto* b : {w_.encryptButton, w_.decryptButton}) b->setAutoDefault(false);
+
+    w_.log = new QPlainTextEdit(this);
+    w_.log->setGeometry(200, 208, 257, 185);
+    w_.log->setReadOnly(true);
+    w_.log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    w_.log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    w_.finishedButton = new QPushButton(QString::fromUtf8(kFinished), this);
+    w_.finishedButton->setGeometry(384, 408, 75, 25);
+    w_.finishedButton->setAutoDefault(false);
+
+    logic_.onListsChanged = [this] { showLists(); };
+    logic_.onEnabledChanged = [this](bool enabled) { showEnabled(enabled); };
+    logic_.log().onChange = [this] { showLog(); };
+    logic_.onProgress = [this](std::uint64_t, std::uint64_t) { keepPainted(); };
+
+    connect(w_.plainFiles, &QListWidget::itemSelectionChanged, this,
+            [this] { logic_.plainSelection = selectedRow(w_.plainFiles); });
+    connect(w_.lokFiles, &QListWidget::itemSelectionChanged, this,
+            [this] { logic_.lokSelection = selectedRow(w_.lokFiles); });
+    connect(w_.encryptButton, &QPushButton::clicked, this, [this] { logic_.encryptSelected(); });
+    connect(w_.decryptButton, &QPushButton::clicked, this, [this] { logic_.decryptSelected(); });
+    connect(w_.finishedButton, &QPushButton::clicked, this, &QWidget::hide);
+    connect(w_.drives, &QComboBox::activated, this,
+            [this](int index) { setFolder(w_.drives->itemText(index)); });
+    connect(w_.folders, &QTreeView::expanded, this,
+            [this](const QModelIndex& index) { fillFolder(folderModel_->itemFromIndex(index)); });
+    connect(w_.folders->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (!current.isValid()) return;
+                const std::string folder = current.data(kPathRole).toString().toStdString();
+                if (folder != logic_.folder()) logic_.setFolder(folder);
+            });
+
+    // Start where the process is, as the logic has already read it.
+    setFolder(toQString(logic_.folder()));
+    showLists();
+}
+
+void FileAdminWindow::setFolder(const QString& folder) {
+    showPlace(placeOf(logic_.places(), folder.toStdString()));
+    if (folder.toStdString() != logic_.folder()) logic_.setFolder(folder.toStdString());
+    revealFolder();
+}
+
+void FileAdminWindow::revealFolder() {
+    const QModelIndex index = folderIndex(toQString(logic_.folder()));
+    if (!index.isValid()) return;
+    QSignalBlocker block(w_.folders->selectionModel());
+    w_.folders->setCurrentIndex(index);
+    w_.folders->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+QModelIndex FileAdminWindow::folderIndex(const QString& folder) {
+    QStandardItem* item = folderModel_->item(0);
+    if (!item) return {};
+    const QString top = item->data(kPathRole).toString();
+    const QString path = QDir::cleanPath(folder);
+    if (path != top && !path.startsWith(top == "/" ? top : top + "/")) return {};
+    const QStringList parts = path.mid(top.size()).split('/', Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        fillFolder(item);
+        QStandardItem* next = nullptr;
+        for (int r = 0; r < item->rowCount() && !next; ++r)
+            if (item->child(r)->text() == part) next = item->child(r);
+        if (!next) return {};  // hidden, or gone since
+        w_.folders->expand(item->index());
+        item = next;
+    }
+    return item->index();
+}
+
+void FileAdminWindow::fillFolder(QStandardItem* item) {
+    if (!item || item->data(kFilledRole).toBool()) return;
+    item->setData(true, kFilledRole);
+    item->removeRows(0, item->rowCount());
+    const QString path = item->data(kPathRole).toString();
+    const QStringList names =
+        QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : names) {
+        auto* child = new QStandardItem(style()->standardIcon(QStyle::SP_DirIcon), name);
+        child->setData(path == "/" ? path + name : path + "/" + name, kPathRole);
+        // Opens as a branch; its folders are read when it is opened.
+        child->appendRow(new QStandardItem);
+        item->appendRow(child);
+    }
+}
+
+void FileAdminWindow::showPlace(const std::string& place) {
+    const auto places = logic_.places();
+    {
+        QSignalBlocker block(w_.drives);
+        w_.drives->clear();
+        for (const auto& p : places) w_.drives->addItem(toQString(p));
+        w_.drives->setCurrentText(toQString(place));
+    }
+    if (place_ == toQString(place) && folderModel_->rowCount() > 0) return;
+    place_ = toQString(place);
+    QSignalBlocker block(w_.folders->selectionModel());
+    folderModel_->clear();
+    auto* top = new QStandardItem(style()->standardIcon(QStyle::SP_DriveHDIcon), place_);
+    top->setData(place_, kPathRole);
+    folderModel_->appendRow(top);
+    fillFolder(top);
+    w_.folders->expand(top->index());
+}
+
+void FileAdminWindow::showLists() {
+    fill(w_.plainFiles, logic_.plainFiles());
+    fill(w_.lokFiles, logic_.lokFiles());
+}
+
+void FileAdminWindow::showLog() {
+    QStringList lines;
+    for (const auto& l : logic_.log().lines()) lines << toQString(l);
+    w_.log->setPlainText(lines.join('\n'));
+    w_.log->moveCursor(QTextCursor::End);
+    keepPainted();
+}
+
+void FileAdminWindow::showEnabled(bool enabled) {
+    for (QWidget* w : std::initializer_list<QWidget*>{w_.drives, w_.folders, w_.plainFiles,
+                                                      w_.lokFiles, w_.encryptButton,
+                                                      w_.decryptButton})
+        w->setEnabled(enabled);
+    if (enabled)
+        QGuiApplication::restoreOverrideCursor();
+    else
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void FileAdminWindow::keepPainted() {
+    // Everything runs on this thread; let the window repaint now and then
+    // while a large file is on its way, without taking new user input.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - lastPaint_ < kPaintEveryMs) return;
+    lastPaint_ = now;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void FileAdminWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (placed_) return;
+    placed_ = true;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+}  // namespace qm
