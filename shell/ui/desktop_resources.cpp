@@ -4,12 +4,13 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-namespace qm {
-
-// Q_INIT_RESOURCE must be called from the global namespace.
+// Q_INIT_RESOURCE declares the registration function in the namespace it is
+// used in, and the resource compiler defines it in the global one.
 static void initResourceFile() {
     Q_INIT_RESOURCE(desktop_resources);
 }
+
+namespace qm {
 
 void initDesktopResources() {
     initResourceFile();
