@@ -11,7 +11,7 @@
 #include <functional>
 #include <thread>
 
-#include "settings/seal.h"
+#include "settings/settings_file.h"
 #include "temp_dir.h"
 
 using namespace qm;
@@ -98,7 +98,7 @@ class ProgramTest : public ::testing::Test {
 
     void ExpectSealed() {
         std::string ini = ReadFile(dir / "cfg/quillmark.ini");
-        EXPECT_FALSE(IsPlainSettings(ini)) << "settings file left in the clear";
+        EXPECT_FALSE(isPlainSettings(ini)) << "settings file left in the clear";
         EXPECT_EQ(ini, ReadFile(dir / "cfg/quillmark.cfg"));
     }
 
