@@ -1,17 +1,17 @@
 #include "shell/desktop_entry.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <filesystem>
-#include <mutex>
+#include <stdexcept>
+
+#include "shell/file_ops.h"
+#include "shell/paths.h"
 
 extern char** environ;
 
@@ -19,10 +19,7 @@ namespace qm {
 
 namespace {
 
-std::mutex programPathMutex;
-std::string programPathOverride;
-
-bool ValidUtf8(std::string_view s) {
+bool validUtf8(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
@@ -60,31 +57,10 @@ bool ValidUtf8(std::string_view s) {
 
 }  // namespace
 
-std::string ProgramPath() {
-    {
-        std::lock_guard lock(programPathMutex);
-        if (!programPathOverride.empty()) return programPathOverride;
-    }
-    std::error_code ec;
-    auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : path.string();
-}
-
-void SetProgramPath(std::string path) {
-    std::lock_guard lock(programPathMutex);
-    programPathOverride = std::move(path);
-}
-
-std::string IconForEntry(const std::string& iconFile) {
-    if (iconFile.empty() || iconFile == ProgramPath()) return kProgramIconName;
-    return iconFile;
-}
-
-
 namespace desktop_entry {
 
-std::optional<std::string> EscapeValue(std::string_view text) {
-    if (!ValidUtf8(text)) return std::nullopt;
+std::optional<std::string> escapeValue(std::string_view text) {
+    if (!validUtf8(text)) return std::nullopt;
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -106,8 +82,8 @@ std::optional<std::string> EscapeValue(std::string_view text) {
     return out;
 }
 
-std::optional<std::string> QuoteArgument(std::string_view arg) {
-    if (!ValidUtf8(arg)) return std::nullopt;
+std::optional<std::string> quoteArgument(std::string_view arg) {
+    if (!validUtf8(arg)) return std::nullopt;
     static constexpr std::string_view reserved = " \t\n\r\"'\\><~|&;$*?#()`";
     bool needsQuotes = arg.empty();
     for (char c : arg) {
@@ -129,26 +105,26 @@ std::optional<std::string> QuoteArgument(std::string_view arg) {
     return out;
 }
 
-std::optional<std::string> ExecValue(const std::string& program,
+std::optional<std::string> execValue(const std::string& program,
                                      const std::vector<std::string>& args,
                                      const std::vector<std::string>& fieldCodes) {
     if (program.empty()) return std::nullopt;
     std::string line;
-    auto quoted = QuoteArgument(program);
+    auto quoted = quoteArgument(program);
     if (!quoted) return std::nullopt;
     line = *quoted;
     for (const auto& arg : args) {
-        quoted = QuoteArgument(arg);
+        quoted = quoteArgument(arg);
         if (!quoted) return std::nullopt;
         line += ' ' + *quoted;
     }
-    auto escaped = EscapeValue(line);
+    auto escaped = escapeValue(line);
     if (!escaped) return std::nullopt;
     for (const auto& code : fieldCodes) *escaped += ' ' + code;
     return escaped;
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& content, unsigned mode) {
+bool writeFile(const std::string& path, const std::string& content, unsigned mode) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path target(path);
@@ -160,18 +136,21 @@ bool WriteFileAtomic(const std::string& path, const std::string& content, unsign
         if (ec) return false;
         target = resolved;
     }
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
+    const std::string folder = folderOf(target.string());
     if (!fs::is_directory(folder, ec)) {
+        try {
+            makeFolders(folder, 0777);
+        } catch (const std::exception&) {
+            return false;
+        }
+        if (!fs::is_directory(folder, ec)) return false;
         // Base Directory rule: folders we create are private.
-        fs::create_directories(folder, ec);
-        if (ec) return false;
         ::chmod(folder.c_str(), 0700);
     }
-    return WriteFileAtomically(target.string(), content, mode);
+    return writeFileAtomically(target.string(), content, mode);
 }
 
-bool RunTool(const std::string& tool, const std::vector<std::string>& args) {
+bool runTool(const std::string& tool, const std::vector<std::string>& args) {
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0) return false;
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);

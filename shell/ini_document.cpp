@@ -117,11 +117,16 @@ bool IniDocument::hasSection(std::string_view section) const {
 }
 
 std::string IniDocument::readString(std::string_view section, std::string_view key,
-                                 std::string_view def) const {
+                                    std::string_view def) const {
+    return readValue(section, key).value_or(std::string(def));
+}
+
+std::optional<std::string> IniDocument::readValue(std::string_view section,
+                                                  std::string_view key) const {
     std::size_t s = findSection(section);
-    if (s == std::string::npos) return std::string(def);
+    if (s == std::string::npos) return std::nullopt;
     std::size_t k = findKey(s, key);
-    if (k == std::string::npos) return std::string(def);
+    if (k == std::string::npos) return std::nullopt;
     std::string_view name, raw;
     splitKeyLine(lines_[k].text, name, raw);
     return iniDecodeValue(raw);

@@ -16,6 +16,7 @@
 // matching quotes. A plain unquoted value reads as it always did.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,8 @@ public:
     bool hasSection(std::string_view section) const;
     std::string readString(std::string_view section, std::string_view key,
                            std::string_view def) const;
+    // The value, or nullopt when the section or key is absent.
+    std::optional<std::string> readValue(std::string_view section, std::string_view key) const;
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     // Removes the section line and every line up to the next section.
     void eraseSection(std::string_view section);

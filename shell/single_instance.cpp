@@ -15,27 +15,30 @@
 #include <cstring>
 #include <thread>
 
+#include "shell/paths.h"
+
 namespace qm {
 
 namespace {
 
 constexpr std::uint32_t kMaxPath = 64 * 1024;
+constexpr const char* kLockNamePrefix = "TacOnlyOne";
 constexpr char kAck = 1;
 
-std::string Errno(const std::string& what) {
+std::string errnoText(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }
 
-bool IsDir(const char* path) {
+bool isDir(const char* path) {
     struct stat st {};
     return path && *path && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // A folder in the shared temporary folder that only we can enter: made 0700,
 // and refused when it is a link or someone else's.
-std::string PrivateTempFolder() {
+std::string privateTempFolder() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string base = IsDir(tmp) ? tmp : "/tmp";
+    std::string base = isDir(tmp) ? tmp : "/tmp";
     if (base.size() > 1 && base.back() == '/') base.pop_back();
     std::string dir = base + "/quillmark-" + std::to_string(getuid());
     if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {};
@@ -46,17 +49,17 @@ std::string PrivateTempFolder() {
     return dir;
 }
 
-int Deadline(std::chrono::steady_clock::time_point end) {
+int deadline(std::chrono::steady_clock::time_point end) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         end - std::chrono::steady_clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
 // Reads exactly n bytes before the deadline.
-bool ReadAll(int fd, char* buf, std::size_t n, std::chrono::steady_clock::time_point end) {
+bool readAll(int fd, char* buf, std::size_t n, std::chrono::steady_clock::time_point end) {
     while (n > 0) {
         pollfd p{fd, POLLIN, 0};
-        int r = poll(&p, 1, Deadline(end));
+        int r = poll(&p, 1, deadline(end));
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) return false;
         ssize_t got = read(fd, buf, n);
@@ -68,7 +71,7 @@ bool ReadAll(int fd, char* buf, std::size_t n, std::chrono::steady_clock::time_p
     return true;
 }
 
-bool WriteAll(int fd, const char* buf, std::size_t n) {
+bool writeAll(int fd, const char* buf, std::size_t n) {
     while (n > 0) {
         ssize_t put = send(fd, buf, n, MSG_NOSIGNAL);
         if (put < 0 && errno == EINTR) continue;
@@ -79,7 +82,7 @@ bool WriteAll(int fd, const char* buf, std::size_t n) {
     return true;
 }
 
-bool FillAddress(const std::string& path, sockaddr_un& addr) {
+bool fillAddress(const std::string& path, sockaddr_un& addr) {
     std::memset(&addr, 0, sizeof addr);
     addr.sun_family = AF_UNIX;
     if (path.size() >= sizeof addr.sun_path) return false;
@@ -89,29 +92,28 @@ bool FillAddress(const std::string& path, sockaddr_un& addr) {
 
 }  // namespace
 
-TacOnlyOne::TacOnlyOne(std::string title, std::string folder) {
-    if (folder.empty()) folder = DefaultFolder();
+SingleInstance::SingleInstance(std::string title, std::string folder) {
+    if (folder.empty()) folder = defaultFolder();
     if (folder.empty()) return;
-    if (folder.back() != '/') folder += '/';
-    std::string base = folder + "TacOnlyOne" + title;
+    std::string base = withTrailingSlash(folder) + kLockNamePrefix + title;
     lockPath_ = base + ".lock";
     socketPath_ = base + ".socket";
 }
 
-TacOnlyOne::~TacOnlyOne() {
-    StopListening();
+SingleInstance::~SingleInstance() {
+    stopListening();
     // The lock file stays: removing it would let a third start lock a new file
     // while a second still waits on the old one.
     if (lockFd_ >= 0) close(lockFd_);
 }
 
-std::string TacOnlyOne::DefaultFolder() {
+std::string SingleInstance::defaultFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (IsDir(runtime)) return runtime;
-    return PrivateTempFolder();
+    if (isDir(runtime)) return runtime;
+    return privateTempFolder();
 }
 
-bool TacOnlyOne::Acquire() {
+bool SingleInstance::acquire() {
     if (lockFd_ >= 0) return true;
     anotherCopy_ = false;
     if (lockPath_.empty()) {
@@ -120,12 +122,12 @@ bool TacOnlyOne::Acquire() {
     }
     int fd = open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        lastError_ = Errno(lockPath_);
+        lastError_ = errnoText(lockPath_);
         return false;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         anotherCopy_ = errno == EWOULDBLOCK;
-        lastError_ = anotherCopy_ ? "another copy is running" : Errno(lockPath_);
+        lastError_ = anotherCopy_ ? "another copy is running" : errnoText(lockPath_);
         close(fd);
         return false;
     }
@@ -133,17 +135,17 @@ bool TacOnlyOne::Acquire() {
     return true;
 }
 
-int TacOnlyOne::Listen() {
+int SingleInstance::listen() {
     if (listenFd_ >= 0) return listenFd_;
-    if (!IsFirst()) return -1;
+    if (!isFirst()) return -1;
     sockaddr_un addr{};
-    if (!FillAddress(socketPath_, addr)) {
+    if (!fillAddress(socketPath_, addr)) {
         lastError_ = "socket path too long: " + socketPath_;
         return -1;
     }
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) {
-        lastError_ = Errno("socket");
+        lastError_ = errnoText("socket");
         return -1;
     }
     // Holding the lock makes any socket file here a leftover of a dead copy.
@@ -151,8 +153,8 @@ int TacOnlyOne::Listen() {
     mode_t old = umask(077);
     int bound = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     umask(old);
-    if (bound != 0 || listen(fd, 8) != 0) {
-        lastError_ = Errno(socketPath_);
+    if (bound != 0 || ::listen(fd, 8) != 0) {
+        lastError_ = errnoText(socketPath_);
         close(fd);
         return -1;
     }
@@ -160,25 +162,25 @@ int TacOnlyOne::Listen() {
     return fd;
 }
 
-void TacOnlyOne::StopListening() {
+void SingleInstance::stopListening() {
     if (listenFd_ < 0) return;
     close(listenFd_);
     listenFd_ = -1;
     unlink(socketPath_.c_str());
 }
 
-std::optional<std::string> TacOnlyOne::AcceptHandOver(int timeoutMs) {
+std::optional<std::string> SingleInstance::acceptHandOver(int timeoutMs) {
     if (listenFd_ < 0) return std::nullopt;
     int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) return std::nullopt;
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     std::optional<std::string> path;
     unsigned char head[4];
-    if (ReadAll(fd, reinterpret_cast<char*>(head), 4, end)) {
+    if (readAll(fd, reinterpret_cast<char*>(head), 4, end)) {
         std::uint32_t n = head[0] | head[1] << 8 | head[2] << 16 | std::uint32_t(head[3]) << 24;
         std::string text(n, '\0');
-        if (n > 0 && n <= kMaxPath && ReadAll(fd, text.data(), n, end) &&
-            text.find('\0') == std::string::npos && WriteAll(fd, &kAck, 1)) {
+        if (n > 0 && n <= kMaxPath && readAll(fd, text.data(), n, end) &&
+            text.find('\0') == std::string::npos && writeAll(fd, &kAck, 1)) {
             // Taken only when the sender heard the answer; one that gave up
             // waiting tries again and must not get its file run twice.
             path = std::move(text);
@@ -188,9 +190,9 @@ std::optional<std::string> TacOnlyOne::AcceptHandOver(int timeoutMs) {
     return path;
 }
 
-bool TacOnlyOne::HandOver(const std::string& path, int connectMs, int ackMs) const {
+bool SingleInstance::handOver(const std::string& path, int connectMs, int ackMs) const {
     sockaddr_un addr{};
-    if (path.empty() || path.size() > kMaxPath || !FillAddress(socketPath_, addr)) return false;
+    if (path.empty() || path.size() > kMaxPath || !fillAddress(socketPath_, addr)) return false;
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(connectMs);
     int fd = -1;
     for (;;) {
@@ -199,7 +201,7 @@ bool TacOnlyOne::HandOver(const std::string& path, int connectMs, int ackMs) con
         if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) break;
         close(fd);
         fd = -1;
-        if (Deadline(end) == 0) return false;
+        if (deadline(end) == 0) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ackMs);
@@ -207,8 +209,8 @@ bool TacOnlyOne::HandOver(const std::string& path, int connectMs, int ackMs) con
     const char head[4] = {char(n & 0xFF), char(n >> 8 & 0xFF), char(n >> 16 & 0xFF),
                           char(n >> 24 & 0xFF)};
     char ack = 0;
-    bool ok = WriteAll(fd, head, 4) && WriteAll(fd, path.data(), path.size()) &&
-              ReadAll(fd, &ack, 1, end) && ack == kAck;
+    bool ok = writeAll(fd, head, 4) && writeAll(fd, path.data(), path.size()) &&
+              readAll(fd, &ack, 1, end) && ack == kAck;
     close(fd);
     return ok;
 }

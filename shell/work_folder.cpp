@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "shell/file_op.h"
+#include "shell/file_ops.h"
 
 namespace qm {
 
@@ -21,7 +21,7 @@ namespace {
 constexpr char kPrefix[] = "quillmark-";
 
 // The process a work folder's name gives, or 0.
-pid_t OwnerOf(const std::string& name) {
+pid_t ownerOf(const std::string& name) {
     if (name.rfind(kPrefix, 0) != 0) return 0;
     pid_t pid = 0;
     std::size_t i = sizeof kPrefix - 1;
@@ -30,18 +30,18 @@ pid_t OwnerOf(const std::string& name) {
     return i < name.size() && name[i] == '-' ? pid : 0;
 }
 
-bool Running(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+bool running(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 }  // namespace
 
-void TWorkFolder::RemoveStale(const std::string& tempPath) {
-    DIR* tmp = ::opendir(tempPath.empty() ? "." : tempPath.c_str());
+void WorkFolder::removeStale(const std::string& tempFolder) {
+    DIR* tmp = ::opendir(tempFolder.empty() ? "." : tempFolder.c_str());
     if (!tmp) return;
     const int tmpFd = ::dirfd(tmp);
     while (dirent* e = ::readdir(tmp)) {
         const std::string name = e->d_name;
-        const pid_t owner = OwnerOf(name);
-        if (owner <= 0 || owner == ::getpid() || Running(owner)) continue;
+        const pid_t owner = ownerOf(name);
+        if (owner <= 0 || owner == ::getpid() || running(owner)) continue;
         const int fd = ::openat(tmpFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st {};
@@ -65,19 +65,19 @@ void TWorkFolder::RemoveStale(const std::string& tempPath) {
     ::closedir(tmp);
 }
 
-TWorkFolder::TWorkFolder(const std::string& tempPath) {
-    if (tempPath.empty()) throw std::runtime_error("No temporary folder is available.");
-    RemoveStale(tempPath);
-    std::string pattern = tempPath + kPrefix + std::to_string(::getpid()) + "-XXXXXX";
+WorkFolder::WorkFolder(const std::string& tempFolder) {
+    if (tempFolder.empty()) throw std::runtime_error("No temporary folder is available.");
+    removeStale(tempFolder);
+    std::string pattern = tempFolder + kPrefix + std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("Cannot create a work folder in \"" + tempPath + "\". " +
+        throw std::runtime_error("Cannot create a work folder in \"" + tempFolder + "\". " +
                                  std::strerror(errno));
     path_ = pattern + "/";
     lockFd_ = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (lockFd_ >= 0) ::flock(lockFd_, LOCK_EX | LOCK_NB);
 }
 
-TWorkFolder::~TWorkFolder() {
+WorkFolder::~WorkFolder() {
     std::vector<std::string> left;
     if (DIR* d = ::opendir(path_.c_str())) {
         while (dirent* e = ::readdir(d)) {
@@ -86,18 +86,12 @@ TWorkFolder::~TWorkFolder() {
         }
         ::closedir(d);
     }
-    if (!left.empty()) {
-        TAMHFileOp del(foDelete);
-        for (auto& f : left) {
-            del.FilesFrom = {f};
-            del.Execute();
-        }
-    }
+    for (const auto& f : left) removeFile(f);
     ::rmdir(path_.c_str());
     if (lockFd_ >= 0) ::close(lockFd_);
 }
 
-std::string TWorkFolder::CreateFile(const std::string& name) {
+std::string WorkFolder::createFile(const std::string& name) {
     std::string path = path_ + name;
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)

@@ -13,26 +13,26 @@
 
 namespace qm {
 
-class TWorkFolder {
+class WorkFolder {
 public:
-    // tempPath ends with "/" (TJvDirectories::TempPath). Throws
+    // tempFolder ends with "/" (tempFolder()). Throws
     // std::runtime_error when the folder cannot be made.
-    explicit TWorkFolder(const std::string& tempPath);
-    ~TWorkFolder();
-    TWorkFolder(const TWorkFolder&) = delete;
-    TWorkFolder& operator=(const TWorkFolder&) = delete;
+    explicit WorkFolder(const std::string& tempFolder);
+    ~WorkFolder();
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
 
     // The folder, ending with "/".
-    const std::string& Path() const { return path_; }
+    const std::string& path() const { return path_; }
 
     // Creates an empty file of that name in the folder, exclusively, mode
     // 0600, and returns its path. Throws std::runtime_error on failure.
-    std::string CreateFile(const std::string& name);
+    std::string createFile(const std::string& name);
 
-    // Removes the work folders in tempPath that a process which no longer
+    // Removes the work folders in tempFolder that a process which no longer
     // runs left behind: ours (same user, private), unlocked, their process gone.
     // Every new work folder does this first.
-    static void RemoveStale(const std::string& tempPath);
+    static void removeStale(const std::string& tempFolder);
 
 private:
     std::string path_;

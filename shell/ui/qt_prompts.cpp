@@ -70,7 +70,7 @@ PasswordPromptWindow::PasswordPromptWindow(const QString& caption, bool allowEmp
     keyImage = new QLabel(this);
     keyImage->setObjectName(QStringLiteral("KeyImage"));
     keyImage->setGeometry(28, 24, 42, 42);
-    keyImage->setPixmap(picture("key", 42));
+    keyImage->setPixmap(loadPicture("key", 42));
 
     passwordLabel = new QLabel(tr("&Enter password:"), this);
     passwordLabel->setObjectName(QStringLiteral("PasswordLabel"));

@@ -9,30 +9,27 @@
 
 namespace qm {
 
-TacTrayIcon::TacTrayIcon(QObject* parent) : QObject(parent), icon_(new QSystemTrayIcon(this)) {
-    setObjectName(QStringLiteral("acTrayIcon1"));
+TrayIcon::TrayIcon(QObject* parent) : QObject(parent), icon_(new QSystemTrayIcon(this)) {
     icon_->setIcon(applicationIcon());
     connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         // The context menu answers the right button by itself.
-        if (r == QSystemTrayIcon::Trigger) PopupAtCursor();
+        if (r == QSystemTrayIcon::Trigger) popupAtCursor();
     });
 }
 
-void TacTrayIcon::SetPopupMenu(QMenu* menu) {
+void TrayIcon::setPopupMenu(QMenu* menu) {
     menu_ = menu;
     icon_->setContextMenu(menu);
 }
 
-void TacTrayIcon::Show() {
-    icon_->setToolTip(Hint.isEmpty() ? QGuiApplication::applicationDisplayName() : Hint);
+void TrayIcon::show() {
+    icon_->setToolTip(QGuiApplication::applicationDisplayName());
     icon_->show();
 }
 
-bool TacTrayIcon::Available() {
-    return QSystemTrayIcon::isSystemTrayAvailable();
-}
+bool TrayIcon::isAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
-void TacTrayIcon::PopupAtCursor() {
+void TrayIcon::popupAtCursor() {
     if (!menu_) return;
     menu_->popup(QCursor::pos());
     menu_->activateWindow();

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "shell/desktop_entry.h"
-#include "shell/ext_association.h"
+#include "shell/lok_association.h"
 #include "temp_dir.h"
 
 using namespace qm;
@@ -220,7 +220,7 @@ TEST_F(InstalledTree, DesktopEntryIsValidAndOpensLokFilesWithTheInstalledProgram
     EXPECT_EQ(value("Icon"), kProgramIconName);
     EXPECT_TRUE(Exists(Usr(std::string("share/icons/hicolor/scalable/apps/") + kProgramIconName + ".svg")));
     // The same type the per-user association of the settings dialog writes.
-    EXPECT_EQ(value("MimeType"), TacExtAssociation::MimeTypeFor(kLokFileType) + ";");
+    EXPECT_EQ(value("MimeType"), std::string(kLokMimeType) + ";");
 }
 
 TEST_F(InstalledTree, MimeDatabaseMapsLokFilesOfAnyCaseToTheProgramsType) {
@@ -233,7 +233,7 @@ TEST_F(InstalledTree, MimeDatabaseMapsLokFilesOfAnyCaseToTheProgramsType) {
     ASSERT_EQ(r.status, 0) << Describe(r);
     EXPECT_EQ(r.err, "") << "the description is read without complaint";
 
-    const std::string type = TacExtAssociation::MimeTypeFor(kLokFileType);
+    const std::string type = std::string(kLokMimeType);
     EXPECT_NE(ReadFile(db + "/globs2").find(":" + type + ":*.lok"), std::string::npos)
         << ReadFile(db + "/globs2");
     // Not marked case-sensitive: "REPORT.LOK" is one of ours too.
@@ -501,7 +501,7 @@ TEST_F(DebianPackage, InstallsAndRemovesCleanlyAsRoot) {
         EXPECT_EQ(q.status, 0) << Describe(q);
     }
     // The MIME database took the type in (the shared-mime-info trigger).
-    const std::string type = TacExtAssociation::MimeTypeFor(kLokFileType);
+    const std::string type = std::string(kLokMimeType);
     if (Exists("/usr/share/mime/globs2")) {
         EXPECT_NE(ReadFile("/usr/share/mime/globs2").find(type + ":*.lok"), std::string::npos);
     }

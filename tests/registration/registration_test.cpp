@@ -6,10 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "scratch_home.h"
-#include "settings/controls.h"
-#include "shell/autorun.h"
-#include "shell/ext_association.h"
-#include "shell/shortcut.h"
+#include "shell/autostart.h"
+#include "shell/desktop_launcher.h"
+#include "shell/lok_association.h"
 
 using namespace qm;
 
@@ -18,43 +17,44 @@ namespace {
 const std::string kMime = "application/x-quillmark-encrypted-file";
 const std::string kEntryId = "quillmark-encrypted-file.desktop";
 
-bool AssociateLok(const std::string& program) {
-    TacExtAssociation a;
-    a.Unassociate(kLokExtension);
-    return a.Associate(kLokExtension, program, 0, program, kLokFileType, kLokFileType, kLokParam);
+// As the settings switch it on: what was there is rewritten from scratch.
+bool associateLok(const std::string& program) {
+    LokAssociation a(program);
+    a.unassociate();
+    return a.associate();
 }
 
-std::string ContentType(const fs::path& file) {
-    ToolResult r = RunCapture({"gio", "info", "-a", "standard::content-type", file.string()});
-    for (const auto& line : SplitLines(r.out)) {
+std::string contentType(const fs::path& file) {
+    ToolResult r = runCapture({"gio", "info", "-a", "standard::content-type", file.string()});
+    for (const auto& line : splitLines(r.out)) {
         auto at = line.find("standard::content-type: ");
         if (at != std::string::npos) return line.substr(at + 24);
     }
     return "? " + r.out;
 }
 
-std::string ExecLine(const fs::path& entry) {
-    for (const auto& line : SplitLines(Slurp(entry)))
+std::string execLine(const fs::path& entry) {
+    for (const auto& line : splitLines(slurp(entry)))
         if (line.rfind("Exec=", 0) == 0) return line.substr(5);
     return {};
 }
 
 class Registration : public ScratchHome {
 protected:
-    fs::path Entry() const { return data / "applications" / kEntryId; }
-    fs::path Package() const { return data / "mime/packages/quillmark-encrypted-file.xml"; }
-    fs::path MimeApps() const { return config / "mimeapps.list"; }
-    fs::path AutoStart() const { return config / "autostart/Quillmark.desktop"; }
+    fs::path entryFile() const { return data / "applications" / kEntryId; }
+    fs::path packageFile() const { return data / "mime/packages/quillmark-encrypted-file.xml"; }
+    fs::path mimeAppsFile() const { return config / "mimeapps.list"; }
+    fs::path autostartFile() const { return config / "autostart/Quillmark.desktop"; }
 };
 
 TEST_F(Registration, LokFilesOfAnyCaseOpenWithTheProgram) {
-    ASSERT_TRUE(AssociateLok(program));
+    ASSERT_TRUE(associateLok(program));
 
     // Content is not text, so only the name can decide the type.
     const std::string bytes(64, '\x9c');
     for (const char* name : {"a.lok", "REPORT.LOK", "b.Lok", "notes.lok.txt", "a.lokx"}) {
-        Spit(root / "files" / name, bytes);
-        const std::string type = ContentType(root / "files" / name);
+        spit(root / "files" / name, bytes);
+        const std::string type = contentType(root / "files" / name);
         const std::string n = name;
         const bool ours = n.ends_with(".lok") || n.ends_with(".LOK") || n.ends_with(".Lok");
         if (ours)
@@ -63,11 +63,11 @@ TEST_F(Registration, LokFilesOfAnyCaseOpenWithTheProgram) {
             EXPECT_NE(type, kMime) << name;
     }
 
-    ToolResult def = RunCapture({"xdg-mime", "query", "default", kMime});
+    ToolResult def = runCapture({"xdg-mime", "query", "default", kMime});
     EXPECT_EQ(def.out, kEntryId + "\n");
-    ExpectValid(Entry());
+    expectValid(entryFile());
     const std::string file = (root / "files/REPORT.LOK").string();
-    EXPECT_EQ(Launch(Entry(), {file}), (std::vector<std::string>{program, file}));
+    EXPECT_EQ(launch(entryFile(), {file}), (std::vector<std::string>{program, file}));
 }
 
 TEST_F(Registration, EveryEntryCarriesAnAwkwardProgramPath) {
@@ -82,66 +82,46 @@ TEST_F(Registration, EveryEntryCarriesAnAwkwardProgramPath) {
     };
     for (const auto& folder : folders) {
         SCOPED_TRACE(folder);
-        const std::string prog = MakeProgram(root / folder / "quill mark");
-        SetProgramPath(prog);
-        ASSERT_TRUE(AssociateLok(prog));
-        TacShortcut s;
-        s.LinkTarget = s.IconLocation = prog;
-        s.RunAs = raMinimized;
-        ASSERT_TRUE(s.SaveShortcut(root / "Desktop" / kShortcutFileName));
-        TAMAutoRun autorun;
-        autorun.AppItemName = kAutoRunItemName;
-        autorun.AutoRegister = false;
-        autorun.UnregisterAutoRun();
-        ASSERT_TRUE(autorun.RegisterAutoRun());
+        const std::string prog = makeProgram(root / folder / "quill mark");
+        ASSERT_TRUE(associateLok(prog));
+        ASSERT_TRUE(DesktopLauncher(prog).save(root / "Desktop" / kLauncherFileName));
+        Autostart autostart(prog);
+        autostart.unregisterEntry();
+        ASSERT_TRUE(autostart.registerEntry());
 
-        for (const auto& entry : {Entry(), root / "Desktop" / kShortcutFileName, AutoStart()})
-            ExpectValid(entry);
-        EXPECT_EQ(Launch(Entry(), {"/x/a b.lok"}), (std::vector<std::string>{prog, "/x/a b.lok"}));
-        EXPECT_EQ(Launch(root / "Desktop" / kShortcutFileName),
+        for (const auto& entry : {entryFile(), root / "Desktop" / kLauncherFileName, autostartFile()})
+            expectValid(entry);
+        EXPECT_EQ(launch(entryFile(), {"/x/a b.lok"}), (std::vector<std::string>{prog, "/x/a b.lok"}));
+        EXPECT_EQ(launch(root / "Desktop" / kLauncherFileName),
                   (std::vector<std::string>{prog, "/minimized"}));
-        EXPECT_EQ(Launch(AutoStart()), (std::vector<std::string>{prog}));
+        EXPECT_EQ(launch(autostartFile()), (std::vector<std::string>{prog}));
     }
 }
 
 TEST_F(Registration, PercentInTheProgramPathIsNoFieldCode) {
     // GLib's launcher checks the program before expanding "%%", so the
     // round trip is shown by the validator and the exact line.
-    const std::string prog = MakeProgram(root / "100% sure" / "quillmark");
-    SetProgramPath(prog);
-    ASSERT_TRUE(AssociateLok(prog));
-    ExpectValid(Entry());
-    EXPECT_EQ(ExecLine(Entry()), "\"" + (root / "100%% sure/quillmark").string() + "\" %f");
+    const std::string prog = makeProgram(root / "100% sure" / "quillmark");
+    ASSERT_TRUE(associateLok(prog));
+    expectValid(entryFile());
+    EXPECT_EQ(execLine(entryFile()), "\"" + (root / "100%% sure/quillmark").string() + "\" %f");
 
-    TacShortcut s;
-    s.LinkTarget = s.IconLocation = prog;
-    s.RunAs = raMinimized;
-    ASSERT_TRUE(s.SaveShortcut(root / "Desktop" / kShortcutFileName));
-    ExpectValid(root / "Desktop" / kShortcutFileName);
-    TAMAutoRun autorun;
-    autorun.AppItemName = kAutoRunItemName;
-    autorun.AutoRegister = false;
-    ASSERT_TRUE(autorun.RegisterAutoRun());
-    ExpectValid(AutoStart());
-    EXPECT_EQ(ExecLine(AutoStart()), "\"" + (root / "100%% sure/quillmark").string() + "\"");
+    ASSERT_TRUE(DesktopLauncher(prog).save(root / "Desktop" / kLauncherFileName));
+    expectValid(root / "Desktop" / kLauncherFileName);
+    ASSERT_TRUE(Autostart(prog).registerEntry());
+    expectValid(autostartFile());
+    EXPECT_EQ(execLine(autostartFile()), "\"" + (root / "100%% sure/quillmark").string() + "\"");
 }
 
 TEST_F(Registration, PathTheFormatCannotCarryWritesNothing) {
     // Desktop entries are UTF-8; a path that is not cannot be named in one.
     const std::string prog = (root / "bin" / "bad\xff name").string();
-    TacExtAssociation a;
-    EXPECT_FALSE(a.Associate(kLokExtension, prog, 0, prog, kLokFileType, kLokFileType, kLokParam));
-    TacShortcut s;
-    s.LinkTarget = s.IconLocation = prog;
-    EXPECT_FALSE(s.SaveShortcut(root / "Desktop" / kShortcutFileName));
-    SetProgramPath(prog);
-    TAMAutoRun autorun;
-    autorun.AppItemName = kAutoRunItemName;
-    autorun.AutoRegister = false;
-    EXPECT_FALSE(autorun.RegisterAutoRun());
+    EXPECT_FALSE(LokAssociation(prog).associate());
+    EXPECT_FALSE(DesktopLauncher(prog).save(root / "Desktop" / kLauncherFileName));
+    EXPECT_FALSE(Autostart(prog).registerEntry());
 
-    EXPECT_EQ(FilesBelow(data), std::vector<std::string>{});
-    EXPECT_EQ(FilesBelow(config), std::vector<std::string>{});
+    EXPECT_EQ(filesBelow(data), std::vector<std::string>{});
+    EXPECT_EQ(filesBelow(config), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(root / "Desktop"));
 }
 
@@ -155,36 +135,36 @@ TEST_F(Registration, AssociateTwiceThenUnassociateLeavesOthersAlone) {
     const std::string otherEntry =
         "[Desktop Entry]\nType=Application\nName=Other\nExec=other %f\n"
         "MimeType=application/x-other-lok;" + kMime + ";\n";
-    Spit(data / "mime/packages/other.xml", otherPackage);
-    Spit(data / "applications/other.desktop", otherEntry);
+    spit(data / "mime/packages/other.xml", otherPackage);
+    spit(data / "applications/other.desktop", otherEntry);
     const std::string mimeApps =
         "[Default Applications]\n"
         "text/plain=gedit.desktop\n"
         "\n"
         "[Added Associations]\n" + kMime + "=other.desktop;\n";
     // Kept in a dotfile repository: the link must stay a link.
-    Spit(root / "dotfiles/mimeapps.list", mimeApps);
+    spit(root / "dotfiles/mimeapps.list", mimeApps);
     fs::create_directories(config);
-    fs::create_symlink(root / "dotfiles/mimeapps.list", MimeApps());
+    fs::create_symlink(root / "dotfiles/mimeapps.list", mimeAppsFile());
 
-    TacExtAssociation a;
-    ASSERT_TRUE(a.Associate(kLokExtension, program, 0, program, kLokFileType, kLokFileType, kLokParam));
-    ASSERT_TRUE(a.Associate(kLokExtension, program, 0, program, kLokFileType, kLokFileType, kLokParam));
-    EXPECT_EQ(Slurp(MimeApps()),
+    LokAssociation a(program);
+    ASSERT_TRUE(a.associate());
+    ASSERT_TRUE(a.associate());
+    EXPECT_EQ(slurp(mimeAppsFile()),
               "[Default Applications]\n"
               "text/plain=gedit.desktop\n" + kMime + "=" + kEntryId + ";\n"
               "\n"
               "[Added Associations]\n" + kMime + "=other.desktop;\n");
-    EXPECT_TRUE(fs::exists(Package()));
+    EXPECT_TRUE(fs::exists(packageFile()));
     EXPECT_TRUE(fs::exists(data / "mime" / (kMime + ".xml")));
 
-    a.Unassociate("lok");  // the dot is added when missing
-    EXPECT_EQ(Slurp(MimeApps()), mimeApps);
-    EXPECT_TRUE(fs::is_symlink(MimeApps()));
-    for (const auto& f : FilesBelow(data)) EXPECT_EQ(f.find("quillmark"), std::string::npos) << f;
-    EXPECT_EQ(Slurp(data / "mime/packages/other.xml"), otherPackage);
-    EXPECT_EQ(Slurp(data / "applications/other.desktop"), otherEntry);
-    EXPECT_EQ(RunCapture({"xdg-mime", "query", "default", kMime}).out.find(kEntryId), std::string::npos);
+    a.unassociate();
+    EXPECT_EQ(slurp(mimeAppsFile()), mimeApps);
+    EXPECT_TRUE(fs::is_symlink(mimeAppsFile()));
+    for (const auto& f : filesBelow(data)) EXPECT_EQ(f.find("quillmark"), std::string::npos) << f;
+    EXPECT_EQ(slurp(data / "mime/packages/other.xml"), otherPackage);
+    EXPECT_EQ(slurp(data / "applications/other.desktop"), otherEntry);
+    EXPECT_EQ(runCapture({"xdg-mime", "query", "default", kMime}).out.find(kEntryId), std::string::npos);
 }
 
 TEST_F(Registration, DefaultLineIsAddedToAnExistingSectionOrFile) {
@@ -204,99 +184,64 @@ TEST_F(Registration, DefaultLineIsAddedToAnExistingSectionOrFile) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
-        fs::remove(MimeApps());
-        if (!c.before.empty()) Spit(MimeApps(), c.before);
-        ASSERT_TRUE(AssociateLok(program));
-        EXPECT_EQ(Slurp(MimeApps()), c.after);
+        fs::remove(mimeAppsFile());
+        if (!c.before.empty()) spit(mimeAppsFile(), c.before);
+        ASSERT_TRUE(associateLok(program));
+        EXPECT_EQ(slurp(mimeAppsFile()), c.after);
     }
 }
 
 TEST_F(Registration, LauncherStartsMinimisedAndIsReplaced) {
-    const fs::path path = ShortcutPath((root / "Desktop").string() + "/");
+    const fs::path path = DesktopLauncher::pathIn((root / "Desktop").string() + "/");
     EXPECT_EQ(path, root / "Desktop/Quillmark.desktop");
-    Spit(path, "something the user had there");
+    EXPECT_EQ(DesktopLauncher::pathIn((root / "Desktop").string()), path.string());
+    spit(path, "something the user had there");
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
 
-    TacShortcut s;
-    s.LinkTarget = s.IconLocation = program;
-    s.RunAs = raMinimized;
-    ASSERT_TRUE(s.SaveShortcut(path));
-    ExpectValid(path);
+    ASSERT_TRUE(DesktopLauncher(program).save(path));
+    expectValid(path);
     EXPECT_NE(fs::status(path).permissions() & fs::perms::owner_exec, fs::perms::none);
-    EXPECT_NE(Slurp(path).find("Name=Quillmark\n"), std::string::npos);
-    EXPECT_EQ(Launch(path), (std::vector<std::string>{program, "/minimized"}));
-
-    s.RunAs = raNormal;
-    ASSERT_TRUE(s.SaveShortcut(path));
-    EXPECT_EQ(Launch(path), (std::vector<std::string>{program}));
-    EXPECT_EQ(FilesBelow(root / "Desktop"), std::vector<std::string>{"Quillmark.desktop"});
+    EXPECT_EQ(slurp(path), "[Desktop Entry]\nType=Application\nName=Quillmark\nIcon=quillmark\n"
+                           "Exec=" + program + " /minimized\nTerminal=false\n");
+    EXPECT_EQ(launch(path), (std::vector<std::string>{program, "/minimized"}));
+    EXPECT_EQ(filesBelow(root / "Desktop"), std::vector<std::string>{"Quillmark.desktop"});
 }
 
 TEST_F(Registration, UnknownDesktopFolderWritesNoLauncher) {
-    EXPECT_EQ(ShortcutPath(""), "");
-    TacShortcut s;
-    s.LinkTarget = program;
-    EXPECT_FALSE(s.SaveShortcut(""));
+    EXPECT_EQ(DesktopLauncher::pathIn(""), "");
+    EXPECT_FALSE(DesktopLauncher(program).save(""));
 }
 
-TEST_F(Registration, AutostartBoxShowsAndDrivesTheEntry) {
-    TCheckBox box("autorun");
-    {
-        TAMAutoRun autorun;
-        autorun.AppItemName = kAutoRunItemName;
-        autorun.SetCheckBox(&box);
-        EXPECT_FALSE(autorun.AutoRegister);
-        autorun.Loaded();
-        EXPECT_FALSE(box.Checked());
-        EXPECT_FALSE(fs::exists(AutoStart()));
+TEST_F(Registration, AutostartEntryIsWrittenRemovedAndToldApart) {
+    Autostart autostart(program);
+    EXPECT_EQ(Autostart::entryPath(), autostartFile().string());
+    EXPECT_FALSE(autostart.isRegistered());
+    EXPECT_FALSE(autostart.unregisterEntry());
 
-        box.SetChecked(true);
-        ASSERT_TRUE(fs::exists(AutoStart()));
-        ExpectValid(AutoStart());
-        EXPECT_EQ(ExecLine(AutoStart()), program);
-    }  // a linked component does not register on destruction
+    ASSERT_TRUE(autostart.registerEntry());
+    EXPECT_TRUE(autostart.isRegistered());
+    expectValid(autostartFile());
+    EXPECT_EQ(slurp(autostartFile()), "[Desktop Entry]\nType=Application\nName=Quillmark\n"
+                                  "Icon=quillmark\nExec=" + program + "\nTerminal=false\n");
+    EXPECT_EQ(launch(autostartFile()), (std::vector<std::string>{program}));
 
-    // The next start: the box first shows that the entry exists, which
-    // changes nothing; the restored setting then removes it.
-    const std::string written = Slurp(AutoStart());
-    TCheckBox next("autorun");
-    TAMAutoRun autorun;
-    autorun.AppItemName = kAutoRunItemName;
-    autorun.SetCheckBox(&next);
-    autorun.Loaded();
-    EXPECT_TRUE(next.Checked());
-    EXPECT_EQ(Slurp(AutoStart()), written);
-    next.SetChecked(false);
-    EXPECT_FALSE(fs::exists(AutoStart()));
+    EXPECT_TRUE(autostart.unregisterEntry());
+    EXPECT_FALSE(autostart.isRegistered());
+    EXPECT_FALSE(fs::exists(autostartFile()));
 }
 
-TEST_F(Registration, AutostartEntryOfAnotherPathIsKeptUntilSwitchedOffAndOn) {
+TEST_F(Registration, AutostartEntryOfAnotherPathIsKeptUntilRemoved) {
     const std::string other = "[Desktop Entry]\nType=Application\nName=Quillmark\nExec=/old/quillmark\n";
-    Spit(AutoStart(), other);
-    TCheckBox box("autorun");
-    TAMAutoRun autorun;
-    autorun.AppItemName = kAutoRunItemName;
-    autorun.SetCheckBox(&box);
+    spit(autostartFile(), other);
+    Autostart autostart(program);
+    EXPECT_TRUE(autostart.isRegistered());
 
-    EXPECT_FALSE(autorun.RegisterAutoRun());
-    EXPECT_EQ(Slurp(AutoStart()), other);
-    EXPECT_FALSE(box.Checked());  // only a true result moves the box
+    EXPECT_FALSE(autostart.registerEntry());
+    EXPECT_EQ(slurp(autostartFile()), other);
 
-    EXPECT_TRUE(autorun.UnregisterAutoRun());
-    EXPECT_FALSE(autorun.UnregisterAutoRun());
-    EXPECT_TRUE(autorun.RegisterAutoRun());
-    EXPECT_TRUE(box.Checked());
-    EXPECT_EQ(ExecLine(AutoStart()), program);
-}
-
-TEST_F(Registration, UnlinkedAutoRunRegistersOnDestructionOnly) {
-    { TAMAutoRun nameless; }
-    {
-        TAMAutoRun autorun;
-        autorun.AppItemName = kAutoRunItemName;
-        EXPECT_FALSE(fs::exists(AutoStart()));
-    }
-    EXPECT_TRUE(fs::exists(AutoStart()));
+    EXPECT_TRUE(autostart.unregisterEntry());
+    EXPECT_TRUE(autostart.registerEntry());
+    EXPECT_EQ(execLine(autostartFile()), program);
 }
 
 }  // namespace

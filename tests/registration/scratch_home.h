@@ -1,8 +1,8 @@
 #pragma once
 // A throw-away home for registration tests: HOME, XDG_DATA_HOME and
 // XDG_CONFIG_HOME point into a fresh folder, desktop-session variables are
-// cleared so the freedesktop tools take their generic paths, and the
-// program path is a small script that records its arguments.
+// cleared so the freedesktop tools take their generic paths, and `program` is
+// a small script that records its arguments.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +22,6 @@
 #include <thread>
 #include <vector>
 
-#include "shell/desktop_entry.h"
 
 extern char** environ;
 
@@ -35,7 +35,7 @@ struct ToolResult {
 };
 
 // Runs argv without a shell, stdout and stderr captured together.
-inline ToolResult RunCapture(const std::vector<std::string>& argv) {
+inline ToolResult runCapture(const std::vector<std::string>& argv) {
     int pipefd[2];
     if (pipe(pipefd) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -62,19 +62,19 @@ inline ToolResult RunCapture(const std::vector<std::string>& argv) {
     return result;
 }
 
-inline std::string Slurp(const fs::path& p) {
+inline std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-inline void Spit(const fs::path& p, const std::string& text) {
+inline void spit(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << text;
 }
 
-inline std::vector<std::string> SplitLines(const std::string& text) {
+inline std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string l; std::getline(in, l);) lines.push_back(l);
@@ -82,7 +82,7 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 // Every file below a folder, as paths relative to it, sorted.
-inline std::vector<std::string> FilesBelow(const fs::path& root) {
+inline std::vector<std::string> filesBelow(const fs::path& root) {
     std::vector<std::string> out;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
@@ -108,19 +108,17 @@ protected:
             unsetenv(v);
         argvFile = root / "argv.txt";
         setenv("QM_ARGV_FILE", argvFile.c_str(), 1);
-        program = MakeProgram(root / "bin" / "quillmark");
-        SetProgramPath(program);
+        program = makeProgram(root / "bin" / "quillmark");
     }
 
     void TearDown() override {
-        SetProgramPath("");
         std::error_code ec;
         fs::remove_all(root, ec);
     }
 
     // An executable at path that writes its $0 and arguments, one a line.
-    std::string MakeProgram(const fs::path& path) {
-        Spit(path, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"$QM_ARGV_FILE.tmp\"\n"
+    std::string makeProgram(const fs::path& path) {
+        spit(path, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"$QM_ARGV_FILE.tmp\"\n"
                    "mv \"$QM_ARGV_FILE.tmp\" \"$QM_ARGV_FILE\"\n");
         fs::permissions(path, fs::perms::owner_all);
         return path.string();
@@ -128,25 +126,25 @@ protected:
 
     // Starts a desktop entry as a desktop would (GLib) and returns the
     // recorded $0 and arguments.
-    std::vector<std::string> Launch(const fs::path& entry, const std::vector<std::string>& files = {}) {
+    std::vector<std::string> launch(const fs::path& entry, const std::vector<std::string>& files = {}) {
         fs::remove(argvFile);
         std::vector<std::string> cmd{"gio", "launch", entry.string()};
         cmd.insert(cmd.end(), files.begin(), files.end());
-        ToolResult r = RunCapture(cmd);
+        ToolResult r = runCapture(cmd);
         EXPECT_EQ(r.status, 0) << r.out;
         if (r.status != 0) return {};
         // The launcher returns once the program is spawned, not when it ends.
         for (int i = 0; i < 500 && !fs::exists(argvFile); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        std::string text = Slurp(argvFile);
+        std::string text = slurp(argvFile);
         // A recorded argument may itself hold line breaks; the test paths that
         // do are compared whole.
-        return SplitLines(text);
+        return splitLines(text);
     }
 
-    static void ExpectValid(const fs::path& entry) {
-        ToolResult r = RunCapture({"desktop-file-validate", entry.string()});
-        EXPECT_EQ(r.status, 0) << entry << "\n" << r.out << "\n" << Slurp(entry);
+    static void expectValid(const fs::path& entry) {
+        ToolResult r = runCapture({"desktop-file-validate", entry.string()});
+        EXPECT_EQ(r.status, 0) << entry << "\n" << r.out << "\n" << slurp(entry);
         EXPECT_EQ(r.out, "") << entry;
     }
 

@@ -37,13 +37,13 @@ public:
 
 class StartupAutorun : public ScratchHome {
 protected:
-    fs::path AutoStart() const { return config / "autostart/Quillmark.desktop"; }
+    fs::path autostartFile() const { return config / "autostart/Quillmark.desktop"; }
 
     // One start of the program with these settings stored, up to the tray.
     void Start(bool autorunStored) {
         const fs::path settings = root / "settings";
         fs::remove_all(settings);
-        Spit(settings / "quillmark.ini", std::string("[Set]\r\nfirstrun.Checked=False\r\nautorun.Checked=") +
+        spit(settings / "quillmark.ini", std::string("[Set]\r\nfirstrun.Checked=False\r\nautorun.Checked=") +
                                              (autorunStored ? "True" : "False") + "\r\n");
         ScriptedPrompts prompts;
         MainWindowState state(prompts);
@@ -65,24 +65,24 @@ protected:
 TEST_F(StartupAutorun, EntryAgreesWithTheStoredSettingAfterEachStart) {
     Start(true);
     EXPECT_FALSE(shownAtCreation);
-    ASSERT_TRUE(fs::exists(AutoStart()));
-    ExpectValid(AutoStart());
+    ASSERT_TRUE(fs::exists(autostartFile()));
+    expectValid(autostartFile());
 
     Start(true);
     EXPECT_TRUE(shownAtCreation);
-    EXPECT_TRUE(fs::exists(AutoStart()));
+    EXPECT_TRUE(fs::exists(autostartFile()));
 
     Start(false);
     EXPECT_TRUE(shownAtCreation);
-    EXPECT_FALSE(fs::exists(AutoStart()));
+    EXPECT_FALSE(fs::exists(autostartFile()));
 }
 
 TEST_F(StartupAutorun, EntryOfAnotherPathSurvivesAStartThatWantsOne) {
     const std::string other = "[Desktop Entry]\nType=Application\nName=Quillmark\nExec=/old/quillmark\n";
-    Spit(AutoStart(), other);
+    spit(autostartFile(), other);
     Start(true);
     EXPECT_TRUE(shownAtCreation);
-    EXPECT_EQ(Slurp(AutoStart()), other);
+    EXPECT_EQ(slurp(autostartFile()), other);
 }
 
 }  // namespace

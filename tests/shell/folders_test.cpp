@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "shell/browse_folder.h"
-#include "shell/directories.h"
+#include "shell/folder_prompt.h"
+#include "shell/folders.h"
+#include "shell/paths.h"
 #include "shell/work_folder.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
@@ -11,7 +12,7 @@ using namespace qm;
 
 namespace {
 
-TEST(Directories, TempPathEndsWithOneSeparator) {
+TEST(Folders, TempFolderEndsWithOneSeparator) {
     struct Case {
         std::optional<std::string> tmpdir;
         std::string expected;
@@ -19,17 +20,15 @@ TEST(Directories, TempPathEndsWithOneSeparator) {
         {"/var/tmp", "/var/tmp/"}, {"/var/tmp/", "/var/tmp/"}, {std::nullopt, "/tmp/"}, {"", "/tmp/"}};
     for (const auto& c : cases) {
         ScopedEnv env("TMPDIR", c.tmpdir);
-        EXPECT_EQ(TJvDirectories().TempPath(), c.expected) << c.tmpdir.value_or("(unset)");
+        EXPECT_EQ(tempFolder(), c.expected) << c.tmpdir.value_or("(unset)");
     }
-    EXPECT_EQ(IncludeTrailingPathDelimiter(""), "");
 }
 
-TEST(Directories, DesktopFromUserDirs) {
+TEST(Folders, DesktopFromUserDirs) {
     TempDir home;
     ScopedEnv h("HOME", home.path());
     ScopedEnv x("XDG_CONFIG_HOME", std::nullopt);
-    TJvDirectories dirs;
-    EXPECT_EQ(dirs.Desktop(), home / "Desktop/");
+    EXPECT_EQ(desktopFolder(), home / "Desktop/");
 
     ::mkdir((home / ".config").c_str(), 0700);
     struct Case {
@@ -46,65 +45,93 @@ TEST(Directories, DesktopFromUserDirs) {
     for (const auto& c : cases) {
         WriteFile(home / ".config/user-dirs.dirs",
                   "# written by xdg-user-dirs-update\nXDG_DOWNLOAD_DIR=\"$HOME/dl\"\n" + c.line + "\n");
-        EXPECT_EQ(dirs.Desktop(), c.expected) << c.line;
+        EXPECT_EQ(desktopFolder(), c.expected) << c.line;
     }
 
     TempDir config;
     ScopedEnv x2("XDG_CONFIG_HOME", config.path());
     WriteFile(config / "user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n");
-    EXPECT_EQ(dirs.Desktop(), home / "Bureau/");
+    EXPECT_EQ(desktopFolder(), home / "Bureau/");
 
     ScopedEnv noHome("HOME", std::nullopt);
     ScopedEnv noConfig("XDG_CONFIG_HOME", std::nullopt);
-    EXPECT_EQ(dirs.Desktop(), "");
+    EXPECT_EQ(desktopFolder(), "");
 }
 
-TEST(BrowseFolder, RemembersTheLastChoiceAndSurvivesACancel) {
+TEST(FolderPrompt, RemembersTheLastChoiceAndSurvivesACancel) {
     ScriptedPrompts prompts;
-    prompts.chooseFolder("/home/u/out/").cancelFolder().chooseFolder("/srv");
-    TJvBrowseFolder browse(prompts);
-    browse.Title = "Pick";
-    EXPECT_EQ(browse.Directory, "");
+    prompts.chooseFolder("/home/u/out/").cancelFolder().chooseFolder("/srv").chooseFolder("/");
+    FolderPrompt prompt(prompts, "Pick");
+    EXPECT_EQ(prompt.folder(), "");
 
-    EXPECT_TRUE(browse.Execute());
-    EXPECT_EQ(browse.Directory, "/home/u/out");
-    EXPECT_EQ(browse.DisplayName, "out");
-    EXPECT_FALSE(browse.Execute());
-    EXPECT_EQ(browse.Directory, "/home/u/out");
-    EXPECT_TRUE(browse.Execute());
-    EXPECT_EQ(browse.Directory, "/srv");
+    EXPECT_TRUE(prompt.choose());
+    EXPECT_EQ(prompt.folder(), "/home/u/out");
+    EXPECT_FALSE(prompt.choose());
+    EXPECT_EQ(prompt.folder(), "/home/u/out");
+    EXPECT_TRUE(prompt.choose());
+    EXPECT_EQ(prompt.folder(), "/srv");
+    EXPECT_TRUE(prompt.choose());
+    EXPECT_EQ(prompt.folder(), "/");
 
     // Each prompt opened at the folder chosen before it.
     auto calls = prompts.callsOf(PromptCall::Folder);
-    ASSERT_EQ(calls.size(), 3u);
+    ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[0].text, "");
     EXPECT_EQ(calls[1].text, "/home/u/out");
     EXPECT_EQ(calls[2].text, "/home/u/out");
+    EXPECT_EQ(calls[3].text, "/srv");
     for (const auto& c : calls) EXPECT_EQ(c.title, "Pick");
     prompts.expectAllUsed();
+}
+
+TEST(Paths, SplitAndJoin) {
+    struct Case {
+        std::string path, folder, name;
+    } cases[] = {
+        {"/a/b.lok", "/a", "b.lok"}, {"/b.lok", "/", "b.lok"}, {"b.lok", ".", "b.lok"},
+        {"a/b/", "a/b", ""},         {"/a;b/c d", "/a;b", "c d"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(folderOf(c.path), c.folder) << c.path;
+        EXPECT_EQ(fileNameOf(c.path), c.name) << c.path;
+    }
+    EXPECT_EQ(withTrailingSlash(""), "");
+    EXPECT_EQ(withTrailingSlash("/a"), "/a/");
+    EXPECT_EQ(withTrailingSlash("/a/"), "/a/");
+    EXPECT_EQ(withoutTrailingSlash("/a//"), "/a");
+    EXPECT_EQ(withoutTrailingSlash("/"), "/");
+}
+
+TEST(Paths, ResolveInFolderFindsTheFileInAnyLetterCase) {
+    TempDir dir;
+    EXPECT_EQ(resolveInFolder(dir.path(), "Placement.INI"), dir / "placement.ini");
+    WriteFile(dir / "Placement.INI", "x");
+    EXPECT_EQ(resolveInFolder(dir.path(), "placement.ini"), dir / "Placement.INI");
+    WriteFile(dir / "placement.ini", "x");
+    EXPECT_EQ(resolveInFolder(dir.path(), "PLACEMENT.ini"), dir / "placement.ini");
 }
 
 TEST(WorkFolder, PrivateExclusiveAndGoneAfterwards) {
     TempDir tmp;
     std::string folder;
     {
-        TWorkFolder work(tmp.path() + "/");
-        folder = work.Path();
+        WorkFolder work(tmp.path() + "/");
+        folder = work.path();
         EXPECT_EQ(folder.back(), '/');
         EXPECT_EQ(ModeOf(folder), 0700u);
-        std::string f = work.CreateFile("lok.tmp");
+        std::string f = work.createFile("lok.tmp");
         EXPECT_EQ(f, folder + "lok.tmp");
         EXPECT_EQ(ModeOf(f), 0600u);
-        EXPECT_THROW(work.CreateFile("lok.tmp"), std::runtime_error);
+        EXPECT_THROW(work.createFile("lok.tmp"), std::runtime_error);
         WriteFile(folder + "left over", "plaintext");
 
         // Two runs never share a folder.
-        TWorkFolder other(tmp.path() + "/");
-        EXPECT_NE(other.Path(), folder);
+        WorkFolder other(tmp.path() + "/");
+        EXPECT_NE(other.path(), folder);
     }
     EXPECT_FALSE(Exists(folder));
     EXPECT_TRUE(tmp.List().empty());
-    EXPECT_THROW(TWorkFolder(tmp / "missing/"), std::runtime_error);
+    EXPECT_THROW(WorkFolder(tmp / "missing/"), std::runtime_error);
 }
 
 }  // namespace

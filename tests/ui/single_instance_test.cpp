@@ -34,17 +34,17 @@ class SingleInstanceTest : public ::testing::Test {
 };
 
 TEST_F(SingleInstanceTest, SecondCopyIsRefusedWhileTheFirstHoldsTheLock) {
-    auto first = std::make_unique<TacOnlyOne>(kTitle, dir);
-    EXPECT_EQ(first->LockPath(), dir + "/TacOnlyOneQuill Mark Encryptor.lock");
-    ASSERT_TRUE(first->Acquire());
+    auto first = std::make_unique<SingleInstance>(kTitle, dir);
+    EXPECT_EQ(first->lockPath(), dir + "/TacOnlyOneQuill Mark Encryptor.lock");
+    ASSERT_TRUE(first->acquire());
 
-    TacOnlyOne second(kTitle, dir);
-    EXPECT_FALSE(second.Acquire());
-    EXPECT_FALSE(second.IsFirst());
-    EXPECT_TRUE(second.AnotherCopyRuns());
+    SingleInstance second(kTitle, dir);
+    EXPECT_FALSE(second.acquire());
+    EXPECT_FALSE(second.isFirst());
+    EXPECT_TRUE(second.anotherCopyRuns());
 
     first.reset();
-    EXPECT_TRUE(second.Acquire());
+    EXPECT_TRUE(second.acquire());
 }
 
 TEST_F(SingleInstanceTest, KilledHolderLeavesNoStaleLockOrSocket) {
@@ -53,8 +53,8 @@ TEST_F(SingleInstanceTest, KilledHolderLeavesNoStaleLockOrSocket) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        TacOnlyOne held(kTitle, dir);
-        char ok = held.Acquire() && held.Listen() >= 0 ? 1 : 0;
+        SingleInstance held(kTitle, dir);
+        char ok = held.acquire() && held.listen() >= 0 ? 1 : 0;
         (void)!write(ready[1], &ok, 1);
         pause();
         _exit(0);
@@ -63,8 +63,8 @@ TEST_F(SingleInstanceTest, KilledHolderLeavesNoStaleLockOrSocket) {
     ASSERT_EQ(read(ready[0], &ok, 1), 1);
     ASSERT_EQ(ok, 1);
     {
-        TacOnlyOne blocked(kTitle, dir);
-        EXPECT_FALSE(blocked.Acquire());
+        SingleInstance blocked(kTitle, dir);
+        EXPECT_FALSE(blocked.acquire());
     }
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
@@ -73,16 +73,16 @@ TEST_F(SingleInstanceTest, KilledHolderLeavesNoStaleLockOrSocket) {
 
     // The dead copy left its lock file and socket file behind.
     ASSERT_TRUE(fs::exists(dir + "/TacOnlyOneQuill Mark Encryptor.socket"));
-    TacOnlyOne next(kTitle, dir);
-    ASSERT_TRUE(next.Acquire());
-    ASSERT_GE(next.Listen(), 0);
+    SingleInstance next(kTitle, dir);
+    ASSERT_TRUE(next.acquire());
+    ASSERT_GE(next.listen(), 0);
     std::thread client([&] {
-        TacOnlyOne second(kTitle, dir);
-        EXPECT_TRUE(second.HandOver("/data/a.txt.lok", 5000, 5000));
+        SingleInstance second(kTitle, dir);
+        EXPECT_TRUE(second.handOver("/data/a.txt.lok", 5000, 5000));
     });
     std::optional<std::string> got;
     for (int i = 0; i < 200 && !got; ++i) {
-        got = next.AcceptHandOver(1000);
+        got = next.acceptHandOver(1000);
         if (!got) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     client.join();
@@ -90,20 +90,20 @@ TEST_F(SingleInstanceTest, KilledHolderLeavesNoStaleLockOrSocket) {
 }
 
 TEST_F(SingleInstanceTest, HandOverCarriesPathsExactly) {
-    TacOnlyOne first(kTitle, dir);
-    ASSERT_TRUE(first.Acquire());
-    ASSERT_GE(first.Listen(), 0);
+    SingleInstance first(kTitle, dir);
+    ASSERT_TRUE(first.acquire());
+    ASSERT_GE(first.listen(), 0);
     struct stat st {};
-    ASSERT_EQ(stat(first.SocketPath().c_str(), &st), 0);
+    ASSERT_EQ(stat(first.socketPath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 077, 0u) << "socket open to other users";
 
     for (std::string path :
          {std::string("/home/u/My Files/report;1 \"x\".lok"),
           std::string("/tmp/ünïcode/$(rm -rf ~)`id`.txt"), std::string(5000, 'p')}) {
         bool handed = false;
-        std::thread client([&] { handed = TacOnlyOne(kTitle, dir).HandOver(path, 5000, 5000); });
+        std::thread client([&] { handed = SingleInstance(kTitle, dir).handOver(path, 5000, 5000); });
         std::optional<std::string> got;
-        while (!got) got = first.AcceptHandOver(1000);
+        while (!got) got = first.acceptHandOver(1000);
         client.join();
         EXPECT_TRUE(handed);
         EXPECT_EQ(*got, path);
@@ -111,32 +111,32 @@ TEST_F(SingleInstanceTest, HandOverCarriesPathsExactly) {
 }
 
 TEST_F(SingleInstanceTest, BrokenSenderIsDroppedAndTheNextOneServed) {
-    TacOnlyOne first(kTitle, dir);
-    ASSERT_TRUE(first.Acquire());
-    int lfd = first.Listen();
+    SingleInstance first(kTitle, dir);
+    ASSERT_TRUE(first.acquire());
+    int lfd = first.listen();
     ASSERT_GE(lfd, 0);
 
     // A client that announces 100 bytes, sends 3 and hangs up.
     int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
-    std::strcpy(addr.sun_path, first.SocketPath().c_str());
+    std::strcpy(addr.sun_path, first.socketPath().c_str());
     ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     const char msg[] = {100, 0, 0, 0, 'a', 'b', 'c'};
     ASSERT_EQ(write(fd, msg, sizeof msg), static_cast<ssize_t>(sizeof msg));
     close(fd);
-    EXPECT_EQ(first.AcceptHandOver(1000), std::nullopt);
+    EXPECT_EQ(first.acceptHandOver(1000), std::nullopt);
 
-    std::thread client([&] { EXPECT_TRUE(TacOnlyOne(kTitle, dir).HandOver("/x", 5000, 5000)); });
+    std::thread client([&] { EXPECT_TRUE(SingleInstance(kTitle, dir).handOver("/x", 5000, 5000)); });
     std::optional<std::string> got;
-    while (!got) got = first.AcceptHandOver(1000);
+    while (!got) got = first.acceptHandOver(1000);
     client.join();
     EXPECT_EQ(got, "/x");
 }
 
 TEST_F(SingleInstanceTest, HandOverWithoutAFirstCopyFailsInTime) {
-    TacOnlyOne second(kTitle, dir);
-    EXPECT_FALSE(second.HandOver("/x", 200, 200));
+    SingleInstance second(kTitle, dir);
+    EXPECT_FALSE(second.handOver("/x", 200, 200));
 }
 
 TEST(DefaultFolderTest, PrivateTempFolderWithoutRuntimeDir) {
@@ -149,18 +149,18 @@ TEST(DefaultFolderTest, PrivateTempFolderWithoutRuntimeDir) {
     setenv("TMPDIR", tmp.c_str(), 1);
 
     std::string mine = tmp + "/quillmark-" + std::to_string(getuid());
-    EXPECT_EQ(TacOnlyOne::DefaultFolder(), mine);
+    EXPECT_EQ(SingleInstance::defaultFolder(), mine);
     struct stat st {};
     ASSERT_EQ(stat(mine.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     // A folder others can enter, or a link planted in its place, is not ours.
     chmod(mine.c_str(), 0755);
-    EXPECT_EQ(TacOnlyOne::DefaultFolder(), "");
+    EXPECT_EQ(SingleInstance::defaultFolder(), "");
     fs::remove(mine);
     fs::create_directory(tmp + "/elsewhere");
     fs::create_directory_symlink(tmp + "/elsewhere", mine);
-    EXPECT_EQ(TacOnlyOne::DefaultFolder(), "");
+    EXPECT_EQ(SingleInstance::defaultFolder(), "");
 
     if (!runtime.empty()) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     if (oldTmp.empty())

@@ -12,21 +12,21 @@
 #include <memory>
 
 #include "scripted_prompts.h"
-#include "shell/placement_store.h"
+#include "shell/window_placement.h"
 #include "shell/ui/desktop_resources.h"
 #include "temp_dir.h"
 
 namespace qm {
 
-class MemoryPlacementStorage : public TPlacementStorage {
+class MemoryPlacementStorage : public PlacementStore {
   public:
-    std::optional<std::string> ReadString(const std::string& key,
+    std::optional<std::string> readString(const std::string& key,
                                           const std::string& name) override {
         auto it = values.find(key + "|" + name);
         if (it == values.end()) return std::nullopt;
         return it->second;
     }
-    void WriteString(const std::string& key, const std::string& name,
+    void writeString(const std::string& key, const std::string& name,
                      const std::string& value) override {
         values[key + "|" + name] = value;
     }

@@ -1,4 +1,4 @@
-#include "shell/ui/drop_target.h"
+#include "shell/ui/drop_area.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -12,7 +12,7 @@ namespace qm {
 namespace {
 
 // Copy when offered, else link; never move. Qt::IgnoreAction when neither.
-Qt::DropAction Effect(Qt::DropActions offered) {
+Qt::DropAction effectFor(Qt::DropActions offered) {
     if (offered & Qt::CopyAction) return Qt::CopyAction;
     if (offered & Qt::LinkAction) return Qt::LinkAction;
     return Qt::IgnoreAction;
@@ -20,11 +20,9 @@ Qt::DropAction Effect(Qt::DropActions offered) {
 
 }  // namespace
 
-TDropFileTarget::TDropFileTarget(QObject* parent) : QObject(parent) {
-    setObjectName(QStringLiteral("DropFileTarget1"));
-}
+DropArea::DropArea(QObject* parent) : QObject(parent) {}
 
-void TDropFileTarget::SetTarget(QWidget* target) {
+void DropArea::setTarget(QWidget* target) {
     if (target_) target_->removeEventFilter(this);
     target_ = target;
     if (!target) return;
@@ -32,7 +30,7 @@ void TDropFileTarget::SetTarget(QWidget* target) {
     target->installEventFilter(this);
 }
 
-std::vector<std::string> TDropFileTarget::FilesOf(const QMimeData* data) {
+std::vector<std::string> DropArea::filesOf(const QMimeData* data) {
     std::vector<std::string> files;
     if (!data || !data->hasUrls()) return files;
     for (const QUrl& url : data->urls())
@@ -41,14 +39,14 @@ std::vector<std::string> TDropFileTarget::FilesOf(const QMimeData* data) {
     return files;
 }
 
-bool TDropFileTarget::eventFilter(QObject* watched, QEvent* event) {
+bool DropArea::eventFilter(QObject* watched, QEvent* event) {
     if (watched != target_) return false;
     switch (event->type()) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* e = static_cast<QDragMoveEvent*>(event);
-            Qt::DropAction effect = Effect(e->possibleActions());
-            if (effect == Qt::IgnoreAction || FilesOf(e->mimeData()).empty()) {
+            Qt::DropAction effect = effectFor(e->possibleActions());
+            if (effect == Qt::IgnoreAction || filesOf(e->mimeData()).empty()) {
                 e->ignore();
             } else {
                 e->setDropAction(effect);
@@ -58,17 +56,16 @@ bool TDropFileTarget::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::Drop: {
             auto* e = static_cast<QDropEvent*>(event);
-            Qt::DropAction effect = Effect(e->possibleActions());
-            std::vector<std::string> files = FilesOf(e->mimeData());
+            Qt::DropAction effect = effectFor(e->possibleActions());
+            std::vector<std::string> files = filesOf(e->mimeData());
             if (effect == Qt::IgnoreAction || files.empty()) {
                 e->ignore();
                 return true;
             }
             e->setDropAction(effect);
             e->accept();
-            Files = files;
             QTimer::singleShot(0, this, [this, files] {
-                if (OnDrop) OnDrop(files);
+                if (onDrop) onDrop(files);
             });
             return true;
         }

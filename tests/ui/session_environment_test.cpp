@@ -1,4 +1,4 @@
-#include "app/ui/platform.h"
+#include "app/session_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@ using namespace qm;
 
 namespace {
 
-TEST(PlatformTest, WaylandSessionsRunThroughXWaylandUnlessTheUserChose) {
+TEST(SessionEnvironment, WaylandSessionsRunThroughXWaylandUnlessTheUserChose) {
     struct Case {
-        TSessionEnvironment env;
+        SessionEnvironment env;
         std::string want;
     } cases[] = {
         {{"", "wayland-0", ":0", "wayland"}, "xcb"},
@@ -19,8 +19,8 @@ TEST(PlatformTest, WaylandSessionsRunThroughXWaylandUnlessTheUserChose) {
         {{"", "", "", ""}, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ChooseQtPlatform(c.env), c.want)
-            << c.env.QtQpaPlatform << "|" << c.env.WaylandDisplay << "|" << c.env.Display;
+        EXPECT_EQ(chooseQtPlatform(c.env), c.want)
+            << c.env.qtQpaPlatform << "|" << c.env.waylandDisplay << "|" << c.env.display;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "shell/file_op.h"
+#include "shell/file_ops.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -10,19 +10,22 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
+
+#include "shell/paths.h"
 
 namespace qm {
 
 namespace {
 
-std::string ErrorText(int err) { return std::strerror(err); }
+std::string errorText(int err) { return std::strerror(err); }
 
-std::string CannotOpen(const std::string& path, int err) {
-    return "Cannot open file \"" + path + "\". " + ErrorText(err);
+std::string cannotOpen(const std::string& path, int err) {
+    return "Cannot open file \"" + path + "\". " + errorText(err);
 }
-std::string CannotCreate(const std::string& path, int err) {
-    return "Cannot create file \"" + path + "\". " + ErrorText(err);
+std::string cannotCreate(const std::string& path, int err) {
+    return "Cannot create file \"" + path + "\". " + errorText(err);
 }
 
 class Fd {
@@ -35,7 +38,7 @@ public:
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
     // Close and report the error a deferred write may only show here.
-    int Close() {
+    int close() {
         int rc = ::close(fd_);
         fd_ = -1;
         return rc == 0 ? 0 : errno;
@@ -45,25 +48,13 @@ private:
     int fd_;
 };
 
-// Folder and name of a path; "dir/" + name == path for a path with a "/".
-void SplitPath(const std::string& path, std::string& dir, std::string& name) {
-    auto slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        dir = ".";
-        name = path;
-    } else {
-        dir = slash == 0 ? "/" : path.substr(0, slash);
-        name = path.substr(slash + 1);
-    }
-}
-
 // Copies in to out; returns 0, or the errno and which side failed.
 struct CopyError {
     int err = 0;
     bool reading = false;
 };
 
-CopyError CopyData(int in, int out, std::uint64_t size,
+CopyError copyData(int in, int out, std::uint64_t size,
                    const std::function<void(std::uint64_t, std::uint64_t)>& progress) {
     constexpr std::size_t kChunk = 8u << 20;
     std::uint64_t done = 0;
@@ -108,7 +99,7 @@ CopyError CopyData(int in, int out, std::uint64_t size,
 
 // Gives the unnamed file fd a fresh name prefix + six random characters.
 // Returns 0, or the errno.
-int LinkUnnamed(int fd, const std::string& prefix, std::string& name) {
+int linkUnnamed(int fd, const std::string& prefix, std::string& name) {
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -128,63 +119,33 @@ int LinkUnnamed(int fd, const std::string& prefix, std::string& name) {
     return EEXIST;
 }
 
-void SyncFolder(const std::string& dir) {
+void syncFolder(const std::string& dir) {
     Fd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (d.get() >= 0) ::fsync(d.get());
 }
 
 }  // namespace
 
-bool SameFileVersion(const struct stat& before, const struct stat& now) {
+bool sameFileVersion(const struct stat& before, const struct stat& now) {
     return before.st_size == now.st_size && before.st_mtim.tv_sec == now.st_mtim.tv_sec &&
            before.st_mtim.tv_nsec == now.st_mtim.tv_nsec;
 }
 
-bool TAMHFileOp::Fail(std::string message) {
-    lastError_ = std::move(message);
-    return false;
-}
-
-bool TAMHFileOp::Execute() {
-    lastError_.clear();
-    if (FilesFrom.empty()) return Fail("No file given.");
-    if (Operation == foDelete) {
-        for (const auto& path : FilesFrom)
-            if (!DeleteOne(path)) return false;
-        return true;
-    }
-    const bool intoFolder = FilesTo.size() == 1 && FilesFrom.size() > 1;
-    if (!intoFolder && FilesTo.size() != FilesFrom.size())
-        return Fail("The number of destinations does not match the number of files.");
-    for (std::size_t i = 0; i < FilesFrom.size(); ++i) {
-        std::string to = FilesTo[intoFolder ? 0 : i];
-        if (intoFolder) {
-            std::string dir, name;
-            SplitPath(FilesFrom[i], dir, name);
-            if (to.empty() || to.back() != '/') to += '/';
-            to += name;
-        }
-        bool ok = Operation == foCopy ? CopyOne(FilesFrom[i], to) : MoveOne(FilesFrom[i], to);
-        if (!ok) return false;
-    }
-    return true;
-}
-
-bool TAMHFileOp::CopyOne(const std::string& from, const std::string& to) {
+FileOpResult copyFile(const std::string& from, const std::string& to, const CopyOptions& options) {
     // O_NONBLOCK so that a FIFO cannot hang the open; it is refused below.
     Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (in.get() < 0) return Fail(CannotOpen(from, errno));
+    if (in.get() < 0) return {cannotOpen(from, errno)};
     struct stat st {};
-    if (::fstat(in.get(), &st) != 0) return Fail(CannotOpen(from, errno));
-    if (!S_ISREG(st.st_mode)) return Fail(CannotOpen(from, S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
+    if (::fstat(in.get(), &st) != 0) return {cannotOpen(from, errno)};
+    if (!S_ISREG(st.st_mode)) return {cannotOpen(from, S_ISDIR(st.st_mode) ? EISDIR : EINVAL)};
     ::fcntl(in.get(), F_SETFL, ::fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
 
-    std::string dir, name;
-    SplitPath(to, dir, name);
-    if (name.empty()) return Fail(CannotCreate(to, EISDIR));
+    const std::string dir = folderOf(to);
+    const std::string name = fileNameOf(to);
+    if (name.empty()) return {cannotCreate(to, EISDIR)};
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) return Fail(CannotCreate(to, ec.value()));
+    if (ec) return {cannotCreate(to, ec.value())};
 
     // Hidden, unique and private until it is complete; kept short enough for
     // any file name that fits the folder.
@@ -199,47 +160,95 @@ bool TAMHFileOp::CopyOne(const std::string& from, const std::string& to) {
     if (!unnamed) {
         tmp = hidden + "XXXXXX";
         fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-        if (fd < 0) return Fail(CannotCreate(to, errno));
+        if (fd < 0) return {cannotCreate(to, errno)};
     }
     Fd out(fd);
 
-    auto abandon = [&](std::string message) {
+    auto abandon = [&](std::string message) -> FileOpResult {
         if (!tmp.empty()) ::unlink(tmp.c_str());
-        return Fail(std::move(message));
+        return {std::move(message)};
     };
-    CopyError e = CopyData(in.get(), out.get(), static_cast<std::uint64_t>(st.st_size), OnProgress);
-    if (e.err) return abandon(e.reading ? CannotOpen(from, e.err) : CannotCreate(to, e.err));
+    CopyError e = copyData(in.get(), out.get(), static_cast<std::uint64_t>(st.st_size),
+                           options.progress);
+    if (e.err) return abandon(e.reading ? cannotOpen(from, e.err) : cannotCreate(to, e.err));
     // A source written to while it was read gives a copy of neither its old
     // nor its new content.
     struct stat after {};
-    if (::fstat(in.get(), &after) != 0) return abandon(CannotOpen(from, errno));
-    if (!SameFileVersion(st, after))
+    if (::fstat(in.get(), &after) != 0) return abandon(cannotOpen(from, errno));
+    if (!sameFileVersion(st, after))
         return abandon("The file \"" + from + "\" changed while it was being read.");
-    mode_t mode = Mode ? *Mode : st.st_mode;
-    if (::fchmod(out.get(), mode & 0777) != 0) return abandon(CannotCreate(to, errno));
-    if (Durable && ::fsync(out.get()) != 0) return abandon(CannotCreate(to, errno));
+    const mode_t mode = options.mode ? *options.mode : st.st_mode;
+    if (::fchmod(out.get(), mode & 0777) != 0) return abandon(cannotCreate(to, errno));
+    if (options.durable && ::fsync(out.get()) != 0) return abandon(cannotCreate(to, errno));
     if (unnamed) {
         // A name for a moment, then the rename over the target.
-        if (int err = LinkUnnamed(out.get(), hidden, tmp)) return abandon(CannotCreate(to, err));
+        if (int err = linkUnnamed(out.get(), hidden, tmp)) return abandon(cannotCreate(to, err));
     }
-    if (int err = out.Close()) return abandon(CannotCreate(to, err));
-    if (!Durable) ::unlink(to.c_str());
-    if (::rename(tmp.c_str(), to.c_str()) != 0) return abandon(CannotCreate(to, errno));
-    if (Durable) SyncFolder(dir);
-    return true;
+    if (int err = out.close()) return abandon(cannotCreate(to, err));
+    if (!options.durable) ::unlink(to.c_str());
+    if (::rename(tmp.c_str(), to.c_str()) != 0) return abandon(cannotCreate(to, errno));
+    if (options.durable) syncFolder(dir);
+    return {};
 }
 
-bool TAMHFileOp::DeleteOne(const std::string& path) {
+FileOpResult removeFile(const std::string& path) {
     if (::unlink(path.c_str()) != 0)
-        return Fail("Cannot delete file \"" + path + "\". " + ErrorText(errno));
-    return true;
+        return {"Cannot delete file \"" + path + "\". " + errorText(errno)};
+    return {};
 }
 
-bool TAMHFileOp::MoveOne(const std::string& from, const std::string& to) {
-    if (::rename(from.c_str(), to.c_str()) == 0) return true;
-    if (errno != EXDEV || Operation == foRename) return Fail(CannotCreate(to, errno));
-    // Another file system: copy completely, then remove the source.
-    return CopyOne(from, to) && DeleteOne(from);
+FileOpResult renameFile(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return {cannotCreate(to, errno)};
+    return {};
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+        throw std::runtime_error(cannotOpen(path, errno));
+    }
+    std::string out;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+            throw std::runtime_error("Cannot read file \"" + path + "\". " + errorText(errno));
+        if (n == 0) break;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view content, unsigned mode) {
+    const std::string folder = folderOf(path);
+    std::string temp = folder + "/." + fileNameOf(path) + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+    const char* p = content.data();
+    std::size_t left = content.size();
+    while (ok && left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself survives a crash only once the folder is flushed.
+    syncFolder(folder);
+    return true;
 }
 
 }  // namespace qm

@@ -1,0 +1,40 @@
+#pragma once
+// Makes a widget accept files dragged from the desktop (text/uri-list). The
+// effect told to the source is copy, or link when the source offers only
+// that; never move, whatever keys are held. The paths are read at the drop,
+// in the order the source lists them, and handed on once the drop has
+// completed, so the source is not kept waiting while they are processed.
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QMimeData;
+
+namespace qm {
+
+class DropArea : public QObject {
+    Q_OBJECT
+  public:
+    explicit DropArea(QObject* parent = nullptr);
+
+    void setTarget(QWidget* target);
+    QWidget* target() const { return target_; }
+
+    // Runs after each drop with the dropped local file paths, in order.
+    std::function<void(const std::vector<std::string>& files)> onDrop;
+
+    // The local file paths a drag carries (other URLs are left out).
+    static std::vector<std::string> filesOf(const QMimeData* data);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QPointer<QWidget> target_;
+};
+
+}  // namespace qm

@@ -1,0 +1,43 @@
+#pragma once
+// Keeps a window's position across runs through a WindowPlacement: restores
+// on every showing of the window; saves when asked (after a drag, before
+// hiding) and at the program's end when nothing was saved since the last
+// restore.
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "shell/window_placement.h"
+
+namespace qm {
+
+class WindowPlacementTracker : public QObject {
+    Q_OBJECT
+  public:
+    WindowPlacementTracker(QWidget* window, PlacementStore& store, const std::string& key);
+
+    void restore();
+    void save();
+    // The program's end: saves unless that happened since the last restore.
+    void saveAtEnd();
+
+    WindowPlacement& placement() { return placement_; }
+    // An error while saving or restoring; the work around it goes on.
+    std::function<void(const std::string& message)> onError;
+
+    static ScreenInfo currentScreen();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void saveNow(bool destroying);
+
+    QPointer<QWidget> window_;
+    WindowPlacement placement_;
+};
+
+}  // namespace qm

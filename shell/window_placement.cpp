@@ -1,0 +1,176 @@
+#include "shell/window_placement.h"
+
+#include <charconv>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+#include "shell/file_ops.h"
+#include "shell/folders.h"
+#include "shell/paths.h"
+
+namespace qm {
+
+namespace {
+
+// The format the values are written in; a store written in an older one
+// (a smaller "FormVersion") is not read.
+constexpr int kFormatVersion = 0;
+
+// Integers joined by ","; nullopt unless there are exactly `count` of them.
+std::optional<std::vector<int>> parseInts(const std::string& text, std::size_t count) {
+    std::vector<int> out;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p <= end) {
+        while (p < end && *p == ' ') ++p;
+        int v = 0;
+        auto [next, ec] = std::from_chars(p, end, v);
+        if (ec != std::errc()) return std::nullopt;
+        out.push_back(v);
+        p = next;
+        while (p < end && *p == ' ') ++p;
+        if (p == end) break;
+        if (*p != ',') return std::nullopt;
+        ++p;
+    }
+    if (out.size() != count) return std::nullopt;
+    return out;
+}
+
+std::string join(std::initializer_list<int> values) {
+    std::string out;
+    for (int v : values) {
+        if (!out.empty()) out += ',';
+        out += std::to_string(v);
+    }
+    return out;
+}
+
+// Closes the store however the scope is left; a close that fails while an
+// error is already on its way out is dropped, as the first error tells more.
+class OpenStore {
+public:
+    explicit OpenStore(PlacementStore& store) : store_(store) { store_.open(); }
+    ~OpenStore() {
+        if (!closed_) {
+            try {
+                store_.close();
+            } catch (...) {
+            }
+        }
+    }
+    OpenStore(const OpenStore&) = delete;
+    OpenStore& operator=(const OpenStore&) = delete;
+    void close() {
+        closed_ = true;
+        store_.close();
+    }
+
+private:
+    PlacementStore& store_;
+    bool closed_ = false;
+};
+
+}  // namespace
+
+PlacementFile::PlacementFile(std::string path) : path_(std::move(path)) {}
+
+std::string PlacementFile::defaultPath() { return xdgConfigHome() + "/Quillmark/placement.ini"; }
+
+void PlacementFile::open() {
+    if (openCount_++ > 0) return;
+    // A file of the same name in another letter case is the one meant.
+    std::string name = fileNameOf(path_);
+    if (name.find('.') == std::string::npos) name += ".INI";
+    openPath_ = resolveInFolder(folderOf(path_), name);
+    ini_ = IniDocument();
+    dirty_ = false;
+    try {
+        if (std::optional<std::string> text = readWholeFile(openPath_)) ini_ = IniDocument(*text);
+    } catch (...) {
+        openCount_ = 0;
+        throw;
+    }
+}
+
+void PlacementFile::close() {
+    if (openCount_ == 0 || --openCount_ > 0) return;
+    const bool write = dirty_;
+    dirty_ = false;
+    if (write && !writeFileAtomically(openPath_, ini_.content(), 0600))
+        throw std::runtime_error("Unable to write to " + openPath_);
+}
+
+std::optional<std::string> PlacementFile::readString(const std::string& key,
+                                                     const std::string& name) {
+    OpenStore scope(*this);
+    return ini_.readValue(key, name);
+}
+
+void PlacementFile::writeString(const std::string& key, const std::string& name,
+                                const std::string& value) {
+    try {
+        makeFolders(folderOf(path_), 0700);
+    } catch (const std::exception&) {
+        // The write at the close reports it.
+    }
+    OpenStore scope(*this);
+    ini_.writeString(key, name, value);
+    dirty_ = true;
+    scope.close();
+}
+
+WindowPlacement::WindowPlacement(PlacementStore& store, std::string key)
+    : store_(store), key_(std::move(key)) {}
+
+std::string WindowPlacement::screenSuffix(const ScreenInfo& screen) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "(%dx%d)", screen.width, screen.height);
+    return buf;
+}
+
+std::optional<PlacementRect> WindowPlacement::restore(const ScreenInfo& screen) {
+    saved_ = false;
+    restored_ = true;
+    OpenStore scope(store_);  // nothing is written, so the close cannot fail
+
+    auto readInt = [&](const std::string& name, int fallback) {
+        auto v = parseInts(store_.readString(key_, name).value_or(""), 1);
+        return v ? (*v)[0] : fallback;
+    };
+    if (readInt("FormVersion", 0) < kFormatVersion) return std::nullopt;
+
+    const std::string suffix = screenSuffix(screen);
+    auto norm = store_.readString(key_, "NormPos" + suffix);
+    if (!norm) norm = store_.readString(key_, "NormPos");
+    if (!norm) return std::nullopt;
+    auto pos = parseInts(*norm, 4);
+    // A position saved at another pixels-per-inch points somewhere else now.
+    if (!pos || readInt("PixelsPerInch", 0) != screen.pixelsPerInch) return std::nullopt;
+    PlacementRect rect{(*pos)[0], (*pos)[1], (*pos)[2], (*pos)[3]};
+    if (rect.left >= rect.right) return std::nullopt;
+    return rect;
+}
+
+void WindowPlacement::save(const ScreenInfo& screen, const WindowState& window) {
+    if (!restored_) return;
+    const std::string suffix = screenSuffix(screen);
+    const std::string minMax = join({-1, -1, -1, -1});
+    const auto& r = window.normalRect;
+    const std::string norm = join({r.left, r.top, r.right, r.bottom});
+    OpenStore scope(store_);
+    store_.writeString(key_, "FormVersion", std::to_string(kFormatVersion));
+    store_.writeString(key_, "Flags", "0");
+    store_.writeString(key_, "ShowCmd", window.minimized ? "2" : "1");
+    store_.writeString(key_, "PixelsPerInch", std::to_string(screen.pixelsPerInch));
+    store_.writeString(key_, "MinMaxPos", minMax);
+    store_.writeString(key_, "MinMaxPos" + suffix, minMax);
+    store_.writeString(key_, "NormPos", norm);
+    store_.writeString(key_, "NormPos" + suffix, norm);
+    store_.writeString(key_, "Visible", window.destroying ? "1" : "0");
+    scope.close();
+    saved_ = true;
+}
+
+}  // namespace qm
