@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "shell/paths.h"
+#include "shell/unique_fd.h"
 
 namespace qm {
 
@@ -27,26 +28,6 @@ std::string cannotOpen(const std::string& path, int err) {
 std::string cannotCreate(const std::string& path, int err) {
     return "Cannot create file \"" + path + "\". " + errorText(err);
 }
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    // Close and report the error a deferred write may only show here.
-    int close() {
-        int rc = ::close(fd_);
-        fd_ = -1;
-        return rc == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
 
 // Copies in to out; returns 0, or the errno and which side failed.
 struct CopyError {
@@ -120,7 +101,7 @@ int linkUnnamed(int fd, const std::string& prefix, std::string& name) {
 }
 
 void syncFolder(const std::string& dir) {
-    Fd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (d.get() >= 0) ::fsync(d.get());
 }
 
@@ -133,7 +114,7 @@ bool sameFileVersion(const struct stat& before, const struct stat& now) {
 
 FileOpResult copyFile(const std::string& from, const std::string& to, const CopyOptions& options) {
     // O_NONBLOCK so that a FIFO cannot hang the open; it is refused below.
-    Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (in.get() < 0) return {cannotOpen(from, errno)};
     struct stat st {};
     if (::fstat(in.get(), &st) != 0) return {cannotOpen(from, errno)};
@@ -149,7 +130,7 @@ FileOpResult copyFile(const std::string& from, const std::string& to, const Copy
 
     // Hidden, unique and private until it is complete; kept short enough for
     // any file name that fits the folder.
-    const std::string hidden = (dir == "/" ? "/" : dir + "/") + "." + name.substr(0, 200) + ".";
+    const std::string hidden = joinPath(dir, "." + name.substr(0, 200) + ".");
     std::string tmp;
     // Where the file system allows, the copy has no name at all until it is
     // complete, so a process killed midway leaves nothing in the folder.
@@ -162,7 +143,7 @@ FileOpResult copyFile(const std::string& from, const std::string& to, const Copy
         fd = ::mkostemp(tmp.data(), O_CLOEXEC);
         if (fd < 0) return {cannotCreate(to, errno)};
     }
-    Fd out(fd);
+    UniqueFd out(fd);
 
     auto abandon = [&](std::string message) -> FileOpResult {
         if (!tmp.empty()) ::unlink(tmp.c_str());
@@ -203,7 +184,7 @@ FileOpResult renameFile(const std::string& from, const std::string& to) {
 }
 
 std::optional<std::string> readWholeFile(const std::string& path) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
         throw std::runtime_error(cannotOpen(path, errno));

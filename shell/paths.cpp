@@ -24,6 +24,10 @@ std::string fileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string joinPath(const std::string& folder, const std::string& name) {
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
 std::string withTrailingSlash(const std::string& folder) {
     if (folder.empty() || folder.back() == '/') return folder;
     return folder + '/';
@@ -65,8 +69,7 @@ std::string resolveInFolder(const std::string& folder, const std::string& name) 
         }
         ::closedir(dir);
     }
-    const std::string base = folder == "/" ? "" : folder;
-    return base + "/" + (found.empty() ? canonical : found);
+    return joinPath(folder, found.empty() ? canonical : found);
 }
 
 }  // namespace qm

@@ -14,6 +14,9 @@ std::string folderOf(const std::string& path);
 // The part after the last "/" (the whole path when there is none).
 std::string fileNameOf(const std::string& path);
 
+// folder + "/" + name, with one "/" after the root folder.
+std::string joinPath(const std::string& folder, const std::string& name);
+
 // Appends "/" to a folder path that lacks one; an empty path stays empty.
 std::string withTrailingSlash(const std::string& folder);
 // Removes trailing "/" characters, keeping a lone "/".

@@ -39,8 +39,7 @@ bool isDir(const char* path) {
 std::string privateTempFolder() {
     const char* tmp = std::getenv("TMPDIR");
     std::string base = isDir(tmp) ? tmp : "/tmp";
-    if (base.size() > 1 && base.back() == '/') base.pop_back();
-    std::string dir = base + "/quillmark-" + std::to_string(getuid());
+    std::string dir = withoutTrailingSlash(base) + "/quillmark-" + std::to_string(getuid());
     if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {};
     struct stat st {};
     if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||

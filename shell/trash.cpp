@@ -14,6 +14,7 @@
 
 #include "shell/folders.h"
 #include "shell/paths.h"
+#include "shell/unique_fd.h"
 
 namespace qm {
 
@@ -25,29 +26,11 @@ std::string errorText(int error) {
     return std::strerror(error);
 }
 
-std::string joinPath(const std::string& folder, const std::string& name) {
-    return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
 TrashResult failure(const std::string& path, const std::string& reason) {
     TrashResult result;
     result.error = "Cannot move \"" + path + "\" to the trash. " + reason;
     return result;
 }
-
-class Fd {
-  public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 // The device of `path`, or of its nearest existing ancestor while it does not
 // exist yet: where a trash folder would be created.
@@ -203,13 +186,13 @@ std::string topDirectoryTrash(const std::string& topdir, uid_t uid, std::string&
 
 TrashResult moveIntoTrash(const std::string& path, const std::string& trashFolder,
                           const std::string& topdir) {
-    Fd trash(::open(trashFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd trash(::open(trashFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (trash.get() < 0)
         return failure(path, "The trash " + trashFolder + " cannot be opened: " + errorText(errno));
     std::string error;
-    Fd files(openOwnSubfolder(trash.get(), trashFolder, "files", error));
+    UniqueFd files(openOwnSubfolder(trash.get(), trashFolder, "files", error));
     if (files.get() < 0) return failure(path, error);
-    Fd info(openOwnSubfolder(trash.get(), trashFolder, "info", error));
+    UniqueFd info(openOwnSubfolder(trash.get(), trashFolder, "info", error));
     if (info.get() < 0) return failure(path, error);
 
     std::string original = path;
