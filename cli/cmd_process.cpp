@@ -11,6 +11,7 @@
 #include "cli/config_option.h"
 #include "cli/options.h"
 #include "cli/terminal.h"
+#include "cli/texts.h"
 #include "settings/settings.h"
 #include "shell/prompts.h"
 
@@ -18,33 +19,6 @@ namespace qm {
 
 namespace {
 
-const char* const kHelp =
-    "Usage: lok process [OPTION]... FILE...\n"
-    "Runs each FILE as a drop on the drop target does: a .lok file is decrypted\n"
-    "through the enabled systems 4, 3, 2, 1, any other file encrypted through\n"
-    "1, 2, 3, 4 into FILE.lok. The progress log goes to stdout, one line per log\n"
-    "line. An error ends the remaining files.\n"
-    "\n"
-    "  -p, --passphrase-file N=PATH  passphrase of system N: the bytes of the file\n"
-    "                                at PATH, less one trailing line break\n"
-    "      --ask N                   ask for the passphrase of system N on the\n"
-    "                                terminal\n"
-    "      --same-location           write each result next to its file (the\n"
-    "                                default without --new-location)\n"
-    "      --no-same-location        do not\n"
-    "      --new-location DIR        write each result into DIR instead (the answer\n"
-    "                                to every folder prompt); with --same-location\n"
-    "                                into both\n"
-    "      --new-location-cancel     ask for a new location, and cancel the prompt\n"
-    "      --delete-original         delete each file once its results are written\n"
-    "      --config DIR              the passphrases and output options of the\n"
-    "                                settings file in DIR; the options above\n"
-    "                                replace single ones\n"
-    "  -h, --help                    show this help\n"
-    "\n"
-    "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 Rijndael (256-bit key).\n"
-    "Exit status: 0 when every result was written, 1 after an error or when a\n"
-    "result could not be written everywhere asked for, 2 for a bad command line.\n";
 
 // Every prompt of a headless run is answered from the command line.
 class CommandLinePrompts : public Prompts {
@@ -94,7 +68,7 @@ int processCommand(const Args& args) {
         if (endOfOptions || a.empty() || a[0] != '-' || a == "-") {
             files.push_back(a);
         } else if (a == "-h" || a == "--help") {
-            std::fputs(kHelp, stdout);
+            std::fputs(lok_text::kProcessHelp, stdout);
             return 0;
         } else if (a == "--") {
             endOfOptions = true;
@@ -102,7 +76,7 @@ int processCommand(const Args& args) {
         } else if (a == "--same-location" || a == "--no-same-location") {
             sameLocation = a == "--same-location";
         } else if (takeValueOption(args, i, "", "--new-location", dir)) {
-            if (dir.empty()) throw UsageError("--new-location needs a folder");
+            if (dir.empty()) throw UsageError(lok_text::kNewLocationNeedsFolder);
             newLocation = true;
             prompts.folder = fullPath(dir);
         } else if (a == "--new-location-cancel") {
@@ -111,10 +85,10 @@ int processCommand(const Args& args) {
         } else if (a == "--delete-original") {
             deleteOriginal = true;
         } else {
-            throw UsageError("unknown option " + a);
+            throw UsageError(lok_text::unknownOption(a));
         }
     }
-    if (files.empty()) throw UsageError("no FILE given");
+    if (files.empty()) throw UsageError(lok_text::kNoFile);
 
     bool anyEncrypt = false;
     for (auto& f : files) {
@@ -152,7 +126,7 @@ int processCommand(const Args& args) {
     int status = 0;
     for (const auto& r : results) {
         if (r.outcome != FileOutcome::Failed) continue;
-        std::fprintf(stderr, "lok: %s: %s\n", r.path.c_str(), r.message.c_str());
+        std::fprintf(stderr, lok_text::kFileFailure, r.path.c_str(), r.message.c_str());
         status = 1;
     }
     return status;

@@ -17,6 +17,7 @@
 #include "cipher/stream.h"
 #include "cli/options.h"
 #include "cli/terminal.h"
+#include "cli/texts.h"
 
 namespace qm {
 
@@ -25,8 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void cannotCreate(const std::string& path, int err) {
-    throw cipher::CipherError("Cannot create file \"" + cipher::absolutePath(path) + "\". " +
-                              std::strerror(err));
+    throw cipher::CipherError(lok_text::cannotCreate(cipher::absolutePath(path), std::strerror(err)));
 }
 
 // A private (0600) temporary file beside the output, removed unless kept.
@@ -129,10 +129,9 @@ void runSystems(const std::string& input, const std::string& output,
     // A pipe would hang the open; a device or a folder has no size to go by.
     struct stat st {};
     if (::stat(input.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        throw cipher::CipherError("Cannot open file \"" + cipher::absolutePath(input) +
-                                  "\". Not a regular file");
+        throw cipher::CipherError(lok_text::notARegularFile(cipher::absolutePath(input)));
     auto in = std::make_unique<cipher::FileStream>(input, cipher::FileMode::OpenRead);
-    if (order.empty()) note("no passphrase given: the output is a plain copy of the input");
+    if (order.empty()) note(lok_text::kPlainCopy);
     std::unique_ptr<TempFile> previous;  // the last step's result, input of this one
     for (std::size_t k = 0; k < std::max<std::size_t>(order.size(), 1); ++k) {
         auto next = std::make_unique<TempFile>(output);
@@ -142,9 +141,8 @@ void runSystems(const std::string& input, const std::string& output,
             const int n = order[k];
             auto layer = makeSystem(n);
             layer.setKeyFromPassphrase(passphrases[n]);
-            ProgressLine progress(std::string(encrypt ? "Encrypting" : "Decrypting") +
-                                  ": system " + std::to_string(n + 1) + " (" + kSystemNames[n] +
-                                  ")");
+            ProgressLine progress(
+                lok_text::layerProgress(encrypt, lok_text::systemLabel(n + 1, kSystemNames[n])));
             layer.setProgress([&](std::uint64_t done, std::uint64_t total) {
                 progress.update(done, total);
             });
@@ -155,8 +153,7 @@ void runSystems(const std::string& input, const std::string& output,
             // reports no size) would be left out without a word.
             char more;
             if (k == 0 && encrypt && in->read(&more, 1) != 0)
-                throw cipher::CipherError("The file \"" + cipher::absolutePath(input) +
-                                          "\" changed while it was being read.");
+                throw cipher::CipherError(lok_text::changedWhileRead(cipher::absolutePath(input)));
         }
         in.reset();
         previous.reset();

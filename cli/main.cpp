@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "cli/terminal.h"
+#include "cli/texts.h"
 
 using namespace qm;
 
@@ -26,21 +27,17 @@ struct Command {
 
 // One line per command.
 const Command kCommands[] = {
-    {"encrypt", encryptCommand, "encrypt a file through the enabled systems 1, 2, 3, 4"},
-    {"decrypt", decryptCommand, "decrypt a .lok file through the enabled systems 4, 3, 2, 1"},
-    {"kdf", kdfCommand, "print derived key bytes of a passphrase as hexadecimal"},
-    {"process", processCommand, "run files through the pipeline as a drop on the drop target does"},
-    {"settings", settingsCommand, "show, seal or unseal the settings file of Quillmark"},
+    {"encrypt", encryptCommand, lok_text::kEncryptSummary},
+    {"decrypt", decryptCommand, lok_text::kDecryptSummary},
+    {"kdf", kdfCommand, lok_text::kKdfSummary},
+    {"process", processCommand, lok_text::kProcessSummary},
+    {"settings", settingsCommand, lok_text::kSettingsSummary},
 };
 
 void printHelp(std::FILE* to) {
-    std::fprintf(to,
-                 "Usage: lok COMMAND [OPTION]... [ARGUMENT]...\n"
-                 "Encrypts files into .lok files and back, as Quillmark does.\n\nCommands:\n");
-    for (const Command& c : kCommands) std::fprintf(to, "  %-10s %s\n", c.name, c.summary);
-    std::fprintf(to,
-                 "\n  lok COMMAND --help    options of one command\n"
-                 "  lok --version         version\n");
+    std::fputs(lok_text::kUsageHead, to);
+    for (const Command& c : kCommands) std::fprintf(to, lok_text::kUsageCommandLine, c.name, c.summary);
+    std::fputs(lok_text::kUsageTail, to);
 }
 
 const Command* findCommand(const std::string& name) {
@@ -67,22 +64,22 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (first == "-V" || first == "--version") {
-        std::printf("lok (Quillmark) %s\n", QM_VERSION);
+        std::printf(lok_text::kVersion, QM_VERSION);
         return 0;
     }
     const Command* command = findCommand(first);
     if (!command) {
-        std::fprintf(stderr, "lok: unknown command \"%s\"\nTry 'lok --help'.\n", first.c_str());
+        std::fprintf(stderr, lok_text::kUnknownCommand, first.c_str());
         return 2;
     }
     try {
         return command->run(Args(argv + 2, argv + argc));
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "lok %s: %s\nTry 'lok %s --help'.\n", command->name, e.what(),
+        std::fprintf(stderr, lok_text::kUsageError, command->name, e.what(),
                      command->name);
         return 2;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "lok: %s\n", e.what());
+        std::fprintf(stderr, lok_text::kFailure, e.what());
         return 1;
     }
 }

@@ -9,6 +9,7 @@
 #include "cipher/codepage.h"
 #include "cipher/stream.h"
 #include "cli/terminal.h"
+#include "cli/texts.h"
 
 namespace qm {
 
@@ -23,7 +24,7 @@ bool takeValueOption(const std::vector<std::string>& args, std::size_t& i,
         return true;
     }
     if (a.empty() || (a != shortName && a != longName)) return false;
-    if (i + 1 >= args.size()) throw UsageError("option " + a + " needs a value");
+    if (i + 1 >= args.size()) throw UsageError(lok_text::needsValue(a));
     value = args[++i];
     return true;
 }
@@ -32,13 +33,12 @@ namespace {
 
 int systemNumber(const std::string& text, const std::string& option) {
     if (text.size() == 1 && text[0] >= '1' && text[0] <= '4') return text[0] - '1';
-    throw UsageError("option " + option + ": system \"" + text +
-                     "\" is not one of 1 (Blowfish), 2 (DES), 3 (Triple-DES), 4 (Rijndael)");
+    throw UsageError(lok_text::notASystem(option, text));
 }
 
 void checkUnused(const PassphraseSources& s, int n) {
     if (s.file[n] || s.ask[n])
-        throw UsageError("the passphrase of system " + std::to_string(n + 1) + " is given twice");
+        throw UsageError(lok_text::givenTwice(n + 1));
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ bool takePassphraseOption(const std::vector<std::string>& args, std::size_t& i,
     if (takeValueOption(args, i, "-p", "--passphrase-file", value)) {
         const auto eq = value.find('=');
         if (eq == std::string::npos || eq + 1 == value.size())
-            throw UsageError("option -p expects N=PATH, got \"" + value + "\"");
+            throw UsageError(lok_text::notSystemAndPath(value));
         const int n = systemNumber(value.substr(0, eq), "-p");
         checkUnused(sources, n);
         sources.file[n] = value.substr(eq + 1);
@@ -80,19 +80,19 @@ std::array<std::string, 4> loadPassphrases(const PassphraseSources& sources, boo
     std::array<std::string, 4> out;
     for (int n = 0; n < 4; ++n) {
         const std::string label =
-            "system " + std::to_string(n + 1) + " (" + kSystemNames[n] + ")";
+            lok_text::systemLabel(n + 1, kSystemNames[n]);
         if (sources.file[n]) {
             out[n] = readPassphraseFile(*sources.file[n]);
         } else if (sources.ask[n]) {
-            const std::string first = askPassphrase("Passphrase for " + label + ": ");
-            if (confirm && askPassphrase("Repeat the passphrase for " + label + ": ") != first)
-                throw std::runtime_error("The passphrases for " + label + " do not match");
+            const std::string first = askPassphrase(lok_text::askPassphrase(label));
+            if (confirm && askPassphrase(lok_text::askPassphraseAgain(label)) != first)
+                throw std::runtime_error(lok_text::passphrasesDiffer(label));
             out[n] = cipher::utf8ToWin1252(first);
         } else {
             continue;
         }
         if (out[n].empty())
-            note("the passphrase for " + label + " is empty; the system is skipped");
+            note(lok_text::emptyPassphrase(label));
     }
     return out;
 }

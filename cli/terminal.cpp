@@ -11,6 +11,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "cli/texts.h"
+
 namespace qm {
 
 namespace {
@@ -68,7 +70,7 @@ void unregisterTempFile(const std::string& path) {
 std::string askPassphrase(const std::string& prompt) {
     const int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        throw std::runtime_error("Cannot ask for a passphrase without a terminal; use -p N=PATH");
+        throw std::runtime_error(lok_text::kNoTerminal);
     // Echo goes off before the prompt shows, so nothing typed after it is lost.
     struct termios saved {};
     const bool isTty = ::tcgetattr(fd, &saved) == 0;
@@ -99,11 +101,11 @@ std::string askPassphrase(const std::string& prompt) {
     }
     writeAll(fd, "\n");
     ::close(fd);
-    if (!gotNewline && line.empty()) throw std::runtime_error("No passphrase was entered");
+    if (!gotNewline && line.empty()) throw std::runtime_error(lok_text::kNoPassphrase);
     return line;
 }
 
-void note(const std::string& text) { std::fprintf(stderr, "lok: %s\n", text.c_str()); }
+void note(const std::string& text) { std::fprintf(stderr, lok_text::kNote, text.c_str()); }
 
 ProgressLine::ProgressLine(std::string label)
     : label_(std::move(label)), enabled_(::isatty(STDERR_FILENO) == 1) {}

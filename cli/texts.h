@@ -1,0 +1,157 @@
+#pragma once
+// Every text lok shows, kept byte for byte in one place: help, usage errors,
+// failures, prompts and remarks. Scripts read them; change none by accident.
+
+#include <string>
+
+namespace qm::lok_text {
+
+// ---- lok --help ------------------------------------------------------------
+inline constexpr const char* kUsageHead =
+    "Usage: lok COMMAND [OPTION]... [ARGUMENT]...\n"
+    "Encrypts files into .lok files and back, as Quillmark does.\n\nCommands:\n";
+inline constexpr const char* kUsageCommandLine = "  %-10s %s\n";
+inline constexpr const char* kUsageTail =
+    "\n  lok COMMAND --help    options of one command\n"
+    "  lok --version         version\n";
+inline constexpr const char* kVersion = "lok (Quillmark) %s\n";
+
+inline constexpr const char* kEncryptSummary =
+    "encrypt a file through the enabled systems 1, 2, 3, 4";
+inline constexpr const char* kDecryptSummary =
+    "decrypt a .lok file through the enabled systems 4, 3, 2, 1";
+inline constexpr const char* kKdfSummary = "print derived key bytes of a passphrase as hexadecimal";
+inline constexpr const char* kProcessSummary =
+    "run files through the pipeline as a drop on the drop target does";
+inline constexpr const char* kSettingsSummary =
+    "show, seal or unseal the settings file of Quillmark";
+
+// ---- the commands' --help --------------------------------------------------
+inline constexpr const char* kEncryptHelp =
+    "Usage: lok encrypt [-p N=PATH]... [--ask N]... [--config DIR] [-o OUT] FILE\n"
+    "Encrypts FILE through the enabled systems in the order 1, 2, 3, 4.\n"
+    "\n"
+    "  -p, --passphrase-file N=PATH  passphrase of system N: the bytes of the file\n"
+    "                                at PATH, less one trailing line break\n"
+    "      --ask N                   ask for the passphrase of system N on the\n"
+    "                                terminal (twice, to confirm)\n"
+    "      --config DIR              the passphrases of the settings file in DIR;\n"
+    "                                -p and --ask replace single ones\n"
+    "  -o, --output OUT              write OUT instead of FILE.lok\n"
+    "  -h, --help                    show this help\n"
+    "\n"
+    "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 Rijndael (256-bit key).\n"
+    "A system without a passphrase is skipped. An existing output is replaced.\n";
+
+inline constexpr const char* kDecryptHelp =
+    "Usage: lok decrypt [-p N=PATH]... [--ask N]... [--config DIR] [-o OUT] FILE.lok\n"
+    "Decrypts FILE through the enabled systems in the order 4, 3, 2, 1.\n"
+    "\n"
+    "  -p, --passphrase-file N=PATH  passphrase of system N: the bytes of the file\n"
+    "                                at PATH, less one trailing line break\n"
+    "      --ask N                   ask for the passphrase of system N on the\n"
+    "                                terminal\n"
+    "      --config DIR              the passphrases of the settings file in DIR;\n"
+    "                                -p and --ask replace single ones\n"
+    "  -o, --output OUT              write OUT instead of FILE without its .lok\n"
+    "  -h, --help                    show this help\n"
+    "\n"
+    "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 Rijndael (256-bit key).\n"
+    "A system without a passphrase is skipped. An existing output is replaced.\n";
+
+inline constexpr const char* kProcessHelp =
+    "Usage: lok process [OPTION]... FILE...\n"
+    "Runs each FILE as a drop on the drop target does: a .lok file is decrypted\n"
+    "through the enabled systems 4, 3, 2, 1, any other file encrypted through\n"
+    "1, 2, 3, 4 into FILE.lok. The progress log goes to stdout, one line per log\n"
+    "line. An error ends the remaining files.\n"
+    "\n"
+    "  -p, --passphrase-file N=PATH  passphrase of system N: the bytes of the file\n"
+    "                                at PATH, less one trailing line break\n"
+    "      --ask N                   ask for the passphrase of system N on the\n"
+    "                                terminal\n"
+    "      --same-location           write each result next to its file (the\n"
+    "                                default without --new-location)\n"
+    "      --no-same-location        do not\n"
+    "      --new-location DIR        write each result into DIR instead (the answer\n"
+    "                                to every folder prompt); with --same-location\n"
+    "                                into both\n"
+    "      --new-location-cancel     ask for a new location, and cancel the prompt\n"
+    "      --delete-original         delete each file once its results are written\n"
+    "      --config DIR              the passphrases and output options of the\n"
+    "                                settings file in DIR; the options above\n"
+    "                                replace single ones\n"
+    "  -h, --help                    show this help\n"
+    "\n"
+    "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 Rijndael (256-bit key).\n"
+    "Exit status: 0 when every result was written, 1 after an error or when a\n"
+    "result could not be written everywhere asked for, 2 for a bad command line.\n";
+
+// ---- how lok ends ------------------------------------------------------------
+inline constexpr const char* kUnknownCommand = "lok: unknown command \"%s\"\nTry 'lok --help'.\n";
+inline constexpr const char* kUsageError = "lok %s: %s\nTry 'lok %s --help'.\n";
+inline constexpr const char* kFailure = "lok: %s\n";
+inline constexpr const char* kFileFailure = "lok: %s: %s\n";
+inline constexpr const char* kNote = "lok: %s\n";
+
+// ---- usage errors ------------------------------------------------------------
+inline std::string needsValue(const std::string& option) {
+    return "option " + option + " needs a value";
+}
+inline std::string notASystem(const std::string& option, const std::string& text) {
+    return "option " + option + ": system \"" + text +
+           "\" is not one of 1 (Blowfish), 2 (DES), 3 (Triple-DES), 4 (Rijndael)";
+}
+inline std::string givenTwice(int system) {
+    return "the passphrase of system " + std::to_string(system) + " is given twice";
+}
+inline std::string notSystemAndPath(const std::string& value) {
+    return "option -p expects N=PATH, got \"" + value + "\"";
+}
+inline std::string unknownOption(const std::string& option) { return "unknown option " + option; }
+inline constexpr const char* kNoFile = "no FILE given";
+inline constexpr const char* kOneFileOnly = "only one FILE may be given";
+inline std::string notALokName(const std::string& file) {
+    return "\"" + file + "\" does not end in .lok; name the output with -o";
+}
+inline constexpr const char* kNewLocationNeedsFolder = "--new-location needs a folder";
+
+// ---- passphrases ---------------------------------------------------------------
+// "system 1 (Blowfish)"
+inline std::string systemLabel(int system, const char* name) {
+    return "system " + std::to_string(system) + " (" + name + ")";
+}
+inline std::string askPassphrase(const std::string& label) {
+    return "Passphrase for " + label + ": ";
+}
+inline std::string askPassphraseAgain(const std::string& label) {
+    return "Repeat the passphrase for " + label + ": ";
+}
+inline std::string passphrasesDiffer(const std::string& label) {
+    return "The passphrases for " + label + " do not match";
+}
+inline std::string emptyPassphrase(const std::string& label) {
+    return "the passphrase for " + label + " is empty; the system is skipped";
+}
+inline constexpr const char* kNoTerminal =
+    "Cannot ask for a passphrase without a terminal; use -p N=PATH";
+inline constexpr const char* kNoPassphrase = "No passphrase was entered";
+
+// ---- the layers ----------------------------------------------------------------
+inline constexpr const char* kPlainCopy =
+    "no passphrase given: the output is a plain copy of the input";
+// "Encrypting: system 1 (Blowfish)"
+inline std::string layerProgress(bool encrypt, const std::string& label) {
+    return std::string(encrypt ? "Encrypting" : "Decrypting") + ": " + label;
+}
+inline std::string cannotCreate(const std::string& path, const std::string& why) {
+    return "Cannot create file \"" + path + "\". " + why;
+}
+inline std::string notARegularFile(const std::string& path) {
+    return "Cannot open file \"" + path + "\". Not a regular file";
+}
+inline std::string changedWhileRead(const std::string& path) {
+    return "The file \"" + path + "\" changed while it was being read.";
+}
+
+}  // namespace qm::lok_text
