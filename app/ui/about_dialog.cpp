@@ -9,20 +9,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/ui/window_texts.h"
 #include "shell/ui/desktop_resources.h"
 
 namespace qm {
 
-namespace {
-constexpr char kObjectName[] = "Form9";
-constexpr char kTitle[] = "About";
-constexpr char kProductName[] = "<b>Quill Mark Encryptor</b>";
-constexpr char kComments[] =
-    "Quillmark %1\n\nDrop files on the red square to encrypt them into .lok files, and drop .lok "
-    "files to decrypt them. Up to four cipher layers, each keyed from a passphrase of your own.";
-constexpr char kLink[] = "<a href=\"%1\">Read the manual</a>";
-constexpr char kOk[] = "OK";
-}  // namespace
+using namespace window_text;
 
 #ifndef QM_DOC_DIR
 #define QM_DOC_DIR "/usr/local/share/doc/Quillmark"
@@ -48,8 +40,8 @@ QString aboutLinkTarget() {
 }
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
-    setObjectName(QString::fromUtf8(kObjectName));
-    setWindowTitle(QString::fromUtf8(kTitle));
+    setObjectName(QString::fromUtf8(kAboutName));
+    setWindowTitle(QString::fromUtf8(kAboutTitle));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
@@ -59,11 +51,11 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     productName->setTextFormat(Qt::RichText);
     productName->setObjectName(QStringLiteral("ProductName"));
     auto* comments =
-        new QLabel(QString::fromUtf8(kComments).arg(QCoreApplication::applicationVersion()), this);
+        new QLabel(QString::fromUtf8(kAboutText).arg(QCoreApplication::applicationVersion()), this);
     comments->setObjectName(QStringLiteral("Comments"));
     comments->setWordWrap(true);
     comments->setFixedWidth(300);
-    auto* link = new QLabel(QString::fromUtf8(kLink).arg(aboutLinkTarget()), this);
+    auto* link = new QLabel(QString::fromUtf8(kManualLink).arg(aboutLinkTarget()), this);
     link->setObjectName(QStringLiteral("Link"));
     link->setTextFormat(Qt::RichText);
     link->setOpenExternalLinks(true);

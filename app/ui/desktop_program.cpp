@@ -11,6 +11,7 @@
 #include "app/ui/drop_target_window.h"
 #include "app/ui/file_admin_window.h"
 #include "app/ui/progress_window.h"
+#include "app/ui/window_texts.h"
 #include "settings/settings_dialogs.h"
 #include "settings/ui/settings_dialog_windows.h"
 #include "shell/single_instance.h"
@@ -92,8 +93,8 @@ void DesktopProgram::endOnSignal() {
     try {
         end_->endProgram();
     } catch (const std::exception& e) {
-        std::cerr << "quillmark: " << e.what() << "\n";
-        prompts_.messageBox(e.what(), kApplicationTitle, MsgIcon::Error, MsgButtons::Ok);
+        std::cerr << window_text::kRemark << e.what() << "\n";
+        prompts_.messageBox(e.what(), window_text::kApplicationTitle, MsgIcon::Error, MsgButtons::Ok);
     }
 }
 

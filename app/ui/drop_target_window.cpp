@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "app/ui/progress_window.h"
+#include "app/ui/window_texts.h"
 #include "shell/ui/desktop_resources.h"
 #include "shell/ui/drop_area.h"
 #include "shell/ui/tray_icon.h"
@@ -18,27 +19,9 @@
 
 namespace qm {
 
+using namespace window_text;
+
 namespace {
-// The names desktops and tests know the window and its parts by.
-constexpr char kObjectName[] = "Form1";
-constexpr char kPanelName[] = "Panel1";
-constexpr char kPictureName[] = "Image1";
-constexpr char kMenuName[] = "PopupMenu1";
-constexpr char kStartupTimerName[] = "Timer1";
-
-struct MenuItem {
-    const char* objectName;
-    const char* caption;
-};
-constexpr MenuItem kFileAdministration{"FileAdministration1", "File Administration"};
-constexpr MenuItem kProgramSettings{"ProgramSettings1", "Program Settings"};
-constexpr MenuItem kShowDropTarget{"ShowDropTarget1", "Show Drop Target"};
-constexpr MenuItem kHideDropTarget{"HideDropTarget1", "Hide Drop Target"};
-constexpr MenuItem kSecureProgram{"SecureProgram1", "Secure Program"};
-constexpr MenuItem kReleaseProgram{"ReleaseProgram1", "Release Program"};
-constexpr MenuItem kAbout{"About1", "About"};
-constexpr MenuItem kExitApplication{"ExitApplication1", "Exit Application"};
-
 // The start-up sequence runs this long after the window is made.
 constexpr int kStartupDelayMs = 50;
 // A drag the window manager carries out ends without telling us; the position
@@ -53,7 +36,7 @@ DropTargetWindow::DropTargetWindow(Prompts& prompts, PlacementStore& placementSt
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       pipeline_(state_.settings, prompts),
       prompts_(prompts) {
-    setObjectName(QString::fromUtf8(kObjectName));
+    setObjectName(QString::fromUtf8(kDropTargetName));
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setAttribute(Qt::WA_TranslucentBackground);
 
@@ -233,7 +216,7 @@ void DropTargetWindow::handOverFile(const std::string& path) {
     post(
         [this, path] {
             if (secureMode_) {
-                std::cerr << "quillmark: secure mode is on; not processing " << path << "\n";
+                std::cerr << kRemark << kRefusedInSecureMode << path << "\n";
                 return;
             }
             runDrop({path});

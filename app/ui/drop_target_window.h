@@ -30,9 +30,6 @@ class Prompts;
 class TrayIcon;
 class WindowPlacementTracker;
 
-// The title of the error display, and of the lock that keeps one copy running.
-inline constexpr const char* kApplicationTitle = "Quill Mark Encryptor";
-
 class DropTargetWindow : public QWidget {
     Q_OBJECT
 public:

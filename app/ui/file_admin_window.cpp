@@ -13,20 +13,13 @@
 #include <QStyle>
 #include <QTreeView>
 
+#include "app/ui/window_texts.h"
+
 namespace qm {
 
-namespace {
+using namespace window_text;
 
-// What the window shows and the name desktops know it by.
-constexpr char kObjectName[] = "Form6";
-constexpr char kTitle[] = "File Administration";
-constexpr char kDriveLabel[] = "Drive Selection";
-constexpr char kFolderLabel[] = "Directory Selection";
-constexpr char kPlainLabel[] = "Unencrypted Files";
-constexpr char kLokLabel[] = "Encrypted Files";
-constexpr char kEncrypt[] = "Encrypt Selected";
-constexpr char kDecrypt[] = "Decrypt Selected";
-constexpr char kFinished[] = "Finished";
+namespace {
 
 constexpr int kPathRole = Qt::UserRole + 1;
 constexpr int kFilledRole = Qt::UserRole + 2;
@@ -64,8 +57,8 @@ int selectedRow(QListWidget* list) {
 FileAdminWindow::FileAdminWindow(FilePipeline& pipeline, Prompts& prompts, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       logic_(pipeline, prompts) {
-    setObjectName(QString::fromUtf8(kObjectName));
-    setWindowTitle(QString::fromUtf8(kTitle));
+    setObjectName(QString::fromUtf8(kFileAdminName));
+    setWindowTitle(QString::fromUtf8(kFileAdminTitle));
     setFixedSize(665, 433);
 
     w_.driveLabel = makeLabel(kDriveLabel, this, 0, 0);
@@ -83,17 +76,17 @@ FileAdminWindow::FileAdminWindow(FilePipeline& pipeline, Prompts& prompts, QWidg
     w_.folders->setEditTriggers(QAbstractItemView::NoEditTriggers);
     w_.folders->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    w_.plainLabel = makeLabel(kPlainLabel, this, 0, 160);
+    w_.plainLabel = makeLabel(kPlainFilesLabel, this, 0, 160);
     w_.plainFiles = makeList(this, 0, 176, 193, 257);
-    w_.lokLabel = makeLabel(kLokLabel, this, 464, 160);
+    w_.lokLabel = makeLabel(kLokFilesLabel, this, 464, 160);
     w_.lokFiles = makeList(this, 464, 176, 193, 257);
 
     // Arrows point from the list a file leaves towards the list it joins.
     w_.encryptButton = new QPushButton(style()->standardIcon(QStyle::SP_ArrowRight),
-                                       QString::fromUtf8(kEncrypt), this);
+                                       QString::fromUtf8(kEncryptSelected), this);
     w_.encryptButton->setGeometry(200, 176, 121, 25);
     w_.decryptButton = new QPushButton(style()->standardIcon(QStyle::SP_ArrowLeft),
-                                       QString::fromUtf8(kDecrypt), this);
+                                       QString::fromUtf8(kDecryptSelected), this);
     w_.decryptButton->setGeometry(336, 176, 121, 25);
     w_.decryptButton->setLayoutDirection(Qt::RightToLeft);  // glyph right of the caption
     for (auto* b : {w_.encryptButton, w_.decryptButton}) b->setAutoDefault(false);

@@ -14,11 +14,12 @@
 #include "app/session_environment.h"
 #include "app/startup_sequence.h"
 #include "app/ui/desktop_program.h"
-#include "app/ui/drop_target_window.h"
+#include "app/ui/window_texts.h"
 #include "shell/single_instance.h"
 #include "shell/ui/desktop_resources.h"
 
 using namespace qm;
+using namespace qm::window_text;
 
 namespace {
 
@@ -36,41 +37,21 @@ bool becomeFirstCopy(SingleInstance& guard, const std::vector<std::string>& args
     for (;;) {
         if (guard.acquire()) {
             if (guard.listen() < 0)
-                std::cerr << "quillmark: later starts cannot hand files over: " << guard.lastError()
-                          << "\n";
+                std::cerr << kRemark << kNoHandOver << guard.lastError() << "\n";
             return true;
         }
         if (!guard.anotherCopyRuns()) {
-            std::cerr << "quillmark: " << guard.lastError() << "\n";
+            std::cerr << kRemark << guard.lastError() << "\n";
             std::exit(EXIT_FAILURE);
         }
         if (!file) return false;  // nothing to hand over: leave the first copy alone
         if (guard.handOver(*file)) return false;
         if (std::chrono::steady_clock::now() > giveUp) {
-            std::cerr << "quillmark: the running copy did not take " << *file << "\n";
+            std::cerr << kRemark << kNotTaken << *file << "\n";
             std::exit(EXIT_FAILURE);
         }
     }
 }
-
-constexpr const char* kHelp =
-    "Usage: quillmark [FILE]\n"
-    "Encrypts files into .lok files and back: a drop target and a tray menu.\n"
-    "\n"
-    "Without FILE, Quillmark starts hidden in the tray; a second start while it\n"
-    "runs ends at once. With FILE, a .lok file is decrypted and any other file\n"
-    "encrypted into FILE.lok, with the stored passphrases and output options;\n"
-    "then the program ends. While Quillmark runs, a later start hands FILE to\n"
-    "the running copy, which processes it as a drop.\n"
-    "\n"
-    "  /minimized     the tray's switch, in any position and letter case; never\n"
-    "                 taken as FILE\n"
-    "  -h, --help     show this help\n"
-    "  -V, --version  show the version\n"
-    "\n"
-    "Environment: QUILLMARK_CONFIG_DIR (the settings folder),\n"
-    "QUILLMARK_SETTINGS_PASSPHRASE (the passphrase the settings file is sealed\n"
-    "under), QT_QPA_PLATFORM (the Qt platform: xcb, wayland, offscreen, ...).\n";
 
 // Answered before the lock and before Qt, so they work without a display and
 // while another copy runs. -1: neither was asked for.
@@ -82,7 +63,7 @@ int answerInfoOption(int argc, char** argv) {
             return EXIT_SUCCESS;
         }
         if (a == "-V" || a == "--version") {
-            std::cout << "quillmark (Quillmark) " << QM_VERSION << "\n";
+            std::cout << kVersion << QM_VERSION << "\n";
             return EXIT_SUCCESS;
         }
     }

@@ -6,30 +6,28 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "app/ui/window_texts.h"
+
 namespace qm {
 
-namespace {
-// The window's title, and the object names desktops and tests know its parts by.
-constexpr char kTitle[] = "Dropped File Processing";
-constexpr char kObjectName[] = "Form7";
-constexpr char kLogName[] = "Memo1";
-constexpr char kProgressBarName[] = "ProgressBar1";
+using namespace window_text;
 
+namespace {
 constexpr int kBarDelayMs = 400;  // a file quicker than this shows no bar
 constexpr int kPumpMs = 30;       // how often a running file lets events through
 constexpr int kBarSteps = 1000;
 }  // namespace
 
 ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setObjectName(QString::fromUtf8(kObjectName));
-    setWindowTitle(QString::fromUtf8(kTitle));
+    setObjectName(QString::fromUtf8(kProgressName));
+    setWindowTitle(QString::fromUtf8(kProgressTitle));
     // Fixed single border, no title-bar buttons: the window is the program's,
     // not the user's, to close.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
 
     log_ = new QPlainTextEdit(this);
-    log_->setObjectName(QString::fromUtf8(kLogName));
+    log_->setObjectName(QString::fromUtf8(kProgressLogName));
     log_->setReadOnly(true);
     log_->setFixedSize(673, 201);
     log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -102,10 +102,18 @@ TEST_F(FileAdminWindowTest, ControlsAtTheirPlaces) {
         const QRect g = p.widget->geometry();
         SCOPED_TRACE(p.widget->metaObject()->className() + std::string(" ") + p.text);
         EXPECT_EQ(g.topLeft(), p.rect.topLeft());
-        if (p.rect.width()) EXPECT_EQ(g.width(), p.rect.width());
-        if (p.rect.height()) EXPECT_EQ(g.height(), p.rect.height());
-        if (auto* label = qobject_cast<QLabel*>(p.widget)) EXPECT_EQ(label->text(), p.text);
-        if (auto* button = qobject_cast<QPushButton*>(p.widget)) EXPECT_EQ(button->text(), p.text);
+        if (p.rect.width()) {
+            EXPECT_EQ(g.width(), p.rect.width());
+        }
+        if (p.rect.height()) {
+            EXPECT_EQ(g.height(), p.rect.height());
+        }
+        if (auto* label = qobject_cast<QLabel*>(p.widget)) {
+            EXPECT_EQ(label->text(), p.text);
+        }
+        if (auto* button = qobject_cast<QPushButton*>(p.widget)) {
+            EXPECT_EQ(button->text(), p.text);
+        }
     }
     EXPECT_FALSE(ui.encryptButton->icon().isNull());
     EXPECT_FALSE(ui.decryptButton->icon().isNull());
@@ -125,7 +133,7 @@ TEST_F(FileAdminWindowTest, ListsFollowTheChosenFolder) {
     EXPECT_EQ(ui.drives->itemText(0), "/");
 
     // Choosing a folder in the tree re-reads the lists.
-    WriteFile(dir / "sub/inner.lok", "i");
+    writeFile(dir / "sub/inner.lok", "i");
     const QModelIndex sub = window.folderIndex(QString::fromStdString(dir / "sub"));
     ASSERT_TRUE(sub.isValid());
     EXPECT_EQ(sub.data().toString(), "sub");
@@ -139,8 +147,8 @@ TEST_F(FileAdminWindowTest, ListsFollowTheChosenFolder) {
 
 TEST_F(FileAdminWindowTest, EncryptSelectedWritesBesideItAndRelists) {
     SetPhrases("one", "", "", "four");
-    WriteFile(dir / "a.txt", Pattern(100));
-    WriteFile(dir / "a.txt.lok", "stale");
+    writeFile(dir / "a.txt", bytePattern(100));
+    writeFile(dir / "a.txt.lok", "stale");
     window.logic().refresh();
 
     Select(ui.plainFiles, "a.txt");
@@ -151,7 +159,7 @@ TEST_F(FileAdminWindowTest, EncryptSelectedWritesBesideItAndRelists) {
                      "Encryption System 3 Not Set. Skipping.", "Encryption System 4 Complete.",
                      "Encrypted file copied to current location :", dir.path() + "/",
                      "Original File NOT Deleted", "Encryption Complete."}));
-    EXPECT_EQ(ReadFile(dir / "a.txt.lok").size(), 112u);  // 100 -> 104 -> 112
+    EXPECT_EQ(readFile(dir / "a.txt.lok").size(), 112u);  // 100 -> 104 -> 112
     EXPECT_EQ(Items(ui.plainFiles), Lines{"a.txt"});
     EXPECT_EQ(Items(ui.lokFiles), Lines{"a.txt.lok"});
     EXPECT_TRUE(prompts.calls.empty());
@@ -165,8 +173,8 @@ TEST_F(FileAdminWindowTest, EncryptSelectedWritesBesideItAndRelists) {
 }
 
 TEST_F(FileAdminWindowTest, DecryptIntoANewLocationWithTheControlsOffMeanwhile) {
-    const std::string plain = Pattern(1000);
-    WriteFile(dir / "a.txt", plain);
+    const std::string plain = bytePattern(1000);
+    writeFile(dir / "a.txt", plain);
     SetPhrases("", "two", "three", "");
     settings.sameLocation = false;
     settings.newLocation = true;
@@ -175,14 +183,14 @@ TEST_F(FileAdminWindowTest, DecryptIntoANewLocationWithTheControlsOffMeanwhile) 
     window.logic().refresh();
     Select(ui.plainFiles, "a.txt");
     ui.encryptButton->click();
-    ASSERT_TRUE(Exists(out / "a.txt.lok"));
+    ASSERT_TRUE(pathExists(out / "a.txt.lok"));
     ::rename((out / "a.txt.lok").c_str(), (dir / "a.txt.lok").c_str());
     ::unlink((dir / "a.txt").c_str());
     window.logic().refresh();
 
     Select(ui.lokFiles, "a.txt.lok");
     ui.decryptButton->click();
-    EXPECT_EQ(ReadFile(out / "new/a.txt"), plain);
+    EXPECT_EQ(readFile(out / "new/a.txt"), plain);
     EXPECT_EQ(ShownLines(ui.log),
               (Lines{"File Selected For Decryption", dir / "a.txt.lok", "Preparing file for Decryption",
                      "Decryption System 1 Not Set. Skipping.", "Decryption System 2 Complete.",
@@ -204,7 +212,7 @@ TEST_F(FileAdminWindowTest, DecryptIntoANewLocationWithTheControlsOffMeanwhile) 
 }
 
 TEST_F(FileAdminWindowTest, CancelledPromptKeepsTheInput) {
-    WriteFile(dir / "a.txt", "keep me");
+    writeFile(dir / "a.txt", "keep me");
     settings.sameLocation = false;
     settings.newLocation = true;
     settings.deleteOriginal = true;
@@ -212,15 +220,15 @@ TEST_F(FileAdminWindowTest, CancelledPromptKeepsTheInput) {
     window.logic().refresh();
     Select(ui.plainFiles, "a.txt");
     ui.encryptButton->click();
-    EXPECT_EQ(dir.List(), Lines{"a.txt"});
+    EXPECT_EQ(dir.list(), Lines{"a.txt"});
     EXPECT_EQ(Items(ui.plainFiles), Lines{"a.txt"});
     EXPECT_TRUE(ui.encryptButton->isEnabled());
     EXPECT_EQ(ShownLines(ui.log).back(), "Encryption Complete.");
 }
 
 TEST_F(FileAdminWindowTest, ButtonsWithoutASelectionChangeNothing) {
-    WriteFile(dir / "a.txt", "a");
-    WriteFile(dir / "b.lok", "b");
+    writeFile(dir / "a.txt", "a");
+    writeFile(dir / "b.lok", "b");
     settings.newLocation = true;
     window.logic().refresh();
     window.logic().log().add("last operation");
@@ -232,7 +240,7 @@ TEST_F(FileAdminWindowTest, ButtonsWithoutASelectionChangeNothing) {
     ui.encryptButton->click();
     EXPECT_EQ(ShownLines(ui.log), Lines{"last operation"});
     EXPECT_TRUE(prompts.calls.empty());
-    EXPECT_EQ(dir.List(), (Lines{"a.txt", "b.lok"}));
+    EXPECT_EQ(dir.list(), (Lines{"a.txt", "b.lok"}));
 }
 
 TEST_F(FileAdminWindowTest, FinishedHidesTheWindow) {

@@ -1,0 +1,86 @@
+#pragma once
+// What the desktop program shows and the names desktops and tests know its
+// windows by, kept byte for byte in one place. The object names are the ones
+// the windows have always had ("Form1", "Memo1", ...): they are data here.
+
+namespace qm::window_text {
+
+// The title of the drop window and of the error display, and the name of the
+// lock that keeps one copy running.
+inline constexpr const char* kApplicationTitle = "Quill Mark Encryptor";
+
+// ---- quillmark --help and its remarks on stderr ----------------------------------
+inline constexpr const char* kHelp =
+    "Usage: quillmark [FILE]\n"
+    "Encrypts files into .lok files and back: a drop target and a tray menu.\n"
+    "\n"
+    "Without FILE, Quillmark starts hidden in the tray; a second start while it\n"
+    "runs ends at once. With FILE, a .lok file is decrypted and any other file\n"
+    "encrypted into FILE.lok, with the stored passphrases and output options;\n"
+    "then the program ends. While Quillmark runs, a later start hands FILE to\n"
+    "the running copy, which processes it as a drop.\n"
+    "\n"
+    "  /minimized     the tray's switch, in any position and letter case; never\n"
+    "                 taken as FILE\n"
+    "  -h, --help     show this help\n"
+    "  -V, --version  show the version\n"
+    "\n"
+    "Environment: QUILLMARK_CONFIG_DIR (the settings folder),\n"
+    "QUILLMARK_SETTINGS_PASSPHRASE (the passphrase the settings file is sealed\n"
+    "under), QT_QPA_PLATFORM (the Qt platform: xcb, wayland, offscreen, ...).\n";
+inline constexpr const char* kVersion = "quillmark (Quillmark) ";
+inline constexpr const char* kRemark = "quillmark: ";
+inline constexpr const char* kNoHandOver = "later starts cannot hand files over: ";
+inline constexpr const char* kNotTaken = "the running copy did not take ";
+inline constexpr const char* kRefusedInSecureMode = "secure mode is on; not processing ";
+
+// ---- the drop window and its menu ------------------------------------------------
+inline constexpr const char* kDropTargetName = "Form1";
+inline constexpr const char* kPanelName = "Panel1";
+inline constexpr const char* kPictureName = "Image1";
+inline constexpr const char* kMenuName = "PopupMenu1";
+inline constexpr const char* kStartupTimerName = "Timer1";
+
+struct MenuItem {
+    const char* objectName;
+    const char* caption;
+};
+inline constexpr MenuItem kFileAdministration{"FileAdministration1", "File Administration"};
+inline constexpr MenuItem kProgramSettings{"ProgramSettings1", "Program Settings"};
+inline constexpr MenuItem kShowDropTarget{"ShowDropTarget1", "Show Drop Target"};
+inline constexpr MenuItem kHideDropTarget{"HideDropTarget1", "Hide Drop Target"};
+inline constexpr MenuItem kSecureProgram{"SecureProgram1", "Secure Program"};
+inline constexpr MenuItem kReleaseProgram{"ReleaseProgram1", "Release Program"};
+inline constexpr MenuItem kAbout{"About1", "About"};
+inline constexpr MenuItem kExitApplication{"ExitApplication1", "Exit Application"};
+
+// ---- "Dropped File Processing" ---------------------------------------------------
+inline constexpr const char* kProgressTitle = "Dropped File Processing";
+inline constexpr const char* kProgressName = "Form7";
+inline constexpr const char* kProgressLogName = "Memo1";
+inline constexpr const char* kProgressBarName = "ProgressBar1";
+
+// ---- "File Administration" -------------------------------------------------------
+inline constexpr const char* kFileAdminName = "Form6";
+inline constexpr const char* kFileAdminTitle = "File Administration";
+inline constexpr const char* kDriveLabel = "Drive Selection";
+inline constexpr const char* kFolderLabel = "Directory Selection";
+inline constexpr const char* kPlainFilesLabel = "Unencrypted Files";
+inline constexpr const char* kLokFilesLabel = "Encrypted Files";
+inline constexpr const char* kEncryptSelected = "Encrypt Selected";
+inline constexpr const char* kDecryptSelected = "Decrypt Selected";
+inline constexpr const char* kFinished = "Finished";
+
+// ---- "About" ---------------------------------------------------------------------
+inline constexpr const char* kAboutName = "Form9";
+inline constexpr const char* kAboutTitle = "About";
+inline constexpr const char* kProductName = "<b>Quill Mark Encryptor</b>";
+// %1: the version.
+inline constexpr const char* kAboutText =
+    "Quillmark %1\n\nDrop files on the red square to encrypt them into .lok files, and drop .lok "
+    "files to decrypt them. Up to four cipher layers, each keyed from a passphrase of your own.";
+// %1: where the manual is.
+inline constexpr const char* kManualLink = "<a href=\"%1\">Read the manual</a>";
+inline constexpr const char* kOk = "OK";
+
+}  // namespace qm::window_text
