@@ -32,7 +32,7 @@ TEST(LokLarge, FileOverFourGiBRoundTrips) {
             ASSERT_EQ(::pwrite(fd, text, std::strlen(text), off_t(at)), ssize_t(std::strlen(text)));
         ::close(fd);
     }
-    WriteFile(dir / "p", "large");
+    writeFile(dir / "p", "large");
     const LokResult enc = RunLok({"encrypt", "-p", "1=p", "big"}, dir.path());
     ASSERT_EQ(enc.status, 0) << enc.err;
     EXPECT_EQ(fs::file_size(dir / "big.lok"), (kSize / 8 + 1) * 8);

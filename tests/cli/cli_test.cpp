@@ -36,7 +36,7 @@ std::vector<std::string> PassArgs(const ScratchDir& dir, unsigned systems) {
     for (int n = 1; n <= 4; ++n) {
         if (!(systems >> (n - 1) & 1)) continue;
         const std::string name = "pass" + std::to_string(n);
-        WriteFile(dir / name, "phrase " + std::to_string(n * 7) + "\n");
+        writeFile(dir / name, "phrase " + std::to_string(n * 7) + "\n");
         args.push_back("-p");
         args.push_back(std::to_string(n) + "=" + name);
     }
@@ -62,18 +62,18 @@ TEST(LokRoundTrip, EverySubsetOfSystemsAndSizesFromEmptyToSeveralMiB) {
         for (const std::size_t n : sizes) {
             SCOPED_TRACE("systems mask " + std::to_string(systems) + ", size " + std::to_string(n));
             const std::string plain = RandomText(n, unsigned(n + systems));
-            WriteFile(dir / "data.bin", plain);
+            writeFile(dir / "data.bin", plain);
             const LokResult enc = RunLok(Concat({"encrypt"}, Concat(pass, {"data.bin"})), dir.path());
             ASSERT_EQ(enc.status, 0) << enc.err;
             ASSERT_EQ(fs::file_size(dir / "data.bin.lok"), LayeredSize(n, systems));
             if (systems != 0) {
-                EXPECT_NE(ReadFile(dir / "data.bin.lok"), plain);
+                EXPECT_NE(readFile(dir / "data.bin.lok"), plain);
             }
             fs::remove(dir / "data.bin");
 
             const LokResult dec = RunLok(Concat({"decrypt"}, Concat(pass, {"data.bin.lok"})), dir.path());
             ASSERT_EQ(dec.status, 0) << dec.err;
-            ASSERT_TRUE(ReadFile(dir / "data.bin") == plain);
+            ASSERT_TRUE(readFile(dir / "data.bin") == plain);
             fs::remove(dir / "data.bin.lok");
         }
     }
@@ -91,15 +91,15 @@ TEST(LokRoundTrip, OutputMatchesTheComponentsLayerForLayer) {
         for (int n = 1; n <= 4; ++n) {
             const Bytes pass = g.bytes("Passphrase" + std::to_string(n));
             if (pass.empty()) continue;
-            WriteFile(dir / ("p" + std::to_string(n)), std::string(pass.begin(), pass.end()));
+            writeFile(dir / ("p" + std::to_string(n)), std::string(pass.begin(), pass.end()));
             args.insert(args.end(), {"-p", std::to_string(n) + "=p" + std::to_string(n)});
         }
         const Bytes in = g.bytes("In");
-        WriteFile(dir / "in", std::string(in.begin(), in.end()));
+        writeFile(dir / "in", std::string(in.begin(), in.end()));
         args.push_back("in");
         const LokResult r = RunLok(args, dir.path());
         ASSERT_EQ(r.status, 0) << r.err;
-        const std::string out = ReadFile(dir / "out.lok");
+        const std::string out = readFile(dir / "out.lok");
         EXPECT_EQ(toHex(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()), g.get("Out"));
         for (int n = 1; n <= 4; ++n) fs::remove(dir / ("p" + std::to_string(n)));
     }
@@ -107,9 +107,9 @@ TEST(LokRoundTrip, OutputMatchesTheComponentsLayerForLayer) {
 
 TEST(LokFiles, OutputNamesAndAtomicReplacement) {
     ScratchDir dir("lok_names");
-    WriteFile(dir / "p", "key");
-    WriteFile(dir / "REPORT", "report text");
-    WriteFile(dir / "REPORT.LOK", "old contents, replaced");
+    writeFile(dir / "p", "key");
+    writeFile(dir / "REPORT", "report text");
+    writeFile(dir / "REPORT.LOK", "old contents, replaced");
     ASSERT_EQ(RunLok({"encrypt", "-p", "4=p", "-o", "REPORT.LOK", "REPORT"}, dir.path()).status, 0);
     EXPECT_EQ(fs::file_size(dir / "REPORT.LOK"), 16u);
     struct stat st {};
@@ -118,27 +118,27 @@ TEST(LokFiles, OutputNamesAndAtomicReplacement) {
 
     fs::remove(dir / "REPORT");
     ASSERT_EQ(RunLok({"decrypt", "--passphrase-file=4=p", "REPORT.LOK"}, dir.path()).status, 0);
-    EXPECT_EQ(ReadFile(dir / "REPORT"), "report text");
+    EXPECT_EQ(readFile(dir / "REPORT"), "report text");
 
     // A failed decryption leaves an existing output as it was and no stray files.
-    WriteFile(dir / "wrong", "not the key");
+    writeFile(dir / "wrong", "not the key");
     const LokResult r = RunLok({"decrypt", "-p", "4=wrong", "REPORT.LOK"}, dir.path());
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.err, HasSubstr("Invalid file format"));
-    EXPECT_EQ(ReadFile(dir / "REPORT"), "report text");
+    EXPECT_EQ(readFile(dir / "REPORT"), "report text");
     EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"REPORT", "REPORT.LOK", "p", "wrong"}));
 
     // Output onto the input itself goes through the temporary file safely.
     ASSERT_EQ(RunLok({"encrypt", "-p", "1=p", "-o", "REPORT", "REPORT"}, dir.path()).status, 0);
     ASSERT_EQ(RunLok({"decrypt", "-p", "1=p", "-o", "REPORT", "REPORT"}, dir.path()).status, 0);
-    EXPECT_EQ(ReadFile(dir / "REPORT"), "report text");
+    EXPECT_EQ(readFile(dir / "REPORT"), "report text");
 }
 
 TEST(LokFiles, FailuresExitOneWithTheProgramsTextsAndLeaveNothing) {
     ScratchDir dir("lok_failures");
-    WriteFile(dir / "p", "key");
-    WriteFile(dir / "empty.lok", "");
-    WriteFile(dir / "in", "data");
+    writeFile(dir / "p", "key");
+    writeFile(dir / "empty.lok", "");
+    writeFile(dir / "in", "data");
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -163,8 +163,8 @@ TEST(LokFiles, FailuresExitOneWithTheProgramsTextsAndLeaveNothing) {
 
 TEST(LokUsage, BadCommandLinesExitTwoHelpAndVersionExitZero) {
     ScratchDir dir("lok_usage");
-    WriteFile(dir / "a.txt", "x");
-    WriteFile(dir / "p", "x");
+    writeFile(dir / "a.txt", "x");
+    writeFile(dir / "p", "x");
     const std::vector<std::vector<std::string>> bad = {
         {},
         {"frobnicate"},
@@ -209,25 +209,25 @@ TEST(LokPassphrases, FilesLoseExactlyOneTrailingLineBreak) {
                           Case{"abc\n\n", "abc\n"}, Case{"abc\r", "abc\r"},
                           Case{"\n", ""}, Case{std::string("a\0b", 3), std::string("a\0b", 3)},
                           Case{"\xe9t\xe9\n", "\xe9t\xe9"}}) {
-        WriteFile(dir / "p", c.file);
+        writeFile(dir / "p", c.file);
         const LokResult r = RunLok({"kdf", "--length", "32", "-p", "p"}, dir.path());
         ASSERT_EQ(r.status, 0) << r.err;
         const auto key = cipher::deriveKey(c.passphrase, 32);
         EXPECT_EQ(r.out, toHex(key) + "\n") << ::testing::PrintToString(c.file);
     }
-    WriteFile(dir / "p", "abc");
+    writeFile(dir / "p", "abc");
     EXPECT_EQ(RunLok({"kdf", "-l", "16", "-p", "p"}, dir.path()).out,
               "2aa17baa76a4c4cd4b73a5f934b4cc1a\n");
     EXPECT_EQ(RunLok({"kdf", "-l", "1000", "-p", "p"}, dir.path()).out.size(), 513u);
     EXPECT_EQ(RunLok({"kdf", "-l", "0", "-p", "p"}, dir.path()).out, "\n");
 
     // An empty passphrase skips its system, as the desktop program does.
-    WriteFile(dir / "empty", "\n");
-    WriteFile(dir / "in", "plain");
+    writeFile(dir / "empty", "\n");
+    writeFile(dir / "in", "plain");
     const LokResult r = RunLok({"encrypt", "-p", "1=empty", "in"}, dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_THAT(r.err, HasSubstr("system 1 (Blowfish) is empty"));
-    EXPECT_EQ(ReadFile(dir / "in.lok"), "plain");
+    EXPECT_EQ(readFile(dir / "in.lok"), "plain");
 }
 
 // Runs lok on a pseudo-terminal, typing `input`; returns exit status and the
@@ -273,7 +273,7 @@ std::pair<int, std::string> RunOnTerminal(const std::vector<std::string>& args,
 
 TEST(LokPassphrases, AskReadsTheTerminalWithoutEchoAndConfirmsWhenEncrypting) {
     ScratchDir dir("lok_ask");
-    WriteFile(dir / "in", "secret data");
+    writeFile(dir / "in", "secret data");
     // Typed text becomes Windows-1252 bytes: "é" is the single byte E9.
     const auto [status, shown] =
         RunOnTerminal({"encrypt", "--ask", "2", "in"}, dir.path(), "caf\u00e9\ncaf\u00e9\n");
@@ -281,9 +281,9 @@ TEST(LokPassphrases, AskReadsTheTerminalWithoutEchoAndConfirmsWhenEncrypting) {
     EXPECT_THAT(shown, HasSubstr("Passphrase for system 2 (DES): "));
     EXPECT_THAT(shown, HasSubstr("Repeat the passphrase for system 2 (DES): "));
     EXPECT_THAT(shown, ::testing::Not(HasSubstr("caf")));
-    WriteFile(dir / "p", "caf\xe9");
+    writeFile(dir / "p", "caf\xe9");
     ASSERT_EQ(RunLok({"decrypt", "-p", "2=p", "-o", "back", "in.lok"}, dir.path()).status, 0);
-    EXPECT_EQ(ReadFile(dir / "back"), "secret data");
+    EXPECT_EQ(readFile(dir / "back"), "secret data");
 
     const auto [mismatch, text] =
         RunOnTerminal({"encrypt", "--ask", "1", "-o", "x.lok", "in"}, dir.path(), "one\ntwo\n");
@@ -303,7 +303,7 @@ namespace {
 
 TEST(LokFiles, InterruptedRunRemovesItsTemporaryFiles) {
     ScratchDir dir("lok_signal");
-    WriteFile(dir / "p", "key");
+    writeFile(dir / "p", "key");
     {
         std::ofstream big(dir / "big", std::ios::binary);
         big.seekp((256 << 20) - 1);

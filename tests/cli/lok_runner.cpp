@@ -44,8 +44,8 @@ LokResult RunLok(const std::vector<std::string>& args, const fs::path& cwd) {
     }
     LokResult r;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = ReadFile(out);
-    r.err = ReadFile(err);
+    r.out = readFile(out);
+    r.err = readFile(err);
     fs::remove_all(capture);
     return r;
 }
@@ -61,12 +61,12 @@ ScratchDir::~ScratchDir() {
     fs::remove_all(path_, ec);
 }
 
-void WriteFile(const fs::path& p, const std::string& bytes) {
+void writeFile(const fs::path& p, const std::string& bytes) {
     std::ofstream f(p, std::ios::binary | std::ios::trunc);
     f.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-std::string ReadFile(const fs::path& p) {
+std::string readFile(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(f)), {});
 }

@@ -26,8 +26,8 @@ private:
     std::filesystem::path path_;
 };
 
-void WriteFile(const std::filesystem::path& p, const std::string& bytes);
-std::string ReadFile(const std::filesystem::path& p);
+void writeFile(const std::filesystem::path& p, const std::string& bytes);
+std::string readFile(const std::filesystem::path& p);
 // Names in a folder, sorted; shows stray temporary files.
 std::vector<std::string> ListDir(const std::filesystem::path& dir);
 

@@ -40,7 +40,7 @@ private:
 class StoredPasswordTest : public DialogsTest {
 protected:
     // The plain settings, which the working copy holds after an unseal.
-    std::string PlainSettings() const { return ReadFile(dir / "quillmark.cfg"); }
+    std::string PlainSettings() const { return readFile(dir / "quillmark.cfg"); }
 
     bool Check(Start& start, const std::string& entry, bool right) {
         prompts.enter(entry);
@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(StoredPasswordTest, AClearTextPasswordOfAnOlderFileWorksAndIsHashedAtTheNextSeal) {
-    WriteFile(dir / "quillmark.ini",
+    writeFile(dir / "quillmark.ini",
               "[Set]\r\nmp.Caption=old secret\r\nstartpass.Checked=True\r\n"
               "reqpass.Checked=True\r\nfirstrun.Checked=False\r\n");
     {

@@ -69,7 +69,7 @@ TEST_F(FileAdminCore, FolderChangeRereadsAndMovesTheCurrentFolder) {
     EXPECT_EQ(std::string(cwd), dir.path());
 
     // Showing the lists again does not re-read; an update does.
-    WriteFile(dir / "new.txt", "n");
+    writeFile(dir / "new.txt", "n");
     EXPECT_EQ(admin.plainFiles().size(), 5u);
     admin.refresh();
     EXPECT_EQ(admin.plainFiles().size(), 6u);
@@ -84,7 +84,7 @@ TEST_F(FileAdminCore, RunsAsTheFileAdministrationCallerWithoutTheDropWindowsHook
     admin.onProgress = [&](std::uint64_t, std::uint64_t) {
         enabledDuringRun.push_back(admin.controlsEnabled());
     };
-    WriteFile(dir / "a.txt", Pattern(100));
+    writeFile(dir / "a.txt", bytePattern(100));
     admin.setFolder(dir.path());
     Select("a.txt");
     admin.encryptSelected();
@@ -111,8 +111,8 @@ TEST_F(FileAdminCore, FailedFileIsShownAndTheWindowStaysUsable) {
     // An empty .lok file is no cipher output at all; the file that vanished
     // after listing cannot be opened.
     SetPhrases("one", "", "", "");
-    WriteFile(dir / "empty.lok", "");
-    WriteFile(dir / "gone.txt", "g");
+    writeFile(dir / "empty.lok", "");
+    writeFile(dir / "gone.txt", "g");
     admin.setFolder(dir.path());
     prompts.answer(MsgResult::Ok).answer(MsgResult::Ok);
 
@@ -131,14 +131,14 @@ TEST_F(FileAdminCore, FailedFileIsShownAndTheWindowStaysUsable) {
     EXPECT_TRUE(admin.controlsEnabled());
     EXPECT_EQ(admin.plainFiles(), Lines{});
     EXPECT_EQ(admin.lokFiles(), Lines{"empty.lok"});
-    EXPECT_EQ(dir.List(), Lines{"empty.lok"});
+    EXPECT_EQ(dir.list(), Lines{"empty.lok"});
     // The log keeps what was written before the error.
     EXPECT_EQ(admin.log().lines(), (Lines{"File Selected For Encryption", dir / "gone.txt"}));
 }
 
 TEST_F(FileAdminCore, ClickDuringAnotherRunChangesNothing) {
-    WriteFile(dir / "a.txt", "a");
-    WriteFile(dir / "b.txt", "b");
+    writeFile(dir / "a.txt", "a");
+    writeFile(dir / "b.txt", "b");
     admin.setFolder(dir.path());
     Select("b.txt");
     admin.log().add("earlier");
@@ -161,7 +161,7 @@ TEST_F(FileAdminCore, ClickDuringAnotherRunChangesNothing) {
     EXPECT_EQ(prompts.calls[0].text, PipelineBusy().what());
     EXPECT_EQ(admin.log().lines(), Lines{"earlier"});
     EXPECT_TRUE(admin.controlsEnabled());
-    EXPECT_EQ(dir.List(), (Lines{"a.txt", "a.txt.lok", "b.txt"}));
+    EXPECT_EQ(dir.list(), (Lines{"a.txt", "a.txt.lok", "b.txt"}));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ using Lines = std::vector<std::string>;
 inline void MakeMixedFolder(const TempDir& dir) {
     for (const char* name : {"REPORT.LOK", "a.Lok", "notes.lok.txt", "a.lokx", "noext", "b.txt",
                              "Zeta.lok", ".hidden", ".hidden.lok"})
-        WriteFile(dir / name, std::string("x"));
+        writeFile(dir / name, std::string("x"));
     ::mkdir((dir / "sub").c_str(), 0700);
     ::mkdir((dir / "folder.lok").c_str(), 0700);
     ::symlink("b.txt", (dir / "link.txt").c_str());

@@ -71,8 +71,8 @@ RunResult RunCommand(const std::vector<std::string>& argv, const std::vector<std
     }
     RunResult r;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = ReadFile(out);
-    r.err = ReadFile(err);
+    r.out = readFile(out);
+    r.err = readFile(err);
     return r;
 }
 
@@ -172,8 +172,8 @@ TEST_F(InstalledTree, EveryFileInItsPlaceWithItsMode) {
     std::set<std::string> want;
     for (const auto& [rel, mode] : expected) {
         want.insert("usr/" + rel);
-        if (Exists(Usr(rel))) {
-            EXPECT_EQ(ModeOf(Usr(rel)), mode) << rel;
+        if (pathExists(Usr(rel))) {
+            EXPECT_EQ(modeOf(Usr(rel)), mode) << rel;
         }
     }
     // Nothing missing, and nothing else (no test programs, no libraries).
@@ -184,7 +184,7 @@ TEST_F(InstalledTree, IconsHaveTheSizeTheirFolderNames) {
     if (!QM_WITH_GUI) GTEST_SKIP() << "built without the desktop program";
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const std::string s = std::to_string(size);
-        const std::string png = ReadFile(Usr("share/icons/hicolor/" + s + "x" + s + "/apps/quillmark.png"));
+        const std::string png = readFile(Usr("share/icons/hicolor/" + s + "x" + s + "/apps/quillmark.png"));
         ASSERT_GE(png.size(), 24u);
         ASSERT_EQ(png.substr(1, 3), "PNG");
         auto be32 = [&](std::size_t at) {
@@ -194,7 +194,7 @@ TEST_F(InstalledTree, IconsHaveTheSizeTheirFolderNames) {
         EXPECT_EQ(be32(16), unsigned(size)) << "width of the " << s << " icon";
         EXPECT_EQ(be32(20), unsigned(size)) << "height of the " << s << " icon";
     }
-    EXPECT_NE(ReadFile(Usr("share/icons/hicolor/scalable/apps/quillmark.svg")).find("<svg"),
+    EXPECT_NE(readFile(Usr("share/icons/hicolor/scalable/apps/quillmark.svg")).find("<svg"),
               std::string::npos);
 }
 
@@ -205,7 +205,7 @@ TEST_F(InstalledTree, DesktopEntryIsValidAndOpensLokFilesWithTheInstalledProgram
     EXPECT_EQ(v.status, 0) << Describe(v);
     EXPECT_EQ(v.out + v.err, "") << "no warnings or hints either";
 
-    const std::string text = ReadFile(entry);
+    const std::string text = readFile(entry);
     auto value = [&](const std::string& key) {
         std::istringstream in(text);
         for (std::string line; std::getline(in, line);)
@@ -216,9 +216,9 @@ TEST_F(InstalledTree, DesktopEntryIsValidAndOpensLokFilesWithTheInstalledProgram
     // with the opened file as its one argument.
     EXPECT_EQ(value("Exec"), "quillmark %f");
     EXPECT_EQ(value("TryExec"), "quillmark");
-    EXPECT_TRUE(Exists(Usr("bin/quillmark")));
+    EXPECT_TRUE(pathExists(Usr("bin/quillmark")));
     EXPECT_EQ(value("Icon"), kProgramIconName);
-    EXPECT_TRUE(Exists(Usr(std::string("share/icons/hicolor/scalable/apps/") + kProgramIconName + ".svg")));
+    EXPECT_TRUE(pathExists(Usr(std::string("share/icons/hicolor/scalable/apps/") + kProgramIconName + ".svg")));
     // The same type the per-user association of the settings dialog writes.
     EXPECT_EQ(value("MimeType"), std::string(kLokMimeType) + ";");
 }
@@ -234,12 +234,12 @@ TEST_F(InstalledTree, MimeDatabaseMapsLokFilesOfAnyCaseToTheProgramsType) {
     EXPECT_EQ(r.err, "") << "the description is read without complaint";
 
     const std::string type = std::string(kLokMimeType);
-    EXPECT_NE(ReadFile(db + "/globs2").find(":" + type + ":*.lok"), std::string::npos)
-        << ReadFile(db + "/globs2");
+    EXPECT_NE(readFile(db + "/globs2").find(":" + type + ":*.lok"), std::string::npos)
+        << readFile(db + "/globs2");
     // Not marked case-sensitive: "REPORT.LOK" is one of ours too.
-    EXPECT_EQ(ReadFile(db + "/globs2").find(":cs"), std::string::npos);
-    EXPECT_TRUE(Exists(db + "/" + type + ".xml"));
-    EXPECT_NE(ReadFile(db + "/" + type + ".xml").find(kLokFileType), std::string::npos);
+    EXPECT_EQ(readFile(db + "/globs2").find(":cs"), std::string::npos);
+    EXPECT_TRUE(pathExists(db + "/" + type + ".xml"));
+    EXPECT_NE(readFile(db + "/" + type + ".xml").find(kLokFileType), std::string::npos);
 }
 
 TEST_F(InstalledTree, ManPagesRenderCleanlyAndNameEveryOptionOfTheHelp) {
@@ -274,7 +274,7 @@ TEST_F(InstalledTree, ManPagesRenderCleanlyAndNameEveryOptionOfTheHelp) {
         TempDir t;
         const RunResult unpacked = RunCommand({"gzip", "-dc", Usr("share/man/man1/" + page.name + ".1.gz")});
         ASSERT_EQ(unpacked.status, 0) << Describe(unpacked);
-        WriteFile(t / "page.1", unpacked.out);
+        writeFile(t / "page.1", unpacked.out);
         const RunResult render = RunCommand({"groff", "-man", "-ww", "-z", "-Tutf8", t / "page.1"},
                                      {"LC_ALL=C.UTF-8"});
         EXPECT_EQ(render.status, 0) << Describe(render);
@@ -301,11 +301,11 @@ TEST_F(InstalledTree, InstalledLokRoundTripsAFileThroughAllFourSystems) {
     const RunResult version = RunCommand({lok, "--version"});
     EXPECT_EQ(version.out, std::string("lok (Quillmark) ") + QM_VERSION + "\n") << Describe(version);
 
-    const std::string original = Pattern(100003);
-    WriteFile(t / "data.bin", original);
+    const std::string original = bytePattern(100003);
+    writeFile(t / "data.bin", original);
     std::vector<std::string> keys;
     for (int n = 1; n <= 4; ++n) {
-        WriteFile(t / ("p" + std::to_string(n)), "phrase number " + std::to_string(n) + "\n");
+        writeFile(t / ("p" + std::to_string(n)), "phrase number " + std::to_string(n) + "\n");
         keys.insert(keys.end(), {"-p", std::to_string(n) + "=p" + std::to_string(n)});
     }
     auto args = [&](std::string command, std::vector<std::string> rest) {
@@ -316,7 +316,7 @@ TEST_F(InstalledTree, InstalledLokRoundTripsAFileThroughAllFourSystems) {
     };
     const RunResult enc = RunCommand(args("encrypt", {"data.bin"}), {}, t.path());
     ASSERT_EQ(enc.status, 0) << Describe(enc);
-    const std::string sealed = ReadFile(t / "data.bin.lok");
+    const std::string sealed = readFile(t / "data.bin.lok");
     // Each layer pads to the block above: 8 bytes three times, then 16.
     auto padded = [](std::size_t n, std::size_t block) { return (n / block + 1) * block; };
     EXPECT_EQ(sealed.size(), padded(padded(padded(padded(100003, 8), 8), 8), 16));
@@ -324,7 +324,7 @@ TEST_F(InstalledTree, InstalledLokRoundTripsAFileThroughAllFourSystems) {
 
     const RunResult dec = RunCommand(args("decrypt", {"-o", "back.bin", "data.bin.lok"}), {}, t.path());
     ASSERT_EQ(dec.status, 0) << Describe(dec);
-    EXPECT_TRUE(ReadFile(t / "back.bin") == original);
+    EXPECT_TRUE(readFile(t / "back.bin") == original);
 }
 
 TEST_F(InstalledTree, InstalledQuillmarkAnswersVersionAndHelpWithoutADisplay) {
@@ -346,10 +346,10 @@ TEST_F(InstalledTree, InstalledQuillmarkEncryptsAFileNamedOnItsCommandLineAndEnd
     TempDir t;
     for (const char* d : {"cfg", "home", "run", "tmp"}) fs::create_directory(t / d);
     ::chmod((t / "run").c_str(), 0700);
-    WriteFile(t / "cfg/quillmark.ini",
+    writeFile(t / "cfg/quillmark.ini",
               "[Set]\r\nENBLOWFISH.Caption=alpha\r\nENDRDL.Caption=omega\r\n"
               "samelock.Checked=True\r\nfirstrun.Checked=False\r\n");
-    WriteFile(t / "notes.txt", "hello from the installed program\n");
+    writeFile(t / "notes.txt", "hello from the installed program\n");
     const RunResult run = RunCommand(
         {"timeout", "60", Usr("bin/quillmark"), t / "notes.txt"},
         {"QT_QPA_PLATFORM=offscreen", "DISPLAY", "WAYLAND_DISPLAY", "HOME=" + (t / "home"),
@@ -357,16 +357,16 @@ TEST_F(InstalledTree, InstalledQuillmarkEncryptsAFileNamedOnItsCommandLineAndEnd
          "TMPDIR=" + (t / "tmp"), "QUILLMARK_CONFIG_DIR=" + (t / "cfg"),
          "QUILLMARK_SETTINGS_PASSPHRASE"});
     ASSERT_EQ(run.status, 0) << Describe(run);
-    ASSERT_TRUE(Exists(t / "notes.txt.lok")) << Describe(run);
-    EXPECT_NE(ReadFile(t / "cfg/quillmark.ini").rfind("[Set]", 0), 0u) << "sealed at the end";
+    ASSERT_TRUE(pathExists(t / "notes.txt.lok")) << Describe(run);
+    EXPECT_NE(readFile(t / "cfg/quillmark.ini").rfind("[Set]", 0), 0u) << "sealed at the end";
 
-    WriteFile(t / "p1", "alpha");
-    WriteFile(t / "p4", "omega");
+    writeFile(t / "p1", "alpha");
+    writeFile(t / "p4", "omega");
     const RunResult dec = RunCommand(
         {Usr("bin/lok"), "decrypt", "-p", "1=p1", "-p", "4=p4", "-o", "back.txt", "notes.txt.lok"},
         {}, t.path());
     ASSERT_EQ(dec.status, 0) << Describe(dec);
-    EXPECT_EQ(ReadFile(t / "back.txt"), "hello from the installed program\n");
+    EXPECT_EQ(readFile(t / "back.txt"), "hello from the installed program\n");
 }
 
 // Installed where the user may not write, the settings live in the user's
@@ -377,7 +377,7 @@ TEST_F(InstalledTree, SettingsOfAnInstalledProgramLiveInTheUsersConfigFolder) {
     const std::string home = t / "home", config = home + "/.config";
     fs::create_directories(config + "/quillmark");
     const std::string ini = config + "/quillmark/quillmark.ini";
-    WriteFile(ini, "[Set]\r\nENBLOWFISH.Caption=alpha\r\nfirstrun.Checked=False\r\n");
+    writeFile(ini, "[Set]\r\nENBLOWFISH.Caption=alpha\r\nfirstrun.Checked=False\r\n");
     const std::string bin = Usr("bin");
     ::chmod(bin.c_str(), 0555);
 
@@ -403,8 +403,8 @@ TEST_F(InstalledTree, SettingsOfAnInstalledProgramLiveInTheUsersConfigFolder) {
 
     const RunResult seal = lok({"settings", "seal"});
     ASSERT_EQ(seal.status, 0) << Describe(seal);
-    EXPECT_NE(ReadFile(ini).rfind("[Set]", 0), 0u) << "sealed in place";
-    EXPECT_EQ(ReadFile(ini), ReadFile(config + "/quillmark/quillmark.cfg"));
+    EXPECT_NE(readFile(ini).rfind("[Set]", 0), 0u) << "sealed in place";
+    EXPECT_EQ(readFile(ini), readFile(config + "/quillmark/quillmark.cfg"));
     const RunResult show = lok({"settings", "show", "--reveal"});
     ASSERT_EQ(show.status, 0) << Describe(show);
     EXPECT_NE(show.out.find("ENBLOWFISH.Caption=alpha\n"), std::string::npos) << show.out;
@@ -493,7 +493,7 @@ TEST_F(DebianPackage, InstallsAndRemovesCleanlyAsRoot) {
     } removeOnFailure;
 
     EXPECT_EQ(RunCommand({"dpkg-query", "-W", "-f=${Status}", "quillmark"}).out, "install ok installed");
-    for (const auto& f : files) EXPECT_TRUE(Exists(f)) << f;
+    for (const auto& f : files) EXPECT_TRUE(pathExists(f)) << f;
     const RunResult version = RunCommand({"/usr/bin/lok", "--version"});
     EXPECT_EQ(version.out, std::string("lok (Quillmark) ") + QM_VERSION + "\n") << Describe(version);
     if (QM_WITH_GUI) {
@@ -502,8 +502,8 @@ TEST_F(DebianPackage, InstallsAndRemovesCleanlyAsRoot) {
     }
     // The MIME database took the type in (the shared-mime-info trigger).
     const std::string type = std::string(kLokMimeType);
-    if (Exists("/usr/share/mime/globs2")) {
-        EXPECT_NE(ReadFile("/usr/share/mime/globs2").find(type + ":*.lok"), std::string::npos);
+    if (pathExists("/usr/share/mime/globs2")) {
+        EXPECT_NE(readFile("/usr/share/mime/globs2").find(type + ":*.lok"), std::string::npos);
     }
 
     const RunResult remove = RunCommand({"dpkg", "-r", "quillmark"}, {"DEBIAN_FRONTEND=noninteractive"});
@@ -511,9 +511,9 @@ TEST_F(DebianPackage, InstallsAndRemovesCleanlyAsRoot) {
     const RunResult after = RunCommand({"dpkg-query", "-W", "-f=${Status}", "quillmark"});
     EXPECT_TRUE(after.status != 0 || after.out.find("not-installed") != std::string::npos)
         << Describe(after);
-    for (const auto& f : files) EXPECT_FALSE(Exists(f)) << f << " left behind";
-    if (Exists("/usr/share/mime/globs2")) {
-        EXPECT_EQ(ReadFile("/usr/share/mime/globs2").find(type + ":*.lok"), std::string::npos);
+    for (const auto& f : files) EXPECT_FALSE(pathExists(f)) << f << " left behind";
+    if (pathExists("/usr/share/mime/globs2")) {
+        EXPECT_EQ(readFile("/usr/share/mime/globs2").find(type + ":*.lok"), std::string::npos);
     }
 }
 

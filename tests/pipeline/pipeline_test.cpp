@@ -14,14 +14,14 @@ const char kTitle[] = "Please select the folder you wish to save your encrypted 
 // E4(E1(plain)) by hand, with components of our own.
 std::string EncryptByHand(const TempDir& tmp, const std::string& plain, const std::string& s1,
                           const std::string& s4) {
-    WriteFile(tmp / "hand0", plain);
+    writeFile(tmp / "hand0", plain);
     cipher::FileCipher bf(cipher::Algorithm::Blowfish);
     bf.setKeyFromPassphrase(s1);
     bf.encryptFile(tmp / "hand0", tmp / "hand1");
     cipher::FileCipher rdl(cipher::Algorithm::Aes256);
     rdl.setKeyFromPassphrase(s4);
     rdl.encryptFile(tmp / "hand1", tmp / "hand2");
-    std::string out = ReadFile(tmp / "hand2");
+    std::string out = readFile(tmp / "hand2");
     for (auto n : {"hand0", "hand1", "hand2"}) ::unlink((tmp / n).c_str());
     return out;
 }
@@ -29,7 +29,7 @@ std::string EncryptByHand(const TempDir& tmp, const std::string& plain, const st
 // A .lok file of one Blowfish layer over `plain`.
 void WriteLokFile(const std::string& path, const std::string& plain, const std::string& s1) {
     const std::string plainPath = path + ".plain";
-    WriteFile(plainPath, plain);
+    writeFile(plainPath, plain);
     cipher::FileCipher bf(cipher::Algorithm::Blowfish);
     bf.setKeyFromPassphrase(s1);
     bf.encryptFile(plainPath, path);
@@ -39,8 +39,8 @@ void WriteLokFile(const std::string& path, const std::string& plain, const std::
 TEST_F(PipelineTest, EncryptAndDecryptLogLineForLine) {
     SetPhrases("blow fish", "", "", "rijndael phrase");
     const std::string p = dir / "report.txt";
-    const std::string plain = Pattern(1000);
-    WriteFile(p, plain);
+    const std::string plain = bytePattern(1000);
+    writeFile(p, plain);
 
     FileResult r = Run(p);
     EXPECT_EQ(r.outcome, FileOutcome::Done);
@@ -51,8 +51,8 @@ TEST_F(PipelineTest, EncryptAndDecryptLogLineForLine) {
                                  "Encryption System 4 Complete.",
                                  "Encrypted file copied to current location :", Folder(),
                                  "Original File NOT Deleted", "Encryption Complete."}));
-    EXPECT_EQ(ReadFile(p), plain);
-    EXPECT_EQ(ReadFile(p + ".lok"), EncryptByHand(dir, plain, "blow fish", "rijndael phrase"));
+    EXPECT_EQ(readFile(p), plain);
+    EXPECT_EQ(readFile(p + ".lok"), EncryptByHand(dir, plain, "blow fish", "rijndael phrase"));
 
     ::unlink(p.c_str());
     r = Run(p + ".lok");
@@ -64,14 +64,14 @@ TEST_F(PipelineTest, EncryptAndDecryptLogLineForLine) {
                                  "Decryption System 4 Complete.",
                                  "Decrypted file copied to current location :", Folder(),
                                  "Original File NOT Deleted", "Decryption Complete."}));
-    EXPECT_EQ(ReadFile(p), plain);
+    EXPECT_EQ(readFile(p), plain);
     EXPECT_TRUE(prompts.calls.empty());
     EXPECT_EQ(log.files.size(), 2u);
 }
 
 TEST_F(PipelineTest, CallersDifferOnlyInTheEncryptionPreparationLine) {
     const std::string p = dir / "a.txt";
-    WriteFile(p, "abc");
+    writeFile(p, "abc");
     struct Case {
         PipelineCaller caller;
         const char* encrypt;
@@ -88,9 +88,9 @@ TEST_F(PipelineTest, CallersDifferOnlyInTheEncryptionPreparationLine) {
 
 TEST_F(PipelineTest, NoPassphrasesGiveAByteForByteCopy) {
     const std::string p = dir / "data.bin";
-    WriteFile(p, Pattern(4097));
+    writeFile(p, bytePattern(4097));
     Run(p);
-    EXPECT_EQ(ReadFile(p + ".lok"), Pattern(4097));
+    EXPECT_EQ(readFile(p + ".lok"), bytePattern(4097));
     EXPECT_EQ(Lines(log.Last().begin() + 3, log.Last().begin() + 7),
               (Lines{"Encryption System 1 Not Set. Skipping.",
                      "Encryption System 2 Not Set. Skipping.",
@@ -119,14 +119,14 @@ TEST_F(PipelineTest, ResultNamesReplaceExistingFilesWithoutAQuestion) {
         {"a.lok.txt", "a.lok.txt.lok"},
     };
     for (const auto& c : cases) {
-        WriteFile(dir / c.input, Pattern(40));
+        writeFile(dir / c.input, bytePattern(40));
         if (isLokPath(c.input)) WriteLokFile(dir / c.input, "hello", "one");
-        WriteFile(dir / c.result, "an older result");
+        writeFile(dir / c.result, "an older result");
         EXPECT_EQ(Run(dir / c.input).outcome, FileOutcome::Done) << c.input;
         if (isLokPath(c.input)) {
-            EXPECT_EQ(ReadFile(dir / c.result), "hello") << c.input;
+            EXPECT_EQ(readFile(dir / c.result), "hello") << c.input;
         } else {
-            EXPECT_EQ(ReadFile(dir / c.result).size(), 48u) << c.input;
+            EXPECT_EQ(readFile(dir / c.result).size(), 48u) << c.input;
         }
     }
     EXPECT_TRUE(prompts.calls.empty());
@@ -135,8 +135,8 @@ TEST_F(PipelineTest, ResultNamesReplaceExistingFilesWithoutAQuestion) {
 TEST_F(PipelineTest, DecryptsOnlyWithExactlyTheSystemsUsed) {
     SetPhrases("alpha", "", "gamma", "");
     const std::string p = dir / "x.txt";
-    const std::string plain = Pattern(333);
-    WriteFile(p, plain);
+    const std::string plain = bytePattern(333);
+    writeFile(p, plain);
     Run(p);
     ::unlink(p.c_str());
     struct Case {
@@ -150,7 +150,7 @@ TEST_F(PipelineTest, DecryptsOnlyWithExactlyTheSystemsUsed) {
         std::string got;
         try {
             Run(p + ".lok");
-            got = ReadFile(p);
+            got = readFile(p);
         } catch (const std::exception&) {
             // A wrong key may also end in a format error; either way, no plaintext.
         }
@@ -169,19 +169,19 @@ TEST_F(PipelineTest, EachLayerGrowsTheFile) {
     for (const auto& c : cases) {
         SetPhrases(c.s1, c.s2, c.s3, c.s4);
         const std::string p = dir / "in";
-        WriteFile(p, Pattern(c.input));
+        writeFile(p, bytePattern(c.input));
         Run(p);
-        EXPECT_EQ(ReadFile(p + ".lok").size(), c.size) << c.s1 << c.s2 << c.s3 << c.s4;
+        EXPECT_EQ(readFile(p + ".lok").size(), c.size) << c.s1 << c.s2 << c.s3 << c.s4;
         ::unlink(p.c_str());
         Run(p + ".lok");
-        EXPECT_EQ(ReadFile(p), Pattern(c.input));
+        EXPECT_EQ(readFile(p), bytePattern(c.input));
     }
 }
 
 TEST_F(PipelineTest, AnEmptyLokFileFailsAtTheFirstExecutedLayer) {
     SetPhrases("", "des", "", "");
     const std::string p = dir / "empty.lok";
-    WriteFile(p, "");
+    writeFile(p, "");
     settings.deleteOriginal = true;
     try {
         Run(p);
@@ -192,30 +192,30 @@ TEST_F(PipelineTest, AnEmptyLokFileFailsAtTheFirstExecutedLayer) {
     EXPECT_EQ(log.Last(), (Lines{"File Selected For Decryption", p, "Preparing file for Decryption",
                                  "Decryption System 1 Not Set. Skipping.",
                                  "Decryption System 2 Not Set. Skipping."}));
-    EXPECT_EQ(dir.List(), Lines{"empty.lok"});  // no result, input kept
-    EXPECT_TRUE(tmp.List().empty());          // no work file left
+    EXPECT_EQ(dir.list(), Lines{"empty.lok"});  // no result, input kept
+    EXPECT_TRUE(tmp.list().empty());          // no work file left
     EXPECT_FALSE(pipeline.running());
 }
 
 TEST_F(PipelineTest, DeletesTheOriginalOnlyWhenAsked) {
     const std::string p = dir / "a.txt";
-    WriteFile(p, "abc");
+    writeFile(p, "abc");
     settings.deleteOriginal = true;
     Run(p);
     EXPECT_EQ(log.Last()[log.Last().size() - 2], "Original File Deleted");
-    EXPECT_EQ(dir.List(), Lines{"a.txt.lok"});
+    EXPECT_EQ(dir.list(), Lines{"a.txt.lok"});
     settings.deleteOriginal = false;
     Run(p + ".lok");
     EXPECT_EQ(log.Last()[log.Last().size() - 2], "Original File NOT Deleted");
-    EXPECT_EQ(dir.List(), (Lines{"a.txt", "a.txt.lok"}));
+    EXPECT_EQ(dir.list(), (Lines{"a.txt", "a.txt.lok"}));
 }
 
 TEST_F(PipelineTest, NewLocationComesBeforeSameLocationAndPromptsPerFile) {
     SetPhrases("k", "", "", "");
     const std::string out = MakeFolder("out"), out2 = MakeFolder("out2");
     settings.newLocation = true;
-    WriteFile(dir / "a.txt", "A");
-    WriteFile(dir / "b.txt", "B");
+    writeFile(dir / "a.txt", "A");
+    writeFile(dir / "b.txt", "B");
     prompts.chooseFolder(out + "/").chooseFolder(out2);
     auto results = pipeline.processList({dir / "a.txt", dir / "b.txt"}, log,
                                         PipelineCaller::DropWindow);
@@ -226,9 +226,9 @@ TEST_F(PipelineTest, NewLocationComesBeforeSameLocationAndPromptsPerFile) {
                      "Encrypted file copied to current location :", Folder(),
                      "Original File NOT Deleted", "Encryption Complete."}));
     EXPECT_EQ(log.files[1][8], out2);
-    EXPECT_EQ(dir.List(out), Lines{"a.txt.lok"});
-    EXPECT_EQ(dir.List(out2), Lines{"b.txt.lok"});
-    EXPECT_EQ(ReadFile(out + "/a.txt.lok"), ReadFile(dir / "a.txt.lok"));
+    EXPECT_EQ(dir.list(out), Lines{"a.txt.lok"});
+    EXPECT_EQ(dir.list(out2), Lines{"b.txt.lok"});
+    EXPECT_EQ(readFile(out + "/a.txt.lok"), readFile(dir / "a.txt.lok"));
 
     auto calls = prompts.callsOf(PromptCall::Folder);
     ASSERT_EQ(calls.size(), 2u);
@@ -239,7 +239,7 @@ TEST_F(PipelineTest, NewLocationComesBeforeSameLocationAndPromptsPerFile) {
     settings.sameLocation = false;
     prompts.chooseFolder(out);
     Run(dir / "a.txt.lok");
-    EXPECT_EQ(ReadFile(out + "/a.txt"), "A");
+    EXPECT_EQ(readFile(out + "/a.txt"), "A");
     EXPECT_EQ(Lines(log.Last().begin() + 7, log.Last().begin() + 9),
               (Lines{"Decrypted file copied to new location :", out}));
     prompts.expectAllUsed();
@@ -250,8 +250,8 @@ TEST_F(PipelineTest, ACancelledPromptCopiesNothingThereAndKeepsTheInput) {
     settings.newLocation = true;
     settings.sameLocation = false;
     settings.deleteOriginal = true;
-    WriteFile(dir / "a.txt", "A");
-    WriteFile(dir / "b.txt", "B");
+    writeFile(dir / "a.txt", "A");
+    writeFile(dir / "b.txt", "B");
     // The first file picks a folder; the second prompt is cancelled and must
     // neither reuse that folder nor write to "/" + name.
     prompts.chooseFolder(earlier).cancelFolder();
@@ -263,26 +263,26 @@ TEST_F(PipelineTest, ACancelledPromptCopiesNothingThereAndKeepsTheInput) {
                      "The folder selection was cancelled.",
                      "Original File NOT Deleted, as the result was not written everywhere asked for",
                      "Encryption Complete."}));
-    EXPECT_EQ(dir.List(earlier), Lines{"a.txt.lok"});
-    EXPECT_FALSE(Exists("/b.txt.lok"));
-    EXPECT_EQ(dir.List(), (Lines{"b.txt", "earlier"}));
-    EXPECT_TRUE(tmp.List().empty());
+    EXPECT_EQ(dir.list(earlier), Lines{"a.txt.lok"});
+    EXPECT_FALSE(pathExists("/b.txt.lok"));
+    EXPECT_EQ(dir.list(), (Lines{"b.txt", "earlier"}));
+    EXPECT_TRUE(tmp.list().empty());
 }
 
 TEST_F(PipelineTest, NeitherLocationSetStillWritesBesideTheInput) {
     settings.sameLocation = false;
     settings.newLocation = false;
     settings.deleteOriginal = true;
-    WriteFile(dir / "a.txt", "A");
+    writeFile(dir / "a.txt", "A");
     Run(dir / "a.txt");
-    EXPECT_EQ(dir.List(), Lines{"a.txt.lok"});
-    EXPECT_EQ(ReadFile(dir / "a.txt.lok"), "A");
+    EXPECT_EQ(dir.list(), Lines{"a.txt.lok"});
+    EXPECT_EQ(readFile(dir / "a.txt.lok"), "A");
     EXPECT_EQ(log.Last()[7], "Encrypted file copied to current location :");
 }
 
 TEST_F(PipelineTest, AFailedResultCopyIsLoggedAndKeepsTheInput) {
     settings.deleteOriginal = true;
-    WriteFile(dir / "a.txt", "A");
+    writeFile(dir / "a.txt", "A");
     ::mkdir((dir / "a.txt.lok").c_str(), 0700);  // the result cannot go there
     FileResult r = Run(dir / "a.txt");
     EXPECT_EQ(r.outcome, FileOutcome::Failed);
@@ -292,63 +292,63 @@ TEST_F(PipelineTest, AFailedResultCopyIsLoggedAndKeepsTheInput) {
               (Lines{"Encrypted file NOT copied to current location :", why,
                      "Original File NOT Deleted, as the result was not written everywhere asked for",
                      "Encryption Complete."}));
-    EXPECT_EQ(ReadFile(dir / "a.txt"), "A");
-    EXPECT_TRUE(dir.List(dir / "a.txt.lok").empty());
-    EXPECT_TRUE(tmp.List().empty());
+    EXPECT_EQ(readFile(dir / "a.txt"), "A");
+    EXPECT_TRUE(dir.list(dir / "a.txt.lok").empty());
+    EXPECT_TRUE(tmp.list().empty());
 }
 
 TEST_F(PipelineTest, AFullDiskEndsTheFileAndLeavesNothingBehind) {
     SetPhrases("k", "", "", "");
     settings.deleteOriginal = true;
     const std::string p = dir / "big.txt";
-    WriteFile(p, Pattern(1 << 20));
-    WriteFile(p + ".lok", "older result");
+    writeFile(p, bytePattern(1 << 20));
+    writeFile(p + ".lok", "older result");
     {
         FileSizeLimit full(64 * 1024);
         EXPECT_THROW(Run(p), std::exception);
     }
-    EXPECT_EQ(ReadFile(p), Pattern(1 << 20));
-    EXPECT_EQ(ReadFile(p + ".lok"), "older result");
-    EXPECT_EQ(dir.List(), (Lines{"big.txt", "big.txt.lok"}));
-    EXPECT_TRUE(tmp.List().empty());
+    EXPECT_EQ(readFile(p), bytePattern(1 << 20));
+    EXPECT_EQ(readFile(p + ".lok"), "older result");
+    EXPECT_EQ(dir.list(), (Lines{"big.txt", "big.txt.lok"}));
+    EXPECT_TRUE(tmp.list().empty());
 }
 
 TEST_F(PipelineTest, ResultsKeepTheInputsPermissions) {
     SetPhrases("k", "", "", "");
     for (mode_t mode : {0600u, 0644u, 0640u}) {
-        WriteFile(dir / "a.txt", "A");
+        writeFile(dir / "a.txt", "A");
         ::chmod((dir / "a.txt").c_str(), mode);
         Run(dir / "a.txt");
-        EXPECT_EQ(ModeOf(dir / "a.txt.lok"), mode);
+        EXPECT_EQ(modeOf(dir / "a.txt.lok"), mode);
         ::unlink((dir / "a.txt").c_str());
         Run(dir / "a.txt.lok");
-        EXPECT_EQ(ModeOf(dir / "a.txt"), mode);
+        EXPECT_EQ(modeOf(dir / "a.txt"), mode);
     }
 }
 
 TEST_F(PipelineTest, WorkFilesArePrivateAndGoneAfterSuccessAndFailure) {
     SetPhrases("k", "", "", "");
     const std::string p = dir / "secret.txt";
-    WriteFile(p, Pattern(5000));
+    writeFile(p, bytePattern(5000));
     // Another user's traps at the old fixed names must not be followed.
-    WriteFile(dir / "victim", "untouched");
+    writeFile(dir / "victim", "untouched");
     ::symlink((dir / "victim").c_str(), (tmp / "lok.tmp").c_str());
     ::symlink((dir / "victim").c_str(), (tmp / "lok.temp").c_str());
 
     bool seen = false;
     pipeline.onProgress = [&](std::uint64_t, std::uint64_t) {
         if (seen) return;
-        for (const auto& name : tmp.List()) {
+        for (const auto& name : tmp.list()) {
             if (name.rfind("quillmark-", 0) != 0) continue;
             seen = true;
             const std::string work = tmp / name;
-            EXPECT_EQ(ModeOf(work), 0700u);
+            EXPECT_EQ(modeOf(work), 0700u);
             // The two work files, and the copy routine's own temporary file
             // while it copies; all private.
-            auto files = tmp.List(work);
-            EXPECT_TRUE(Exists(work + "/lok.tmp"));
-            EXPECT_TRUE(Exists(work + "/lok.temp"));
-            for (const auto& f : files) EXPECT_EQ(ModeOf(work + "/" + f), 0600u) << f;
+            auto files = tmp.list(work);
+            EXPECT_TRUE(pathExists(work + "/lok.tmp"));
+            EXPECT_TRUE(pathExists(work + "/lok.temp"));
+            for (const auto& f : files) EXPECT_EQ(modeOf(work + "/" + f), 0600u) << f;
         }
     };
     // Front ends hear of each work file, and of its end, on every way out.
@@ -360,15 +360,15 @@ TEST_F(PipelineTest, WorkFilesArePrivateAndGoneAfterSuccessAndFailure) {
         {"lok.tmp", true}, {"lok.temp", true}, {"lok.tmp", false}, {"lok.temp", false}};
     Run(p);
     EXPECT_TRUE(seen);
-    EXPECT_EQ(tmp.List(), (Lines{"lok.temp", "lok.tmp"}));
-    EXPECT_EQ(ReadFile(dir / "victim"), "untouched");
+    EXPECT_EQ(tmp.list(), (Lines{"lok.temp", "lok.tmp"}));
+    EXPECT_EQ(readFile(dir / "victim"), "untouched");
     EXPECT_EQ(notices, expected);
 
     // Failure: a too-short .lok file.
     notices.clear();
-    WriteFile(dir / "bad.lok", "123");
+    writeFile(dir / "bad.lok", "123");
     EXPECT_THROW(Run(dir / "bad.lok"), std::exception);
-    EXPECT_EQ(tmp.List(), (Lines{"lok.temp", "lok.tmp"}));
+    EXPECT_EQ(tmp.list(), (Lines{"lok.temp", "lok.tmp"}));
     EXPECT_EQ(notices, expected);
 }
 
@@ -376,7 +376,7 @@ TEST_F(PipelineTest, ProgressClimbsToItsTotal) {
     SetPhrases("a", "b", "c", "d");
     settings.newLocation = true;
     prompts.chooseFolder(MakeFolder("out"));
-    WriteFile(dir / "a", Pattern(3 << 20));
+    writeFile(dir / "a", bytePattern(3 << 20));
     std::uint64_t last = 0, total = 0;
     pipeline.onProgress = [&](std::uint64_t d, std::uint64_t t) {
         EXPECT_GE(d, last);
@@ -393,8 +393,8 @@ TEST_F(PipelineTest, ProgressClimbsToItsTotal) {
 }
 
 TEST_F(PipelineTest, ASecondRunIsRefusedWhileOneIsGoing) {
-    WriteFile(dir / "a.txt", "A");
-    WriteFile(dir / "b.txt", "B");
+    writeFile(dir / "a.txt", "A");
+    writeFile(dir / "b.txt", "B");
     int refused = 0;
     pipeline.onProgress = [&](std::uint64_t, std::uint64_t) {
         if (refused) return;
@@ -405,15 +405,15 @@ TEST_F(PipelineTest, ASecondRunIsRefusedWhileOneIsGoing) {
     };
     Drop({dir / "a.txt"});
     EXPECT_EQ(refused, 1);
-    EXPECT_FALSE(Exists(dir / "b.txt.lok"));
+    EXPECT_FALSE(pathExists(dir / "b.txt.lok"));
     EXPECT_EQ(log.files.size(), 1u);
     EXPECT_FALSE(pipeline.running());
 }
 
 TEST_F(PipelineTest, ADropRunsInOrderAndAnErrorEndsTheRest) {
     SetPhrases("k", "", "", "");
-    WriteFile(dir / "one.txt", "1");
-    WriteFile(dir / "three.txt", "3");
+    writeFile(dir / "one.txt", "1");
+    writeFile(dir / "three.txt", "3");
     WriteLokFile(dir / "two.lok", "2", "k");
     ::mkdir((dir / "folder").c_str(), 0700);
     ::mkfifo((dir / "fifo").c_str(), 0600);
@@ -434,8 +434,8 @@ TEST_F(PipelineTest, ADropRunsInOrderAndAnErrorEndsTheRest) {
                                    "Not a regular file. Skipping."}));
     EXPECT_EQ(log.files[2][0], "File Selected For Decryption");
     EXPECT_EQ(log.files[3][2], "Not a regular file. Skipping.");
-    EXPECT_EQ(ReadFile(dir / "two"), "2");
-    EXPECT_TRUE(Exists(dir / "three.txt.lok"));
+    EXPECT_EQ(readFile(dir / "two"), "2");
+    EXPECT_TRUE(pathExists(dir / "three.txt.lok"));
 
     // A missing file ends the drop there.
     log.files.clear();
@@ -449,13 +449,13 @@ TEST_F(PipelineTest, ADropRunsInOrderAndAnErrorEndsTheRest) {
                   "Cannot open file \"" + (dir / "gone.txt") + "\". No such file or directory");
     }
     EXPECT_EQ(log.files.size(), 2u);
-    EXPECT_FALSE(Exists(dir / "three.txt.lok"));
-    EXPECT_TRUE(tmp.List().empty());
+    EXPECT_FALSE(pathExists(dir / "three.txt.lok"));
+    EXPECT_TRUE(tmp.list().empty());
 }
 
 TEST_F(PipelineTest, AnUnreadableInputIsAnError) {
     std::string p = dir / "a.txt", why = "Permission denied";
-    WriteFile(p, "A");
+    writeFile(p, "A");
     ::chmod(p.c_str(), 0);
     if (::geteuid() == 0) {  // root reads every file; this one fails on reading
         p = "/proc/self/mem";
@@ -468,7 +468,7 @@ TEST_F(PipelineTest, AnUnreadableInputIsAnError) {
         EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + p + "\". " + why);
     }
     EXPECT_EQ(log.Last().size(), 3u);
-    EXPECT_TRUE(tmp.List().empty());
+    EXPECT_TRUE(tmp.list().empty());
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ protected:
     TempDir dir, tmp;
     ScopedEnv tmpdir{"TMPDIR", tmp.path()};
     void SetUp() override {
-        WriteFile(dir / "k1", "first phrase\n");
-        WriteFile(dir / "k3", "third phrase\n");
+        writeFile(dir / "k1", "first phrase\n");
+        writeFile(dir / "k3", "third phrase\n");
     }
     LokResult Process(std::vector<std::string> args) {
         std::vector<std::string> all{"process", "-p", "1=k1", "-p", "3=k3"};
@@ -39,9 +39,9 @@ protected:
 };
 
 TEST_F(ProcessTest, ADropOfThreeFilesOneOfThemLok) {
-    WriteFile(dir / "one.txt", "first file");
-    WriteFile(dir / "two.txt", "second file");
-    WriteFile(dir / "three.bin", Pattern(1000));
+    writeFile(dir / "one.txt", "first file");
+    writeFile(dir / "two.txt", "second file");
+    writeFile(dir / "three.bin", bytePattern(1000));
     ASSERT_EQ(Process({"two.txt"}).status, 0);
     ::unlink((dir / "two.txt").c_str());
 
@@ -59,47 +59,47 @@ TEST_F(ProcessTest, ADropOfThreeFilesOneOfThemLok) {
                               "Decrypted file copied to current location :", f,
                               "Original File NOT Deleted", "Decryption Complete."}) +
                          EncryptLog(dir / "three.bin", f));
-    EXPECT_EQ(ReadFile(dir / "two.txt"), "second file");
-    EXPECT_EQ(dir.List(), (std::vector<std::string>{"k1", "k3", "one.txt", "one.txt.lok",
+    EXPECT_EQ(readFile(dir / "two.txt"), "second file");
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"k1", "k3", "one.txt", "one.txt.lok",
                                                     "three.bin", "three.bin.lok", "two.txt",
                                                     "two.txt.lok"}));
-    EXPECT_TRUE(tmp.List().empty());
+    EXPECT_TRUE(tmp.list().empty());
 
     // The same layers as lok encrypt, and back again.
     ASSERT_EQ(RunLok({"encrypt", "-p", "1=k1", "-p", "3=k3", "-o", "check", "three.bin"},
                      dir.path()).status, 0);
-    EXPECT_EQ(ReadFile(dir / "check"), ReadFile(dir / "three.bin.lok"));
+    EXPECT_EQ(readFile(dir / "check"), readFile(dir / "three.bin.lok"));
     ::unlink((dir / "three.bin").c_str());
     ASSERT_EQ(Process({"three.bin.lok"}).status, 0);
-    EXPECT_EQ(ReadFile(dir / "three.bin"), Pattern(1000));
+    EXPECT_EQ(readFile(dir / "three.bin"), bytePattern(1000));
 }
 
 TEST_F(ProcessTest, ErrorsAndFailedCopiesExitWithOne) {
-    WriteFile(dir / "a.txt", "A");
-    WriteFile(dir / "c.txt", "C");
+    writeFile(dir / "a.txt", "A");
+    writeFile(dir / "c.txt", "C");
     LokResult r = Process({"a.txt", "missing.txt", "c.txt"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "lok: Cannot open file \"" + (dir / "missing.txt") +
                          "\". No such file or directory\n");
     EXPECT_EQ(r.out, EncryptLog(dir / "a.txt", dir.path() + "/") +
                          Log({"File Selected For Encryption", dir / "missing.txt"}));
-    EXPECT_FALSE(Exists(dir / "c.txt.lok"));
+    EXPECT_FALSE(pathExists(dir / "c.txt.lok"));
 
     r = Process({"--new-location-cancel", "--delete-original", "c.txt"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "lok: " + (dir / "c.txt") + ": The folder selection was cancelled.\n");
-    EXPECT_TRUE(Exists(dir / "c.txt"));
-    EXPECT_FALSE(Exists(dir / "c.txt.lok"));
+    EXPECT_TRUE(pathExists(dir / "c.txt"));
+    EXPECT_FALSE(pathExists(dir / "c.txt.lok"));
 
     ::mkdir((dir / "out").c_str(), 0700);
     r = Process({"--new-location", "out", "--same-location", "--delete-original", "c.txt"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadFile(dir / "out/c.txt.lok"), ReadFile(dir / "c.txt.lok"));
-    EXPECT_FALSE(Exists(dir / "c.txt"));
+    EXPECT_EQ(readFile(dir / "out/c.txt.lok"), readFile(dir / "c.txt.lok"));
+    EXPECT_FALSE(pathExists(dir / "c.txt"));
 
     EXPECT_EQ(Process({"--bogus", "c.txt"}).status, 2);
     EXPECT_EQ(Process({}).status, 2);
-    EXPECT_TRUE(tmp.List().empty());
+    EXPECT_TRUE(tmp.list().empty());
 }
 
 }  // namespace

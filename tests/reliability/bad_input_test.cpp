@@ -40,11 +40,11 @@ public:
 class BadInputTest : public ::testing::Test {
 protected:
     BadInputTest() {
-        WriteFile(dir / "pf1", "alpha\n");
-        WriteFile(dir / "pf2", "bravo\n");
-        WriteFile(dir / "pf3", "charlie\n");
-        WriteFile(dir / "pf4", "delta\n");
-        WriteFile(dir / "wrong", "not the phrase\n");
+        writeFile(dir / "pf1", "alpha\n");
+        writeFile(dir / "pf2", "bravo\n");
+        writeFile(dir / "pf3", "charlie\n");
+        writeFile(dir / "pf4", "delta\n");
+        writeFile(dir / "wrong", "not the phrase\n");
         std::filesystem::create_directory(dir / "tmp");
         SetPhrases({"alpha", "bravo", "charlie", "delta"});
     }
@@ -87,30 +87,30 @@ protected:
 // ---- .lok files that cannot be decrypted --------------------------------------
 
 TEST_F(BadInputTest, ATruncatedLokFileOfEveryLengthFailsAndIsKept) {
-    WriteFile(dir / "a.txt", Pattern(40));
+    writeFile(dir / "a.txt", bytePattern(40));
     ASSERT_EQ(Process({dir / "a.txt"}).status, 0);
-    const std::string whole = ReadFile(dir / "a.txt.lok");
+    const std::string whole = readFile(dir / "a.txt.lok");
     ASSERT_EQ(whole.size(), 80u);
     settings.deleteOriginal = true;
     for (std::size_t len = 0; len < whole.size(); ++len) {
         SCOPED_TRACE("truncated to " + std::to_string(len) + " bytes");
-        WriteFile(dir / "cut.lok", whole.substr(0, len));
+        writeFile(dir / "cut.lok", whole.substr(0, len));
         EXPECT_EQ(DecryptError(dir / "cut.lok"), "Invalid file format");
-        EXPECT_EQ(ReadFile(dir / "cut.lok"), whole.substr(0, len));
-        EXPECT_FALSE(Exists(dir / "cut"));
+        EXPECT_EQ(readFile(dir / "cut.lok"), whole.substr(0, len));
+        EXPECT_FALSE(pathExists(dir / "cut"));
     }
     ExpectNoWorkFiles();
     // The same through lok: the message on stderr, status 1.
     const auto r = Process({dir / "cut.lok"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(Contains(r.err, "Invalid file format")) << r.err;
-    EXPECT_TRUE(Exists(dir / "cut.lok"));
+    EXPECT_TRUE(pathExists(dir / "cut.lok"));
 }
 
 TEST_F(BadInputTest, AWrongPassphraseOnAnyLayerFailsAndKeepsTheLokFile) {
-    WriteFile(dir / "b.txt", "the plain words of b, long enough to span a few blocks");
+    writeFile(dir / "b.txt", "the plain words of b, long enough to span a few blocks");
     ASSERT_EQ(Process({dir / "b.txt"}).status, 0);
-    const std::string sealed = ReadFile(dir / "b.txt.lok");
+    const std::string sealed = readFile(dir / "b.txt.lok");
     settings.deleteOriginal = true;
     for (int wrong = 0; wrong < 4; ++wrong) {
         SCOPED_TRACE("system " + std::to_string(wrong + 1) + " wrong");
@@ -118,37 +118,37 @@ TEST_F(BadInputTest, AWrongPassphraseOnAnyLayerFailsAndKeepsTheLokFile) {
         p[wrong] = "not the phrase";
         SetPhrases(p);
         EXPECT_EQ(DecryptError(dir / "b.txt.lok"), "Invalid file format");
-        EXPECT_EQ(ReadFile(dir / "b.txt.lok"), sealed);
-        EXPECT_FALSE(Exists(dir / "b.txt"));
+        EXPECT_EQ(readFile(dir / "b.txt.lok"), sealed);
+        EXPECT_FALSE(pathExists(dir / "b.txt"));
     }
     ExpectNoWorkFiles();
 }
 
 TEST_F(BadInputTest, ALokFileThatIsPlainTextFailsAndIsKept) {
     const std::string text = "Shopping list\nmilk\neggs\nthis was never encrypted\n";
-    WriteFile(dir / "notes.lok", text);
+    writeFile(dir / "notes.lok", text);
     const auto r = Process({dir / "notes.lok"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(Contains(r.err, "Invalid file format")) << r.err;
-    EXPECT_EQ(ReadFile(dir / "notes.lok"), text);
-    EXPECT_FALSE(Exists(dir / "notes"));
+    EXPECT_EQ(readFile(dir / "notes.lok"), text);
+    EXPECT_FALSE(pathExists(dir / "notes"));
     ExpectNoWorkFiles();
 }
 
 TEST_F(BadInputTest, ZeroByteFiles) {
     // An empty file encrypts to one block per layer and comes back empty.
-    WriteFile(dir / "empty.txt", "");
+    writeFile(dir / "empty.txt", "");
     ASSERT_EQ(Process({dir / "empty.txt"}).status, 0);
-    EXPECT_EQ(ReadFile(dir / "empty.txt.lok").size(), 32u);
+    EXPECT_EQ(readFile(dir / "empty.txt.lok").size(), 32u);
     ASSERT_EQ(Process({dir / "empty.txt.lok"}).status, 0);
-    EXPECT_EQ(ReadFile(dir / "empty.txt"), "");
+    EXPECT_EQ(readFile(dir / "empty.txt"), "");
     // An empty .lok file is no encrypted file at all.
-    WriteFile(dir / "nothing.lok", "");
+    writeFile(dir / "nothing.lok", "");
     const auto r = Process({dir / "nothing.lok"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(Contains(r.err, "Invalid file format")) << r.err;
-    EXPECT_TRUE(Exists(dir / "nothing.lok"));
-    EXPECT_FALSE(Exists(dir / "nothing"));
+    EXPECT_TRUE(pathExists(dir / "nothing.lok"));
+    EXPECT_FALSE(pathExists(dir / "nothing"));
     ExpectNoWorkFiles();
 }
 
@@ -175,9 +175,9 @@ TEST_F(BadInputTest, PipesDevicesFoldersAndSocketsAreSkippedWithoutHanging) {
          ++at)
         ++skipped;
     EXPECT_EQ(skipped, things.size()) << r.out;
-    for (const auto& t : things) EXPECT_TRUE(Exists(t)) << t;
-    EXPECT_FALSE(Exists(dir / "pipe.lok"));
-    EXPECT_FALSE(Exists(dir / "folder.lok"));
+    for (const auto& t : things) EXPECT_TRUE(pathExists(t)) << t;
+    EXPECT_FALSE(pathExists(dir / "pipe.lok"));
+    EXPECT_FALSE(pathExists(dir / "folder.lok"));
 
     // Named to lok encrypt and decrypt directly: refused, not waited on.
     for (const auto& t : {dir / "pipe", std::string("/dev/zero"), dir / "folder"}) {
@@ -185,7 +185,7 @@ TEST_F(BadInputTest, PipesDevicesFoldersAndSocketsAreSkippedWithoutHanging) {
                            20000);
         EXPECT_EQ(e.status, 1) << t;
         EXPECT_TRUE(Contains(e.err, "Not a regular file")) << t << ": " << e.err;
-        EXPECT_FALSE(Exists(dir / "out.lok"));
+        EXPECT_FALSE(pathExists(dir / "out.lok"));
     }
     ExpectNoWorkFiles();
 }
@@ -197,12 +197,12 @@ TEST_F(BadInputTest, AProcFileIsEncryptedWithItsWholeContent) {
         Process({"/proc/self/mounts"}, {"--new-location", dir / "out", "--same-location"});
     EXPECT_EQ(r.status, 1) << "the copy beside the input cannot be written";
     EXPECT_TRUE(Contains(r.err, "Cannot create file \"/proc/self/mounts.lok\"")) << r.err;
-    ASSERT_TRUE(Exists(dir / "out/mounts.lok"));
+    ASSERT_TRUE(pathExists(dir / "out/mounts.lok"));
     const auto back = Lok({"decrypt", "-p", "1=" + dir / "pf1", "-p", "2=" + dir / "pf2", "-p",
                            "3=" + dir / "pf3", "-p", "4=" + dir / "pf4", "-o", dir / "mounts",
                            dir / "out/mounts.lok"});
     EXPECT_EQ(back.status, 0) << back.err;
-    EXPECT_TRUE(Contains(ReadFile(dir / "mounts"), " / ")) << "the mount table is missing";
+    EXPECT_TRUE(Contains(readFile(dir / "mounts"), " / ")) << "the mount table is missing";
 
     // lok encrypt on its own: the whole content, or a clear refusal, never an
     // empty result reported as success.
@@ -212,40 +212,40 @@ TEST_F(BadInputTest, AProcFileIsEncryptedWithItsWholeContent) {
     } else {
         EXPECT_EQ(e.status, 1);
         EXPECT_TRUE(Contains(e.err, "/proc/self/mounts")) << e.err;
-        EXPECT_FALSE(Exists(dir / "m.lok"));
+        EXPECT_FALSE(pathExists(dir / "m.lok"));
     }
 }
 
 // ---- Symbolic links ------------------------------------------------------------
 
 TEST_F(BadInputTest, ALinkToAFileIsFollowedAndOnlyTheLinkIsDeleted) {
-    WriteFile(dir / "real.txt", "the real content");
+    writeFile(dir / "real.txt", "the real content");
     std::filesystem::create_symlink(dir / "real.txt", dir / "link.txt");
     const auto r = Process({dir / "link.txt"});
     EXPECT_EQ(r.status, 0) << r.err;
-    ASSERT_TRUE(Exists(dir / "link.txt.lok"));
+    ASSERT_TRUE(pathExists(dir / "link.txt.lok"));
     EXPECT_FALSE(std::filesystem::is_symlink(dir / "link.txt.lok"));
-    EXPECT_FALSE(Exists(dir / "link.txt")) << "the link itself is the original";
-    EXPECT_EQ(ReadFile(dir / "real.txt"), "the real content") << "the file behind it stays";
+    EXPECT_FALSE(pathExists(dir / "link.txt")) << "the link itself is the original";
+    EXPECT_EQ(readFile(dir / "real.txt"), "the real content") << "the file behind it stays";
     ASSERT_EQ(Process({dir / "link.txt.lok"}).status, 0);
-    EXPECT_EQ(ReadFile(dir / "link.txt"), "the real content");
+    EXPECT_EQ(readFile(dir / "link.txt"), "the real content");
 }
 
 TEST_F(BadInputTest, AResultNeverWritesThroughALinkPlantedAtItsName) {
     std::filesystem::create_directory(dir / "elsewhere");
-    WriteFile(dir / "elsewhere/victim", "must stay as it is");
+    writeFile(dir / "elsewhere/victim", "must stay as it is");
     // Planted where the encrypted and the decrypted result will go.
-    WriteFile(dir / "c.txt", "c's words");
+    writeFile(dir / "c.txt", "c's words");
     std::filesystem::create_symlink(dir / "elsewhere/victim", dir / "c.txt.lok");
     ASSERT_EQ(Process({dir / "c.txt"}).status, 0);
     EXPECT_FALSE(std::filesystem::is_symlink(dir / "c.txt.lok"));
-    EXPECT_EQ(ReadFile(dir / "elsewhere/victim"), "must stay as it is");
+    EXPECT_EQ(readFile(dir / "elsewhere/victim"), "must stay as it is");
 
     std::filesystem::create_symlink(dir / "elsewhere/victim", dir / "c.txt");
     ASSERT_EQ(Process({dir / "c.txt.lok"}).status, 0);
     EXPECT_FALSE(std::filesystem::is_symlink(dir / "c.txt"));
-    EXPECT_EQ(ReadFile(dir / "c.txt"), "c's words");
-    EXPECT_EQ(ReadFile(dir / "elsewhere/victim"), "must stay as it is");
+    EXPECT_EQ(readFile(dir / "c.txt"), "c's words");
+    EXPECT_EQ(readFile(dir / "elsewhere/victim"), "must stay as it is");
 }
 
 TEST_F(BadInputTest, ADanglingLinkIsAClearError) {
@@ -269,26 +269,26 @@ TEST_F(BadInputTest, AwkwardNamesRoundTrip) {
         SCOPED_TRACE(::testing::PrintToString(name));
         const std::string path = dir / name;
         const std::string content = "content of " + name;
-        WriteFile(path, content);
+        writeFile(path, content);
         auto r = Process({path});
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_FALSE(Exists(path));
+        EXPECT_FALSE(pathExists(path));
         r = Process({path + ".lok"});
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(ReadFile(path), content);
-        EXPECT_FALSE(Exists(path + ".lok"));
+        EXPECT_EQ(readFile(path), content);
+        EXPECT_FALSE(pathExists(path + ".lok"));
     }
     ExpectNoWorkFiles();
 }
 
 TEST_F(BadInputTest, AResultNameTooLongForTheFileSystemKeepsTheInput) {
     const std::string path = dir / std::string(255, 'x');
-    WriteFile(path, "a name at the limit");
+    writeFile(path, "a name at the limit");
     const auto r = Process({path});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(Contains(r.err, "File name too long")) << r.err;
     EXPECT_TRUE(Contains(r.out, "Original File NOT Deleted")) << r.out;
-    EXPECT_EQ(ReadFile(path), "a name at the limit");
+    EXPECT_EQ(readFile(path), "a name at the limit");
     ExpectNoWorkFiles();
 }
 
@@ -352,7 +352,7 @@ protected:
         settings.passphrases[0] = phrase;
         settings.firstRun = false;
         file.seal(settings);
-        return ReadFile(ini());
+        return readFile(ini());
     }
     std::string ini() const { return dir / "quillmark.ini"; }
 
@@ -366,14 +366,14 @@ TEST_F(SettingsFileTest, GarbageAndEmptyFilesAreReportedAndKept) {
     std::string garbage(1000, '\0');
     for (char& c : garbage) c = static_cast<char>(random());
     for (const std::string& bytes : {garbage, std::string()}) {
-        WriteFile(ini(), bytes);
+        writeFile(ini(), bytes);
         EXPECT_EQ(Unseal(), "Invalid file format");
-        EXPECT_EQ(ReadFile(ini()), bytes) << "the unreadable file was changed";
+        EXPECT_EQ(readFile(ini()), bytes) << "the unreadable file was changed";
         // lok refuses it too, with status 1.
         const auto r = Lok({"settings", "unseal", "--config", dir.path()});
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(Contains(r.err, "holds no settings")) << r.err;
-        EXPECT_EQ(ReadFile(ini()), bytes);
+        EXPECT_EQ(readFile(ini()), bytes);
     }
 }
 
@@ -381,17 +381,17 @@ TEST_F(SettingsFileTest, ATruncatedSealedFileOfEveryLengthIsReportedAndKept) {
     const std::string whole = Sealed("kept secret");
     for (std::size_t len = 0; len < whole.size(); ++len) {
         SCOPED_TRACE("truncated to " + std::to_string(len) + " bytes");
-        WriteFile(ini(), whole.substr(0, len));
+        writeFile(ini(), whole.substr(0, len));
         EXPECT_EQ(Unseal(), "Invalid file format");
-        EXPECT_EQ(ReadFile(ini()), whole.substr(0, len));
+        EXPECT_EQ(readFile(ini()), whole.substr(0, len));
     }
-    WriteFile(ini(), whole);
+    writeFile(ini(), whole);
     EXPECT_EQ(Unseal(), "");
     EXPECT_EQ(passphrase, "kept secret");
 }
 
 TEST_F(SettingsFileTest, APlainFileIsReadAsItStands) {
-    WriteFile(ini(), "[Set]\r\nENBLOWFISH.Caption=left plain\r\nfirstrun.Checked=False\r\n");
+    writeFile(ini(), "[Set]\r\nENBLOWFISH.Caption=left plain\r\nfirstrun.Checked=False\r\n");
     EXPECT_EQ(Unseal(), "");
     EXPECT_EQ(passphrase, "left plain");
     const auto r = Lok({"settings", "show", "--reveal", "--config", dir.path()});

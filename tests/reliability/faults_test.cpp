@@ -42,7 +42,7 @@ public:
 class FaultTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteFile(dir / "pf", "correct horse\n");
+        writeFile(dir / "pf", "correct horse\n");
         std::filesystem::create_directory(dir / "tmp");
     }
     rel::Env Env() const { return {{"TMPDIR", dir / "tmp"}}; }
@@ -67,7 +67,7 @@ class DiskFull : public FaultTest, public ::testing::WithParamInterface<DiskFull
 TEST_P(DiskFull, KeepsTheInputAndTheOldResultAndSaysWhy) {
     if (!rel::CanMount()) GTEST_SKIP() << rel::kNoMount;
     const DiskFullCase c = GetParam();
-    const std::string plain = Pattern(600 << 10);
+    const std::string plain = bytePattern(600 << 10);
     // The input, and an older result the failed run must not replace.
     std::filesystem::create_directory(dir / "disk");
     const std::string disk = c.tempFolderFull ? dir / "in" : dir / "disk";
@@ -81,19 +81,19 @@ TEST_P(DiskFull, KeepsTheInputAndTheOldResultAndSaysWhy) {
         ASSERT_TRUE(rel::MountTmpfs(dir / "disk", 1 << 20));
         std::string input = plain;
         if (c.decrypt) {
-            WriteFile(dir / "plain", plain);
+            writeFile(dir / "plain", plain);
             ASSERT_EQ(Lok({"encrypt", "-p", "4=" + dir / "pf", "-o", dir / "sealed", dir / "plain"})
                           .status, 0);
-            input = ReadFile(dir / "sealed");
+            input = readFile(dir / "sealed");
         }
-        WriteFile(in, input);
-        WriteFile(out, "the older result");
+        writeFile(in, input);
+        writeFile(out, "the older result");
         const auto r = Lok({"process", "-p", "4=" + dir / "pf", "--delete-original", in},
                            {{"TMPDIR", tmp}});
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(Contains(r.err, "No space left on device")) << r.err;
-        EXPECT_EQ(ReadFile(in), input) << "the input changed";
-        EXPECT_EQ(ReadFile(out), "the older result") << "the older result was replaced";
+        EXPECT_EQ(readFile(in), input) << "the input changed";
+        EXPECT_EQ(readFile(out), "the older result") << "the older result was replaced";
         EXPECT_EQ(rel::Hidden(disk), std::vector<std::string>{}) << "a partial result was left";
         ExpectNoWorkFiles(tmp);
         if (!c.tempFolderFull) {
@@ -118,18 +118,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FaultTest, AnUnreadableInputIsReportedAndKept) {
     if (!rel::CanObeyFilePermissions()) GTEST_SKIP() << rel::kNoDrop;
     const std::string in = dir / "secret.txt";
-    WriteFile(in, "private words");
+    writeFile(in, "private words");
     ::chmod(in.c_str(), 0);
     rel::InChild([&] {
         ASSERT_TRUE(rel::ObeyFilePermissions());
         const auto r = Lok({"process", "-p", "1=" + dir / "pf", "--delete-original", in}, Env());
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(Contains(r.err, "Cannot open file \"" + in + "\". Permission denied")) << r.err;
-        EXPECT_FALSE(Exists(in + ".lok"));
+        EXPECT_FALSE(pathExists(in + ".lok"));
         ExpectNoWorkFiles(dir / "tmp");
     });
     ::chmod(in.c_str(), 0600);
-    EXPECT_EQ(ReadFile(in), "private words");
+    EXPECT_EQ(readFile(in), "private words");
 }
 
 TEST_F(FaultTest, AnUnwritableTargetFolderKeepsTheInputAndSaysSo) {
@@ -137,8 +137,8 @@ TEST_F(FaultTest, AnUnwritableTargetFolderKeepsTheInputAndSaysSo) {
     std::filesystem::create_directory(dir / "locked");
     std::filesystem::create_directory(dir / "open");
     const std::string in = dir / "open/report.txt";
-    WriteFile(in, "quarterly figures");
-    WriteFile(dir / "locked/report.txt.lok", "the older result");
+    writeFile(in, "quarterly figures");
+    writeFile(dir / "locked/report.txt.lok", "the older result");
     ::chmod((dir / "locked").c_str(), 0555);
     rel::InChild([&] {
         ASSERT_TRUE(rel::ObeyFilePermissions());
@@ -157,9 +157,9 @@ TEST_F(FaultTest, AnUnwritableTargetFolderKeepsTheInputAndSaysSo) {
         ExpectNoWorkFiles(dir / "tmp");
     });
     ::chmod((dir / "locked").c_str(), 0755);
-    EXPECT_EQ(ReadFile(in), "quarterly figures");
-    EXPECT_TRUE(Exists(in + ".lok"));
-    EXPECT_EQ(ReadFile(dir / "locked/report.txt.lok"), "the older result");
+    EXPECT_EQ(readFile(in), "quarterly figures");
+    EXPECT_TRUE(pathExists(in + ".lok"));
+    EXPECT_EQ(readFile(dir / "locked/report.txt.lok"), "the older result");
     EXPECT_EQ(rel::Hidden(dir / "locked"), std::vector<std::string>{});
 }
 
@@ -196,8 +196,8 @@ protected:
 
 TEST_F(LiveFaultTest, ATargetFolderThatVanishesIsMadeAgain) {
     const std::string in = dir / "photo.raw";
-    const std::string plain = Pattern(3 << 20);
-    WriteFile(in, plain);
+    const std::string plain = bytePattern(3 << 20);
+    writeFile(in, plain);
     std::filesystem::create_directories(dir / "out/sub");
     settings.newLocation = true;
     settings.sameLocation = false;
@@ -205,19 +205,19 @@ TEST_F(LiveFaultTest, ATargetFolderThatVanishesIsMadeAgain) {
     // Gone after the copy in, while the layer runs.
     auto r = RunWith(in, plain.size(), [&] { std::filesystem::remove_all(dir / "out"); });
     EXPECT_EQ(r.outcome, FileOutcome::Done) << r.message;
-    ASSERT_TRUE(Exists(dir / "out/sub/photo.raw.lok"));
-    EXPECT_FALSE(Exists(in)) << "deleted only because the result was complete";
+    ASSERT_TRUE(pathExists(dir / "out/sub/photo.raw.lok"));
+    EXPECT_FALSE(pathExists(in)) << "deleted only because the result was complete";
     const auto back = Lok({"decrypt", "-p", "4=" + dir / "pf", "-o", dir / "back",
                            dir / "out/sub/photo.raw.lok"});
     EXPECT_EQ(back.status, 0) << back.err;
-    EXPECT_EQ(ReadFile(dir / "back"), plain);
+    EXPECT_EQ(readFile(dir / "back"), plain);
     ExpectNoWorkFiles(dir / "tmp");
 }
 
 TEST_F(LiveFaultTest, ATargetFolderThatCannotBeMadeAgainKeepsTheInput) {
     const std::string in = dir / "photo.raw";
-    const std::string plain = Pattern(3 << 20);
-    WriteFile(in, plain);
+    const std::string plain = bytePattern(3 << 20);
+    writeFile(in, plain);
     std::filesystem::create_directories(dir / "out/sub");
     settings.newLocation = true;
     settings.sameLocation = false;
@@ -225,12 +225,12 @@ TEST_F(LiveFaultTest, ATargetFolderThatCannotBeMadeAgainKeepsTheInput) {
     // The folder's parent becomes a file: the folder cannot come back.
     auto r = RunWith(in, plain.size(), [&] {
         std::filesystem::remove_all(dir / "out");
-        WriteFile(dir / "out", "not a folder");
+        writeFile(dir / "out", "not a folder");
     });
     EXPECT_EQ(r.outcome, FileOutcome::Failed);
     EXPECT_TRUE(log.Has("Encrypted file NOT copied to new location :"));
     EXPECT_TRUE(Contains(r.message, "Not a directory")) << r.message;
-    EXPECT_EQ(ReadFile(in), plain);
+    EXPECT_EQ(readFile(in), plain);
     ExpectNoWorkFiles(dir / "tmp");
 }
 
@@ -248,7 +248,7 @@ TEST_P(InputChanges, WhileItIsReadKeepTheInputAndSaySo) {
     const ChangeCase c = GetParam();
     const std::string in = dir / "growing.log";
     const std::uint64_t size = 24 << 20;  // several pieces of the copy
-    WriteFile(in, Pattern(size));
+    writeFile(in, bytePattern(size));
     std::string why;
     try {
         auto r = RunWith(in, c.duringCopyIn ? 1 : size, [&] {
@@ -261,9 +261,9 @@ TEST_P(InputChanges, WhileItIsReadKeepTheInputAndSaySo) {
         why = e.what();
     }
     const std::uint64_t expected = size + c.sizeChange;
-    ASSERT_TRUE(Exists(in)) << "the changed input was deleted";
+    ASSERT_TRUE(pathExists(in)) << "the changed input was deleted";
     EXPECT_EQ(std::filesystem::file_size(in), expected);
-    EXPECT_EQ(ReadFile(in).substr(0, 1 << 20), Pattern(1 << 20));
+    EXPECT_EQ(readFile(in).substr(0, 1 << 20), bytePattern(1 << 20));
     EXPECT_TRUE(Contains(why, "changed")) << why;
     ExpectNoWorkFiles(dir / "tmp");
 }

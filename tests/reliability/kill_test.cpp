@@ -46,27 +46,27 @@ TEST(KillTest, AKilledEncryptionLosesNothingAndTheNextRunCleansUp) {
     const std::string data = dir / "data", tmp = dir / "tmp";
     std::filesystem::create_directory(data);
     std::filesystem::create_directory(tmp);
-    WriteFile(dir / "pf1", "first phrase\n");
-    WriteFile(dir / "pf4", "fourth phrase\n");
+    writeFile(dir / "pf1", "first phrase\n");
+    writeFile(dir / "pf4", "fourth phrase\n");
     const std::string in = data + "/big.bin", out = in + ".lok";
-    const std::string original = Pattern(32 << 20);
+    const std::string original = bytePattern(32 << 20);
     const rel::Env env{{"TMPDIR", tmp}};
     const std::vector<std::string> run{rel::kLok, "process", "-p", "1=" + dir / "pf1", "-p",
                                        "4=" + dir / "pf4", "--delete-original", in};
 
     // One whole run: how long it takes, and the complete result.
-    WriteFile(in, original);
+    writeFile(in, original);
     const auto start = Clock::now();
     ASSERT_EQ(rel::Wait(rel::Spawn(run, env), 120000), 0);
     const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
-    const std::string complete = ReadFile(out);
-    ASSERT_FALSE(Exists(in));
+    const std::string complete = readFile(out);
+    ASSERT_FALSE(pathExists(in));
 
     auto random = Random();
     constexpr int kKills = 10;
     for (int k = 0; k < kKills; ++k) {
-        WriteFile(in, original);
-        WriteFile(out, "the older result");
+        writeFile(in, original);
+        writeFile(out, "the older result");
         // Spread over the whole run, each at a random point of its share.
         std::uniform_real_distribution<double> share(k, k + 1);
         const auto delay = std::chrono::microseconds(
@@ -75,15 +75,15 @@ TEST(KillTest, AKilledEncryptionLosesNothingAndTheNextRunCleansUp) {
         SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us of " +
                      std::to_string(whole.count()));
 
-        const std::string result = ReadFile(out);
+        const std::string result = readFile(out);
         EXPECT_TRUE(result == "the older result" || result == complete)
             << "a result that is neither the old nor the complete new one";
-        if (Exists(in)) EXPECT_TRUE(ReadFile(in) == original) << "the input changed";
+        if (pathExists(in)) EXPECT_TRUE(readFile(in) == original) << "the input changed";
         else EXPECT_EQ(result, complete) << "the input went before its result was complete";
         EXPECT_EQ(rel::Hidden(data), std::vector<std::string>{}) << "partial files beside the input";
 
         // The next run, on another file, removes what the killed one left.
-        WriteFile(data + "/next.txt", "next");
+        writeFile(data + "/next.txt", "next");
         EXPECT_EQ(rel::Lok({"process", "-p", "1=" + dir / "pf1", data + "/next.txt"}, env).status, 0);
         EXPECT_EQ(rel::List(tmp), std::vector<std::string>{}) << "a stale work folder stayed";
     }
@@ -91,9 +91,9 @@ TEST(KillTest, AKilledEncryptionLosesNothingAndTheNextRunCleansUp) {
 
 TEST(KillTest, AKilledLokDecryptLeavesNoPartialPlaintext) {
     TempDir dir;
-    WriteFile(dir / "pf", "phrase\n");
-    const std::string original = Pattern(32 << 20);
-    WriteFile(dir / "plain", original);
+    writeFile(dir / "pf", "phrase\n");
+    const std::string original = bytePattern(32 << 20);
+    writeFile(dir / "plain", original);
     const std::vector<std::string> keys{"-p", "1=" + dir / "pf", "-p", "4=" + dir / "pf"};
     std::vector<std::string> encrypt{"encrypt", "-o", dir / "data.lok", dir / "plain"};
     encrypt.insert(encrypt.begin() + 1, keys.begin(), keys.end());
@@ -106,19 +106,19 @@ TEST(KillTest, AKilledLokDecryptLeavesNoPartialPlaintext) {
     const auto start = Clock::now();
     ASSERT_EQ(rel::Wait(rel::Spawn(run), 120000), 0);
     const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
-    ASSERT_EQ(ReadFile(out), original);
+    ASSERT_EQ(readFile(out), original);
 
     auto random = Random();
     constexpr int kKills = 8;
     for (int k = 0; k < kKills; ++k) {
-        WriteFile(out, "the older result");
+        writeFile(out, "the older result");
         std::uniform_real_distribution<double> share(k, k + 1);
         const auto delay = std::chrono::microseconds(
             static_cast<long long>(whole.count() * 1.1 * share(random) / kKills));
         KillAfter(rel::Spawn(run), delay);
         SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us of " +
                      std::to_string(whole.count()));
-        const std::string result = ReadFile(out);
+        const std::string result = readFile(out);
         EXPECT_TRUE(result == "the older result" || result == original);
         EXPECT_EQ(rel::Hidden(dir / "out"), std::vector<std::string>{}) << "partial plaintext left";
     }
@@ -256,7 +256,7 @@ TEST(StartTogetherTest, TwoDesktopProgramsStartedAtOnceLeaveOneRunning) {
         std::filesystem::create_directory(dir / sub);
         ::chmod((dir / sub).c_str(), 0700);
     }
-    WriteFile(dir / "config/quillmark.ini", "[Set]\r\nfirstrun.Checked=False\r\n");
+    writeFile(dir / "config/quillmark.ini", "[Set]\r\nfirstrun.Checked=False\r\n");
     const rel::Env env{{"QT_QPA_PLATFORM", "offscreen"},  {"XDG_RUNTIME_DIR", dir / "run"},
                        {"QUILLMARK_CONFIG_DIR", dir / "config"}, {"HOME", dir / "home"},
                        {"XDG_CONFIG_HOME", dir / "home/.config"}, {"TMPDIR", dir / "tmp"},
@@ -285,7 +285,7 @@ TEST(LargeFileTest, AFileBeyond4GiBRoundTripsThroughThePipeline) {
     TempDir dir;
     std::filesystem::create_directory(dir / "tmp");
     std::filesystem::create_directory(dir / "back");
-    WriteFile(dir / "pf", "large\n");
+    writeFile(dir / "pf", "large\n");
     const std::string in = dir / "big.img";
     const std::uint64_t size = (4ull << 30) + 4099;
     {

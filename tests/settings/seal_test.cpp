@@ -79,17 +79,17 @@ void ExpectFixtureValues(const SettingsWindow& w) {
 }  // namespace
 
 TEST_F(SealTest, AFileSealedElsewhereOpensWithEveryValue) {
-    WriteFile(Ini(), ReadFile(kData + "/settings_sealed.ini"));
+    writeFile(Ini(), readFile(kData + "/settings_sealed.ini"));
     StartAndRestore();
     ExpectFixtureValues(*window);
-    EXPECT_EQ(ReadFile(Ini()), ReadFile(kData + "/settings_plain.ini"));
-    EXPECT_EQ(ReadFile(Cfg()), ReadFile(kData + "/settings_plain.ini"));
+    EXPECT_EQ(readFile(Ini()), readFile(kData + "/settings_plain.ini"));
+    EXPECT_EQ(readFile(Cfg()), readFile(kData + "/settings_plain.ini"));
 }
 
 TEST_F(SealTest, SealingTheSameValuesGivesTheSameBytes) {
     StartAndRestore();  // no file: the defaults stay
     EXPECT_TRUE(window->firstrun.Checked());
-    EXPECT_FALSE(Exists(Ini()));
+    EXPECT_FALSE(pathExists(Ini()));
     SettingsWindow& w = *window;
     w.ENBLOWFISH.Caption = "Blowfish phrase one";
     w.ENDES.Caption = "des";
@@ -98,21 +98,21 @@ TEST_F(SealTest, SealingTheSameValuesGivesTheSameBytes) {
         on->SetChecked(true);
     for (TCheckBox* off : {&w.samelock, &w.firstrun}) off->SetChecked(false);
     seal->SealSettingsFile();
-    EXPECT_EQ(ReadFile(Ini()), ReadFile(kData + "/settings_sealed.ini"));
-    EXPECT_EQ(ReadFile(Cfg()), ReadFile(Ini()));
+    EXPECT_EQ(readFile(Ini()), readFile(kData + "/settings_sealed.ini"));
+    EXPECT_EQ(readFile(Cfg()), readFile(Ini()));
 }
 
 TEST_F(SealTest, APlainFileIsReadWithoutDecryption) {
-    WriteFile(Ini(), ReadFile(kData + "/settings_plain.ini"));
+    writeFile(Ini(), readFile(kData + "/settings_plain.ini"));
     StartAndRestore();
     ExpectFixtureValues(*window);
-    EXPECT_EQ(ReadFile(Cfg()), ReadFile(kData + "/settings_plain.ini"));
+    EXPECT_EQ(readFile(Cfg()), readFile(kData + "/settings_plain.ini"));
     seal->SealSettingsFile();
-    EXPECT_EQ(ReadFile(Ini()), ReadFile(kData + "/settings_sealed.ini"));
+    EXPECT_EQ(readFile(Ini()), readFile(kData + "/settings_sealed.ini"));
 }
 
 TEST_F(SealTest, ASaveAfterASealWritesIntoThePlainTextNotTheCiphertext) {
-    WriteFile(Ini(), ReadFile(kData + "/settings_sealed.ini"));
+    writeFile(Ini(), readFile(kData + "/settings_sealed.ini"));
     StartAndRestore();
     seal->SealSettingsFile();
     window->ENDES.Caption = "second";
@@ -120,11 +120,11 @@ TEST_F(SealTest, ASaveAfterASealWritesIntoThePlainTextNotTheCiphertext) {
     window->EN3DES.Caption = "third";
     seal->SealSettingsFile();
 
-    std::string expected = ReadFile(kData + "/settings_plain.ini");
+    std::string expected = readFile(kData + "/settings_plain.ini");
     expected.replace(expected.find("EN3DES.Caption=") + 15, 0, "third");
     expected.replace(expected.find("ENDES.Caption=des"), 17, "ENDES.Caption=second");
-    EXPECT_EQ(Decrypted(ReadFile(Ini())), expected);
-    EXPECT_EQ(ReadFile(Cfg()), ReadFile(Ini()));
+    EXPECT_EQ(Decrypted(readFile(Ini())), expected);
+    EXPECT_EQ(readFile(Cfg()), readFile(Ini()));
 
     StartAndRestore();
     EXPECT_EQ(window->ENDES.Caption, "second");
@@ -146,27 +146,27 @@ TEST_F(SealTest, EveryValueComesBackExactlyAfterARestart) {
 
 TEST_F(SealTest, BothFilesArePrivate) {
     ::umask(022);
-    WriteFile(Ini(), ReadFile(kData + "/settings_plain.ini"));
-    WriteFile(Cfg(), "old working copy");
+    writeFile(Ini(), readFile(kData + "/settings_plain.ini"));
+    writeFile(Cfg(), "old working copy");
     ::chmod(Ini().c_str(), 0644);
     ::chmod(Cfg().c_str(), 0644);
     StartAndRestore();
-    EXPECT_EQ(ModeOf(Ini()), 0600u);
-    EXPECT_EQ(ModeOf(Cfg()), 0600u);
+    EXPECT_EQ(modeOf(Ini()), 0600u);
+    EXPECT_EQ(modeOf(Cfg()), 0600u);
     ::chmod(Cfg().c_str(), 0644);
     seal->SealSettingsFile();
-    EXPECT_EQ(ModeOf(Ini()), 0600u);
-    EXPECT_EQ(ModeOf(Cfg()), 0600u);
+    EXPECT_EQ(modeOf(Ini()), 0600u);
+    EXPECT_EQ(modeOf(Cfg()), 0600u);
 }
 
 TEST_F(SealTest, TheSettingsPassphraseCanBeReplacedByTheEnvironment) {
     {
         ScopedEnv other(kSettingsPassphraseVariable, "another settings passphrase");
-        WriteFile(Ini(), ReadFile(kData + "/settings_plain.ini"));
+        writeFile(Ini(), readFile(kData + "/settings_plain.ini"));
         StartAndRestore();
         seal->SealSettingsFile();
-        EXPECT_NE(ReadFile(Ini()), ReadFile(kData + "/settings_sealed.ini"));
-        EXPECT_EQ(ReadFile(Ini()).size(), 400u);
+        EXPECT_NE(readFile(Ini()), readFile(kData + "/settings_sealed.ini"));
+        EXPECT_EQ(readFile(Ini()).size(), 400u);
         StartAndRestore();
         ExpectFixtureValues(*window);
         seal->SealSettingsFile();
@@ -183,18 +183,18 @@ TEST_F(SealTest, TheSettingsPassphraseCanBeReplacedByTheEnvironment) {
 }
 
 TEST_F(SealTest, BothSpellingsOfTheNameReachOneFile) {
-    WriteFile(dir / "Quillmark.INI", ReadFile(kData + "/settings_sealed.ini"));
+    writeFile(dir / "Quillmark.INI", readFile(kData + "/settings_sealed.ini"));
     StartAndRestore();
     EXPECT_EQ(seal->SettingsFile(), dir / "Quillmark.INI");
     EXPECT_EQ(seal->OvcIniFileStore1.FileName(), dir / "Quillmark.INI");
     ExpectFixtureValues(*window);
     seal->SealSettingsFile();
-    EXPECT_EQ(dir.List(), (std::vector<std::string>{"Quillmark.INI", "quillmark.cfg"}));
-    EXPECT_EQ(ReadFile(dir / "Quillmark.INI"), ReadFile(kData + "/settings_sealed.ini"));
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"Quillmark.INI", "quillmark.cfg"}));
+    EXPECT_EQ(readFile(dir / "Quillmark.INI"), readFile(kData + "/settings_sealed.ini"));
 }
 
 TEST_F(SealTest, AnEmptyFileIsNoSealedFile) {
-    WriteFile(Ini(), "");
+    writeFile(Ini(), "");
     Start();
     seal->GenerateKey();
     try {
@@ -203,7 +203,7 @@ TEST_F(SealTest, AnEmptyFileIsNoSealedFile) {
     } catch (const cipher::CipherError& e) {
         EXPECT_STREQ(e.what(), "Invalid file format");
     }
-    EXPECT_EQ(ReadFile(Ini()), "");
+    EXPECT_EQ(readFile(Ini()), "");
 }
 
 TEST_F(SealTest, AFileThatDoesNotUnsealIntoSettingsIsKeptAside) {
@@ -220,7 +220,7 @@ TEST_F(SealTest, AFileThatDoesNotUnsealIntoSettingsIsKeptAside) {
     for (const std::string& bytes : {foreign, notSettings}) {
         for (const char* name : {"quillmark.ini", "quillmark.ini.unreadable"})
             ::unlink((dir / name).c_str());
-        WriteFile(Ini(), bytes);
+        writeFile(Ini(), bytes);
         Start();
         seal->GenerateKey();
         try {
@@ -228,26 +228,26 @@ TEST_F(SealTest, AFileThatDoesNotUnsealIntoSettingsIsKeptAside) {
         } catch (const cipher::CipherError& e) {
             EXPECT_STREQ(e.what(), "Invalid file format");
         }
-        EXPECT_EQ(ReadFile(dir / "quillmark.ini.unreadable"), bytes);
+        EXPECT_EQ(readFile(dir / "quillmark.ini.unreadable"), bytes);
         seal->ovcstate.RestoreState();
         seal->SealSettingsFile();  // the end of that run
-        EXPECT_EQ(ReadFile(dir / "quillmark.ini.unreadable"), bytes);
+        EXPECT_EQ(readFile(dir / "quillmark.ini.unreadable"), bytes);
     }
 }
 
 TEST_F(SealTest, ASealedFileIsNeverWrittenOverBeforeTheKeyIsSet) {
-    const std::string sealed = ReadFile(kData + "/settings_sealed.ini");
-    WriteFile(Ini(), sealed);
+    const std::string sealed = readFile(kData + "/settings_sealed.ini");
+    writeFile(Ini(), sealed);
     Start();
     seal->ovcstate.RestoreState();  // as the window is created
     EXPECT_TRUE(window->firstrun.Checked());
     EXPECT_THROW(seal->ovcstate.SaveState(), EOvcWriteError);
-    EXPECT_EQ(ReadFile(Ini()), sealed);
+    EXPECT_EQ(readFile(Ini()), sealed);
 
     seal->GenerateKey();
     seal->ovcstate.RestoreState();  // read in memory; the file stays sealed
     ExpectFixtureValues(*window);
-    EXPECT_EQ(ReadFile(Ini()), sealed);
+    EXPECT_EQ(readFile(Ini()), sealed);
 }
 
 TEST_F(SealTest, ASealedTextWithJunkBeforeItsSectionOpens) {
@@ -255,11 +255,11 @@ TEST_F(SealTest, ASealedTextWithJunkBeforeItsSectionOpens) {
     // to the end of the ciphertext, and sealed the whole.
     cipher::FileCipher rd(cipher::Algorithm::Aes256);
     rd.setKeyFromPassphrase(kBuiltInSettingsPassphrase);
-    std::string inner = ReadFile(kData + "/settings_sealed.ini") +
+    std::string inner = readFile(kData + "/settings_sealed.ini") +
                         "\r\n[Set]\r\nENDES.Caption=later\r\nmp.Caption=M2\r\n";
     cipher::MemoryStream in(std::vector<std::uint8_t>(inner.begin(), inner.end())), out;
     rd.encryptStream(in, out);
-    WriteFile(Ini(), std::string(out.data().begin(), out.data().end()));
+    writeFile(Ini(), std::string(out.data().begin(), out.data().end()));
     StartAndRestore();
     EXPECT_EQ(window->ENDES.Caption, "later");
     EXPECT_EQ(window->mp.Caption, "M2");
@@ -278,7 +278,7 @@ TEST(SettingsFolder, EnvironmentThenExecutableFolderThenXdgConfig) {
     {
         ScopedEnv config(kConfigDirVariable, dir / "chosen/");
         EXPECT_EQ(SettingsFolder(), dir / "chosen");
-        EXPECT_EQ(ModeOf(dir / "chosen"), 0700u);
+        EXPECT_EQ(modeOf(dir / "chosen"), 0700u);
     }
     ScopedEnv config(kConfigDirVariable, std::nullopt);
     std::string exe = ExecutablePath();
@@ -287,5 +287,5 @@ TEST(SettingsFolder, EnvironmentThenExecutableFolderThenXdgConfig) {
     ::umask(022);
     ScopedEnv xdg("XDG_CONFIG_HOME", dir / "xdg");
     EXPECT_EQ(FallbackSettingsFolder(), dir / "xdg/quillmark");
-    EXPECT_EQ(ModeOf(dir / "xdg/quillmark"), 0700u);
+    EXPECT_EQ(modeOf(dir / "xdg/quillmark"), 0700u);
 }

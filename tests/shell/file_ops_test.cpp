@@ -14,44 +14,44 @@ TEST(CopyFile, CopiesEverySizeExactly) {
     // 0 and 1 byte, and more than one 8 MiB kernel chunk; flushed or not.
     for (bool durable : {true, false}) {
         for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{(8u << 20) + 5}}) {
-            std::string content = Pattern(size);
-            WriteFile(dir / "in", content);
+            std::string content = bytePattern(size);
+            writeFile(dir / "in", content);
             ASSERT_TRUE(copyFile(dir / "in", dir / "out", {.durable = durable})) << size;
-            EXPECT_EQ(ReadFile(dir / "out"), content) << size << (durable ? "" : ", not flushed");
+            EXPECT_EQ(readFile(dir / "out"), content) << size << (durable ? "" : ", not flushed");
         }
     }
     // Nothing but the two files: the temporary file was renamed, not left.
-    EXPECT_EQ(dir.List(), (std::vector<std::string>{"in", "out"}));
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"in", "out"}));
 }
 
 TEST(CopyFile, ReplacesExistingTargetAndCreatesMissingFolders) {
     TempDir dir;
-    WriteFile(dir / "in", "new");
-    WriteFile(dir / "out", "old and longer");
+    writeFile(dir / "in", "new");
+    writeFile(dir / "out", "old and longer");
     ASSERT_TRUE(copyFile(dir / "in", dir / "out"));
-    EXPECT_EQ(ReadFile(dir / "out"), "new");
+    EXPECT_EQ(readFile(dir / "out"), "new");
 
     ASSERT_TRUE(copyFile(dir / "in", dir / "a/b/c/out"));
-    EXPECT_EQ(ReadFile(dir / "a/b/c/out"), "new");
+    EXPECT_EQ(readFile(dir / "a/b/c/out"), "new");
 }
 
 TEST(CopyFile, TakesSourcePermissionsOrTheModeAsked) {
     TempDir dir;
-    WriteFile(dir / "in", "x");
+    writeFile(dir / "in", "x");
     ::chmod((dir / "in").c_str(), 0640);
-    WriteFile(dir / "out", "old");
+    writeFile(dir / "out", "old");
     ::chmod((dir / "out").c_str(), 0666);
     ASSERT_TRUE(copyFile(dir / "in", dir / "out"));
-    EXPECT_EQ(ModeOf(dir / "out"), 0640u);
+    EXPECT_EQ(modeOf(dir / "out"), 0640u);
 
     ASSERT_TRUE(copyFile(dir / "in", dir / "private", {.mode = 0600}));
-    EXPECT_EQ(ModeOf(dir / "private"), 0600u);
+    EXPECT_EQ(modeOf(dir / "private"), 0600u);
 }
 
 TEST(CopyFile, AFailedCopyKeepsTheOldTargetAndLeavesNoTemporaryFile) {
     TempDir dir;
-    WriteFile(dir / "in", Pattern(1 << 20));
-    WriteFile(dir / "out", "good old result");
+    writeFile(dir / "in", bytePattern(1 << 20));
+    writeFile(dir / "out", "good old result");
     FileOpResult result;
     {
         FileSizeLimit full(64 * 1024);  // the disk fills up half-way
@@ -59,13 +59,13 @@ TEST(CopyFile, AFailedCopyKeepsTheOldTargetAndLeavesNoTemporaryFile) {
     }
     EXPECT_FALSE(result);
     EXPECT_EQ(result.error, "Cannot create file \"" + (dir / "out") + "\". File too large");
-    EXPECT_EQ(ReadFile(dir / "out"), "good old result");
-    EXPECT_EQ(dir.List(), (std::vector<std::string>{"in", "out"}));
+    EXPECT_EQ(readFile(dir / "out"), "good old result");
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"in", "out"}));
 }
 
 TEST(CopyFile, ReportsFailuresTruthfully) {
     TempDir dir;
-    WriteFile(dir / "in", "x");
+    writeFile(dir / "in", "x");
     ::mkdir((dir / "folder").c_str(), 0700);
     ::mkfifo((dir / "fifo").c_str(), 0600);
     struct Case {
@@ -84,21 +84,21 @@ TEST(CopyFile, ReportsFailuresTruthfully) {
         EXPECT_FALSE(result) << c.from << " -> " << c.to;
         EXPECT_EQ(result.error, c.error);
     }
-    EXPECT_EQ(dir.List(), (std::vector<std::string>{"fifo", "folder", "in"}));
-    EXPECT_TRUE(dir.List(dir / "folder").empty());
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"fifo", "folder", "in"}));
+    EXPECT_TRUE(dir.list(dir / "folder").empty());
 }
 
 TEST(CopyFile, APathWithASemicolonNamesOneFile) {
     TempDir dir;
-    WriteFile(dir / "a;b", "one file");
+    writeFile(dir / "a;b", "one file");
     ASSERT_TRUE(copyFile(dir / "a;b", dir / "c;d"));
-    EXPECT_EQ(ReadFile(dir / "c;d"), "one file");
-    EXPECT_EQ(dir.List(), (std::vector<std::string>{"a;b", "c;d"}));
+    EXPECT_EQ(readFile(dir / "c;d"), "one file");
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"a;b", "c;d"}));
 }
 
 TEST(CopyFile, ReportsProgressUpToTheWholeSize) {
     TempDir dir;
-    WriteFile(dir / "in", Pattern(3 << 20));
+    writeFile(dir / "in", bytePattern(3 << 20));
     std::uint64_t last = 0, total = 0;
     CopyOptions options;
     options.progress = [&](std::uint64_t d, std::uint64_t t) {
@@ -113,10 +113,10 @@ TEST(CopyFile, ReportsProgressUpToTheWholeSize) {
 
 TEST(RemoveFile, RemovesTheFileOnceAndReportsAMissingOne) {
     TempDir dir;
-    WriteFile(dir / "a", "x");
-    WriteFile(dir / "other", "y");
+    writeFile(dir / "a", "x");
+    writeFile(dir / "other", "y");
     EXPECT_TRUE(removeFile(dir / "a"));
-    EXPECT_EQ(dir.List(), (std::vector<std::string>{"other"}));
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"other"}));
 
     // Gone already: reported, not pretended.
     const FileOpResult again = removeFile(dir / "a");
@@ -124,20 +124,20 @@ TEST(RemoveFile, RemovesTheFileOnceAndReportsAMissingOne) {
     EXPECT_EQ(again.error, "Cannot delete file \"" + (dir / "a") + "\". No such file or directory");
 
     // A semicolon does not split the path into "a" and "b".
-    WriteFile(dir / "a", "x");
-    WriteFile(dir / "b", "x");
-    WriteFile(dir / "a;b", "x");
+    writeFile(dir / "a", "x");
+    writeFile(dir / "b", "x");
+    writeFile(dir / "a;b", "x");
     EXPECT_TRUE(removeFile(dir / "a;b"));
-    EXPECT_EQ(dir.List(), (std::vector<std::string>{"a", "b", "other"}));
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"a", "b", "other"}));
 }
 
 TEST(RenameFile, ReplacesTheTargetOrReportsWhyNot) {
     TempDir dir;
-    WriteFile(dir / "a", "A");
-    WriteFile(dir / "b", "old");
+    writeFile(dir / "a", "A");
+    writeFile(dir / "b", "old");
     ASSERT_TRUE(renameFile(dir / "a", dir / "b"));
-    EXPECT_EQ(dir.List(), (std::vector<std::string>{"b"}));
-    EXPECT_EQ(ReadFile(dir / "b"), "A");
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(readFile(dir / "b"), "A");
 
     const FileOpResult missing = renameFile(dir / "a", dir / "c");
     EXPECT_EQ(missing.error, "Cannot create file \"" + (dir / "c") + "\". No such file or directory");
@@ -145,23 +145,23 @@ TEST(RenameFile, ReplacesTheTargetOrReportsWhyNot) {
 
 TEST(WriteFileAtomically, ReplacesWholeWithTheModeAskedOrChangesNothing) {
     TempDir dir;
-    WriteFile(dir / "f", "old content");
+    writeFile(dir / "f", "old content");
     ASSERT_TRUE(writeFileAtomically(dir / "f", "new", 0600));
-    EXPECT_EQ(ReadFile(dir / "f"), "new");
-    EXPECT_EQ(ModeOf(dir / "f"), 0600u);
+    EXPECT_EQ(readFile(dir / "f"), "new");
+    EXPECT_EQ(modeOf(dir / "f"), 0600u);
 
     EXPECT_FALSE(writeFileAtomically(dir / "missing/f", "x", 0600));
     {
         FileSizeLimit full(4);
         EXPECT_FALSE(writeFileAtomically(dir / "f", "longer than four bytes", 0600));
     }
-    EXPECT_EQ(ReadFile(dir / "f"), "new");
-    EXPECT_EQ(dir.List(), (std::vector<std::string>{"f"}));
+    EXPECT_EQ(readFile(dir / "f"), "new");
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"f"}));
 }
 
 TEST(ReadWholeFile, TellsAMissingFileFromAnUnreadableOne) {
     TempDir dir;
-    WriteFile(dir / "f", std::string("a\0b", 3));
+    writeFile(dir / "f", std::string("a\0b", 3));
     EXPECT_EQ(readWholeFile(dir / "f"), std::string("a\0b", 3));
     EXPECT_EQ(readWholeFile(dir / "missing"), std::nullopt);
     EXPECT_EQ(readWholeFile(dir / "f/below"), std::nullopt);

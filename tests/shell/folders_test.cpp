@@ -43,14 +43,14 @@ TEST(Folders, DesktopFromUserDirs) {
         {"XDG_DESKTOP_DIR=\"relative\"", home / "Desktop/"},
     };
     for (const auto& c : cases) {
-        WriteFile(home / ".config/user-dirs.dirs",
+        writeFile(home / ".config/user-dirs.dirs",
                   "# written by xdg-user-dirs-update\nXDG_DOWNLOAD_DIR=\"$HOME/dl\"\n" + c.line + "\n");
         EXPECT_EQ(desktopFolder(), c.expected) << c.line;
     }
 
     TempDir config;
     ScopedEnv x2("XDG_CONFIG_HOME", config.path());
-    WriteFile(config / "user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n");
+    writeFile(config / "user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n");
     EXPECT_EQ(desktopFolder(), home / "Bureau/");
 
     ScopedEnv noHome("HOME", std::nullopt);
@@ -105,9 +105,9 @@ TEST(Paths, SplitAndJoin) {
 TEST(Paths, ResolveInFolderFindsTheFileInAnyLetterCase) {
     TempDir dir;
     EXPECT_EQ(resolveInFolder(dir.path(), "Placement.INI"), dir / "placement.ini");
-    WriteFile(dir / "Placement.INI", "x");
+    writeFile(dir / "Placement.INI", "x");
     EXPECT_EQ(resolveInFolder(dir.path(), "placement.ini"), dir / "Placement.INI");
-    WriteFile(dir / "placement.ini", "x");
+    writeFile(dir / "placement.ini", "x");
     EXPECT_EQ(resolveInFolder(dir.path(), "PLACEMENT.ini"), dir / "placement.ini");
 }
 
@@ -118,19 +118,19 @@ TEST(WorkFolder, PrivateExclusiveAndGoneAfterwards) {
         WorkFolder work(tmp.path() + "/");
         folder = work.path();
         EXPECT_EQ(folder.back(), '/');
-        EXPECT_EQ(ModeOf(folder), 0700u);
+        EXPECT_EQ(modeOf(folder), 0700u);
         std::string f = work.createFile("lok.tmp");
         EXPECT_EQ(f, folder + "lok.tmp");
-        EXPECT_EQ(ModeOf(f), 0600u);
+        EXPECT_EQ(modeOf(f), 0600u);
         EXPECT_THROW(work.createFile("lok.tmp"), std::runtime_error);
-        WriteFile(folder + "left over", "plaintext");
+        writeFile(folder + "left over", "plaintext");
 
         // Two runs never share a folder.
         WorkFolder other(tmp.path() + "/");
         EXPECT_NE(other.path(), folder);
     }
-    EXPECT_FALSE(Exists(folder));
-    EXPECT_TRUE(tmp.List().empty());
+    EXPECT_FALSE(pathExists(folder));
+    EXPECT_TRUE(tmp.list().empty());
     EXPECT_THROW(WorkFolder(tmp / "missing/"), std::runtime_error);
 }
 

@@ -48,7 +48,7 @@ std::string nameOf(const std::string& path) {
 }
 
 std::string recordOf(const TrashResult& r) {
-    return ReadFile(r.trashFolder + "/info/" + nameOf(r.trashedPath) + ".trashinfo");
+    return readFile(r.trashFolder + "/info/" + nameOf(r.trashedPath) + ".trashinfo");
 }
 
 // The Path= value of a record; fails the test when the record is malformed.
@@ -65,7 +65,7 @@ std::string recordedPath(const std::string& record) {
 // Puts a trashed file back the way a file manager does: by its record alone.
 std::string restore(const TrashResult& r, const std::string& topdir = "") {
     const std::string infoFile = r.trashFolder + "/info/" + nameOf(r.trashedPath) + ".trashinfo";
-    std::string original = decodeTrashPath(recordedPath(ReadFile(infoFile)));
+    std::string original = decodeTrashPath(recordedPath(readFile(infoFile)));
     if (original[0] != '/') original = topdir + "/" + original;
     if (::rename(r.trashedPath.c_str(), original.c_str()) != 0) return "";
     ::unlink(infoFile.c_str());
@@ -116,7 +116,7 @@ class TimeZone {
 };
 
 TEST_F(HomeTrash, MovesAFileAndWritesItsRecordInLocalTime) {
-    WriteFile(work + "/notes.txt", Pattern(3000));
+    writeFile(work + "/notes.txt", bytePattern(3000));
     // Half an hour off any whole-hour zone: a date in UTC would show.
     TimeZone zone("QMT-5:30");
     const std::time_t before = std::time(nullptr);
@@ -131,10 +131,10 @@ TEST_F(HomeTrash, MovesAFileAndWritesItsRecordInLocalTime) {
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.trashFolder, trash);
     EXPECT_EQ(r.trashedPath, trash + "/files/notes.txt");
-    EXPECT_FALSE(Exists(work + "/notes.txt"));
-    EXPECT_EQ(ReadFile(r.trashedPath), Pattern(3000));
+    EXPECT_FALSE(pathExists(work + "/notes.txt"));
+    EXPECT_EQ(readFile(r.trashedPath), bytePattern(3000));
     for (const char* folder : {"", "/files", "/info"})
-        EXPECT_EQ(ModeOf(trash + folder), 0700u) << folder;
+        EXPECT_EQ(modeOf(trash + folder), 0700u) << folder;
 
     const std::string record = recordOf(r);
     EXPECT_EQ(recordedPath(record), work + "/notes.txt");
@@ -150,23 +150,23 @@ TEST_F(HomeTrash, SameNamesLandUnderDistinctNamesAndStrayEntriesAreLeftAlone) {
     // Leftovers take names in either half of the trash.
     std::filesystem::create_directories(trash + "/files");
     std::filesystem::create_directories(trash + "/info");
-    WriteFile(trash + "/files/x.2", "stray file");
-    WriteFile(trash + "/info/x.3.trashinfo", "stray record");
+    writeFile(trash + "/files/x.2", "stray file");
+    writeFile(trash + "/info/x.3.trashinfo", "stray record");
 
     std::vector<std::string> names;
     for (const char* folder : {"a", "b", "c"}) {
         std::filesystem::create_directories(work + "/" + folder);
         const std::string path = work + "/" + folder + "/x";
-        WriteFile(path, folder);
+        writeFile(path, folder);
         TrashResult r = moveToTrash(path);
         ASSERT_TRUE(r.ok) << r.error;
         names.push_back(nameOf(r.trashedPath));
-        EXPECT_EQ(ReadFile(r.trashedPath), folder);
+        EXPECT_EQ(readFile(r.trashedPath), folder);
         EXPECT_EQ(recordedPath(recordOf(r)), path);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"x", "x.4", "x.5"}));
-    EXPECT_EQ(ReadFile(trash + "/files/x.2"), "stray file");
-    EXPECT_EQ(ReadFile(trash + "/info/x.3.trashinfo"), "stray record");
+    EXPECT_EQ(readFile(trash + "/files/x.2"), "stray file");
+    EXPECT_EQ(readFile(trash + "/info/x.3.trashinfo"), "stray record");
 }
 
 TEST_F(HomeTrash, LongestNamesAreShortenedInTheTrashButRecordedWhole) {
@@ -178,7 +178,7 @@ TEST_F(HomeTrash, LongestNamesAreShortenedInTheTrashButRecordedWhole) {
     for (const char* folder : {"a", "b"}) {
         std::filesystem::create_directories(work + "/" + folder);
         const std::string path = work + "/" + folder + "/" + name;
-        WriteFile(path, folder);
+        writeFile(path, folder);
         TrashResult r = moveToTrash(path);
         ASSERT_TRUE(r.ok) << r.error;
         const std::string stored = nameOf(r.trashedPath);
@@ -188,33 +188,33 @@ TEST_F(HomeTrash, LongestNamesAreShortenedInTheTrashButRecordedWhole) {
         EXPECT_EQ(head.size() % 2, 0u) << "a character was cut: " << stored;
         EXPECT_EQ(decodeTrashPath(recordedPath(recordOf(r))), path);
         EXPECT_EQ(restore(r), path);
-        EXPECT_EQ(ReadFile(path), folder);
+        EXPECT_EQ(readFile(path), folder);
     }
 }
 
 TEST_F(HomeTrash, AwkwardNamesAreEncodedAndRestoreToTheirBytes) {
     const std::string path = work + "/" + kAwkwardName;
-    WriteFile(path, Pattern(777));
+    writeFile(path, bytePattern(777));
     TrashResult r = moveToTrash(path);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(nameOf(r.trashedPath), kAwkwardName);
     EXPECT_EQ(recordedPath(recordOf(r)), encodeTrashPath(work) + "/" + kAwkwardEncoded);
     EXPECT_EQ(restore(r), path);
-    EXPECT_EQ(ReadFile(path), Pattern(777));
+    EXPECT_EQ(readFile(path), bytePattern(777));
 }
 
 TEST_F(HomeTrash, ALinkGoesAsTheLinkItself) {
-    WriteFile(work + "/target", "kept");
+    writeFile(work + "/target", "kept");
     ASSERT_EQ(::symlink("target", (work + "/link").c_str()), 0);
     TrashResult r = moveToTrash(work + "/link");
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(std::filesystem::read_symlink(r.trashedPath), "target");
-    EXPECT_EQ(ReadFile(work + "/target"), "kept");
+    EXPECT_EQ(readFile(work + "/target"), "kept");
     EXPECT_EQ(recordedPath(recordOf(r)), work + "/link");
 }
 
 TEST_F(HomeTrash, FailuresLeaveTheFileWhereItWasAndNoRecord) {
-    WriteFile(work + "/f", "still here");
+    writeFile(work + "/f", "still here");
     struct Case {
         const char* what;
         std::string path;
@@ -226,7 +226,7 @@ TEST_F(HomeTrash, FailuresLeaveTheFileWhereItWasAndNoRecord) {
         {"missing file", work + "/missing", [] {}, "No such file or directory"},
         {"missing folder", work + "/nope/f", [] {}, "No such file or directory"},
         {"no file name", work + "/.", [] {}, "It names no file"},
-        {"data folder is a file", work + "/f", [&] { WriteFile(root / "data", ""); },
+        {"data folder is a file", work + "/f", [&] { writeFile(root / "data", ""); },
          "Not a directory"},
         {"files/ is a link", work + "/f",
          [&] {
@@ -249,12 +249,12 @@ TEST_F(HomeTrash, FailuresLeaveTheFileWhereItWasAndNoRecord) {
         EXPECT_THAT(r.error, StartsWith("Cannot move \""));
         EXPECT_THAT(r.error, HasSubstr(c.reason));
         EXPECT_EQ(r.trashedPath, "");
-        EXPECT_EQ(ReadFile(work + "/f"), "still here");
-        if (Exists(trash + "/info")) {
-            EXPECT_EQ(root.List(trash + "/info"), std::vector<std::string>{});
+        EXPECT_EQ(readFile(work + "/f"), "still here");
+        if (pathExists(trash + "/info")) {
+            EXPECT_EQ(root.list(trash + "/info"), std::vector<std::string>{});
         }
-        if (Exists(elsewhere)) {
-            EXPECT_EQ(root.List(elsewhere), std::vector<std::string>{});
+        if (pathExists(elsewhere)) {
+            EXPECT_EQ(root.list(elsewhere), std::vector<std::string>{});
         }
     }
 }
@@ -296,7 +296,7 @@ TEST(TopDirectoryTrash, PicksASharedStickyTrashOrItsOwnAndRefusesPlantedOnes) {
              ::symlink("other", (top + "/" + own(me)).c_str());
          },
          ""},
-        {"own trash is a file", me, [&](auto& top) { WriteFile(top + "/" + own(me), ""); }, ""},
+        {"own trash is a file", me, [&](auto& top) { writeFile(top + "/" + own(me), ""); }, ""},
         {"own trash belongs to another user", other,
          [&](auto& top) { ::mkdir((top + "/" + own(other)).c_str(), 0700); }, ""},
     };
@@ -317,8 +317,8 @@ TEST(TopDirectoryTrash, PicksASharedStickyTrashOrItsOwnAndRefusesPlantedOnes) {
             EXPECT_EQ(st.st_mode & 07777, 0700u);
         }
         // Nothing was made through a planted link.
-        if (Exists(top / "other")) {
-            EXPECT_EQ(top.List(top / "other"), std::vector<std::string>{});
+        if (pathExists(top / "other")) {
+            EXPECT_EQ(top.list(top / "other"), std::vector<std::string>{});
         }
     }
 }
@@ -330,18 +330,18 @@ TEST(TopDirectoryTrash, RecordsThePathRelativeToTheTopDirectory) {
     ASSERT_NE(trash, "") << error;
     std::filesystem::create_directories(top / "sub dir");
     const std::string path = top / ("sub dir/" + kAwkwardName);
-    WriteFile(path, "moved");
+    writeFile(path, "moved");
 
     TrashResult r = moveIntoTrash(path, trash, top.path());
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.trashFolder, trash);
     EXPECT_EQ(recordedPath(recordOf(r)), "sub%20dir/" + kAwkwardEncoded);
     EXPECT_EQ(restore(r, top.path()), path);
-    EXPECT_EQ(ReadFile(path), "moved");
+    EXPECT_EQ(readFile(path), "moved");
 
     // A file outside the top directory keeps its absolute path.
     TempDir outside;
-    WriteFile(outside / "f", "x");
+    writeFile(outside / "f", "x");
     r = moveIntoTrash(outside / "f", trash, top / "sub dir");
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(recordedPath(recordOf(r)), encodeTrashPath(outside / "f"));
@@ -369,16 +369,16 @@ TEST(TopDirectoryTrash, AFileOnAnotherFileSystemGoesToTheTrashAtItsTop) {
     const std::string top = topDirectoryOf(elsewhere->path());
     ASSERT_EQ(top, base);
     const std::string path = *elsewhere / "notes.txt";
-    WriteFile(path, "on tmpfs");
+    writeFile(path, "on tmpfs");
 
     TrashResult r = moveToTrash(path);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_THAT(r.trashFolder, ::testing::AnyOf(base + "/.Trash-" + std::to_string(::getuid()),
                                                 base + "/.Trash/" + std::to_string(::getuid())));
     EXPECT_EQ(recordedPath(recordOf(r)), nameOf(elsewhere->path()) + "/notes.txt");
-    EXPECT_FALSE(Exists(home / "data/Trash"));
+    EXPECT_FALSE(pathExists(home / "data/Trash"));
     EXPECT_EQ(restore(r, top), path);
-    EXPECT_EQ(ReadFile(path), "on tmpfs");
+    EXPECT_EQ(readFile(path), "on tmpfs");
     // Leave the shared place as found; folders another run still uses stay.
     for (const char* folder : {"/files", "/info", ""}) ::rmdir((r.trashFolder + folder).c_str());
 }
@@ -408,7 +408,7 @@ TEST_F(HomeTrash, RecordsMatchWhatGlibWrites) {
     if (!installed("gio")) GTEST_SKIP() << "gio is not installed";
     for (const char* folder : {"ours", "glib"}) {
         std::filesystem::create_directories(work + "/" + folder);
-        WriteFile(work + "/" + folder + "/" + kAwkwardName, folder);
+        writeFile(work + "/" + folder + "/" + kAwkwardName, folder);
     }
     TrashResult r = moveToTrash(work + "/ours/" + kAwkwardName);
     ASSERT_TRUE(r.ok) << r.error;
@@ -416,8 +416,8 @@ TEST_F(HomeTrash, RecordsMatchWhatGlibWrites) {
     ASSERT_EQ(status, 0) << output;
 
     std::map<std::string, std::string> paths;  // folder -> Path= value
-    for (const std::string& info : root.List(trash + "/info")) {
-        const std::string path = recordedPath(ReadFile(trash + "/info/" + info));
+    for (const std::string& info : root.list(trash + "/info")) {
+        const std::string path = recordedPath(readFile(trash + "/info/" + info));
         paths[path.find("/ours/") != std::string::npos ? "ours" : "glib"] = path;
     }
     ASSERT_EQ(paths.size(), 2u);
@@ -435,7 +435,7 @@ TEST_F(HomeTrash, FileManagersListAndRestoreIt) {
     // 2.74) takes that shown text for the path.
     const std::string name = "a b%c 'q' \"d\".txt";
     const std::string path = work + "/" + name;
-    WriteFile(path, Pattern(5000));
+    writeFile(path, bytePattern(5000));
     TrashResult r = moveToTrash(path);
     ASSERT_TRUE(r.ok) << r.error;
 
@@ -452,8 +452,8 @@ TEST_F(HomeTrash, FileManagersListAndRestoreIt) {
         << output;
     EXPECT_THAT(output, HasSubstr("trash::orig-path: " + path + "\n")) << output;
     EXPECT_THAT(output, HasSubstr("restored\n")) << output;
-    EXPECT_EQ(ReadFile(path), Pattern(5000));
-    EXPECT_FALSE(Exists(r.trashedPath));
+    EXPECT_EQ(readFile(path), bytePattern(5000));
+    EXPECT_FALSE(pathExists(r.trashedPath));
 }
 
 }  // namespace

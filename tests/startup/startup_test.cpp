@@ -77,7 +77,7 @@ protected:
     }
     // The settings the sealed file holds.
     IniDocument Sealed() {
-        std::string bytes = ReadFile(Ini());
+        std::string bytes = readFile(Ini());
         EXPECT_FALSE(IsPlainSettings(bytes));
         cipher::FileCipher rd(cipher::Algorithm::Aes256);
         rd.setKeyFromPassphrase(kBuiltInSettingsPassphrase);
@@ -113,7 +113,7 @@ TEST_F(StartupTest, FirstStartAsksForPassphrasesThenSealsBothFiles) {
                                             MsgIcon::Information, MsgButtons::Ok, false}));
     EXPECT_EQ(window.calls, (Calls{"setup", "minimize"}));
     EXPECT_TRUE(state.samelock.Checked());
-    EXPECT_EQ(ReadFile(Cfg()), ReadFile(Ini()));
+    EXPECT_EQ(readFile(Cfg()), readFile(Ini()));
     IniDocument settings = Sealed();
     EXPECT_EQ(settings.readString("Set", "ENBLOWFISH.Caption", "?"), "first phrase");
     EXPECT_EQ(settings.readString("Set", "firstrun.Checked", "?"), "False");
@@ -133,14 +133,14 @@ TEST_F(StartupTest, CancelledFirstSetupEndsOnlyAfterTheSequence) {
 }
 
 TEST_F(StartupTest, TheEndLeavesBothFilesWithIdenticalSealedBytes) {
-    WriteFile(Ini(), SettingsText("reqpass.Checked=True\r\n"));  // no mp: no prompt
+    writeFile(Ini(), SettingsText("reqpass.Checked=True\r\n"));  // no mp: no prompt
     Start().Timer1Timer();
-    EXPECT_EQ(ReadFile(Ini()), ReadFile(Cfg()));  // both plain while running
-    EXPECT_TRUE(IsPlainSettings(ReadFile(Ini())));
+    EXPECT_EQ(readFile(Ini()), readFile(Cfg()));  // both plain while running
+    EXPECT_TRUE(IsPlainSettings(readFile(Ini())));
     state.ENDES.Caption = "changed while running";
     startup->EndProgram();
     EXPECT_EQ(window.calls, (Calls{"minimize", "terminate"}));
-    EXPECT_EQ(ReadFile(Ini()), ReadFile(Cfg()));
+    EXPECT_EQ(readFile(Ini()), readFile(Cfg()));
     EXPECT_EQ(Sealed().readString("Set", "ENDES.Caption", "?"), "changed while running");
     EXPECT_TRUE(prompts.calls.empty());
 }
@@ -170,10 +170,10 @@ TEST_F(StartupTest, CommandLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteFile(Ini(), SettingsText(c.settings));
+        writeFile(Ini(), SettingsText(c.settings));
         std::remove(Cfg().c_str());
-        WriteFile(File("a.txt"), "plain text");
-        WriteFile(File("b.txt"), "plain text");
+        writeFile(File("a.txt"), "plain text");
+        writeFile(File("b.txt"), "plain text");
         std::remove(File("a.txt.lok").c_str());
         std::remove(File("b.txt.lok").c_str());
         window.calls.clear();
@@ -188,9 +188,9 @@ TEST_F(StartupTest, CommandLine) {
         run.MainWindowCreated();
         run.Timer1Timer();
 
-        EXPECT_EQ(Exists(File("a.txt.lok")), c.processed);
-        EXPECT_FALSE(Exists(File("b.txt.lok")));
-        EXPECT_EQ(ReadFile(File("a.txt")), "plain text");
+        EXPECT_EQ(pathExists(File("a.txt.lok")), c.processed);
+        EXPECT_FALSE(pathExists(File("b.txt.lok")));
+        EXPECT_EQ(readFile(File("a.txt")), "plain text");
         EXPECT_EQ(window.calls, c.calls);
         std::vector<std::string> messages;
         for (const PromptCall& m : prompts.callsOf(PromptCall::Message)) {
@@ -203,14 +203,14 @@ TEST_F(StartupTest, CommandLine) {
             EXPECT_EQ(p.title, "Please enter your password");
         prompts.expectAllUsed();
         if (c.calls.back() == "terminate") {
-            EXPECT_EQ(ReadFile(Ini()), ReadFile(Cfg()));
+            EXPECT_EQ(readFile(Ini()), readFile(Cfg()));
             EXPECT_EQ(Sealed().readString("Set", "ENDRDL.Caption", "?"), "phrase");
         }
     }
 }
 
 TEST_F(StartupTest, AnEmptySettingsFileStopsTheSequenceWithItsError) {
-    WriteFile(Ini(), "");
+    writeFile(Ini(), "");
     Start();
     try {
         startup->Timer1Timer();
@@ -223,11 +223,11 @@ TEST_F(StartupTest, AnEmptySettingsFileStopsTheSequenceWithItsError) {
 }
 
 TEST_F(StartupTest, AnEndWhoseSaveFailsKeepsTheProgramRunning) {
-    WriteFile(Ini(), SettingsText(""));
+    writeFile(Ini(), SettingsText(""));
     Start().Timer1Timer();
     // The folder becomes a file: nothing can be written below it any more.
     ASSERT_EQ(::rename(Config().c_str(), (dir / "moved").c_str()), 0);
-    WriteFile(Config(), "");
+    writeFile(Config(), "");
     try {
         startup->EndProgram();
         FAIL() << "no error";
@@ -239,14 +239,14 @@ TEST_F(StartupTest, AnEndWhoseSaveFailsKeepsTheProgramRunning) {
 
 TEST_F(StartupTest, WindowEventsSealOnlyOnceTheKeyIsSet) {
     const std::string sealed = [&] {
-        WriteFile(Ini(), SettingsText(""));
+        writeFile(Ini(), SettingsText(""));
         Start().Timer1Timer();
         startup->EndProgram();
-        return ReadFile(Ini());
+        return readFile(Ini());
     }();
     Start();  // a new run, before its first timer tick
     startup->MainWindowDestroying();
-    EXPECT_EQ(ReadFile(Ini()), sealed);
+    EXPECT_EQ(readFile(Ini()), sealed);
 
     startup->Timer1Timer();
     state.ENDES.Caption = "set before a close";
@@ -256,7 +256,7 @@ TEST_F(StartupTest, WindowEventsSealOnlyOnceTheKeyIsSet) {
 }
 
 TEST_F(StartupTest, AnEndSignalReachesTheEventLoopAndTheEndSealsTheFile) {
-    WriteFile(Ini(), SettingsText(""));
+    writeFile(Ini(), SettingsText(""));
     Start().Timer1Timer();
     int fd = TEndSignals::Install();
     EXPECT_EQ(TEndSignals::Take(), 0);

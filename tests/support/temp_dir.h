@@ -42,7 +42,7 @@ public:
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
     // Names of the entries directly inside `folder` (default: this folder), sorted.
-    std::vector<std::string> List(const std::string& folder = "") const {
+    std::vector<std::string> list(const std::string& folder = "") const {
         std::vector<std::string> names;
         for (auto& e : std::filesystem::directory_iterator(folder.empty() ? path_ : folder))
             names.push_back(e.path().filename().string());
@@ -54,31 +54,31 @@ private:
     std::string path_;
 };
 
-inline void WriteFile(const std::string& path, const std::string& content) {
+inline void writeFile(const std::string& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-inline std::string ReadFile(const std::string& path) {
+inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline bool Exists(const std::string& path) {
+inline bool pathExists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-inline mode_t ModeOf(const std::string& path) {
+inline mode_t modeOf(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) throw std::runtime_error("cannot stat " + path);
     return st.st_mode & 07777;
 }
 
 // Bytes 0..255 repeating, so a shifted or truncated copy shows.
-inline std::string Pattern(std::size_t size) {
+inline std::string bytePattern(std::size_t size) {
     std::string s(size, '\0');
     for (std::size_t i = 0; i < size; ++i) s[i] = static_cast<char>((i * 7 + i / 251) & 0xff);
     return s;

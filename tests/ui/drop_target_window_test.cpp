@@ -120,13 +120,13 @@ TEST_F(DropTargetWindowTest, DropOfThreeFilesRunsEachInOrderWithItsOwnLog) {
     TempDir dir;
     window->state().settings.passphrases[0] = "first phrase";
     window->state().settings.passphrases[3] = "fourth phrase";
-    WriteFile(dir / "old.txt", Pattern(3000));
+    writeFile(dir / "old.txt", bytePattern(3000));
     ASSERT_EQ(Drop({QString::fromStdString(dir / "old.txt")}, Qt::CopyAction), Qt::CopyAction);
-    ASSERT_TRUE(WaitFor([&] { return Exists(dir / "old.txt.lok"); }));
+    ASSERT_TRUE(WaitFor([&] { return pathExists(dir / "old.txt.lok"); }));
     std::filesystem::rename(dir / "old.txt", dir / "kept.txt");
 
-    WriteFile(dir / "a.txt", "alpha");
-    WriteFile(dir / "c", Pattern(100));
+    writeFile(dir / "a.txt", "alpha");
+    writeFile(dir / "c", bytePattern(100));
     std::vector<QStringList> logs;
     auto hide = window->pipeline().onFileEnd;
     window->pipeline().onFileEnd = [&](const FileResult& r) {
@@ -158,27 +158,27 @@ TEST_F(DropTargetWindowTest, DropOfThreeFilesRunsEachInOrderWithItsOwnLog) {
             "Encryption System 3 Not Set. Skipping.", "Encryption System 4 Complete.",
             "Encrypted file copied to current location :", QString::fromStdString(dir.path() + "/"),
             "Original File NOT Deleted", "Encryption Complete."}));
-    EXPECT_EQ(ReadFile(dir / "old.txt"), Pattern(3000));
-    EXPECT_TRUE(Exists(dir / "a.txt.lok"));
-    EXPECT_TRUE(Exists(dir / "c.lok"));
+    EXPECT_EQ(readFile(dir / "old.txt"), bytePattern(3000));
+    EXPECT_TRUE(pathExists(dir / "a.txt.lok"));
+    EXPECT_TRUE(pathExists(dir / "c.lok"));
     EXPECT_FALSE(progress->isVisible());
 }
 
 TEST_F(DropTargetWindowTest, DropEffectIsCopyOrLinkNeverMove) {
     TempDir dir;
-    WriteFile(dir / "x", "x");
+    writeFile(dir / "x", "x");
     const QStringList files = {QString::fromStdString(dir / "x")};
     EXPECT_EQ(Drop(files, Qt::MoveAction | Qt::LinkAction), Qt::LinkAction);
     EXPECT_EQ(Drop(files, Qt::MoveAction), Qt::IgnoreAction);
     EXPECT_EQ(Drop({"/"}, Qt::CopyAction), Qt::CopyAction);  // folders are the pipeline's call
-    ASSERT_TRUE(WaitFor([&] { return Exists(dir / "x.lok") && !window->commands().busy(); }));
+    ASSERT_TRUE(WaitFor([&] { return pathExists(dir / "x.lok") && !window->commands().busy(); }));
 }
 
 TEST_F(DropTargetWindowTest, FailedFileEndsTheDropAndShowsItsError) {
     TempDir dir;
     window->state().settings.passphrases[1] = "des";
-    WriteFile(dir / "empty.lok", "");
-    WriteFile(dir / "next.txt", "never reached");
+    writeFile(dir / "empty.lok", "");
+    writeFile(dir / "next.txt", "never reached");
     prompts.answer(MsgResult::Ok);
     Drop({QString::fromStdString(dir / "empty.lok"), QString::fromStdString(dir / "next.txt")},
          Qt::CopyAction);
@@ -186,15 +186,15 @@ TEST_F(DropTargetWindowTest, FailedFileEndsTheDropAndShowsItsError) {
     EXPECT_EQ(prompts.calls[0],
               (PromptCall{PromptCall::Message, "Invalid file format", "Quill Mark Encryptor",
                           MsgIcon::Error, MsgButtons::Ok}));
-    EXPECT_FALSE(Exists(dir / "next.txt.lok"));
-    EXPECT_FALSE(Exists(dir / "empty"));
+    EXPECT_FALSE(pathExists(dir / "next.txt.lok"));
+    EXPECT_FALSE(pathExists(dir / "empty"));
     EXPECT_FALSE(progress->isVisible()) << "the progress window cannot be closed by hand";
 }
 
 TEST_F(DropTargetWindowTest, CommandsArrivingDuringARunWaitForIt) {
     TempDir dir;
-    WriteFile(dir / "slow.txt", Pattern(1000));
-    WriteFile(dir / "second.txt", "2");
+    writeFile(dir / "slow.txt", bytePattern(1000));
+    writeFile(dir / "second.txt", "2");
     std::vector<std::string> order;
     window->handlers().about = [&] { order.push_back("about"); };
     bool once = false;
@@ -211,7 +211,7 @@ TEST_F(DropTargetWindowTest, CommandsArrivingDuringARunWaitForIt) {
         window->handOverFile(dir / "handed.txt");
         order.push_back("end of first start");
     };
-    WriteFile(dir / "handed.txt", "h");
+    writeFile(dir / "handed.txt", "h");
     Drop({QString::fromStdString(dir / "slow.txt")}, Qt::CopyAction);
     ASSERT_TRUE(WaitFor([&] { return order.size() == 5 && !window->commands().busy(); }));
     EXPECT_EQ(order, (std::vector<std::string>{"slow.txt", "end of first start", "about",
@@ -225,26 +225,26 @@ TEST_F(DropTargetWindowTest, NothingRunsBeforeTheStartUpSequence) {
     fresh.handlers().startup = [&] { order.push_back("start-up"); };
     fresh.handlers().about = [&] { order.push_back("about"); };
     TempDir dir;
-    WriteFile(dir / "early.txt", "e");
+    writeFile(dir / "early.txt", "e");
     fresh.handOverFile(dir / "early.txt");
     fresh.widgets().about->trigger();
     EXPECT_TRUE(order.empty());
-    EXPECT_FALSE(Exists(dir / "early.txt.lok"));
+    EXPECT_FALSE(pathExists(dir / "early.txt.lok"));
     ASSERT_TRUE(WaitFor([&] { return order.size() == 2 && !fresh.commands().busy(); }));
     EXPECT_EQ(order, (std::vector<std::string>{"start-up", "about"}));
-    EXPECT_TRUE(Exists(dir / "early.txt.lok"));
+    EXPECT_TRUE(pathExists(dir / "early.txt.lok"));
 }
 
 TEST_F(DropTargetWindowTest, HandedOverFileIsRefusedInSecureMode) {
     TempDir dir;
-    WriteFile(dir / "h.txt", "h");
+    writeFile(dir / "h.txt", "h");
     window->setSecureMode(true);
     window->handOverFile(dir / "h.txt");
     QCoreApplication::processEvents();
-    EXPECT_FALSE(Exists(dir / "h.txt.lok"));
+    EXPECT_FALSE(pathExists(dir / "h.txt.lok"));
     window->setSecureMode(false);
     window->handOverFile(dir / "h.txt");
-    ASSERT_TRUE(WaitFor([&] { return Exists(dir / "h.txt.lok"); }));
+    ASSERT_TRUE(WaitFor([&] { return pathExists(dir / "h.txt.lok"); }));
 }
 
 TEST_F(DropTargetWindowTest, WithoutATrayTheDropWindowShowsAtTheEndOfStartUp) {

@@ -31,7 +31,7 @@ class ProgramTest : public ::testing::Test {
             std::filesystem::create_directory(dir / sub);
         ::chmod((dir / "run").c_str(), 0700);
         // Set up already: no first-run window, two systems on.
-        WriteFile(dir / "cfg/quillmark.ini",
+        writeFile(dir / "cfg/quillmark.ini",
                   "[Set]\r\nENBLOWFISH.Caption=alpha\r\nENDRDL.Caption=omega\r\n"
                   "samelock.Checked=True\r\nfirstrun.Checked=False\r\n");
         env = {"QT_QPA_PLATFORM=offscreen",
@@ -92,14 +92,14 @@ class ProgramTest : public ::testing::Test {
     pid_t StartFirst() {
         pid_t pid = Start({});
         EXPECT_TRUE(
-            WaitUntil([&] { return Exists(dir / "run/TacOnlyOneQuill Mark Encryptor.socket"); }));
+            WaitUntil([&] { return pathExists(dir / "run/TacOnlyOneQuill Mark Encryptor.socket"); }));
         return pid;
     }
 
     void ExpectSealed() {
-        std::string ini = ReadFile(dir / "cfg/quillmark.ini");
+        std::string ini = readFile(dir / "cfg/quillmark.ini");
         EXPECT_FALSE(isPlainSettings(ini)) << "settings file left in the clear";
-        EXPECT_EQ(ini, ReadFile(dir / "cfg/quillmark.cfg"));
+        EXPECT_EQ(ini, readFile(dir / "cfg/quillmark.cfg"));
     }
 
     TempDir dir;
@@ -109,11 +109,11 @@ class ProgramTest : public ::testing::Test {
 
 TEST_F(ProgramTest, LaterStartsHandTheirFileOverOrEndQuietly) {
     pid_t first = StartFirst();
-    WriteFile(dir / "files/a.txt", "handed over");
+    writeFile(dir / "files/a.txt", "handed over");
 
     pid_t second = Start({"/MINIMIZED", dir / "files/a.txt"});
     EXPECT_EQ(WaitExit(second), 0);
-    EXPECT_TRUE(WaitUntil([&] { return Exists(dir / "files/a.txt.lok"); }))
+    EXPECT_TRUE(WaitUntil([&] { return pathExists(dir / "files/a.txt.lok"); }))
         << "the first copy did not process the handed-over file";
 
     pid_t third = Start({});
@@ -129,12 +129,12 @@ TEST_F(ProgramTest, KilledCopyNeverBlocksTheNextStart) {
     pid_t killed = StartFirst();
     ::kill(killed, SIGKILL);
     EXPECT_EQ(WaitExit(killed), 128 + SIGKILL);
-    ASSERT_TRUE(Exists(dir / "run/TacOnlyOneQuill Mark Encryptor.lock"));
+    ASSERT_TRUE(pathExists(dir / "run/TacOnlyOneQuill Mark Encryptor.lock"));
 
     pid_t next = StartFirst();
-    WriteFile(dir / "files/b.txt", "b");
+    writeFile(dir / "files/b.txt", "b");
     EXPECT_EQ(WaitExit(Start({dir / "files/b.txt"})), 0);
-    EXPECT_TRUE(WaitUntil([&] { return Exists(dir / "files/b.txt.lok"); }));
+    EXPECT_TRUE(WaitUntil([&] { return pathExists(dir / "files/b.txt.lok"); }));
     ::kill(next, SIGTERM);
     EXPECT_EQ(WaitExit(next), 0);
 }
@@ -142,12 +142,12 @@ TEST_F(ProgramTest, KilledCopyNeverBlocksTheNextStart) {
 TEST_F(ProgramTest, FilesOpenedTogetherAreAllProcessedAndTheProgramEnds) {
     std::vector<pid_t> starts;
     for (const char* name : {"1.txt", "2.txt", "3.txt"}) {
-        WriteFile(dir / ("files/" + std::string(name)), name);
+        writeFile(dir / ("files/" + std::string(name)), name);
         starts.push_back(Start({dir / ("files/" + std::string(name))}));
     }
     for (pid_t pid : starts) EXPECT_EQ(WaitExit(pid), 0);
     for (const char* name : {"1.txt.lok", "2.txt.lok", "3.txt.lok"})
-        EXPECT_TRUE(Exists(dir / ("files/" + std::string(name)))) << name;
+        EXPECT_TRUE(pathExists(dir / ("files/" + std::string(name)))) << name;
     ExpectSealed();
 }
 

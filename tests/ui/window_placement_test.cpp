@@ -119,26 +119,26 @@ TEST(PlacementFile, WritesTheKeyIntoAPrivateIniFileAndKeepsItsOtherLines) {
         "[Software\\Quillmark\\TForm1]\r\nFormVersion=0\r\nFlags=0\r\nShowCmd=2\r\n"
         "PixelsPerInch=96\r\nMinMaxPos=-1,-1,-1,-1\r\nMinMaxPos(1024x768)=-1,-1,-1,-1\r\n"
         "NormPos=10,20,43,53\r\nNormPos(1024x768)=10,20,43,53\r\nVisible=0\r\n";
-    EXPECT_EQ(ReadFile(path), saved);
-    EXPECT_EQ(ModeOf(path), 0600u);
-    EXPECT_EQ(ModeOf(dir / "config/Quillmark"), 0700u);
+    EXPECT_EQ(readFile(path), saved);
+    EXPECT_EQ(modeOf(path), 0600u);
+    EXPECT_EQ(modeOf(dir / "config/Quillmark"), 0700u);
 
     // Another spelling of the name is the same file; a line of its own stays.
     ASSERT_EQ(::rename(path.c_str(), (dir / "config/Quillmark/Placement.INI").c_str()), 0);
-    WriteFile(dir / "config/Quillmark/Placement.INI", "; mine\n" + saved);
+    writeFile(dir / "config/Quillmark/Placement.INI", "; mine\n" + saved);
     PlacementFile file(path);
     WindowPlacement placement(file, kKey);
     ASSERT_EQ(placement.restore(kScreen), (PlacementRect{10, 20, 43, 53}));
     placement.save(kScreen, {{1, 2, 34, 35}, false, true});
-    const std::string text = ReadFile(dir / "config/Quillmark/Placement.INI");
+    const std::string text = readFile(dir / "config/Quillmark/Placement.INI");
     EXPECT_EQ(text.substr(0, 7), "; mine\n");
     EXPECT_NE(text.find("\r\nNormPos(1024x768)=1,2,34,35\r\nVisible=1\r\n"), std::string::npos);
-    EXPECT_EQ(dir.List(dir / "config/Quillmark"), std::vector<std::string>{"Placement.INI"});
+    EXPECT_EQ(dir.list(dir / "config/Quillmark"), std::vector<std::string>{"Placement.INI"});
 }
 
 TEST(PlacementFile, AFileThatCannotBeWrittenFailsTheSaveWithItsPath) {
     TempDir dir;
-    WriteFile(dir / "Quillmark", "a file where the folder would be");
+    writeFile(dir / "Quillmark", "a file where the folder would be");
     const std::string path = dir / "Quillmark/placement.ini";
     PlacementFile file(path);
     WindowPlacement placement(file, kKey);
