@@ -105,13 +105,6 @@ void ecbBulk(const BlockCipher& cipher, Transform f, Stream& in, Stream& out, Bu
     }
 }
 
-void checkFinalBlock(const std::uint8_t* block, std::size_t bs) {
-    const std::size_t count = block[bs - 1];
-    if (count >= bs) invalidFormat();
-    for (std::size_t i = count; i < bs - 1; ++i)
-        if (block[i] != 0) invalidFormat();
-}
-
 void ecbEncrypt(const BlockCipher& cipher, Stream& in, Stream& out, const Progress& event) {
     const std::size_t bs = cipher.blockSize();
     const std::uint64_t n = in.size();
@@ -224,6 +217,13 @@ void cbcDecrypt(const BlockCipher& cipher, Stream& in, Stream& out, const Progre
 }
 
 }  // namespace
+
+void checkFinalBlock(const std::uint8_t* block, std::size_t bs) {
+    const std::size_t count = block[bs - 1];
+    if (count >= bs) invalidFormat();
+    for (std::size_t i = count; i < bs - 1; ++i)
+        if (block[i] != 0) invalidFormat();
+}
 
 void encryptBlockFile(CipherMode mode, const BlockCipher& cipher, Stream& in, Stream& out,
                       const Progress& progress) {

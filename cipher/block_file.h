@@ -2,6 +2,7 @@
 // The block-file format of one layer: every full block, then a final block
 // holding the remaining bytes, zero fill, and their count in its last byte.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -26,6 +27,11 @@ void encryptBlockFile(CipherMode mode, const BlockCipher& cipher, Stream& in, St
 // written; the whole blocks before the failure stay written.
 void decryptBlockFile(CipherMode mode, const BlockCipher& cipher, Stream& in, Stream& out,
                       const Progress& progress);
+
+// Throws CipherError kInvalidFileFormat for a decrypted final block that no
+// encryption can have written: a count byte of the block size or more, or
+// non-zero fill between the data and the count byte.
+void checkFinalBlock(const std::uint8_t* block, std::size_t blockSize);
 
 // The size of an Ecb block file for `size` input bytes: (size div block + 1) * block.
 inline std::uint64_t paddedSize(std::uint64_t size, std::uint64_t block) {

@@ -88,13 +88,17 @@ void FileCipher::setKey(std::span<const std::uint8_t> key) {
     std::memcpy(key_.data(), key.data(), key.size());
 }
 
+std::unique_ptr<BlockCipher> FileCipher::blockCipher() const {
+    return makeCipher(algorithm_, key_.data(), keySize());
+}
+
 void FileCipher::encryptStream(Stream& in, Stream& out) const {
-    const auto cipher = makeCipher(algorithm_, key_.data(), keySize());
+    const auto cipher = blockCipher();
     encryptBlockFile(mode_, *cipher, in, out, progress_);
 }
 
 void FileCipher::decryptStream(Stream& in, Stream& out) const {
-    const auto cipher = makeCipher(algorithm_, key_.data(), keySize());
+    const auto cipher = blockCipher();
     decryptBlockFile(mode_, *cipher, in, out, progress_);
 }
 

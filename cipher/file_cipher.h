@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,6 +57,10 @@ public:
     void decryptFile(const std::string& in, const std::string& out) const;
     void encryptStream(Stream& in, Stream& out) const;
     void decryptStream(Stream& in, Stream& out) const;
+
+    // The block cipher with this key's schedule, for the streaming layers
+    // (layer_stream.h), which can then share it across many files.
+    std::unique_ptr<BlockCipher> blockCipher() const;
 
     // The Ecb output size for an input of `size` bytes; the 32-bit form wraps.
     std::uint32_t encryptedSize(std::uint32_t size) const;
