@@ -13,7 +13,7 @@ namespace {
 
 int pipeFds[2] = {-1, -1};
 
-void OnEndSignal(int signal) {
+void onEndSignal(int signal) {
     const int saved = errno;
     const unsigned char byte = static_cast<unsigned char>(signal);
     // A full pipe already holds a request to end; dropping this one is fine.
@@ -23,19 +23,19 @@ void OnEndSignal(int signal) {
 
 }  // namespace
 
-int TEndSignals::Install() {
+int end_signals::install() {
     if (pipeFds[0] >= 0) return pipeFds[0];
     if (::pipe2(pipeFds, O_NONBLOCK | O_CLOEXEC) != 0)
         throw std::runtime_error("Cannot watch for the end of the session.");
     struct sigaction action {};
-    action.sa_handler = OnEndSignal;
+    action.sa_handler = onEndSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
     return pipeFds[0];
 }
 
-int TEndSignals::Take() {
+int end_signals::take() {
     if (pipeFds[0] < 0) return 0;
     int last = 0;
     unsigned char buf[64];

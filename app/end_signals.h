@@ -8,15 +8,15 @@ namespace qm {
 // pipe's read end (a QSocketNotifier in the desktop program) and runs the end
 // procedure from there, so the settings file is left sealed.
 
-namespace TEndSignals {
+namespace end_signals {
 
 // Installs the handlers (once per process; later calls return the same pipe)
 // and returns the pipe's read end: non-blocking, readable after a signal.
-int Install();
+int install();
 
 // Empties the pipe; returns the last signal that arrived, 0 when none did.
-int Take();
+int take();
 
-}  // namespace TEndSignals
+}  // namespace end_signals
 
 }  // namespace qm

@@ -5,12 +5,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/main_window_state.h"
 #include "cipher/codepage.h"
 #include "cli/commands.h"
 #include "cli/config_option.h"
 #include "cli/options.h"
-#include "settings/seal.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
+#include "shell/file_ops.h"
+#include "shell/ini_document.h"
 
 namespace qm {
 
@@ -33,39 +35,19 @@ const char* const kHelp =
     "  -h, --help        show this help\n";
 
 // Never shown unless asked: the four passphrases and the master password.
-bool IsSecretKey(const std::string& key) {
-    static const char* const secrets[] = {"ENBLOWFISH.Caption", "ENDES.Caption", "EN3DES.Caption",
-                                          "ENDRDL.Caption", "mp.Caption"};
-    for (const char* s : secrets) {
-        std::string a = key, b = s;
-        for (char& c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        for (char& c : b) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (a == b) return true;
-    }
-    return false;
+bool isSecretKey(const std::string& key) {
+    const SettingEntry* entry = findSetting(key);
+    return entry && entry->secret;
 }
-
-class NoPrompts : public Prompts {
-public:
-    MsgResult messageBox(const std::string&, const std::string&, MsgIcon, MsgButtons) override {
-        return MsgResult::No;
-    }
-    std::optional<std::string> enterPassword(const std::string&, const std::string&, bool) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> selectFolder(const std::string&, const std::string&) override {
-        return std::nullopt;
-    }
-};
 
 // The settings file's INI text. Refuses a missing file and one that holds no
 // settings, which sealing or unsealing would turn into garbage for good.
-IniDocument SettingsText(TSettingsSeal& settings) {
-    settings.GenerateKey();
-    const std::string file = settings.SettingsFile();
-    std::optional<std::string> bytes = ReadWholeFile(file);
-    if (!bytes) throw std::runtime_error("No settings file in " + settings.Folder());
-    std::optional<std::string> text = settings.PlainText(*bytes);
+IniDocument settingsText(SettingsFile& settings) {
+    settings.setKey();
+    const std::string file = settings.path();
+    std::optional<std::string> bytes = readWholeFile(file);
+    if (!bytes) throw std::runtime_error("No settings file in " + settings.folder());
+    std::optional<std::string> text = settings.plainText(*bytes);
     IniDocument ini(text ? *text : std::string());
     if (!ini.hasSection(kSettingsSection))
         throw std::runtime_error("The settings file " + file +
@@ -73,11 +55,11 @@ IniDocument SettingsText(TSettingsSeal& settings) {
     return ini;
 }
 
-int Show(TSettingsSeal& settings, bool reveal) {
-    IniDocument ini = SettingsText(settings);
+int show(SettingsFile& settings, bool reveal) {
+    IniDocument ini = settingsText(settings);
     for (const auto& [key, value] : ini.readSection(kSettingsSection)) {
         std::string shown = value;
-        if (!reveal && IsSecretKey(key) && !value.empty()) shown = "********";
+        if (!reveal && isSecretKey(key) && !value.empty()) shown = "********";
         std::printf("%s=%s\n", cipher::win1252ToUtf8(key).c_str(),
                     cipher::win1252ToUtf8(shown).c_str());
     }
@@ -86,7 +68,7 @@ int Show(TSettingsSeal& settings, bool reveal) {
 
 }  // namespace
 
-int CmdSettings(const Args& args) {
+int settingsCommand(const Args& args) {
     std::optional<std::string> action, dir;
     bool reveal = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -95,7 +77,7 @@ int CmdSettings(const Args& args) {
             std::fputs(kHelp, stdout);
             return 0;
         }
-        if (TakeConfigOption(args, i, dir)) continue;
+        if (takeConfigOption(args, i, dir)) continue;
         if (a == "--reveal") {
             reveal = true;
         } else if (a.size() > 1 && a[0] == '-') {
@@ -111,18 +93,17 @@ int CmdSettings(const Args& args) {
     if (!action) throw UsageError("no action given (show, seal or unseal)");
     if (reveal && *action != "show") throw UsageError("--reveal belongs to show");
 
-    NoPrompts prompts;
-    MainWindowState window(prompts);
-    TSettingsSeal settings(window, window.rd2, window.AMHFileOp1, dir.value_or(""));
-    if (*action == "show") return Show(settings, reveal);
+    SettingsFile file(dir.value_or(""));
+    if (*action == "show") return show(file, reveal);
 
-    SettingsText(settings);
+    settingsText(file);
     if (*action == "unseal") {
-        settings.UnsealSettingsFile();
+        file.unseal();
     } else {
-        // A save writes what the controls hold: first what the file holds.
-        settings.ovcstate.RestoreState();
-        settings.SealSettingsFile();
+        // A save writes the settings in memory: first what the file holds.
+        Settings settings;
+        file.restore(settings);
+        file.seal(settings);
     }
     return 0;
 }

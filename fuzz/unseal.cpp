@@ -20,9 +20,9 @@
 
 #include "cipher/cipher_error.h"
 #include "fuzz/fuzz_check.h"
-#include "fuzz/settings_owner.h"
-#include "settings/ovc_store.h"
-#include "settings/seal.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
+#include "shell/file_ops.h"
 
 using namespace qm;
 
@@ -55,21 +55,19 @@ void Clear(const std::string& dir) {
 }
 
 void Write(const std::string& path, const std::string& bytes) {
-    WriteFileAtomically(path, bytes, path);
+    FUZZ_CHECK(writeFileAtomically(path, bytes, 0600));
 }
 
 std::string Read(const std::string& path) {
-    std::optional<std::string> b = ReadWholeFile(path);
+    std::optional<std::string> b = readWholeFile(path);
     FUZZ_CHECK(b.has_value());
     return *b;
 }
 
 struct Run {
-    FuzzSettingsOwner window;
-    TSettingsSeal seal;
-    explicit Run(const std::string& dir) : seal(window, window.rd2, window.AMHFileOp1, dir) {
-        seal.GenerateKey();
-    }
+    Settings settings;
+    SettingsFile file;
+    explicit Run(const std::string& dir) : file(dir) { file.setKey(); }
 };
 
 }  // namespace
@@ -84,25 +82,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Write(dir + "/" + name, bytes);
     if (sel & 1) Write(dir + "/quillmark.cfg", "stale working copy");
 
-    std::string values;
+    Settings values;
     {
         Run first(dir);
-        FUZZ_CHECK(first.seal.SettingsFile() == dir + "/" + name);
+        FUZZ_CHECK(first.file.path() == dir + "/" + name);
         try {
-            first.seal.UnsealSettingsFile();
+            first.file.unseal();
         } catch (const cipher::CipherError& e) {
             FUZZ_CHECK(std::strcmp(e.what(), "Invalid file format") == 0);
             FUZZ_CHECK(Read(dir + "/" + name) == bytes);
             return 0;
         }
-        first.seal.ovcstate.RestoreState();
-        first.seal.SealSettingsFile();
-        FUZZ_CHECK(Read(first.seal.SettingsFile()) == Read(first.seal.WorkingCopy()));
-        values = first.window.Values();
+        first.file.restore(first.settings);
+        first.file.seal(first.settings);
+        FUZZ_CHECK(Read(first.file.path()) == Read(first.file.workingCopyPath()));
+        values = first.settings;
     }
     Run next(dir);
-    next.seal.UnsealSettingsFile();
-    next.seal.ovcstate.RestoreState();
-    FUZZ_CHECK(next.window.Values() == values);
+    next.file.unseal();
+    next.file.restore(next.settings);
+    FUZZ_CHECK(next.settings == values);
     return 0;
 }

@@ -10,7 +10,7 @@ namespace qm {
 
 namespace texts {
 
-// Passphrase setup (TForm2, TForm5).
+// Passphrase setup.
 inline constexpr const char* kSetupCaption = "Encryption Phrases";
 inline constexpr const char* kSetupIntro =
     "To increase the security of your encrypted files, Quillmark uses a specific passphrase set "
@@ -29,8 +29,8 @@ inline constexpr const char* kSetupIntro =
 inline constexpr std::array<const char*, 4> kSystemGroup = {
     "Encryption System 1", "Encryption System 2", "Encryption System 3", "Encryption System 4"};
 inline constexpr std::array<const char*, 4> kActivate = {
-    "Activate Encryption  Method 1", "Activate Encryption Method 2",
-    "Activate Encryption Method 3", "Activate Encryption Method 4"};
+    "Activate Encryption  Method 1", "Activate Encryption Method 2", "Activate Encryption Method 3",
+    "Activate Encryption Method 4"};
 inline constexpr std::array<const char*, 4> kEnterPassphrase = {
     "Enter passphrase for method 1", "Enter passphrase for method 2",
     "Enter passphrase for method 3", "Enter passphrase for method 4"};
@@ -45,13 +45,13 @@ inline constexpr const char* kCancelSetupQuestion =
     "You need to set at least one passphrase to use \n\rQuillmark\n\rCancel will terminate the "
     "application.\n\rContinue ?";
 
-// Current passphrases (TForm4).
+// Current passphrases.
 inline constexpr const char* kCurrentCaption = "Current Passphrase Settings";
 inline constexpr std::array<const char*, 4> kPhraseGroup = {"Phrase 1", "Phrase 2", "Phrase 3",
                                                             "Phrase 4"};
 inline constexpr const char* kOK = "OK";
 
-// Program settings (TForm3).
+// Program settings.
 inline constexpr const char* kSettingsCaption = "Program Settings";
 inline constexpr const char* kGroupAutorun = "Autorun";
 inline constexpr const char* kGroupFileOutput = "File Output";

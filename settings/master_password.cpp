@@ -4,53 +4,50 @@
 
 #include <stdexcept>
 
-#include "settings/controls.h"
-
 namespace qm {
 
 namespace {
 
-void InitSodium() {
+void initSodium() {
     // Safe to repeat; fails only when the library cannot run at all.
     if (sodium_init() < 0) throw std::runtime_error("The password library could not start.");
 }
 
 }  // namespace
 
-bool IsMasterPasswordHash(std::string_view mp) {
-    if (mp.empty() || mp.size() >= crypto_pwhash_STRBYTES) return false;
-    InitSodium();
-    const std::string hash(mp);
+bool isMasterPasswordHash(std::string_view stored) {
+    if (stored.empty() || stored.size() >= crypto_pwhash_STRBYTES) return false;
+    initSodium();
+    const std::string hash(stored);
     // -1 means the text is no hash string at all; 0 or 1 that it is one.
     return crypto_pwhash_str_needs_rehash(hash.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != -1;
 }
 
-bool MasterPasswordMatches(std::string_view entry, std::string_view mp) {
-    if (!IsMasterPasswordHash(mp)) return entry == mp;
-    const std::string hash(mp);
+bool masterPasswordMatches(std::string_view entry, std::string_view stored) {
+    if (!isMasterPasswordHash(stored)) return entry == stored;
+    const std::string hash(stored);
     return crypto_pwhash_str_verify(hash.c_str(), entry.data(), entry.size()) == 0;
 }
 
-std::string HashMasterPassword(std::string_view password) {
+std::string hashMasterPassword(std::string_view password) {
     if (password.empty()) return {};
-    InitSodium();
+    initSodium();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, password.data(), password.size(),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
+    if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         throw std::runtime_error("Not enough memory to protect the master password.");
     return out;
 }
 
-void HashClearTextMasterPassword(TLabel& mp) {
-    if (mp.Caption.empty() || IsMasterPasswordHash(mp.Caption)) return;
-    std::string hash = HashMasterPassword(mp.Caption);
-    WipeSecret(mp.Caption);
-    mp.Caption = std::move(hash);
+void hashClearTextMasterPassword(std::string& stored) {
+    if (stored.empty() || isMasterPasswordHash(stored)) return;
+    std::string hash = hashMasterPassword(stored);
+    wipeSecret(stored);
+    stored = std::move(hash);
 }
 
-void WipeSecret(std::string& secret) {
+void wipeSecret(std::string& secret) {
     sodium_memzero(secret.data(), secret.size());
     secret.clear();
 }

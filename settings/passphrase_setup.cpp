@@ -1,89 +1,70 @@
 #include "settings/passphrase_setup.h"
 
-#include <stdexcept>
-
 #include "settings/dialog_texts.h"
+#include "settings/dialog_windows.h"
+#include "settings/master_password.h"
+#include "settings/settings.h"
+#include "settings/settings_host.h"
 
 namespace qm {
 
-TForm2::TForm2(MainWindowControls main, Prompts& prompts, SettingsHost& host)
-    : passdial("passdial", prompts), main_(main), prompts_(prompts), host_(host) {
-    for (int n = 1; n <= 4; ++n) CheckBox(n).OnClick = [this, n](TCheckBox&) { CheckBoxClick(n); };
+PassphraseSetup::PassphraseSetup(Settings& settings, Prompts& prompts, SettingsHost& host,
+                                 DialogWindows& windows)
+    : settings_(settings),
+      prompts_(prompts),
+      host_(host),
+      windows_(windows),
+      passwordPrompt_(prompts) {}
+
+void PassphraseSetup::open() {
+    reset();
+    windows_.show(*this);
 }
 
-TCheckBox& TForm2::CheckBox(int n) {
-    switch (n) {
-        case 1: return CheckBox1;
-        case 2: return CheckBox2;
-        case 3: return CheckBox3;
-        case 4: return CheckBox4;
+void PassphraseSetup::setSystemActive(std::size_t system, bool on) {
+    System& s = systems_.at(system);
+    if (s.active == on) return;
+    s.active = on;
+    if (on)
+        askForPassphrase(system);
+    else
+        wipeSecret(s.held);
+}
+
+void PassphraseSetup::askForPassphrase(std::size_t system) {
+    std::string first = passwordPrompt_.ask(texts::kEnterPassphrase[system]);
+    std::string second = passwordPrompt_.ask(texts::kConfirmPassphrase[system]);
+    if (first == second) systems_[system].held = first;
+    wipeSecret(first);
+    wipeSecret(second);
+}
+
+bool PassphraseSetup::finish() {
+    bool any = false;
+    for (std::size_t n = 0; n < kSystems; ++n) {
+        settings_.passphrases[n] = systems_[n].held;
+        any = any || !systems_[n].held.empty();
     }
-    throw std::out_of_range("no encryption system " + std::to_string(n));
-}
-
-TLabel& TForm2::Holder(int n) {
-    switch (n) {
-        case 1: return Label2;
-        case 2: return Label3;
-        case 3: return Label4;
-        case 4: return Label5;
-    }
-    throw std::out_of_range("no encryption system " + std::to_string(n));
-}
-
-void TForm2::CheckBoxClick(int n) {
-    TCheckBox& box = CheckBox(n);
-    if (box.Checked()) {
-        passdial.Caption = texts::kEnterPassphrase[n - 1];
-        passdial.Password.clear();
-        passdial.Execute();
-        const std::string first = passdial.Password;
-        passdial.Caption = texts::kConfirmPassphrase[n - 1];
-        passdial.Password.clear();
-        passdial.Execute();
-        // Disagreeing entries store nothing and say nothing; the box stays checked.
-        if (first == passdial.Password) Holder(n).Caption = first;
-        passdial.Password.clear();
-    }
-    if (!box.Checked()) Holder(n).Caption.clear();
-}
-
-void TForm2::FinishedClick() {
-    // All four go over, empty ones too, so a system not set here is switched off.
-    main_.ENBLOWFISH.Caption = Label2.Caption;
-    main_.ENDES.Caption = Label3.Caption;
-    main_.EN3DES.Caption = Label4.Caption;
-    main_.ENDRDL.Caption = Label5.Caption;
-    if (Label2.Caption.empty() && Label3.Caption.empty() && Label4.Caption.empty() &&
-        Label5.Caption.empty()) {
+    if (!any) {
         prompts_.messageBox(texts::kNeedOnePassphrase, texts::kError, MsgIcon::Error,
                             MsgButtons::Ok);
-        return;
+        return false;
     }
-    main_.firstrun.SetChecked(false);
-    ModalResult = mrOk;
+    settings_.firstRun = false;
+    return true;
 }
 
-void TForm2::CancelClick() {
-    if (prompts_.messageBox(texts::kCancelSetupQuestion, texts::kInformation,
-                            MsgIcon::Information, MsgButtons::YesNo) != MsgResult::Yes)
-        return;
-    // The caller still finishes (and seals) before the program ends.
-    host_.Terminate();
-    ModalResult = mrCancel;
+bool PassphraseSetup::cancel() {
+    if (prompts_.messageBox(texts::kCancelSetupQuestion, texts::kInformation, MsgIcon::Information,
+                            MsgButtons::YesNo) != MsgResult::Yes)
+        return false;
+    host_.terminate();
+    return true;
 }
 
-void TForm2::Reset() {
-    for (int n = 1; n <= 4; ++n) CheckBox(n).SetChecked(false);
-    for (int n = 1; n <= 4; ++n) Holder(n).Caption.clear();
-}
-
-TComponent* TForm2::FindComponent(std::string_view name) {
-    for (TComponent* c : std::initializer_list<TComponent*>{
-             &CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4, &Label2, &Label3, &Label4, &Label5,
-             &passdial})
-        if (c->Name() == name) return c;
-    return nullptr;
+void PassphraseSetup::reset() {
+    for (std::size_t n = 0; n < kSystems; ++n) setSystemActive(n, false);
+    for (System& s : systems_) wipeSecret(s.held);
 }
 
 }  // namespace qm

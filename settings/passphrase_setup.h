@@ -1,61 +1,68 @@
 #pragma once
-// Passphrase setup, "Encryption Phrases": one check box per encryption
-// system; checking it asks for the passphrase twice and keeps it in the
-// system's holder label when both entries agree. "Finished" hands the holders
-// to the main window. TForm2 is shown at the first start, TForm5 by "Clear
-// All Passphrases"; both behave the same.
+// Passphrase setup, "Encryption Phrases": one box per encryption system;
+// checking it asks for the passphrase twice and holds it when both entries
+// agree. "Finished" hands all four to the settings. Shown at the first start
+// and by "Clear All Passphrases".
 
 #include <array>
+#include <cstddef>
 #include <string>
-#include <string_view>
 
-#include "settings/controls.h"
-#include "settings/form.h"
-#include "settings/main_controls.h"
-#include "settings/password_dialog.h"
-#include "settings/settings_host.h"
-#include "shell/prompts.h"
+#include "settings/password_prompt.h"
 
 namespace qm {
 
-class TForm2 : public TForm {
+class DialogWindows;
+class Prompts;
+class SettingsHost;
+struct Settings;
+
+class PassphraseSetup {
 public:
-    TForm2(MainWindowControls main, Prompts& prompts, SettingsHost& host);
+    static constexpr std::size_t kSystems = 4;
 
-    TCheckBox CheckBox1{"CheckBox1"};
-    TCheckBox CheckBox2{"CheckBox2"};
-    TCheckBox CheckBox3{"CheckBox3"};
-    TCheckBox CheckBox4{"CheckBox4"};
-    // Holders of the confirmed passphrases of systems 1 to 4 (hidden).
-    TLabel Label2{"Label2"};
-    TLabel Label3{"Label3"};
-    TLabel Label4{"Label4"};
-    TLabel Label5{"Label5"};
-    TProPasswordDialog passdial;
+    PassphraseSetup(Settings& settings, Prompts& prompts, SettingsHost& host,
+                    DialogWindows& windows);
 
-    // System n (1 to 4): its check box and holder label.
-    TCheckBox& CheckBox(int n);
-    TLabel& Holder(int n);
+    // Resets the boxes, then shows the window until it closes.
+    void open();
 
-    // The check box handler of system n; runs on every change of the box.
-    void CheckBoxClick(int n);
-    void FinishedClick();
-    void CancelClick();
+    // System 0 to 3 (encryption systems 1 to 4): whether its box is checked,
+    // and the passphrase held for it.
+    bool systemActive(std::size_t system) const { return systems_.at(system).active; }
+    const std::string& heldPassphrase(std::size_t system) const { return systems_.at(system).held; }
 
-    // Unchecks the four boxes (each empties its holder) and empties the holders.
-    void Reset();
+    // The box of a system set, by a click or by the program; nothing happens
+    // when it shows `on` already. Checked: the passphrase is asked for and
+    // confirmed, and held when the entries agree (disagreeing entries hold
+    // nothing and say nothing, and the box stays checked). Unchecked: the
+    // held passphrase is forgotten.
+    void setSystemActive(std::size_t system, bool on);
 
-    TComponent* FindComponent(std::string_view name) override;
+    // "Finished": all four go to the settings, empty ones too, so a system
+    // not set here is switched off. True (close) unless none is set, which
+    // is shown as an error.
+    bool finish();
+    // "Cancel": asks whether to end the program; true (close) on Yes, after
+    // asking the program to end. The caller still finishes first.
+    bool cancel();
+
+    // Unchecks the four boxes and forgets every held passphrase.
+    void reset();
 
 private:
-    MainWindowControls main_;
+    struct System {
+        bool active = false;
+        std::string held;
+    };
+    void askForPassphrase(std::size_t system);
+
+    std::array<System, kSystems> systems_;
+    Settings& settings_;
     Prompts& prompts_;
     SettingsHost& host_;
-};
-
-class TForm5 : public TForm2 {
-public:
-    using TForm2::TForm2;
+    DialogWindows& windows_;
+    PasswordPrompt passwordPrompt_;
 };
 
 }  // namespace qm

@@ -1,163 +1,198 @@
 #include "settings/program_settings.h"
 
-#include <initializer_list>
-#include <string>
-
 #include "settings/dialog_texts.h"
+#include "settings/dialog_windows.h"
 #include "settings/master_password.h"
-#include "shell/desktop_entry.h"
+#include "settings/passphrase_setup.h"
+#include "settings/passphrase_viewer.h"
+#include "settings/settings.h"
+#include "settings/settings_host.h"
+#include "shell/autostart.h"
+#include "shell/desktop_launcher.h"
+#include "shell/folders.h"
+#include "shell/lok_association.h"
 
 namespace qm {
 
-namespace {
-
-// Exactly one box of a pair is checked after a click on either.
-void PairRule(const TCheckBox& clicked, TCheckBox& other) {
-    other.SetChecked(!clicked.Checked());
-}
-
-}  // namespace
-
-TForm3::TForm3(MainWindowControls main, Prompts& prompts, SettingsHost& host, TForm4& form4,
-               TForm5& form5, TAMAutoRun& autoRun)
-    : pas1("pas1", prompts),
-      main_(main),
+ProgramSettings::ProgramSettings(Settings& settings, Prompts& prompts, SettingsHost& host,
+                                 DialogWindows& windows, PassphraseSetup& setup,
+                                 PassphraseViewer& viewer, Autostart& autostart)
+    : settings_(settings),
       prompts_(prompts),
       host_(host),
-      form4_(form4),
-      form5_(form5),
-      autoRun_(autoRun) {
-    samelocation.OnClick = [this](TCheckBox&) { samelocationClick(); };
-    newlocation.OnClick = [this](TCheckBox&) { newlocationClick(); };
-    securemode.OnClick = [this](TCheckBox&) { securemodeClick(); };
-    requestpass.OnClick = [this](TCheckBox&) { requestpassClick(); };
-    secureit.OnClick = [this](TCheckBox&) { secureitClick(); };
-    fileass.OnClick = [this](TCheckBox&) { fileassClick(); };
-    shortcut.OnClick = [this](TCheckBox&) { shortcutClick(); };
-}
+      windows_(windows),
+      setup_(setup),
+      viewer_(viewer),
+      autostart_(autostart),
+      passwordPrompt_(prompts) {}
 
-void TForm3::ShowSettings() {
-    LoadFromMainWindow();
-    ShowModal();
-}
-
-void TForm3::LoadFromMainWindow() {
-    autostart.SetChecked(main_.autorun.Checked());
-    samelocation.SetChecked(main_.samelock.Checked());
-    newlocation.SetChecked(main_.newlock.Checked());
-    mp.Caption = main_.mp.Caption;
-    secureit.SetChecked(main_.pstart.Checked());
-    pset.SetChecked(main_.startpass.Checked());
-    mp.Caption = main_.mp.Caption;
-    securemode.SetChecked(main_.runsecure.Checked());
-    requestpass.SetChecked(main_.reqpass.Checked());
-    delorig.SetChecked(main_.delorig.Checked());
-    fileass.SetChecked(main_.fileass.Checked());
-    shortcut.SetChecked(main_.shortcut.Checked());
-}
-
-void TForm3::samelocationClick() { PairRule(samelocation, newlocation); }
-void TForm3::newlocationClick() { PairRule(newlocation, samelocation); }
-void TForm3::securemodeClick() { PairRule(securemode, requestpass); }
-void TForm3::requestpassClick() { PairRule(requestpass, securemode); }
-
-void TForm3::secureitClick() {
-    if (!secureit.Checked()) {
-        pset.SetChecked(false);
-        mp.Caption.clear();
+bool ProgramSettings::Boxes::*ProgramSettings::field(Box box) {
+    switch (box) {
+        case Box::Autostart:
+            return &Boxes::autostart;
+        case Box::SameLocation:
+            return &Boxes::sameLocation;
+        case Box::NewLocation:
+            return &Boxes::newLocation;
+        case Box::DeleteOriginal:
+            return &Boxes::deleteOriginal;
+        case Box::ProtectWithPassword:
+            return &Boxes::protectWithPassword;
+        case Box::PasswordSet:
+            return &Boxes::passwordSet;
+        case Box::SecureModeOnly:
+            return &Boxes::secureModeOnly;
+        case Box::AskPasswordAtStart:
+            return &Boxes::askPasswordAtStart;
+        case Box::AssociateLok:
+            return &Boxes::associateLok;
+        case Box::DesktopShortcut:
+            return &Boxes::desktopShortcut;
     }
-    if (!mp.Caption.empty() || !secureit.Checked()) return;
+    return &Boxes::autostart;
+}
 
-    pas1.Password.clear();
-    pas1.Caption = texts::kEnterMaster;
-    pas1.Execute();
-    std::string first = std::move(pas1.Password);
-    pas1.Password.clear();
-    pas1.Caption = texts::kConfirmMaster;
-    pas1.Execute();
-    const bool equal = first == pas1.Password;
-    WipeSecret(pas1.Password);
-    if (equal) {
-        // Two cancelled prompts agree too: "Password Set" with no password.
-        pset.SetChecked(true);
-        mp.Caption = HashMasterPassword(first);
-        WipeSecret(first);
+void ProgramSettings::open() {
+    loadFromSettings();
+    windows_.show(*this);
+}
+
+void ProgramSettings::loadFromSettings() {
+    // Each box that changes runs its rule here, so this order decides what
+    // the dialog ends with: the later box of a pair wins, and the master
+    // password entry that checking "Secure Program With Password ?" may ask
+    // for is overwritten by the two steps after it.
+    setChecked(Box::Autostart, settings_.autostart);
+    setChecked(Box::SameLocation, settings_.sameLocation);
+    setChecked(Box::NewLocation, settings_.newLocation);
+    masterPasswordHash_ = settings_.masterPasswordHash;
+    setChecked(Box::ProtectWithPassword, settings_.protectWithPassword);
+    setChecked(Box::PasswordSet, settings_.passwordSet);
+    masterPasswordHash_ = settings_.masterPasswordHash;
+    setChecked(Box::SecureModeOnly, settings_.secureModeOnly);
+    setChecked(Box::AskPasswordAtStart, settings_.askPasswordAtStart);
+    setChecked(Box::DeleteOriginal, settings_.deleteOriginal);
+    setChecked(Box::AssociateLok, settings_.associateLok);
+    setChecked(Box::DesktopShortcut, settings_.desktopShortcut);
+}
+
+void ProgramSettings::setChecked(Box box, bool on) {
+    bool& shown = boxes_.*field(box);
+    if (shown == on) return;
+    shown = on;
+    switch (box) {
+        case Box::SameLocation:
+            keepOneOfPairChecked(box, Box::NewLocation);
+            break;
+        case Box::NewLocation:
+            keepOneOfPairChecked(box, Box::SameLocation);
+            break;
+        case Box::SecureModeOnly:
+            keepOneOfPairChecked(box, Box::AskPasswordAtStart);
+            break;
+        case Box::AskPasswordAtStart:
+            keepOneOfPairChecked(box, Box::SecureModeOnly);
+            break;
+        case Box::ProtectWithPassword:
+            setOrForgetMasterPassword();
+            break;
+        case Box::AssociateLok:
+            writeAssociation();
+            break;
+        case Box::DesktopShortcut:
+            makeDesktopLauncher();
+            break;
+        case Box::Autostart:
+        case Box::DeleteOriginal:
+        case Box::PasswordSet:
+            break;
+    }
+}
+
+void ProgramSettings::keepOneOfPairChecked(Box changed, Box other) {
+    setChecked(other, !checked(changed));
+}
+
+void ProgramSettings::setOrForgetMasterPassword() {
+    if (!boxes_.protectWithPassword) {
+        setChecked(Box::PasswordSet, false);
+        masterPasswordHash_.clear();
         return;
     }
-    WipeSecret(first);
-    pset.SetChecked(false);
-    mp.Caption.clear();
-    secureit.SetChecked(false);
+    if (!masterPasswordHash_.empty()) return;
+
+    std::string first = passwordPrompt_.ask(texts::kEnterMaster);
+    std::string second = passwordPrompt_.ask(texts::kConfirmMaster);
+    const bool equal = first == second;
+    wipeSecret(second);
+    if (equal) {
+        // Two cancelled prompts agree too: "Password Set" with no password.
+        setChecked(Box::PasswordSet, true);
+        masterPasswordHash_ = hashMasterPassword(first);
+        wipeSecret(first);
+        return;
+    }
+    wipeSecret(first);
+    setChecked(Box::PasswordSet, false);
+    masterPasswordHash_.clear();
+    setChecked(Box::ProtectWithPassword, false);
     prompts_.messageBox(texts::kMasterMismatch, texts::kError, MsgIcon::Error, MsgButtons::Ok);
 }
 
-void TForm3::fileassClick() {
-    // Switching on while on rewrites the association from scratch.
-    acExtAssociation1.Unassociate(kLokExtension);
-    if (!fileass.Checked()) return;
-    const std::string program = ProgramPath();
-    acExtAssociation1.Associate(kLokExtension, program, 0, program, kLokFileType, kLokFileType,
-                                kLokParam);
+void ProgramSettings::writeAssociation() {
+    // Checked again while on, it is rewritten from scratch. The outcome is
+    // not examined, as for the launcher and the autostart entry.
+    const LokAssociation association;
+    association.unassociate();
+    if (boxes_.associateLok) association.associate();
 }
 
-void TForm3::shortcutClick() {
-    // Unchecking never removes a shortcut made earlier.
-    if (!shortcut.Checked()) return;
-    const std::string program = ProgramPath();
-    acShortcut1.LinkTarget = program;
-    acShortcut1.IconLocation = program;
-    acShortcut1.IconIndex = 0;
-    acShortcut1.RunAs = raMinimized;
-    const std::string path = ShortcutPath(JvDirectories1.Desktop());
-    if (!path.empty()) acShortcut1.SaveShortcut(path);
+void ProgramSettings::makeDesktopLauncher() {
+    // Unchecking never removes a launcher made earlier.
+    if (!boxes_.desktopShortcut) return;
+    const std::string path = DesktopLauncher::pathIn(desktopFolder());
+    if (!path.empty()) DesktopLauncher().save(path);
 }
 
-void TForm3::Button1Click() {
+void ProgramSettings::followAutostart() {
+    if (settings_.autostart)
+        autostart_.registerEntry();
+    else
+        autostart_.unregisterEntry();
+}
+
+void ProgramSettings::clearAllPassphrases() {
     if (prompts_.messageBox(texts::kClearAllQuestion, texts::kConfirm, MsgIcon::Question,
                             MsgButtons::YesNo) != MsgResult::Yes)
         return;
-    main_.ENBLOWFISH.Caption.clear();
-    main_.ENDES.Caption.clear();
-    main_.EN3DES.Caption.clear();
-    main_.ENDRDL.Caption.clear();
-    host_.SealSettings();
-    form5_.Reset();
-    form5_.ShowModal();
-    host_.SealSettings();
+    for (std::string& passphrase : settings_.passphrases) wipeSecret(passphrase);
+    host_.sealSettings();
+    setup_.open();
+    host_.sealSettings();
 }
 
-void TForm3::Button2Click() { form4_.ShowPassphrases(main_); }
-
-void TForm3::Button3Click() {
-    // A change of `autorun` already adds or removes the autostart entry.
-    main_.autorun.SetChecked(autostart.Checked());
-    main_.samelock.SetChecked(samelocation.Checked());
-    main_.newlock.SetChecked(newlocation.Checked());
-    main_.pstart.SetChecked(secureit.Checked());
-    main_.startpass.SetChecked(pset.Checked());
-    main_.mp.Caption = mp.Caption;
-    main_.runsecure.SetChecked(securemode.Checked());
-    main_.reqpass.SetChecked(requestpass.Checked());
-    main_.fileass.SetChecked(fileass.Checked());
-    main_.shortcut.SetChecked(shortcut.Checked());
-    main_.delorig.SetChecked(delorig.Checked());
-    // A failing save leaves the dialog open and the autostart step undone.
-    host_.SealSettings();
-    if (autostart.Checked())
-        autoRun_.RegisterAutoRun();
-    else
-        autoRun_.UnregisterAutoRun();
-    ModalResult = mrOk;
+void ProgramSettings::showCurrentPassphrases() {
+    viewer_.open(settings_);
 }
 
-void TForm3::Button4Click() { ModalResult = mrCancel; }
-
-TComponent* TForm3::FindComponent(std::string_view name) {
-    for (TComponent* c : std::initializer_list<TComponent*>{
-             &autostart, &samelocation, &newlocation, &delorig, &secureit, &pset, &mp,
-             &securemode, &requestpass, &fileass, &shortcut, &pas1})
-        if (c->Name() == name) return c;
-    return nullptr;
+void ProgramSettings::applySettings() {
+    const bool autostartBefore = settings_.autostart;
+    settings_.autostart = boxes_.autostart;
+    settings_.sameLocation = boxes_.sameLocation;
+    settings_.newLocation = boxes_.newLocation;
+    settings_.protectWithPassword = boxes_.protectWithPassword;
+    settings_.passwordSet = boxes_.passwordSet;
+    settings_.masterPasswordHash = masterPasswordHash_;
+    settings_.secureModeOnly = boxes_.secureModeOnly;
+    settings_.askPasswordAtStart = boxes_.askPasswordAtStart;
+    settings_.associateLok = boxes_.associateLok;
+    settings_.desktopShortcut = boxes_.desktopShortcut;
+    settings_.deleteOriginal = boxes_.deleteOriginal;
+    // The entry follows every change of the setting at once, as at a restore,
+    // so a seal that fails below leaves it changed all the same.
+    if (settings_.autostart != autostartBefore) followAutostart();
+    host_.sealSettings();
+    followAutostart();
 }
 
 }  // namespace qm

@@ -1,75 +1,102 @@
 #pragma once
-// "Program Settings": mirrors the main window's settings, writes them back
-// only on "Update Settings". The association, the desktop shortcut, the
-// master password entry and the two passphrase buttons act at once.
+// "Program Settings": shows the settings, and writes them back only on
+// "Update Settings". The association, the desktop launcher, the master
+// password entry and the two passphrase buttons act at once.
+//
+// Each box has a rule that runs whenever the box changes, by a click or by
+// the opening, which sets the boxes from the settings one after the other.
 
-#include <string_view>
+#include <string>
 
-#include "settings/controls.h"
-#include "settings/current_passphrases.h"
-#include "settings/form.h"
-#include "settings/main_controls.h"
-#include "settings/passphrase_setup.h"
-#include "settings/password_dialog.h"
-#include "settings/settings_host.h"
-#include "shell/autorun.h"
-#include "shell/directories.h"
-#include "shell/ext_association.h"
-#include "shell/prompts.h"
-#include "shell/shortcut.h"
+#include "settings/password_prompt.h"
 
 namespace qm {
 
-class TForm3 : public TForm {
+class DialogWindows;
+class PassphraseSetup;
+class PassphraseViewer;
+class Prompts;
+class SettingsHost;
+class Autostart;
+struct Settings;
+
+class ProgramSettings {
 public:
-    // autoRun is the main window's AMAutoRun1, linked to its `autorun`.
-    TForm3(MainWindowControls main, Prompts& prompts, SettingsHost& host, TForm4& form4,
-           TForm5& form5, TAMAutoRun& autoRun);
+    enum class Box {
+        Autostart,
+        SameLocation,
+        NewLocation,
+        DeleteOriginal,
+        ProtectWithPassword,
+        PasswordSet,  // shows state only: the window disables it
+        SecureModeOnly,
+        AskPasswordAtStart,
+        AssociateLok,
+        DesktopShortcut,
+    };
 
-    TCheckBox autostart{"autostart"};
-    TCheckBox samelocation{"samelocation", true};
-    TCheckBox newlocation{"newlocation"};
-    TCheckBox delorig{"delorig"};
-    TCheckBox secureit{"secureit"};
-    TCheckBox pset{"pset"};  // shows state only; the window disables it
-    TLabel mp{"mp"};         // working copy of the master password (hidden)
-    TCheckBox securemode{"securemode", true};
-    TCheckBox requestpass{"requestpass"};
-    TCheckBox fileass{"fileass"};
-    TCheckBox shortcut{"shortcut"};
+    // `autostart` is the entry that follows the settings' autostart.
+    ProgramSettings(Settings& settings, Prompts& prompts, SettingsHost& host,
+                    DialogWindows& windows, PassphraseSetup& setup, PassphraseViewer& viewer,
+                    Autostart& autostart);
 
-    // The prompt of every master password entry, also at start and in the menu.
-    TProPasswordDialog pas1;
-    TacExtAssociation acExtAssociation1;
-    TacShortcut acShortcut1;
-    TJvDirectories JvDirectories1;
+    // Sets the boxes from the settings, then shows the window until it closes.
+    void open();
+    // The opening's steps, in the order the rules rely on.
+    void loadFromSettings();
 
-    // Brings the controls in line with the main window, in the order whose
-    // click handling the rules rely on, then shows the dialog.
-    void ShowSettings();
-    void LoadFromMainWindow();
+    bool checked(Box box) const { return boxes_.*field(box); }
+    // A click on a box, or the program setting it: when the box changes, its
+    // rule runs.
+    void setChecked(Box box, bool on);
+    // The master password the dialog holds until "Update Settings" (a hash).
+    const std::string& masterPasswordHash() const { return masterPasswordHash_; }
 
-    void samelocationClick();
-    void newlocationClick();
-    void securemodeClick();
-    void requestpassClick();
-    void secureitClick();
-    void fileassClick();
-    void shortcutClick();
-    void Button1Click();  // "Clear All Passphrases"
-    void Button2Click();  // "Display Current Passphrases"
-    void Button3Click();  // "Update Settings"
-    void Button4Click();  // "Cancel"
-
-    TComponent* FindComponent(std::string_view name) override;
+    // "Clear All Passphrases": after a Yes, the four passphrases are emptied
+    // and sealed, then the passphrase setup is shown, then a second seal.
+    void clearAllPassphrases();
+    // "Display Current Passphrases".
+    void showCurrentPassphrases();
+    // "Update Settings": the boxes go into the settings, which are sealed;
+    // then the autostart entry follows the box. A failing seal throws, and the
+    // dialog stays open. "Cancel" needs no step: nothing is written back.
+    void applySettings();
 
 private:
-    MainWindowControls main_;
+    // The dialog as first made: two boxes start checked.
+    struct Boxes {
+        bool autostart = false;
+        bool sameLocation = true;
+        bool newLocation = false;
+        bool deleteOriginal = false;
+        bool protectWithPassword = false;
+        bool passwordSet = false;
+        bool secureModeOnly = true;
+        bool askPasswordAtStart = false;
+        bool associateLok = false;
+        bool desktopShortcut = false;
+    };
+    static bool Boxes::*field(Box box);
+
+    // The rules of the boxes.
+    void keepOneOfPairChecked(Box changed, Box other);
+    void setOrForgetMasterPassword();
+    void writeAssociation();
+    void makeDesktopLauncher();
+    // Adds the autostart entry when the settings want it (nothing when it
+    // exists), removes it otherwise.
+    void followAutostart();
+
+    Settings& settings_;
     Prompts& prompts_;
     SettingsHost& host_;
-    TForm4& form4_;
-    TForm5& form5_;
-    TAMAutoRun& autoRun_;
+    DialogWindows& windows_;
+    PassphraseSetup& setup_;
+    PassphraseViewer& viewer_;
+    Autostart& autostart_;
+    PasswordPrompt passwordPrompt_;
+    Boxes boxes_;
+    std::string masterPasswordHash_;
 };
 
 }  // namespace qm

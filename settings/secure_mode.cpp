@@ -2,47 +2,45 @@
 
 #include "settings/dialog_texts.h"
 #include "settings/master_password.h"
+#include "settings/password_prompt.h"
+#include "settings/settings.h"
+#include "settings/settings_host.h"
 
 namespace qm {
 
-bool MasterPasswordSet(const MainWindowControls& main) {
-    return main.startpass.Checked() && !main.mp.Caption.empty();
+bool masterPasswordInForce(const Settings& settings) {
+    return settings.passwordSet && !settings.masterPasswordHash.empty();
 }
 
-bool AskMasterPassword(const MainWindowControls& main, TProPasswordDialog& pas1,
-                       Prompts& prompts) {
-    pas1.Password.clear();
-    pas1.Caption = texts::kPleaseEnter;
-    pas1.Execute();
-    // A cancelled prompt leaves an empty entry, which never matches a set password.
-    const bool right = MasterPasswordMatches(pas1.Password, main.mp.Caption);
-    WipeSecret(pas1.Password);
+bool askMasterPassword(const Settings& settings, Prompts& prompts) {
+    std::string entry = PasswordPrompt(prompts).ask(texts::kPleaseEnter);
+    // A cancelled prompt gives an empty entry, which never matches a set password.
+    const bool right = masterPasswordMatches(entry, settings.masterPasswordHash);
+    wipeSecret(entry);
     if (!right)
         prompts.messageBox(texts::kWrongPassword, texts::kError, MsgIcon::Error, MsgButtons::Ok);
     return right;
 }
 
-bool StartupPasswordCheck(const MainWindowControls& main, TProPasswordDialog& pas1,
-                          Prompts& prompts) {
-    if (!main.reqpass.Checked() || main.mp.Caption.empty()) return true;
-    return AskMasterPassword(main, pas1, prompts);
+bool startupPasswordCheck(const Settings& settings, Prompts& prompts) {
+    if (!settings.askPasswordAtStart || settings.masterPasswordHash.empty()) return true;
+    return askMasterPassword(settings, prompts);
 }
 
-bool SecureModeAtStart(const MainWindowControls& main) {
-    return main.runsecure.Checked() && MasterPasswordSet(main);
+bool secureModeAtStart(const Settings& settings) {
+    return settings.secureModeOnly && masterPasswordInForce(settings);
 }
 
-void SecureProgram(const MainWindowControls& main, SettingsHost& host) {
-    if (MasterPasswordSet(main)) host.SetSecureMode(true);
+void secureProgram(const Settings& settings, SettingsHost& host) {
+    if (masterPasswordInForce(settings)) host.setSecureMode(true);
 }
 
-void ReleaseProgram(const MainWindowControls& main, TProPasswordDialog& pas1, Prompts& prompts,
-                    SettingsHost& host) {
-    if (!MasterPasswordSet(main)) return;
-    if (AskMasterPassword(main, pas1, prompts))
-        host.SetSecureMode(false);
+void releaseProgram(const Settings& settings, Prompts& prompts, SettingsHost& host) {
+    if (!masterPasswordInForce(settings)) return;
+    if (askMasterPassword(settings, prompts))
+        host.setSecureMode(false);
     else
-        host.EndProgram();
+        host.endProgram();
 }
 
 }  // namespace qm

@@ -7,47 +7,62 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <array>
 
 #include "settings/dialog_texts.h"
 
 namespace qm {
 
-PassphraseSetupWindow::PassphraseSetupWindow(TForm2& form, QWidget* parent)
-    : CoreDialog(form, texts::kSetupCaption, parent), form_(form) {
+namespace {
+
+// Object names desktop tools and tests address the widgets by.
+constexpr std::array<const char*, PassphraseSetup::kSystems> kBoxNames = {"CheckBox1", "CheckBox2",
+                                                                          "CheckBox3", "CheckBox4"};
+
+}  // namespace
+
+PassphraseSetupWindow::PassphraseSetupWindow(PassphraseSetup& setup, QWidget* parent)
+    : DialogWindow(texts::kSetupCaption, parent), setup_(setup) {
     setObjectName("PassphraseSetupWindow");
     auto* layout = new QVBoxLayout(this);
 
-    Label1 = new QLabel(QString::fromUtf8(texts::kSetupIntro), this);
-    Label1->setObjectName("Label1");
-    Label1->setWordWrap(true);
-    Label1->setFixedWidth(465);
-    Label1->setMinimumHeight(143);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    layout->addWidget(Label1);
+    intro = new QLabel(QString::fromUtf8(texts::kSetupIntro), this);
+    intro->setObjectName("Label1");
+    intro->setWordWrap(true);
+    intro->setFixedWidth(465);
+    intro->setMinimumHeight(143);
+    intro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(intro);
 
     auto* systems = new QGridLayout;
-    for (int n = 1; n <= 4; ++n) {
-        auto* group = new QGroupBox(QString::fromUtf8(texts::kSystemGroup[n - 1]), this);
+    for (std::size_t n = 0; n < PassphraseSetup::kSystems; ++n) {
+        auto* group = new QGroupBox(QString::fromUtf8(texts::kSystemGroup[n]), this);
         auto* inner = new QVBoxLayout(group);
-        inner->addWidget(Bind(form.CheckBox(n), texts::kActivate[n - 1]));
-        systems->addWidget(group, (n - 1) / 2, (n - 1) % 2);
+        inner->addWidget(addCheckBox(
+            texts::kActivate[n], kBoxNames[n], [&setup, n] { return setup.systemActive(n); },
+            [&setup, n](bool on) { setup.setSystemActive(n, on); }));
+        systems->addWidget(group, static_cast<int>(n / 2), static_cast<int>(n % 2));
     }
     layout->addLayout(systems);
 
-    Finished = Button(texts::kFinished, [&form] { form.FinishedClick(); });
-    Finished->setObjectName("Finished");
-    Finished->setDefault(true);
-    Cancel = Button(texts::kCancel, [&form] { form.CancelClick(); });
-    Cancel->setObjectName("Cancel");
+    finishedButton = addButton(texts::kFinished, "Finished", [this] {
+        if (setup_.finish()) finish(Accepted);
+    });
+    finishedButton->setDefault(true);
+    cancelButton = addButton(texts::kCancel, "Cancel", [this] { cancel(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Finished);
-    buttons->addWidget(Cancel);
+    buttons->addWidget(finishedButton);
+    buttons->addWidget(cancelButton);
     layout->addLayout(buttons);
 }
 
-void PassphraseSetupWindow::CancelRequested() {
-    Run([this] { form_.CancelClick(); });
+void PassphraseSetupWindow::cancel() {
+    if (setup_.cancel()) finish(Rejected);
+}
+
+void PassphraseSetupWindow::cancelRequested() {
+    run([this] { cancel(); });
 }
 
 }  // namespace qm

@@ -1,27 +1,29 @@
 #pragma once
-// The "Encryption Phrases" window over TForm2 / TForm5.
+// The "Encryption Phrases" window over PassphraseSetup.
 
 #include "settings/passphrase_setup.h"
-#include "settings/ui/core_dialog.h"
+#include "settings/ui/dialog_window.h"
 
 class QLabel;
 class QPushButton;
 
 namespace qm {
 
-class PassphraseSetupWindow : public CoreDialog {
+class PassphraseSetupWindow : public DialogWindow {
 public:
-    PassphraseSetupWindow(TForm2& form, QWidget* parent = nullptr);
+    explicit PassphraseSetupWindow(PassphraseSetup& setup, QWidget* parent = nullptr);
 
-    QLabel* Label1;
-    QPushButton* Finished;
-    QPushButton* Cancel;
+    QLabel* intro;
+    QPushButton* finishedButton;
+    QPushButton* cancelButton;
 
 protected:
-    void CancelRequested() override;
+    void cancelRequested() override;
 
 private:
-    TForm2& form_;
+    void cancel();
+
+    PassphraseSetup& setup_;
 };
 
 }  // namespace qm

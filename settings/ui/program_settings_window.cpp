@@ -12,56 +12,61 @@ namespace qm {
 
 namespace {
 
-QGroupBox* Group(const char* caption, QWidget* parent) {
-    auto* group = new QGroupBox(QString::fromUtf8(caption), parent);
-    new QVBoxLayout(group);
-    return group;
+using Box = ProgramSettings::Box;
+
+QGroupBox* group(const char* caption, QWidget* parent) {
+    auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
+    new QVBoxLayout(box);
+    return box;
 }
 
 }  // namespace
 
-ProgramSettingsWindow::ProgramSettingsWindow(TForm3& form, QWidget* parent)
-    : CoreDialog(form, texts::kSettingsCaption, parent), form_(form) {
+ProgramSettingsWindow::ProgramSettingsWindow(ProgramSettings& dialog, QWidget* parent)
+    : DialogWindow(texts::kSettingsCaption, parent), dialog_(dialog) {
+    // The object names are the ones desktop tools and tests address.
     setObjectName("ProgramSettingsWindow");
 
-    auto* autorun = Group(texts::kGroupAutorun, this);
-    autorun->layout()->addWidget(Bind(form.autostart, texts::kAutostart));
+    auto* autorun = group(texts::kGroupAutorun, this);
+    autorun->layout()->addWidget(addBox(Box::Autostart, texts::kAutostart, "autostart"));
 
-    auto* output = Group(texts::kGroupFileOutput, this);
-    output->layout()->addWidget(Bind(form.samelocation, texts::kSameLocation));
-    output->layout()->addWidget(Bind(form.newlocation, texts::kNewLocation));
-    output->layout()->addWidget(Bind(form.delorig, texts::kDeleteOriginal));
+    auto* output = group(texts::kGroupFileOutput, this);
+    output->layout()->addWidget(addBox(Box::SameLocation, texts::kSameLocation, "samelocation"));
+    output->layout()->addWidget(addBox(Box::NewLocation, texts::kNewLocation, "newlocation"));
+    output->layout()->addWidget(addBox(Box::DeleteOriginal, texts::kDeleteOriginal, "delorig"));
 
-    auto* association = Group(texts::kGroupAssociation, this);
-    association->layout()->addWidget(Bind(form.fileass, texts::kFileAss));
+    auto* association = group(texts::kGroupAssociation, this);
+    association->layout()->addWidget(addBox(Box::AssociateLok, texts::kFileAss, "fileass"));
 
-    auto* link = Group(texts::kGroupLink, this);
-    link->layout()->addWidget(Bind(form.shortcut, texts::kShortcut));
+    auto* link = group(texts::kGroupLink, this);
+    link->layout()->addWidget(addBox(Box::DesktopShortcut, texts::kShortcut, "shortcut"));
 
-    // The working copy of the master password (`mp`) is never shown.
-    auto* security = Group(texts::kGroupSecurity, this);
-    security->layout()->addWidget(Bind(form.secureit, texts::kSecureIt));
-    pset = Bind(form.pset, texts::kPasswordSet);
-    pset->setEnabled(false);
-    security->layout()->addWidget(pset);
-    auto* protection = Group(texts::kGroupProtection, security);
-    protection->layout()->addWidget(Bind(form.securemode, texts::kSecureMode));
-    protection->layout()->addWidget(Bind(form.requestpass, texts::kRequestPass));
+    // The master password the dialog holds is never shown.
+    auto* security = group(texts::kGroupSecurity, this);
+    security->layout()->addWidget(addBox(Box::ProtectWithPassword, texts::kSecureIt, "secureit"));
+    passwordSetBox = addBox(Box::PasswordSet, texts::kPasswordSet, "pset");
+    passwordSetBox->setEnabled(false);
+    security->layout()->addWidget(passwordSetBox);
+    auto* protection = group(texts::kGroupProtection, security);
+    protection->layout()->addWidget(addBox(Box::SecureModeOnly, texts::kSecureMode, "securemode"));
+    protection->layout()->addWidget(
+        addBox(Box::AskPasswordAtStart, texts::kRequestPass, "requestpass"));
     security->layout()->addWidget(protection);
 
-    auto* passphrases = Group(texts::kGroupPassphrases, this);
-    Button1 = Button(texts::kClearAll, [&form] { form.Button1Click(); });
-    Button1->setObjectName("Button1");
-    Button2 = Button(texts::kDisplayCurrent, [&form] { form.Button2Click(); });
-    Button2->setObjectName("Button2");
-    passphrases->layout()->addWidget(Button1);
-    passphrases->layout()->addWidget(Button2);
+    auto* passphrases = group(texts::kGroupPassphrases, this);
+    clearAllButton =
+        addButton(texts::kClearAll, "Button1", [this] { dialog_.clearAllPassphrases(); });
+    showPassphrasesButton =
+        addButton(texts::kDisplayCurrent, "Button2", [this] { dialog_.showCurrentPassphrases(); });
+    passphrases->layout()->addWidget(clearAllButton);
+    passphrases->layout()->addWidget(showPassphrasesButton);
 
-    Button3 = Button(texts::kUpdateSettings, [&form] { form.Button3Click(); });
-    Button3->setObjectName("Button3");
-    Button3->setDefault(true);
-    Button4 = Button(texts::kCancel, [&form] { form.Button4Click(); });
-    Button4->setObjectName("Button4");
+    updateButton = addButton(texts::kUpdateSettings, "Button3", [this] {
+        dialog_.applySettings();
+        finish(Accepted);
+    });
+    updateButton->setDefault(true);
+    cancelButton = addButton(texts::kCancel, "Button4", [this] { finish(Rejected); });
 
     auto* left = new QVBoxLayout;
     left->addWidget(autorun);
@@ -78,15 +83,21 @@ ProgramSettingsWindow::ProgramSettingsWindow(TForm3& form, QWidget* parent)
     columns->addLayout(right);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button3);
-    buttons->addWidget(Button4);
+    buttons->addWidget(updateButton);
+    buttons->addWidget(cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addLayout(buttons);
 }
 
-void ProgramSettingsWindow::CancelRequested() {
-    Run([this] { form_.Button4Click(); });
+QCheckBox* ProgramSettingsWindow::addBox(Box box, const char* caption, const char* objectName) {
+    return addCheckBox(
+        caption, objectName, [this, box] { return dialog_.checked(box); },
+        [this, box](bool on) { dialog_.setChecked(box, on); });
+}
+
+void ProgramSettingsWindow::cancelRequested() {
+    run([this] { finish(Rejected); });
 }
 
 }  // namespace qm

@@ -1,29 +1,31 @@
 #pragma once
-// The "Program Settings" window over TForm3.
+// The "Program Settings" window over ProgramSettings.
 
 #include "settings/program_settings.h"
-#include "settings/ui/core_dialog.h"
+#include "settings/ui/dialog_window.h"
 
 class QCheckBox;
 class QPushButton;
 
 namespace qm {
 
-class ProgramSettingsWindow : public CoreDialog {
+class ProgramSettingsWindow : public DialogWindow {
 public:
-    ProgramSettingsWindow(TForm3& form, QWidget* parent = nullptr);
+    explicit ProgramSettingsWindow(ProgramSettings& dialog, QWidget* parent = nullptr);
 
-    QCheckBox* pset;
-    QPushButton* Button1;  // "Clear All Passphrases"
-    QPushButton* Button2;  // "Display Current Passphrases"
-    QPushButton* Button3;  // "Update Settings"
-    QPushButton* Button4;  // "Cancel"
+    QCheckBox* passwordSetBox;
+    QPushButton* clearAllButton;
+    QPushButton* showPassphrasesButton;
+    QPushButton* updateButton;
+    QPushButton* cancelButton;
 
 protected:
-    void CancelRequested() override;
+    void cancelRequested() override;
 
 private:
-    TForm3& form_;
+    QCheckBox* addBox(ProgramSettings::Box box, const char* caption, const char* objectName);
+
+    ProgramSettings& dialog_;
 };
 
 }  // namespace qm

@@ -2,14 +2,13 @@
 // Passphrases are Windows-1252 bytes; windows show them as text.
 
 #include <QString>
-
 #include <string>
 
 #include "cipher/codepage.h"
 
 namespace qm {
 
-inline QString FromWindows1252(const std::string& bytes) {
+inline QString fromWindows1252(const std::string& bytes) {
     return QString::fromStdString(qm::cipher::win1252ToUtf8(bytes));
 }
 

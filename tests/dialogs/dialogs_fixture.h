@@ -1,9 +1,10 @@
 #pragma once
-// The settings windows over a real main window state, answered by a script,
-// in a scratch home so the association, shortcut and autostart land in
-// temporary folders.
+// The settings dialogs over real settings, answered by a script, in a scratch
+// home so the association, launcher and autostart entry land in temporary
+// folders.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,52 +12,64 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window_state.h"
 #include "scripted_prompts.h"
-#include "settings/current_passphrases.h"
-#include "settings/main_controls.h"
-#include "settings/passphrase_setup.h"
-#include "settings/program_settings.h"
+#include "settings/dialog_windows.h"
+#include "settings/settings.h"
+#include "settings/settings_dialogs.h"
 #include "settings/settings_host.h"
-#include "shell/autorun.h"
-#include "shell/desktop_entry.h"
-#include "shell/ext_association.h"
-#include "shell/shortcut.h"
+#include "shell/autostart.h"
+#include "shell/desktop_launcher.h"
+#include "shell/lok_association.h"
 
 namespace qm {
 
-// What the main window's settings were each time the settings were sealed.
-struct SealedState {
-    std::string ENBLOWFISH, ENDES, EN3DES, ENDRDL, mp;
-    bool firstrun = false, runsecure = false, reqpass = false, pstart = false, startpass = false;
-};
-
 class RecordingHost : public SettingsHost {
 public:
-    explicit RecordingHost(MainWindowState& state) : state_(state) {}
+    explicit RecordingHost(const Settings& settings) : settings_(settings) {}
 
-    std::vector<std::string> Calls;
-    std::vector<SealedState> Seals;
-    std::function<void()> OnSeal;  // may throw, like a save that fails
+    std::vector<std::string> calls;
+    // The settings as each seal found them.
+    std::vector<Settings> seals;
+    std::function<void()> onSeal;  // may throw, like a save that fails
 
-    void SealSettings() override {
-        Calls.push_back("seal");
-        if (OnSeal) OnSeal();
-        Seals.push_back({state_.ENBLOWFISH.Caption, state_.ENDES.Caption, state_.EN3DES.Caption,
-                         state_.ENDRDL.Caption, state_.mp.Caption, state_.firstrun.Checked(),
-                         state_.runsecure.Checked(), state_.reqpass.Checked(),
-                         state_.pstart.Checked(), state_.startpass.Checked()});
+    void sealSettings() override {
+        calls.push_back("seal");
+        if (onSeal) onSeal();
+        seals.push_back(settings_);
     }
-    void Terminate() override { Calls.push_back("terminate"); }
-    void EndProgram() override { Calls.push_back("end"); }
-    void SetSecureMode(bool on) override { Calls.push_back(on ? "secure on" : "secure off"); }
+    void terminate() override { calls.push_back("terminate"); }
+    void endProgram() override { calls.push_back("end"); }
+    void setSecureMode(bool on) override { calls.push_back(on ? "secure on" : "secure off"); }
 
 private:
-    MainWindowState& state_;
+    const Settings& settings_;
+};
+
+// Each window shown runs the test's script for it, which presses its buttons.
+class ScriptedWindows : public DialogWindows {
+public:
+    std::function<void(PassphraseSetup&)> onSetup;
+    std::function<void(ProgramSettings&)> onProgramSettings;
+    std::function<void(PassphraseViewer&)> onViewer;
+
+    void show(PassphraseSetup& dialog) override { run(onSetup, dialog); }
+    void show(ProgramSettings& dialog) override { run(onProgramSettings, dialog); }
+    void show(PassphraseViewer& dialog) override { run(onViewer, dialog); }
+
+private:
+    template <class Dialog>
+    static void run(const std::function<void(Dialog&)>& script, Dialog& dialog) {
+        if (script)
+            script(dialog);
+        else
+            ADD_FAILURE() << "a window the script did not expect";
+    }
 };
 
 class DialogsTest : public ::testing::Test {
 protected:
+    using Box = ProgramSettings::Box;
+
     DialogsTest() {
         home_ = std::filesystem::temp_directory_path() /
                 ("qm-dialogs-" + std::to_string(::getpid()) + "-" +
@@ -66,8 +79,6 @@ protected:
         ::setenv("HOME", home_.c_str(), 1);
         ::setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
-        SetProgramPath("/opt/quillmark/quillmark");
-        state.LinkAutoRun();
     }
     ~DialogsTest() override {
         std::error_code ec;
@@ -75,20 +86,20 @@ protected:
     }
 
     bool Associated() const {
-        return std::filesystem::exists(home_ / "data" / "applications" /
-                                       TacExtAssociation::DesktopIdFor(kLokFileType));
+        return std::filesystem::exists(home_ / "data" / "applications" / kLokDesktopId);
     }
-    std::filesystem::path ShortcutFile() const { return home_ / "Desktop" / kShortcutFileName; }
+    std::filesystem::path LauncherFile() const { return home_ / "Desktop" / kLauncherFileName; }
 
     std::filesystem::path home_;
     ScriptedPrompts prompts;
-    MainWindowState state{prompts};
-    TAMAutoRun& AMAutoRun1 = state.AMAutoRun1;
-    MainWindowControls main = MainWindowControls::From(state);
-    RecordingHost host{state};
-    TForm4 Form4;
-    TForm5 Form5{main, prompts, host};
-    TForm3 Form3{main, prompts, host, Form4, Form5, AMAutoRun1};
+    Settings settings;
+    Autostart autostart;
+    RecordingHost host{settings};
+    ScriptedWindows windows;
+    SettingsDialogs dialogs{settings, autostart, prompts, host, windows};
+    PassphraseSetup& setup = dialogs.passphraseSetup;
+    PassphraseViewer& viewer = dialogs.passphraseViewer;
+    ProgramSettings& dialog = dialogs.programSettings;
 };
 
 }  // namespace qm

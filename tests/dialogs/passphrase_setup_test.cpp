@@ -33,29 +33,29 @@ TEST_F(PassphraseSetupTest, CheckingABoxAsksTwiceAndKeepsOnlyAgreeingEntries) {
         {"second cancelled", "one", std::nullopt, ""},
         {"longer than 50 characters", longPhrase, longPhrase, longPhrase},
     };
-    for (int n = 1; n <= 4; ++n) {
+    for (std::size_t n = 0; n < 4; ++n) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + ", system " + std::to_string(n));
-            Form5.Reset();
+            SCOPED_TRACE(std::string(c.name) + ", system " + std::to_string(n + 1));
+            setup.reset();
             prompts.calls.clear();
             Script(prompts, c.first);
             Script(prompts, c.second);
 
-            Form5.CheckBox(n).SetChecked(true);
+            setup.setSystemActive(n, true);
 
-            EXPECT_TRUE(Form5.CheckBox(n).Checked());
-            EXPECT_EQ(Form5.Holder(n).Caption, c.held);
+            EXPECT_TRUE(setup.systemActive(n));
+            EXPECT_EQ(setup.heldPassphrase(n), c.held);
             ASSERT_EQ(prompts.calls.size(), 2u);  // no message, also on a mismatch
-            EXPECT_EQ(prompts.calls[0].title, texts::kEnterPassphrase[n - 1]);
-            EXPECT_EQ(prompts.calls[1].title, texts::kConfirmPassphrase[n - 1]);
+            EXPECT_EQ(prompts.calls[0].title, texts::kEnterPassphrase[n]);
+            EXPECT_EQ(prompts.calls[1].title, texts::kConfirmPassphrase[n]);
             for (const auto& call : prompts.calls) {
                 EXPECT_EQ(call.kind, PromptCall::Password);
                 EXPECT_EQ(call.text, "");  // every prompt starts empty
                 EXPECT_FALSE(call.allowEmpty);
             }
-            for (int other = 1; other <= 4; ++other) {
+            for (std::size_t other = 0; other < 4; ++other) {
                 if (other == n) continue;
-                EXPECT_EQ(Form5.Holder(other).Caption, "");
+                EXPECT_EQ(setup.heldPassphrase(other), "");
             }
         }
     }
@@ -64,23 +64,23 @@ TEST_F(PassphraseSetupTest, CheckingABoxAsksTwiceAndKeepsOnlyAgreeingEntries) {
 
 TEST_F(PassphraseSetupTest, UncheckingEmptiesTheHolderWithoutAPrompt) {
     prompts.enter("phrase").enter("phrase");
-    Form5.CheckBox2.SetChecked(true);
-    ASSERT_EQ(Form5.Label3.Caption, "phrase");
+    setup.setSystemActive(1, true);
+    ASSERT_EQ(setup.heldPassphrase(1), "phrase");
     prompts.calls.clear();
 
-    Form5.CheckBox2.SetChecked(false);
+    setup.setSystemActive(1, false);
 
-    EXPECT_EQ(Form5.Label3.Caption, "");
+    EXPECT_EQ(setup.heldPassphrase(1), "");
     EXPECT_TRUE(prompts.calls.empty());
 }
 
 TEST_F(PassphraseSetupTest, FinishedWithoutAPassphraseComplainsAndStaysOpen) {
-    state.ENDES.Caption = "old";
+    settings.passphrases[1] = "old";
     // A mismatch leaves the box checked but the system without a passphrase.
     prompts.enter("one").enter("two").answer(MsgResult::Ok);
-    Form5.CheckBox1.SetChecked(true);
+    setup.setSystemActive(0, true);
 
-    Form5.FinishedClick();
+    EXPECT_FALSE(setup.finish());
 
     ASSERT_EQ(prompts.callsOf(PromptCall::Message).size(), 1u);
     const PromptCall msg = prompts.callsOf(PromptCall::Message)[0];
@@ -88,29 +88,21 @@ TEST_F(PassphraseSetupTest, FinishedWithoutAPassphraseComplainsAndStaysOpen) {
     EXPECT_EQ(msg.title, "Error");
     EXPECT_EQ(msg.icon, MsgIcon::Error);
     EXPECT_EQ(msg.buttons, MsgButtons::Ok);
-    EXPECT_EQ(Form5.ModalResult, mrNone);
-    EXPECT_TRUE(state.firstrun.Checked());
-    EXPECT_EQ(state.ENDES.Caption, "");  // copied over before the check
-    EXPECT_TRUE(host.Calls.empty());
+    EXPECT_TRUE(settings.firstRun);
+    EXPECT_EQ(settings.passphrases[1], "");  // copied over before the check
+    EXPECT_TRUE(host.calls.empty());
 }
 
 TEST_F(PassphraseSetupTest, FinishedHandsAllFourHoldersOverAndEndsTheFirstRun) {
-    state.ENBLOWFISH.Caption = "was 1";
-    state.ENDES.Caption = "was 2";
-    state.EN3DES.Caption = "was 3";
-    state.ENDRDL.Caption = "was 4";
+    settings.passphrases = {"was 1", "was 2", "was 3", "was 4"};
     prompts.enter("three").enter("three");
-    Form5.CheckBox3.SetChecked(true);
+    setup.setSystemActive(2, true);
 
-    Form5.FinishedClick();
+    EXPECT_TRUE(setup.finish());
 
-    EXPECT_EQ(state.ENBLOWFISH.Caption, "");
-    EXPECT_EQ(state.ENDES.Caption, "");
-    EXPECT_EQ(state.EN3DES.Caption, "three");
-    EXPECT_EQ(state.ENDRDL.Caption, "");
-    EXPECT_FALSE(state.firstrun.Checked());
-    EXPECT_EQ(Form5.ModalResult, mrOk);
-    EXPECT_TRUE(host.Calls.empty());  // the caller seals
+    EXPECT_EQ(settings.passphrases, (std::array<std::string, 4>{"", "", "three", ""}));
+    EXPECT_FALSE(settings.firstRun);
+    EXPECT_TRUE(host.calls.empty());  // the caller seals
     prompts.expectAllUsed();
 }
 
@@ -121,11 +113,10 @@ TEST_F(PassphraseSetupTest, CancelAsksBeforeEndingTheProgram) {
     for (MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
         SCOPED_TRACE(answer == MsgResult::Yes ? "Yes" : "No");
         prompts.calls.clear();
-        host.Calls.clear();
-        Form5.ModalResult = mrNone;
+        host.calls.clear();
         prompts.answer(answer);
 
-        Form5.CancelClick();
+        const bool closes = setup.cancel();
 
         ASSERT_EQ(prompts.calls.size(), 1u);
         EXPECT_EQ(prompts.calls[0].text, question);
@@ -133,30 +124,25 @@ TEST_F(PassphraseSetupTest, CancelAsksBeforeEndingTheProgram) {
         EXPECT_EQ(prompts.calls[0].icon, MsgIcon::Information);
         EXPECT_EQ(prompts.calls[0].buttons, MsgButtons::YesNo);
         const bool yes = answer == MsgResult::Yes;
-        EXPECT_EQ(Form5.ModalResult, yes ? mrCancel : mrNone);
-        EXPECT_EQ(host.Calls, yes ? std::vector<std::string>{"terminate"}
-                                  : std::vector<std::string>{});
-        EXPECT_TRUE(state.firstrun.Checked());
+        EXPECT_EQ(closes, yes);
+        EXPECT_EQ(host.calls,
+                  yes ? std::vector<std::string>{"terminate"} : std::vector<std::string>{});
+        EXPECT_TRUE(settings.firstRun);
     }
 }
 
-TEST_F(PassphraseSetupTest, CurrentPassphrasesShowsTheMainWindowsTexts) {
-    state.ENBLOWFISH.Caption = "first";
-    state.EN3DES.Caption = "third";
+TEST_F(PassphraseSetupTest, CurrentPassphrasesShowsTheSettingsTexts) {
+    settings.passphrases[0] = "first";
+    settings.passphrases[2] = "third";
     bool shown = false;
-    Form4.Presenter = [&] {
+    windows.onViewer = [&](PassphraseViewer& v) {
         shown = true;
-        EXPECT_EQ(Form4.Label1.Caption, "first");
-        EXPECT_EQ(Form4.Label2.Caption, "");
-        EXPECT_EQ(Form4.Label3.Caption, "third");
-        EXPECT_EQ(Form4.Label4.Caption, "");
-        Form4.OKClick();
+        EXPECT_EQ(v.passphrases(), (std::array<std::string, 4>{"first", "", "third", ""}));
     };
 
-    Form3.Button2Click();
+    dialog.showCurrentPassphrases();
 
     EXPECT_TRUE(shown);
-    EXPECT_EQ(Form4.ModalResult, mrOk);
 }
 
 }  // namespace

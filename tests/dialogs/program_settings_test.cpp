@@ -1,3 +1,5 @@
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "dialogs_fixture.h"
@@ -11,11 +13,11 @@ namespace {
 using ProgramSettingsTest = DialogsTest;
 
 TEST_F(ProgramSettingsTest, OpeningLeavesExactlyOneBoxOfEachPairChecked) {
-    // Each box set from the main window runs its pair rule, so the later box
-    // of a pair wins and the earlier ends opposite to it.
+    // Each box set from the settings runs its pair rule, so the later box of
+    // a pair wins and the earlier ends opposite to it.
     struct Case {
-        bool first, second;            // samelock/newlock, runsecure/reqpass
-        bool firstShown, secondShown;  // samelocation/newlocation, securemode/requestpass
+        bool first, second;  // sameLocation/newLocation, secureModeOnly/askPasswordAtStart
+        bool firstShown, secondShown;  // as the dialog shows them
     };
     const Case cases[] = {
         {false, false, true, false},
@@ -24,192 +26,187 @@ TEST_F(ProgramSettingsTest, OpeningLeavesExactlyOneBoxOfEachPairChecked) {
         {true, true, false, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "main window " << c.first << "/" << c.second);
-        TForm3 fresh{main, prompts, host, Form4, Form5, AMAutoRun1};
-        state.samelock.SetChecked(c.first);
-        state.newlock.SetChecked(c.second);
-        state.runsecure.SetChecked(c.first);
-        state.reqpass.SetChecked(c.second);
+        SCOPED_TRACE(testing::Message() << "settings " << c.first << "/" << c.second);
+        ProgramSettings fresh(settings, prompts, host, windows, setup, viewer, autostart);
+        settings.sameLocation = c.first;
+        settings.newLocation = c.second;
+        settings.secureModeOnly = c.first;
+        settings.askPasswordAtStart = c.second;
 
-        fresh.LoadFromMainWindow();
+        fresh.loadFromSettings();
 
-        EXPECT_EQ(fresh.samelocation.Checked(), c.firstShown);
-        EXPECT_EQ(fresh.newlocation.Checked(), c.secondShown);
-        EXPECT_EQ(fresh.securemode.Checked(), c.firstShown);
-        EXPECT_EQ(fresh.requestpass.Checked(), c.secondShown);
+        EXPECT_EQ(fresh.checked(Box::SameLocation), c.firstShown);
+        EXPECT_EQ(fresh.checked(Box::NewLocation), c.secondShown);
+        EXPECT_EQ(fresh.checked(Box::SecureModeOnly), c.firstShown);
+        EXPECT_EQ(fresh.checked(Box::AskPasswordAtStart), c.secondShown);
     }
     EXPECT_TRUE(prompts.calls.empty());
 }
 
 TEST_F(ProgramSettingsTest, UncheckingTheCheckedBoxOfAPairChecksTheOther) {
-    Form3.LoadFromMainWindow();
-    ASSERT_TRUE(Form3.samelocation.Checked());
-    ASSERT_TRUE(Form3.securemode.Checked());
+    dialog.loadFromSettings();
+    ASSERT_TRUE(dialog.checked(Box::SameLocation));
+    ASSERT_TRUE(dialog.checked(Box::SecureModeOnly));
 
-    Form3.samelocation.SetChecked(false);
-    Form3.securemode.SetChecked(false);
-    EXPECT_TRUE(Form3.newlocation.Checked());
-    EXPECT_TRUE(Form3.requestpass.Checked());
+    dialog.setChecked(Box::SameLocation, false);
+    dialog.setChecked(Box::SecureModeOnly, false);
+    EXPECT_TRUE(dialog.checked(Box::NewLocation));
+    EXPECT_TRUE(dialog.checked(Box::AskPasswordAtStart));
 
-    Form3.samelocation.SetChecked(true);
-    Form3.requestpass.SetChecked(false);
-    EXPECT_FALSE(Form3.newlocation.Checked());
-    EXPECT_TRUE(Form3.securemode.Checked());
+    dialog.setChecked(Box::SameLocation, true);
+    dialog.setChecked(Box::AskPasswordAtStart, false);
+    EXPECT_FALSE(dialog.checked(Box::NewLocation));
+    EXPECT_TRUE(dialog.checked(Box::SecureModeOnly));
 }
 
 TEST_F(ProgramSettingsTest, UpdateSettingsCopiesBackSealsThenSetsAutostart) {
-    state.delorig.SetChecked(true);
-    Form3.Presenter = [&] {
-        EXPECT_TRUE(Form3.delorig.Checked());
-        Form3.autostart.SetChecked(true);
-        Form3.newlocation.SetChecked(true);
-        Form3.delorig.SetChecked(false);
-        Form3.Button3Click();
+    settings.deleteOriginal = true;
+    windows.onProgramSettings = [&](ProgramSettings& d) {
+        EXPECT_TRUE(d.checked(Box::DeleteOriginal));
+        d.setChecked(Box::Autostart, true);
+        d.setChecked(Box::NewLocation, true);
+        d.setChecked(Box::DeleteOriginal, false);
+        d.applySettings();
     };
     // The seal sees every value copied; the autostart entry comes after it.
-    host.OnSeal = [&] {
-        EXPECT_TRUE(state.autorun.Checked());
-        EXPECT_FALSE(state.samelock.Checked());
-        EXPECT_TRUE(state.newlock.Checked());
-        EXPECT_FALSE(state.delorig.Checked());
+    host.onSeal = [&] {
+        EXPECT_TRUE(settings.autostart);
+        EXPECT_FALSE(settings.sameLocation);
+        EXPECT_TRUE(settings.newLocation);
+        EXPECT_FALSE(settings.deleteOriginal);
     };
 
-    Form3.ShowSettings();
+    dialog.open();
 
-    EXPECT_EQ(Form3.ModalResult, mrOk);
-    EXPECT_EQ(host.Calls, std::vector<std::string>{"seal"});
-    ASSERT_EQ(host.Seals.size(), 1u);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"seal"});
+    ASSERT_EQ(host.seals.size(), 1u);
     // Opened with both protection options off, the dialog stores secure mode on.
-    EXPECT_TRUE(host.Seals[0].runsecure);
-    EXPECT_FALSE(host.Seals[0].reqpass);
-    EXPECT_TRUE(AMAutoRun1.Exists());
+    EXPECT_TRUE(host.seals[0].secureModeOnly);
+    EXPECT_FALSE(host.seals[0].askPasswordAtStart);
+    EXPECT_TRUE(autostart.isRegistered());
 
-    host.OnSeal = nullptr;
-    Form3.Presenter = [&] {
-        Form3.autostart.SetChecked(false);
-        Form3.Button3Click();
+    host.onSeal = nullptr;
+    windows.onProgramSettings = [&](ProgramSettings& d) {
+        d.setChecked(Box::Autostart, false);
+        d.applySettings();
     };
-    Form3.ShowSettings();
-    EXPECT_FALSE(state.autorun.Checked());
-    EXPECT_FALSE(AMAutoRun1.Exists());
+    dialog.open();
+    EXPECT_FALSE(settings.autostart);
+    EXPECT_FALSE(autostart.isRegistered());
 }
 
-TEST_F(ProgramSettingsTest, AFailingSaveKeepsTheDialogOpen) {
-    host.OnSeal = [] { throw std::runtime_error("Unable to write to /x/quillmark.ini"); };
-    Form3.LoadFromMainWindow();
-    EXPECT_THROW(Form3.Button3Click(), std::runtime_error);
-    EXPECT_EQ(Form3.ModalResult, mrNone);
+TEST_F(ProgramSettingsTest, AFailingSaveThrowsSoTheDialogStaysOpen) {
+    host.onSeal = [] { throw std::runtime_error("Unable to write to /x/quillmark.ini"); };
+    dialog.loadFromSettings();
+    EXPECT_THROW(dialog.applySettings(), std::runtime_error);
 }
 
 TEST_F(ProgramSettingsTest, CancelCopiesAndSavesNothing) {
-    Form3.Presenter = [&] {
-        Form3.delorig.SetChecked(true);
-        Form3.newlocation.SetChecked(true);
-        Form3.Button4Click();
+    windows.onProgramSettings = [&](ProgramSettings& d) {
+        d.setChecked(Box::DeleteOriginal, true);
+        d.setChecked(Box::NewLocation, true);
     };
-    Form3.ShowSettings();
+    dialog.open();
 
-    EXPECT_EQ(Form3.ModalResult, mrCancel);
-    EXPECT_FALSE(state.delorig.Checked());
-    EXPECT_FALSE(state.newlock.Checked());
-    EXPECT_TRUE(host.Calls.empty());
+    EXPECT_FALSE(settings.deleteOriginal);
+    EXPECT_FALSE(settings.newLocation);
+    EXPECT_TRUE(host.calls.empty());
 }
 
 TEST_F(ProgramSettingsTest, AssociationActsAtOnceAndTheNextOpeningUndoesACancel) {
-    Form3.Presenter = [&] {
-        Form3.fileass.SetChecked(true);
+    windows.onProgramSettings = [&](ProgramSettings& d) {
+        d.setChecked(Box::AssociateLok, true);
         EXPECT_TRUE(Associated());
-        Form3.Button4Click();
     };
-    Form3.ShowSettings();
+    dialog.open();
     EXPECT_TRUE(Associated());
-    EXPECT_FALSE(state.fileass.Checked());
+    EXPECT_FALSE(settings.associateLok);
 
-    Form3.Presenter = [&] { Form3.Button4Click(); };
-    Form3.ShowSettings();
-    EXPECT_FALSE(Form3.fileass.Checked());
+    windows.onProgramSettings = [](ProgramSettings&) {};
+    dialog.open();
+    EXPECT_FALSE(dialog.checked(Box::AssociateLok));
     EXPECT_FALSE(Associated());
 }
 
 TEST_F(ProgramSettingsTest, StoredAssociationIsWrittenAgainAtTheFirstOpening) {
-    state.fileass.SetChecked(true);
+    settings.associateLok = true;
     ASSERT_FALSE(Associated());
-    Form3.LoadFromMainWindow();
+    dialog.loadFromSettings();
     EXPECT_TRUE(Associated());
 }
 
-TEST_F(ProgramSettingsTest, ShortcutIsMadeAtOnceAndNeverRemoved) {
-    Form3.Presenter = [&] {
-        Form3.shortcut.SetChecked(true);
-        Form3.Button4Click();
+TEST_F(ProgramSettingsTest, LauncherIsMadeAtOnceAndNeverRemoved) {
+    windows.onProgramSettings = [&](ProgramSettings& d) {
+        d.setChecked(Box::DesktopShortcut, true);
     };
-    Form3.ShowSettings();
-    ASSERT_TRUE(std::filesystem::exists(ShortcutFile()));
+    dialog.open();
+    ASSERT_TRUE(std::filesystem::exists(LauncherFile()));
 
-    // The next opening unchecks the box from the main window: the file stays.
-    Form3.Presenter = [&] { Form3.Button4Click(); };
-    Form3.ShowSettings();
-    EXPECT_FALSE(Form3.shortcut.Checked());
-    EXPECT_TRUE(std::filesystem::exists(ShortcutFile()));
+    // The next opening unchecks the box from the settings: the file stays.
+    windows.onProgramSettings = [](ProgramSettings&) {};
+    dialog.open();
+    EXPECT_FALSE(dialog.checked(Box::DesktopShortcut));
+    EXPECT_TRUE(std::filesystem::exists(LauncherFile()));
 }
 
 TEST_F(ProgramSettingsTest, ClearAllPassphrasesAnsweredNoChangesNothing) {
-    state.ENDES.Caption = "keep";
+    settings.passphrases[1] = "keep";
     prompts.answer(MsgResult::No);
-    Form3.Button1Click();
+    dialog.clearAllPassphrases();
 
     ASSERT_EQ(prompts.calls.size(), 1u);
-    EXPECT_EQ(prompts.calls[0].text,
-              "Are you sure you wish to erase all passphrases ?\n\rThis option cannot be undone !!");
+    EXPECT_EQ(
+        prompts.calls[0].text,
+        "Are you sure you wish to erase all passphrases ?\n\rThis option cannot be undone !!");
     EXPECT_EQ(prompts.calls[0].title, "Confirm");
     EXPECT_EQ(prompts.calls[0].icon, MsgIcon::Question);
     EXPECT_EQ(prompts.calls[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(state.ENDES.Caption, "keep");
-    EXPECT_TRUE(host.Calls.empty());
+    EXPECT_EQ(settings.passphrases[1], "keep");
+    EXPECT_TRUE(host.calls.empty());
 }
 
 TEST_F(ProgramSettingsTest, ClearAllPassphrasesThenCancelEndsWithEmptyPassphrasesSealed) {
-    state.ENBLOWFISH.Caption = "one";
-    state.ENDRDL.Caption = "four";
-    state.firstrun.SetChecked(false);
+    settings.passphrases[0] = "one";
+    settings.passphrases[3] = "four";
+    settings.firstRun = false;
     // Left from an earlier showing: the window is reset before it shows.
     prompts.enter("stale").enter("stale");
-    Form5.CheckBox4.SetChecked(true);
-    ASSERT_EQ(Form5.Label5.Caption, "stale");
+    setup.setSystemActive(3, true);
+    ASSERT_EQ(setup.heldPassphrase(3), "stale");
 
     prompts.answer(MsgResult::Yes).answer(MsgResult::Yes);
-    Form5.Presenter = [&] {
-        for (int n = 1; n <= 4; ++n) {
-            EXPECT_FALSE(Form5.CheckBox(n).Checked());
-            EXPECT_EQ(Form5.Holder(n).Caption, "");
+    windows.onSetup = [&](PassphraseSetup& s) {
+        for (std::size_t n = 0; n < 4; ++n) {
+            EXPECT_FALSE(s.systemActive(n));
+            EXPECT_EQ(s.heldPassphrase(n), "");
         }
-        Form5.CancelClick();
+        EXPECT_TRUE(s.cancel());
     };
 
-    Form3.Button1Click();
+    dialog.clearAllPassphrases();
 
-    EXPECT_EQ(host.Calls, (std::vector<std::string>{"seal", "terminate", "seal"}));
-    for (const auto& sealed : host.Seals) {
-        EXPECT_EQ(sealed.ENBLOWFISH + sealed.ENDES + sealed.EN3DES + sealed.ENDRDL, "");
-        EXPECT_FALSE(sealed.firstrun);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"seal", "terminate", "seal"}));
+    for (const Settings& sealed : host.seals) {
+        EXPECT_EQ(sealed.passphrases, (std::array<std::string, 4>{}));
+        EXPECT_FALSE(sealed.firstRun);
     }
     prompts.expectAllUsed();
 }
 
 TEST_F(ProgramSettingsTest, ClearAllPassphrasesThenNewOnesSealsThem) {
-    state.ENBLOWFISH.Caption = "old";
+    settings.passphrases[0] = "old";
     prompts.answer(MsgResult::Yes).enter("new").enter("new");
-    Form5.Presenter = [&] {
-        Form5.CheckBox2.SetChecked(true);
-        Form5.FinishedClick();
+    windows.onSetup = [&](PassphraseSetup& s) {
+        s.setSystemActive(1, true);
+        EXPECT_TRUE(s.finish());
     };
 
-    Form3.Button1Click();
+    dialog.clearAllPassphrases();
 
-    ASSERT_EQ(host.Seals.size(), 2u);
-    EXPECT_EQ(host.Seals[0].ENBLOWFISH, "");
-    EXPECT_EQ(host.Seals[1].ENBLOWFISH, "");
-    EXPECT_EQ(host.Seals[1].ENDES, "new");
+    ASSERT_EQ(host.seals.size(), 2u);
+    EXPECT_EQ(host.seals[0].passphrases[0], "");
+    EXPECT_EQ(host.seals[1].passphrases[0], "");
+    EXPECT_EQ(host.seals[1].passphrases[1], "new");
 }
 
 // Master password entry through "Secure Program With Password ?".
@@ -226,19 +223,20 @@ TEST_F(ProgramSettingsTest, SettingTheMasterPasswordKeepsOnlyItsHash) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Form3.secureit.SetChecked(false);
+        dialog.setChecked(Box::ProtectWithPassword, false);
         prompts.calls.clear();
         c.first ? prompts.enter(*c.first) : prompts.cancelPassword();
         c.second ? prompts.enter(*c.second) : prompts.cancelPassword();
         if (c.mismatch) prompts.answer(MsgResult::Ok);
 
-        Form3.secureit.SetChecked(true);
+        dialog.setChecked(Box::ProtectWithPassword, true);
 
         ASSERT_GE(prompts.calls.size(), 2u);
         EXPECT_EQ(prompts.calls[0].title, "Enter your master password");
         EXPECT_EQ(prompts.calls[1].title, "Confirm your master password");
-        EXPECT_EQ(Form3.pset.Checked(), c.set);
-        EXPECT_EQ(Form3.secureit.Checked(), c.secured);
+        for (int i : {0, 1}) EXPECT_EQ(prompts.calls[i].text, "");  // every prompt starts empty
+        EXPECT_EQ(dialog.checked(Box::PasswordSet), c.set);
+        EXPECT_EQ(dialog.checked(Box::ProtectWithPassword), c.secured);
         if (c.mismatch) {
             ASSERT_EQ(prompts.calls.size(), 3u);
             EXPECT_EQ(prompts.calls[2].text, "Sorry the passwords you entered do not match.");
@@ -246,139 +244,133 @@ TEST_F(ProgramSettingsTest, SettingTheMasterPasswordKeepsOnlyItsHash) {
             EXPECT_EQ(prompts.calls[2].icon, MsgIcon::Error);
         }
         if (c.set && c.first) {
-            EXPECT_TRUE(IsMasterPasswordHash(Form3.mp.Caption));
-            EXPECT_EQ(Form3.mp.Caption.find(*c.first), std::string::npos);
-            EXPECT_TRUE(MasterPasswordMatches(*c.first, Form3.mp.Caption));
-            EXPECT_FALSE(MasterPasswordMatches("pass word", Form3.mp.Caption));
+            EXPECT_TRUE(isMasterPasswordHash(dialog.masterPasswordHash()));
+            EXPECT_EQ(dialog.masterPasswordHash().find(*c.first), std::string::npos);
+            EXPECT_TRUE(masterPasswordMatches(*c.first, dialog.masterPasswordHash()));
+            EXPECT_FALSE(masterPasswordMatches("pass word", dialog.masterPasswordHash()));
         } else {
-            EXPECT_EQ(Form3.mp.Caption, "");
+            EXPECT_EQ(dialog.masterPasswordHash(), "");
         }
-        EXPECT_EQ(Form3.pas1.Password, "");
     }
     prompts.expectAllUsed();
 
     // Unchecking forgets the password; "Update Settings" then clears it.
-    Form3.secureit.SetChecked(false);
-    EXPECT_FALSE(Form3.pset.Checked());
-    EXPECT_EQ(Form3.mp.Caption, "");
+    dialog.setChecked(Box::ProtectWithPassword, false);
+    EXPECT_FALSE(dialog.checked(Box::PasswordSet));
+    EXPECT_EQ(dialog.masterPasswordHash(), "");
 }
 
 TEST_F(ProgramSettingsTest, UpdateSettingsStoresTheConfirmedPassword) {
     prompts.enter("master").enter("master");
-    Form3.Presenter = [&] {
-        Form3.secureit.SetChecked(true);
-        Form3.requestpass.SetChecked(true);
-        Form3.Button3Click();
+    windows.onProgramSettings = [&](ProgramSettings& d) {
+        d.setChecked(Box::ProtectWithPassword, true);
+        d.setChecked(Box::AskPasswordAtStart, true);
+        d.applySettings();
     };
-    Form3.ShowSettings();
+    dialog.open();
 
-    EXPECT_TRUE(state.pstart.Checked());
-    EXPECT_TRUE(state.startpass.Checked());
-    EXPECT_TRUE(state.reqpass.Checked());
-    EXPECT_FALSE(state.runsecure.Checked());
-    EXPECT_TRUE(MasterPasswordMatches("master", state.mp.Caption));
-    ASSERT_EQ(host.Seals.size(), 1u);
-    EXPECT_EQ(host.Seals[0].mp, state.mp.Caption);
+    EXPECT_TRUE(settings.protectWithPassword);
+    EXPECT_TRUE(settings.passwordSet);
+    EXPECT_TRUE(settings.askPasswordAtStart);
+    EXPECT_FALSE(settings.secureModeOnly);
+    EXPECT_TRUE(masterPasswordMatches("master", settings.masterPasswordHash));
+    ASSERT_EQ(host.seals.size(), 1u);
+    EXPECT_EQ(host.seals[0].masterPasswordHash, settings.masterPasswordHash);
 }
 
 TEST_F(ProgramSettingsTest, OpeningWithProtectionButNoPasswordAsksDuringTheOpening) {
-    state.pstart.SetChecked(true);  // startpass off, mp empty
+    settings.protectWithPassword = true;  // passwordSet off, no password
     prompts.enter("a").enter("a");
-    Form3.LoadFromMainWindow();
+    dialog.loadFromSettings();
     // Steps after the entry overwrite "Password Set" and the password again.
-    EXPECT_TRUE(Form3.secureit.Checked());
-    EXPECT_FALSE(Form3.pset.Checked());
-    EXPECT_EQ(Form3.mp.Caption, "");
+    EXPECT_TRUE(dialog.checked(Box::ProtectWithPassword));
+    EXPECT_FALSE(dialog.checked(Box::PasswordSet));
+    EXPECT_EQ(dialog.masterPasswordHash(), "");
 
     // Only a mismatch lasts: it leaves the box unchecked.
-    TForm3 other{main, prompts, host, Form4, Form5, AMAutoRun1};
+    ProgramSettings other(settings, prompts, host, windows, setup, viewer, autostart);
     prompts.enter("a").enter("b").answer(MsgResult::Ok);
-    other.LoadFromMainWindow();
-    EXPECT_FALSE(other.secureit.Checked());
+    other.loadFromSettings();
+    EXPECT_FALSE(other.checked(Box::ProtectWithPassword));
     prompts.expectAllUsed();
 }
 
 TEST_F(ProgramSettingsTest, OpeningWithAPasswordSetAsksNothing) {
-    const std::string hash = HashMasterPassword("pw");
-    state.pstart.SetChecked(true);
-    state.startpass.SetChecked(true);
-    state.mp.Caption = hash;
-    Form3.LoadFromMainWindow();
+    const std::string hash = hashMasterPassword("pw");
+    settings.protectWithPassword = true;
+    settings.passwordSet = true;
+    settings.masterPasswordHash = hash;
+    dialog.loadFromSettings();
     EXPECT_TRUE(prompts.calls.empty());
-    EXPECT_TRUE(Form3.secureit.Checked());
-    EXPECT_TRUE(Form3.pset.Checked());
-    EXPECT_EQ(Form3.mp.Caption, hash);
+    EXPECT_TRUE(dialog.checked(Box::ProtectWithPassword));
+    EXPECT_TRUE(dialog.checked(Box::PasswordSet));
+    EXPECT_EQ(dialog.masterPasswordHash(), hash);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(ProgramSettingsTest, OpeningCopiesEveryBoxAndActsOnlyOnBoxesThatChange) {
-    state.autorun.SetChecked(true);
-    state.delorig.SetChecked(true);
-    state.fileass.SetChecked(true);
-    state.shortcut.SetChecked(true);
-    state.newlock.SetChecked(true);
-    state.reqpass.SetChecked(true);
-    Form3.LoadFromMainWindow();
-    EXPECT_TRUE(Form3.autostart.Checked());
-    EXPECT_FALSE(Form3.samelocation.Checked());
-    EXPECT_TRUE(Form3.newlocation.Checked());
-    EXPECT_TRUE(Form3.delorig.Checked());
-    EXPECT_FALSE(Form3.secureit.Checked());
-    EXPECT_FALSE(Form3.pset.Checked());
-    EXPECT_FALSE(Form3.securemode.Checked());
-    EXPECT_TRUE(Form3.requestpass.Checked());
-    EXPECT_TRUE(Form3.fileass.Checked());
-    EXPECT_TRUE(Form3.shortcut.Checked());
+    settings.autostart = true;
+    settings.deleteOriginal = true;
+    settings.associateLok = true;
+    settings.desktopShortcut = true;
+    settings.newLocation = true;
+    settings.askPasswordAtStart = true;
+    dialog.loadFromSettings();
+    EXPECT_TRUE(dialog.checked(Box::Autostart));
+    EXPECT_FALSE(dialog.checked(Box::SameLocation));
+    EXPECT_TRUE(dialog.checked(Box::NewLocation));
+    EXPECT_TRUE(dialog.checked(Box::DeleteOriginal));
+    EXPECT_FALSE(dialog.checked(Box::ProtectWithPassword));
+    EXPECT_FALSE(dialog.checked(Box::PasswordSet));
+    EXPECT_FALSE(dialog.checked(Box::SecureModeOnly));
+    EXPECT_TRUE(dialog.checked(Box::AskPasswordAtStart));
+    EXPECT_TRUE(dialog.checked(Box::AssociateLok));
+    EXPECT_TRUE(dialog.checked(Box::DesktopShortcut));
     EXPECT_TRUE(Associated());
-    EXPECT_TRUE(std::filesystem::exists(ShortcutFile()));
+    EXPECT_TRUE(std::filesystem::exists(LauncherFile()));
 
     // An opening that changes no box writes nothing again.
-    std::filesystem::remove(ShortcutFile());
-    std::filesystem::remove(home_ / "data" / "applications" /
-                            TacExtAssociation::DesktopIdFor(kLokFileType));
-    Form3.LoadFromMainWindow();
+    std::filesystem::remove(LauncherFile());
+    std::filesystem::remove(home_ / "data" / "applications" / kLokDesktopId);
+    dialog.loadFromSettings();
     EXPECT_FALSE(Associated());
-    EXPECT_FALSE(std::filesystem::exists(ShortcutFile()));
+    EXPECT_FALSE(std::filesystem::exists(LauncherFile()));
     EXPECT_TRUE(prompts.calls.empty());
-    EXPECT_TRUE(host.Calls.empty());
+    EXPECT_TRUE(host.calls.empty());
 }
 
 TEST_F(ProgramSettingsTest, OpeningAsksForTheMasterPasswordOnlyWhenTheBoxChanges) {
-    state.pstart.SetChecked(true);  // mp empty
+    settings.protectWithPassword = true;  // no password
     prompts.enter("a").enter("a");
-    Form3.LoadFromMainWindow();
+    dialog.loadFromSettings();
     ASSERT_EQ(prompts.calls.size(), 2u);
     EXPECT_EQ(prompts.calls[0].title, "Enter your master password");
     EXPECT_EQ(prompts.calls[1].title, "Confirm your master password");
 
     // The box is checked already: the next opening asks nothing.
     prompts.calls.clear();
-    Form3.LoadFromMainWindow();
+    dialog.loadFromSettings();
     EXPECT_TRUE(prompts.calls.empty());
-    EXPECT_TRUE(Form3.secureit.Checked());
+    EXPECT_TRUE(dialog.checked(Box::ProtectWithPassword));
 
     // A mismatch during the opening says so and leaves the box unchecked.
-    state.pstart.SetChecked(false);
-    Form3.LoadFromMainWindow();
-    state.pstart.SetChecked(true);
+    settings.protectWithPassword = false;
+    dialog.loadFromSettings();
+    settings.protectWithPassword = true;
     prompts.enter("a").enter("b").answer(MsgResult::Ok);
-    Form3.LoadFromMainWindow();
+    dialog.loadFromSettings();
     ASSERT_EQ(prompts.calls.size(), 3u);
     EXPECT_EQ(prompts.calls[2].text, "Sorry the passwords you entered do not match.");
-    EXPECT_FALSE(Form3.secureit.Checked());
+    EXPECT_FALSE(dialog.checked(Box::ProtectWithPassword));
     prompts.expectAllUsed();
 }
 
 TEST_F(ProgramSettingsTest, AFailingSaveStillLeavesTheAutostartOfTheCopiedBox) {
-    host.OnSeal = [] { throw std::runtime_error("Unable to write to /x/quillmark.ini"); };
-    Form3.LoadFromMainWindow();
-    Form3.autostart.SetChecked(true);
-    EXPECT_THROW(Form3.Button3Click(), std::runtime_error);
-    EXPECT_TRUE(state.autorun.Checked());
-    EXPECT_TRUE(AMAutoRun1.Exists());
+    host.onSeal = [] { throw std::runtime_error("Unable to write to /x/quillmark.ini"); };
+    dialog.loadFromSettings();
+    dialog.setChecked(Box::Autostart, true);
+    EXPECT_THROW(dialog.applySettings(), std::runtime_error);
+    EXPECT_TRUE(settings.autostart);
+    EXPECT_TRUE(autostart.isRegistered());
 }
 
 }  // namespace

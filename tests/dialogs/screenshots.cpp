@@ -7,16 +7,17 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTimer>
-
 #include <cstdio>
 #include <optional>
 #include <string>
 
-#include "app/main_window_state.h"
 #include "settings/dialog_texts.h"
-#include "settings/settings_forms.h"
+#include "settings/dialog_windows.h"
+#include "settings/settings.h"
+#include "settings/settings_dialogs.h"
 #include "settings/ui/passphrase_setup_window.h"
 #include "settings/ui/program_settings_window.h"
+#include "shell/autostart.h"
 #include "shell/ui/qt_prompts.h"
 
 using namespace qm;
@@ -29,7 +30,8 @@ public:
     MsgResult messageBox(const std::string&, const std::string&, MsgIcon, MsgButtons) override {
         return MsgResult::Ok;
     }
-    std::optional<std::string> enterPassword(const std::string&, const std::string&, bool) override {
+    std::optional<std::string> enterPassword(const std::string&, const std::string&,
+                                             bool) override {
         return "example";
     }
     std::optional<std::string> selectFolder(const std::string&, const std::string&) override {
@@ -39,10 +41,18 @@ public:
 
 class NoHost : public SettingsHost {
 public:
-    void SealSettings() override {}
-    void Terminate() override {}
-    void EndProgram() override {}
-    void SetSecureMode(bool) override {}
+    void sealSettings() override {}
+    void terminate() override {}
+    void endProgram() override {}
+    void setSecureMode(bool) override {}
+};
+
+// Nothing opens another window here.
+class NoWindows : public DialogWindows {
+public:
+    void show(PassphraseSetup&) override {}
+    void show(ProgramSettings&) override {}
+    void show(PassphraseViewer&) override {}
 };
 
 bool Save(QWidget& window, const QString& path) {
@@ -65,18 +75,20 @@ int main(int argc, char** argv) {
     const QDir out(QString::fromLocal8Bit(argv[1]));
     FixedPrompts prompts;
     NoHost host;
-    MainWindowState state(prompts);
-    SettingsForms forms(state, state.AMAutoRun1, prompts, host);
+    NoWindows windows;
+    Settings settings;
+    Autostart autostart;
+    SettingsDialogs dialogs(settings, autostart, prompts, host, windows);
     bool ok = true;
 
-    forms.Form2.CheckBox1.SetChecked(true);
-    forms.Form2.CheckBox3.SetChecked(true);
-    PassphraseSetupWindow setup(forms.Form2);
+    dialogs.passphraseSetup.setSystemActive(0, true);
+    dialogs.passphraseSetup.setSystemActive(2, true);
+    PassphraseSetupWindow setup(dialogs.passphraseSetup);
     ok &= Save(setup, out.filePath("passphrase-setup.png"));
 
-    forms.Form3.LoadFromMainWindow();
-    ProgramSettingsWindow settings(forms.Form3);
-    ok &= Save(settings, out.filePath("program-settings.png"));
+    dialogs.programSettings.loadFromSettings();
+    ProgramSettingsWindow programSettings(dialogs.programSettings);
+    ok &= Save(programSettings, out.filePath("program-settings.png"));
 
     PasswordPromptWindow prompt(QString::fromUtf8(texts::kEnterPassphrase[0]), false);
     prompt.passwordEdit->setText("example");

@@ -1,9 +1,10 @@
+#include "settings/secure_mode.h"
+
 #include <optional>
 #include <string>
 
 #include "dialogs_fixture.h"
 #include "settings/master_password.h"
-#include "settings/secure_mode.h"
 
 using namespace qm;
 
@@ -15,43 +16,42 @@ const char* const kWrong =
     "Sorry the password you entered is not correct.\n\rThis program will now terminate.";
 
 TEST(MasterPasswordTest, HashesAreSaltedAndCheckedExactly) {
-    const std::string a = HashMasterPassword("Secret");
-    const std::string b = HashMasterPassword("Secret");
+    const std::string a = hashMasterPassword("Secret");
+    const std::string b = hashMasterPassword("Secret");
     EXPECT_NE(a, b);
     EXPECT_EQ(a.rfind("$argon2id$", 0), 0u);
-    EXPECT_TRUE(MasterPasswordMatches("Secret", a));
-    EXPECT_TRUE(MasterPasswordMatches("Secret", b));
+    EXPECT_TRUE(masterPasswordMatches("Secret", a));
+    EXPECT_TRUE(masterPasswordMatches("Secret", b));
     for (const char* wrong : {"secret", "Secret ", "", "Secre"})
-        EXPECT_FALSE(MasterPasswordMatches(wrong, a)) << wrong;
-    EXPECT_EQ(HashMasterPassword(""), "");  // no password stays no password
+        EXPECT_FALSE(masterPasswordMatches(wrong, a)) << wrong;
+    EXPECT_EQ(hashMasterPassword(""), "");  // no password stays no password
 }
 
 TEST(MasterPasswordTest, AClearTextFromAnOlderFileIsComparedExactlyAndHashedOnce) {
-    EXPECT_FALSE(IsMasterPasswordHash("Secret"));
-    EXPECT_FALSE(IsMasterPasswordHash("$argon2id$"));  // a clear text that only looks like one
-    EXPECT_TRUE(MasterPasswordMatches("$argon2id$", "$argon2id$"));
-    EXPECT_TRUE(MasterPasswordMatches("Secret", "Secret"));
-    EXPECT_FALSE(MasterPasswordMatches("secret", "Secret"));
+    EXPECT_FALSE(isMasterPasswordHash("Secret"));
+    EXPECT_FALSE(isMasterPasswordHash("$argon2id$"));  // a clear text that only looks like one
+    EXPECT_TRUE(masterPasswordMatches("$argon2id$", "$argon2id$"));
+    EXPECT_TRUE(masterPasswordMatches("Secret", "Secret"));
+    EXPECT_FALSE(masterPasswordMatches("secret", "Secret"));
 
-    TLabel mp("mp");
-    mp.Caption = "Secret";
-    HashClearTextMasterPassword(mp);
-    EXPECT_TRUE(IsMasterPasswordHash(mp.Caption));
-    EXPECT_TRUE(MasterPasswordMatches("Secret", mp.Caption));
-    const std::string hashed = mp.Caption;
-    HashClearTextMasterPassword(mp);
-    EXPECT_EQ(mp.Caption, hashed);
-    mp.Caption.clear();
-    HashClearTextMasterPassword(mp);
-    EXPECT_EQ(mp.Caption, "");
+    std::string stored = "Secret";
+    hashClearTextMasterPassword(stored);
+    EXPECT_TRUE(isMasterPasswordHash(stored));
+    EXPECT_TRUE(masterPasswordMatches("Secret", stored));
+    const std::string hashed = stored;
+    hashClearTextMasterPassword(stored);
+    EXPECT_EQ(stored, hashed);
+    stored.clear();
+    hashClearTextMasterPassword(stored);
+    EXPECT_EQ(stored, "");
 }
 
 TEST_F(SecureModeTest, StartupCheckAsksOnlyWhenAPasswordIsRequested) {
-    const std::string hash = HashMasterPassword("right");
+    const std::string hash = hashMasterPassword("right");
     struct Case {
         const char* name;
-        bool reqpass;
-        std::string mp;
+        bool askAtStart;
+        std::string stored;
         std::optional<std::string> entry;  // nullopt: cancelled, or no prompt expected
         bool prompted, passes;
     };
@@ -66,12 +66,12 @@ TEST_F(SecureModeTest, StartupCheckAsksOnlyWhenAPasswordIsRequested) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         prompts.calls.clear();
-        state.reqpass.SetChecked(c.reqpass);
-        state.mp.Caption = c.mp;
+        settings.askPasswordAtStart = c.askAtStart;
+        settings.masterPasswordHash = c.stored;
         if (c.prompted) c.entry ? prompts.enter(*c.entry) : prompts.cancelPassword();
         if (!c.passes) prompts.answer(MsgResult::Ok);
 
-        EXPECT_EQ(StartupPasswordCheck(main, Form3.pas1, prompts), c.passes);
+        EXPECT_EQ(startupPasswordCheck(settings, prompts), c.passes);
 
         EXPECT_EQ(prompts.callsOf(PromptCall::Password).size(), c.prompted ? 1u : 0u);
         if (c.prompted) {
@@ -85,15 +85,14 @@ TEST_F(SecureModeTest, StartupCheckAsksOnlyWhenAPasswordIsRequested) {
             EXPECT_EQ(messages[0].title, "Error");
             EXPECT_EQ(messages[0].icon, MsgIcon::Error);
         }
-        EXPECT_EQ(Form3.pas1.Password, "");
     }
     prompts.expectAllUsed();
 }
 
 TEST_F(SecureModeTest, SecureModeNeedsAPasswordInForce) {
     struct Case {
-        bool runsecure, startpass;
-        const char* mp;
+        bool secureModeOnly, passwordSet;
+        const char* stored;
         bool atStart, secureProgram;
     };
     const Case cases[] = {
@@ -103,66 +102,67 @@ TEST_F(SecureModeTest, SecureModeNeedsAPasswordInForce) {
         {true, true, "", false, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.runsecure << c.startpass << "'" << c.mp << "'");
-        host.Calls.clear();
-        state.runsecure.SetChecked(c.runsecure);
-        state.startpass.SetChecked(c.startpass);
-        state.mp.Caption = c.mp;
+        SCOPED_TRACE(testing::Message()
+                     << c.secureModeOnly << c.passwordSet << "'" << c.stored << "'");
+        host.calls.clear();
+        settings.secureModeOnly = c.secureModeOnly;
+        settings.passwordSet = c.passwordSet;
+        settings.masterPasswordHash = c.stored;
 
-        EXPECT_EQ(SecureModeAtStart(main), c.atStart);
-        SecureProgram(main, host);
-        EXPECT_EQ(host.Calls, c.secureProgram ? std::vector<std::string>{"secure on"}
+        EXPECT_EQ(secureModeAtStart(settings), c.atStart);
+        dialogs.secureProgram();
+        EXPECT_EQ(host.calls, c.secureProgram ? std::vector<std::string>{"secure on"}
                                               : std::vector<std::string>{});
     }
     EXPECT_TRUE(prompts.calls.empty());
 }
 
 TEST_F(SecureModeTest, ReleaseProgramUnlocksOnTheRightEntryAndEndsOnAWrongOne) {
-    state.startpass.SetChecked(true);
-    state.mp.Caption = HashMasterPassword("open sesame");
+    settings.passwordSet = true;
+    settings.masterPasswordHash = hashMasterPassword("open sesame");
 
     prompts.enter("open sesame");
-    ReleaseProgram(main, Form3.pas1, prompts, host);
-    EXPECT_EQ(host.Calls, std::vector<std::string>{"secure off"});
+    dialogs.releaseProgram();
+    EXPECT_EQ(host.calls, std::vector<std::string>{"secure off"});
 
     // Also asked while not locked; a cancel counts as a wrong entry.
     for (bool cancel : {false, true}) {
-        host.Calls.clear();
+        host.calls.clear();
         prompts.calls.clear();
         cancel ? prompts.cancelPassword() : prompts.enter("open sesame ");
         prompts.answer(MsgResult::Ok);
-        ReleaseProgram(main, Form3.pas1, prompts, host);
-        EXPECT_EQ(host.Calls, std::vector<std::string>{"end"});
+        dialogs.releaseProgram();
+        EXPECT_EQ(host.calls, std::vector<std::string>{"end"});
         ASSERT_EQ(prompts.calls.size(), 2u);
         EXPECT_EQ(prompts.calls[1].text, kWrong);
     }
 
     // Without a password in force nothing is asked and nothing happens.
-    host.Calls.clear();
+    host.calls.clear();
     prompts.calls.clear();
-    state.startpass.SetChecked(false);
-    ReleaseProgram(main, Form3.pas1, prompts, host);
-    EXPECT_TRUE(host.Calls.empty());
+    settings.passwordSet = false;
+    dialogs.releaseProgram();
+    EXPECT_TRUE(host.calls.empty());
     EXPECT_TRUE(prompts.calls.empty());
     prompts.expectAllUsed();
 }
 
 TEST_F(SecureModeTest, TwoCancelledEntriesSetNoPasswordThatAnyCheckEnforces) {
     prompts.cancelPassword().cancelPassword();
-    Form3.Presenter = [&] {
-        Form3.secureit.SetChecked(true);
-        Form3.requestpass.SetChecked(true);
-        Form3.Button3Click();
+    windows.onProgramSettings = [&](ProgramSettings& d) {
+        d.setChecked(ProgramSettings::Box::ProtectWithPassword, true);
+        d.setChecked(ProgramSettings::Box::AskPasswordAtStart, true);
+        d.applySettings();
     };
-    Form3.ShowSettings();
-    ASSERT_TRUE(state.startpass.Checked());
-    ASSERT_EQ(state.mp.Caption, "");
+    dialog.open();
+    ASSERT_TRUE(settings.passwordSet);
+    ASSERT_EQ(settings.masterPasswordHash, "");
 
-    EXPECT_TRUE(StartupPasswordCheck(main, Form3.pas1, prompts));
-    EXPECT_FALSE(SecureModeAtStart(main));
-    SecureProgram(main, host);
-    ReleaseProgram(main, Form3.pas1, prompts, host);
-    EXPECT_EQ(host.Calls, std::vector<std::string>{"seal"});
+    EXPECT_TRUE(startupPasswordCheck(settings, prompts));
+    EXPECT_FALSE(secureModeAtStart(settings));
+    dialogs.secureProgram();
+    dialogs.releaseProgram();
+    EXPECT_EQ(host.calls, std::vector<std::string>{"seal"});
     prompts.expectAllUsed();
 }
 

@@ -5,9 +5,8 @@
 
 #include "dialogs_fixture.h"
 #include "settings/master_password.h"
-#include "settings/seal.h"
 #include "settings/secure_mode.h"
-#include "settings/settings_forms.h"
+#include "settings/settings_file.h"
 #include "temp_dir.h"
 
 using namespace qm;
@@ -16,22 +15,19 @@ namespace {
 
 // One start of the program on a settings folder: key, unseal, restore.
 struct Start {
-    Start(const std::string& folder, Prompts& prompts)
-        : state(prompts), seal(state, state.rd2, state.AMHFileOp1, folder), pas1("pas1", prompts) {
-        seal.GenerateKey();
-        seal.UnsealSettingsFile();
-        seal.ovcstate.RestoreState();
+    explicit Start(const std::string& folder) : file(folder) {
+        file.setKey();
+        file.unseal();
+        file.restore(settings);
     }
-    MainWindowState state;
-    TSettingsSeal seal;
-    MainWindowControls main = MainWindowControls::From(state);
-    TProPasswordDialog pas1;
+    Settings settings;
+    SettingsFile file;
 };
 
 class SealingHost : public RecordingHost {
 public:
-    SealingHost(Start& start) : RecordingHost(start.state), start_(start) {}
-    void SealSettings() override { start_.seal.SealSettingsFile(); }
+    explicit SealingHost(Start& start) : RecordingHost(start.settings), start_(start) {}
+    void sealSettings() override { start_.file.seal(start_.settings); }
 
 private:
     Start& start_;
@@ -45,7 +41,7 @@ protected:
     bool Check(Start& start, const std::string& entry, bool right) {
         prompts.enter(entry);
         if (!right) prompts.answer(MsgResult::Ok);
-        return StartupPasswordCheck(start.main, start.pas1, prompts);
+        return startupPasswordCheck(start.settings, prompts);
     }
 
     TempDir dir;
@@ -56,14 +52,14 @@ TEST_F(StoredPasswordTest, AClearTextPasswordOfAnOlderFileWorksAndIsHashedAtTheN
               "[Set]\r\nmp.Caption=old secret\r\nstartpass.Checked=True\r\n"
               "reqpass.Checked=True\r\nfirstrun.Checked=False\r\n");
     {
-        Start first(dir.path(), prompts);
-        ASSERT_EQ(first.state.mp.Caption, "old secret");
+        Start first(dir.path());
+        ASSERT_EQ(first.settings.masterPasswordHash, "old secret");
         EXPECT_TRUE(Check(first, "old secret", true));
         EXPECT_FALSE(Check(first, "Old secret", false));
-        first.seal.SealSettingsFile();
+        first.file.seal(first.settings);
     }
-    Start second(dir.path(), prompts);
-    EXPECT_TRUE(IsMasterPasswordHash(second.state.mp.Caption));
+    Start second(dir.path());
+    EXPECT_TRUE(isMasterPasswordHash(second.settings.masterPasswordHash));
     EXPECT_EQ(PlainSettings().find("old secret"), std::string::npos);
     EXPECT_TRUE(Check(second, "old secret", true));
     EXPECT_FALSE(Check(second, "old secret ", false));
@@ -72,20 +68,22 @@ TEST_F(StoredPasswordTest, AClearTextPasswordOfAnOlderFileWorksAndIsHashedAtTheN
 
 TEST_F(StoredPasswordTest, APasswordWithBlanksAtEitherEndWorksAtTheNextStartAsTyped) {
     {
-        Start first(dir.path(), prompts);
+        Start first(dir.path());
         SealingHost sealing(first);
-        SettingsForms forms(first.state, first.state.AMAutoRun1, prompts, sealing);
+        SettingsDialogs firstDialogs(first.settings, autostart, prompts, sealing, windows);
         prompts.enter(" pass word ").enter(" pass word ");
-        forms.Form3.Presenter = [&] {
-            forms.Form3.secureit.SetChecked(true);
-            forms.Form3.requestpass.SetChecked(true);
-            forms.Form3.Button3Click();
+        bool applied = false;
+        windows.onProgramSettings = [&](ProgramSettings& d) {
+            d.setChecked(ProgramSettings::Box::ProtectWithPassword, true);
+            d.setChecked(ProgramSettings::Box::AskPasswordAtStart, true);
+            d.applySettings();
+            applied = true;
         };
-        forms.Form3.ShowSettings();
-        ASSERT_EQ(forms.Form3.ModalResult, mrOk);
+        firstDialogs.programSettings.open();
+        ASSERT_TRUE(applied);
     }
-    Start second(dir.path(), prompts);
-    EXPECT_TRUE(second.state.reqpass.Checked());
+    Start second(dir.path());
+    EXPECT_TRUE(second.settings.askPasswordAtStart);
     EXPECT_EQ(PlainSettings().find("pass word"), std::string::npos);
     EXPECT_TRUE(Check(second, " pass word ", true));
     EXPECT_FALSE(Check(second, "pass word", false));

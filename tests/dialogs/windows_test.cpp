@@ -7,16 +7,15 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
 #include <functional>
+#include <stdexcept>
 
 #include "dialogs_fixture.h"
 #include "settings/dialog_texts.h"
-#include "settings/settings_forms.h"
-#include "settings/ui/current_passphrases_window.h"
 #include "settings/ui/passphrase_setup_window.h"
+#include "settings/ui/passphrase_viewer_window.h"
 #include "settings/ui/program_settings_window.h"
-#include "settings/ui/settings_windows.h"
+#include "settings/ui/settings_dialog_windows.h"
 
 using namespace qm;
 
@@ -54,6 +53,10 @@ protected:
         }
         return out;
     }
+
+    // The real windows, for dialogs that open others.
+    SettingsDialogWindows qtWindows;
+    SettingsDialogs qtDialogs{settings, autostart, prompts, host, qtWindows};
 };
 
 void ExpectFixedWithoutTitleButtons(QWidget* w) {
@@ -66,24 +69,24 @@ void ExpectFixedWithoutTitleButtons(QWidget* w) {
 }
 
 TEST_F(WindowsTest, SetupWindowShowsItsTextsAndRunsTheLogicOnAClick) {
-    PassphraseSetupWindow window(Form5);
+    PassphraseSetupWindow window(setup);
     window.show();
 
     EXPECT_EQ(window.windowTitle(), "Encryption Phrases");
-    EXPECT_EQ(window.Label1->text().split('\n').size(), 11);
-    EXPECT_TRUE(window.Label1->text().startsWith(
+    EXPECT_EQ(window.intro->text().split('\n').size(), 11);
+    EXPECT_TRUE(window.intro->text().startsWith(
         "To increase the security of your encrypted files, Quillmark uses a specific passphrase "
         "set by YOU.\nQuillmark can use up to 4 individual forms of encryption per file.\n\n"));
-    EXPECT_TRUE(window.Label1->text().endsWith("program settings menu."));
+    EXPECT_TRUE(window.intro->text().endsWith("program settings menu."));
     EXPECT_EQ(Texts<QGroupBox>(&window),
               (QStringList{"Encryption System 1", "Encryption System 2", "Encryption System 3",
                            "Encryption System 4"}));
     EXPECT_EQ(Texts<QCheckBox>(&window),
               (QStringList{"Activate Encryption  Method 1", "Activate Encryption Method 2",
                            "Activate Encryption Method 3", "Activate Encryption Method 4"}));
-    EXPECT_EQ(window.Finished->text(), "Finished");
-    EXPECT_TRUE(window.Finished->isDefault());
-    EXPECT_EQ(window.Cancel->text(), "Cancel");
+    EXPECT_EQ(window.finishedButton->text(), "Finished");
+    EXPECT_TRUE(window.finishedButton->isDefault());
+    EXPECT_EQ(window.cancelButton->text(), "Cancel");
     ExpectFixedWithoutTitleButtons(&window);
 
     // Disagreeing entries: the box stays checked on screen too.
@@ -91,50 +94,54 @@ TEST_F(WindowsTest, SetupWindowShowsItsTextsAndRunsTheLogicOnAClick) {
     auto* box2 = window.findChild<QCheckBox*>("CheckBox2");
     QTest::mouseClick(box2, Qt::LeftButton);
     EXPECT_TRUE(box2->isChecked());
-    EXPECT_EQ(Form5.Label3.Caption, "");
+    EXPECT_EQ(setup.heldPassphrase(1), "");
     prompts.expectAllUsed();
 }
 
 TEST_F(WindowsTest, EscapeOnTheSetupWindowIsItsCancel) {
-    SettingsForms forms(state, AMAutoRun1, prompts, host);
-    AttachSettingsWindows(forms);
     prompts.answer(MsgResult::No).answer(MsgResult::Yes);
-    WhenOpen([](QWidget* w) {
+    bool stayedOpen = false;
+    WhenOpen([&](QWidget* w) {
         QTest::keyClick(w, Qt::Key_Escape);  // No: stays open
-        EXPECT_TRUE(w->isVisible());
+        stayedOpen = w->isVisible();
         QTest::keyClick(w, Qt::Key_Escape);  // Yes: closes, the program is told to end
     });
 
-    EXPECT_EQ(forms.Form5.ShowModal(), mrCancel);
-    EXPECT_EQ(host.Calls, std::vector<std::string>{"terminate"});
+    qtDialogs.passphraseSetup.open();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"terminate"});
     prompts.expectAllUsed();
 }
 
 TEST_F(WindowsTest, SettingsWindowShowsEveryControlAndFollowsThePairRules) {
-    Form3.LoadFromMainWindow();
-    ProgramSettingsWindow window(Form3);
+    dialog.loadFromSettings();
+    ProgramSettingsWindow window(dialog);
     window.show();
 
     EXPECT_EQ(window.windowTitle(), "Program Settings");
     EXPECT_EQ(Texts<QGroupBox>(&window),
-              (QStringList{"Autorun", "File Output", "File Association", "Link",
-                           "Program Security", "Protection Options", "Passphrase Setup"}));
-    EXPECT_EQ(Texts<QCheckBox>(&window),
-              (QStringList{"Autostart Quillmark with Windows ?",
-                           "Write output file to the same location as the original ?",
-                           "Prompt for new save location for each file ?",
-                           "Delete Original File After Encryption / Decryption ?",
-                           "Integrate Encrypted Files Into Explorer Shell ?",
-                           "Create Desktop Shortcut ?", "Secure Program With Password ?",
-                           "Password Set", "Run in secure Mode only ?",
-                           "Request password at startup ?"}));
-    EXPECT_EQ(window.Button1->text(), "Clear All Passphrases");
-    EXPECT_EQ(window.Button2->text(), "Display Current Passphrases");
-    EXPECT_EQ(window.Button3->text(), "Update Settings");
-    EXPECT_TRUE(window.Button3->isDefault());
-    EXPECT_EQ(window.Button4->text(), "Cancel");
-    EXPECT_FALSE(window.pset->isEnabled());
+              (QStringList{"Autorun", "File Output", "File Association", "Link", "Program Security",
+                           "Protection Options", "Passphrase Setup"}));
+    EXPECT_EQ(
+        Texts<QCheckBox>(&window),
+        (QStringList{"Autostart Quillmark with Windows ?",
+                     "Write output file to the same location as the original ?",
+                     "Prompt for new save location for each file ?",
+                     "Delete Original File After Encryption / Decryption ?",
+                     "Integrate Encrypted Files Into Explorer Shell ?", "Create Desktop Shortcut ?",
+                     "Secure Program With Password ?", "Password Set", "Run in secure Mode only ?",
+                     "Request password at startup ?"}));
+    EXPECT_EQ(window.clearAllButton->text(), "Clear All Passphrases");
+    EXPECT_EQ(window.showPassphrasesButton->text(), "Display Current Passphrases");
+    EXPECT_EQ(window.updateButton->text(), "Update Settings");
+    EXPECT_TRUE(window.updateButton->isDefault());
+    EXPECT_EQ(window.cancelButton->text(), "Cancel");
+    EXPECT_FALSE(window.passwordSetBox->isEnabled());
     ExpectFixedWithoutTitleButtons(&window);
+    for (const char* name :
+         {"autostart", "samelocation", "newlocation", "delorig", "fileass", "shortcut", "secureit",
+          "pset", "Button1", "Button2", "Button3", "Button4"})
+        EXPECT_NE(window.findChild<QWidget*>(name), nullptr) << name;
 
     auto* securemode = window.findChild<QCheckBox*>("securemode");
     auto* requestpass = window.findChild<QCheckBox*>("requestpass");
@@ -142,33 +149,51 @@ TEST_F(WindowsTest, SettingsWindowShowsEveryControlAndFollowsThePairRules) {
     QTest::mouseClick(securemode, Qt::LeftButton);
     EXPECT_FALSE(securemode->isChecked());
     EXPECT_TRUE(requestpass->isChecked());
-    EXPECT_TRUE(Form3.requestpass.Checked());
+    EXPECT_TRUE(dialog.checked(ProgramSettings::Box::AskPasswordAtStart));
 }
 
 TEST_F(WindowsTest, SettingsDialogOpensThroughTheMenuAndClosesOnCancel) {
-    SettingsForms forms(state, AMAutoRun1, prompts, host);
-    AttachSettingsWindows(forms);
-    state.delorig.SetChecked(true);
-    WhenOpen([](QWidget* w) {
-        EXPECT_TRUE(w->findChild<QCheckBox*>("delorig")->isChecked());
+    settings.deleteOriginal = true;
+    bool shown = false;
+    WhenOpen([&](QWidget* w) {
+        shown = w->findChild<QCheckBox*>("delorig")->isChecked();
         QTest::keyClick(w, Qt::Key_Escape);
     });
-    forms.Form3.ShowSettings();
-    EXPECT_EQ(forms.Form3.ModalResult, mrCancel);
-    EXPECT_TRUE(host.Calls.empty());
+    qtDialogs.programSettings.open();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(host.calls.empty());
+}
+
+TEST_F(WindowsTest, AFailingUpdateShowsTheErrorAndKeepsTheWindowOpen) {
+    host.onSeal = [] { throw std::runtime_error("Unable to write to /x/quillmark.ini"); };
+    bool stayedOpen = false;
+    WhenOpen([&](QWidget* w) {
+        // The error box is modal too: close it as soon as it shows.
+        QTimer::singleShot(0, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QTest::mouseClick(w->findChild<QPushButton*>("Button3"), Qt::LeftButton);
+        stayedOpen = w->isVisible();
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    qtDialogs.programSettings.open();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"seal"});
 }
 
 TEST_F(WindowsTest, CurrentPassphrasesShowsWindows1252TextInBold) {
-    Form4.Label1.Caption = "caf\xE9 \x80";  // Windows-1252 bytes
-    CurrentPassphrasesWindow window(Form4);
+    settings.passphrases[0] = "caf\xE9 \x80";  // Windows-1252 bytes
+    viewer.load(settings);
+    PassphraseViewerWindow window(viewer);
     window.show();
     EXPECT_EQ(window.windowTitle(), "Current Passphrase Settings");
     EXPECT_EQ(Texts<QGroupBox>(&window),
               (QStringList{"Phrase 1", "Phrase 2", "Phrase 3", "Phrase 4"}));
-    EXPECT_EQ(window.Labels[0]->text(), QString::fromUtf8("café €"));
-    EXPECT_EQ(window.Labels[1]->text(), "");
-    EXPECT_TRUE(window.Labels[0]->font().bold());
-    EXPECT_TRUE(window.OK->isDefault());
+    EXPECT_EQ(window.passphraseLabels[0]->text(), QString::fromUtf8("café €"));
+    EXPECT_EQ(window.passphraseLabels[1]->text(), "");
+    EXPECT_TRUE(window.passphraseLabels[0]->font().bold());
+    EXPECT_TRUE(window.okButton->isDefault());
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
-// The autostart entry at start-up: the box first shows whether the entry
+// The autostart entry at start-up: the setting first shows whether the entry
 // exists, then the restored setting adds or removes it, so after each start
 // the entry agrees with the stored setting.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
-#include "app/main_window_state.h"
+#include "app/end_procedure.h"
+#include "app/main_window_actions.h"
 #include "app/pipeline.h"
-#include "app/startup.h"
+#include "app/program_state.h"
+#include "app/startup_sequence.h"
 #include "scratch_home.h"
 #include "tests/support/scripted_prompts.h"
 
@@ -18,44 +21,45 @@ namespace {
 
 class QuietWindow : public MainWindowActions {
 public:
-    explicit QuietWindow(Prompts& prompts) : pas1_("pas1", prompts) {}
-    void ShowPassphraseSetup() override { ADD_FAILURE() << "no first run expected"; }
-    TProPasswordDialog& pas1() override { return pas1_; }
-    void SetSecureMode(bool) override {}
-    void Minimize() override {}
-    void Terminate() override {}
-
-private:
-    TProPasswordDialog pas1_;
+    void showPassphraseSetup() override { ADD_FAILURE() << "no first run expected"; }
+    void setSecureMode(bool) override {}
+    void minimize() override {}
+    void terminate() override {}
 };
 
-class QuietLog : public TProgressLog {
+class QuietLog : public ProgressLog {
 public:
-    void Clear() override {}
-    void Add(const std::string&) override {}
+    void clear() override {}
+    void add(const std::string&) override {}
 };
 
 class StartupAutorun : public ScratchHome {
 protected:
     fs::path autostartFile() const { return config / "autostart/Quillmark.desktop"; }
 
-    // One start of the program with these settings stored, up to the tray.
-    void Start(bool autorunStored) {
+    // One run of the program with these settings stored (none: the file the
+    // last run sealed), up to the tray, then its end.
+    void Start(std::optional<bool> autorunStored) {
         const fs::path settings = root / "settings";
-        fs::remove_all(settings);
-        spit(settings / "quillmark.ini", std::string("[Set]\r\nfirstrun.Checked=False\r\nautorun.Checked=") +
-                                             (autorunStored ? "True" : "False") + "\r\n");
+        if (autorunStored) {
+            fs::remove_all(settings);
+            spit(settings / "quillmark.ini",
+                 std::string("[Set]\r\nfirstrun.Checked=False\r\nautorun.Checked=") +
+                     (*autorunStored ? "True" : "False") + "\r\n");
+        }
         ScriptedPrompts prompts;
-        MainWindowState state(prompts);
-        TPipeline pipeline(state);
+        ProgramState state(settings.string());
+        FilePipeline pipeline(state.settings, prompts);
         QuietLog log;
-        QuietWindow window(prompts);
-        state.LinkAutoRun();
-        shownAtCreation = state.autorun.Checked();
-        TStartup startup(state, pipeline, log, prompts, window, {}, settings.string());
-        startup.MainWindowCreated();
-        startup.Timer1Timer();
-        EXPECT_EQ(state.autorun.Checked(), autorunStored);
+        QuietWindow window;
+        state.linkAutostart();
+        shownAtCreation = state.settings.autostart;
+        EndProcedure end(state, prompts, window);
+        StartupSequence startup(state, end, pipeline, log, prompts, window, {});
+        startup.mainWindowCreated();
+        startup.run();
+        if (autorunStored) EXPECT_EQ(state.settings.autostart, *autorunStored);
+        end.endProgram();
         prompts.expectAllUsed();
     }
 
@@ -77,8 +81,17 @@ TEST_F(StartupAutorun, EntryAgreesWithTheStoredSettingAfterEachStart) {
     EXPECT_FALSE(fs::exists(autostartFile()));
 }
 
+TEST_F(StartupAutorun, ASealedSettingIsAppliedOnceTheSequenceHasUnsealedIt) {
+    Start(true);
+    fs::remove(autostartFile());
+    Start(std::nullopt);  // sealed now: the window's creation reads nothing
+    EXPECT_FALSE(shownAtCreation);
+    EXPECT_TRUE(fs::exists(autostartFile()));
+}
+
 TEST_F(StartupAutorun, EntryOfAnotherPathSurvivesAStartThatWantsOne) {
-    const std::string other = "[Desktop Entry]\nType=Application\nName=Quillmark\nExec=/old/quillmark\n";
+    const std::string other =
+        "[Desktop Entry]\nType=Application\nName=Quillmark\nExec=/old/quillmark\n";
     spit(autostartFile(), other);
     Start(true);
     EXPECT_TRUE(shownAtCreation);

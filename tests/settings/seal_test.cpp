@@ -15,8 +15,9 @@
 #include "cipher/cipher_error.h"
 #include "cipher/file_cipher.h"
 #include "cipher/stream.h"
-#include "settings/seal.h"
-#include "settings_window.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
+#include "shell/paths.h"
 #include "temp_dir.h"
 
 using namespace qm;
@@ -27,18 +28,17 @@ const std::string kData = QM_SETTINGS_DATA;
 
 class SealTest : public ::testing::Test {
 protected:
-    // A fresh start: a new window and seal on the same folder.
+    // A fresh start: new settings and a new settings file on the same folder.
     void Start() {
-        window = std::make_unique<SettingsWindow>();
-        seal = std::make_unique<TSettingsSeal>(*window, window->rd2, window->AMHFileOp1,
-                                               dir.path());
+        settings = Settings();
+        seal = std::make_unique<SettingsFile>(dir.path());
     }
     // Start-up's part: key, unseal, restore.
     void StartAndRestore() {
         Start();
-        seal->GenerateKey();
-        seal->UnsealSettingsFile();
-        seal->ovcstate.RestoreState();
+        seal->setKey();
+        seal->unseal();
+        seal->restore(settings);
     }
     std::string Ini() const { return dir / "quillmark.ini"; }
     std::string Cfg() const { return dir / "quillmark.cfg"; }
@@ -53,27 +53,27 @@ protected:
 
     ScopedEnv passphrase{kSettingsPassphraseVariable, std::nullopt};
     TempDir dir;
-    std::unique_ptr<SettingsWindow> window;
-    std::unique_ptr<TSettingsSeal> seal;
+    Settings settings;
+    std::unique_ptr<SettingsFile> seal;
 };
 
-void ExpectFixtureValues(const SettingsWindow& w) {
-    EXPECT_EQ(w.ENBLOWFISH.Caption, "Blowfish phrase one");
-    EXPECT_EQ(w.EN3DES.Caption, "");
-    EXPECT_EQ(w.ENDES.Caption, "des");
-    EXPECT_EQ(w.ENDRDL.Caption, "Rijndael: key #4 = fine");
-    EXPECT_EQ(w.mp.Caption, "");
-    EXPECT_FALSE(w.autorun.Checked());
-    EXPECT_TRUE(w.newlock.Checked());
-    EXPECT_FALSE(w.samelock.Checked());
-    EXPECT_TRUE(w.startpass.Checked());
-    EXPECT_TRUE(w.pstart.Checked());
-    EXPECT_TRUE(w.reqpass.Checked());
-    EXPECT_FALSE(w.runsecure.Checked());
-    EXPECT_FALSE(w.firstrun.Checked());
-    EXPECT_TRUE(w.delorig.Checked());
-    EXPECT_FALSE(w.fileass.Checked());
-    EXPECT_TRUE(w.shortcut.Checked());
+void ExpectFixtureValues(const Settings& s) {
+    EXPECT_EQ(s.passphrases[0], "Blowfish phrase one");
+    EXPECT_EQ(s.passphrases[1], "des");
+    EXPECT_EQ(s.passphrases[2], "");
+    EXPECT_EQ(s.passphrases[3], "Rijndael: key #4 = fine");
+    EXPECT_EQ(s.masterPasswordHash, "");
+    EXPECT_FALSE(s.autostart);
+    EXPECT_TRUE(s.newLocation);
+    EXPECT_FALSE(s.sameLocation);
+    EXPECT_TRUE(s.passwordSet);
+    EXPECT_TRUE(s.protectWithPassword);
+    EXPECT_TRUE(s.askPasswordAtStart);
+    EXPECT_FALSE(s.secureModeOnly);
+    EXPECT_FALSE(s.firstRun);
+    EXPECT_TRUE(s.deleteOriginal);
+    EXPECT_FALSE(s.associateLok);
+    EXPECT_TRUE(s.desktopShortcut);
 }
 
 }  // namespace
@@ -81,23 +81,23 @@ void ExpectFixtureValues(const SettingsWindow& w) {
 TEST_F(SealTest, AFileSealedElsewhereOpensWithEveryValue) {
     writeFile(Ini(), readFile(kData + "/settings_sealed.ini"));
     StartAndRestore();
-    ExpectFixtureValues(*window);
+    ExpectFixtureValues(settings);
     EXPECT_EQ(readFile(Ini()), readFile(kData + "/settings_plain.ini"));
     EXPECT_EQ(readFile(Cfg()), readFile(kData + "/settings_plain.ini"));
 }
 
 TEST_F(SealTest, SealingTheSameValuesGivesTheSameBytes) {
     StartAndRestore();  // no file: the defaults stay
-    EXPECT_TRUE(window->firstrun.Checked());
+    EXPECT_EQ(settings, Settings());
     EXPECT_FALSE(pathExists(Ini()));
-    SettingsWindow& w = *window;
-    w.ENBLOWFISH.Caption = "Blowfish phrase one";
-    w.ENDES.Caption = "des";
-    w.ENDRDL.Caption = "Rijndael: key #4 = fine";
-    for (TCheckBox* on : {&w.newlock, &w.startpass, &w.pstart, &w.reqpass, &w.delorig, &w.shortcut})
-        on->SetChecked(true);
-    for (TCheckBox* off : {&w.samelock, &w.firstrun}) off->SetChecked(false);
-    seal->SealSettingsFile();
+    settings.passphrases = {"Blowfish phrase one", "des", "", "Rijndael: key #4 = fine"};
+    for (bool* on :
+         {&settings.newLocation, &settings.passwordSet, &settings.protectWithPassword,
+          &settings.askPasswordAtStart, &settings.deleteOriginal, &settings.desktopShortcut})
+        *on = true;
+    settings.sameLocation = false;
+    settings.firstRun = false;
+    seal->seal(settings);
     EXPECT_EQ(readFile(Ini()), readFile(kData + "/settings_sealed.ini"));
     EXPECT_EQ(readFile(Cfg()), readFile(Ini()));
 }
@@ -105,20 +105,20 @@ TEST_F(SealTest, SealingTheSameValuesGivesTheSameBytes) {
 TEST_F(SealTest, APlainFileIsReadWithoutDecryption) {
     writeFile(Ini(), readFile(kData + "/settings_plain.ini"));
     StartAndRestore();
-    ExpectFixtureValues(*window);
+    ExpectFixtureValues(settings);
     EXPECT_EQ(readFile(Cfg()), readFile(kData + "/settings_plain.ini"));
-    seal->SealSettingsFile();
+    seal->seal(settings);
     EXPECT_EQ(readFile(Ini()), readFile(kData + "/settings_sealed.ini"));
 }
 
 TEST_F(SealTest, ASaveAfterASealWritesIntoThePlainTextNotTheCiphertext) {
     writeFile(Ini(), readFile(kData + "/settings_sealed.ini"));
     StartAndRestore();
-    seal->SealSettingsFile();
-    window->ENDES.Caption = "second";
-    seal->SealSettingsFile();
-    window->EN3DES.Caption = "third";
-    seal->SealSettingsFile();
+    seal->seal(settings);
+    settings.passphrases[1] = "second";
+    seal->seal(settings);
+    settings.passphrases[2] = "third";
+    seal->seal(settings);
 
     std::string expected = readFile(kData + "/settings_plain.ini");
     expected.replace(expected.find("EN3DES.Caption=") + 15, 0, "third");
@@ -127,20 +127,20 @@ TEST_F(SealTest, ASaveAfterASealWritesIntoThePlainTextNotTheCiphertext) {
     EXPECT_EQ(readFile(Cfg()), readFile(Ini()));
 
     StartAndRestore();
-    EXPECT_EQ(window->ENDES.Caption, "second");
-    EXPECT_EQ(window->EN3DES.Caption, "third");
+    EXPECT_EQ(settings.passphrases[1], "second");
+    EXPECT_EQ(settings.passphrases[2], "third");
 }
 
 TEST_F(SealTest, EveryValueComesBackExactlyAfterARestart) {
     const std::string values[] = {" lead", "trail ", "\tboth\t", "\"quoted\"", "x=y"};
     StartAndRestore();
     for (const std::string& v : values) {
-        window->ENBLOWFISH.Caption = v;
-        window->ENDRDL.Caption = v;
-        seal->SealSettingsFile();
+        settings.passphrases[0] = v;
+        settings.passphrases[3] = v;
+        seal->seal(settings);
         StartAndRestore();
-        EXPECT_EQ(window->ENBLOWFISH.Caption, v);
-        EXPECT_EQ(window->ENDRDL.Caption, v);
+        EXPECT_EQ(settings.passphrases[0], v);
+        EXPECT_EQ(settings.passphrases[3], v);
     }
 }
 
@@ -154,7 +154,7 @@ TEST_F(SealTest, BothFilesArePrivate) {
     EXPECT_EQ(modeOf(Ini()), 0600u);
     EXPECT_EQ(modeOf(Cfg()), 0600u);
     ::chmod(Cfg().c_str(), 0644);
-    seal->SealSettingsFile();
+    seal->seal(settings);
     EXPECT_EQ(modeOf(Ini()), 0600u);
     EXPECT_EQ(modeOf(Cfg()), 0600u);
 }
@@ -164,31 +164,30 @@ TEST_F(SealTest, TheSettingsPassphraseCanBeReplacedByTheEnvironment) {
         ScopedEnv other(kSettingsPassphraseVariable, "another settings passphrase");
         writeFile(Ini(), readFile(kData + "/settings_plain.ini"));
         StartAndRestore();
-        seal->SealSettingsFile();
+        seal->seal(settings);
         EXPECT_NE(readFile(Ini()), readFile(kData + "/settings_sealed.ini"));
         EXPECT_EQ(readFile(Ini()).size(), 400u);
         StartAndRestore();
-        ExpectFixtureValues(*window);
-        seal->SealSettingsFile();
+        ExpectFixtureValues(settings);
+        seal->seal(settings);
     }
     // Unset again, the built-in passphrase cannot read it.
     Start();
-    seal->GenerateKey();
+    seal->setKey();
     try {
-        seal->UnsealSettingsFile();
-        seal->ovcstate.RestoreState();
+        seal->unseal();
+        seal->restore(settings);
     } catch (const cipher::CipherError&) {
     }
-    EXPECT_TRUE(window->firstrun.Checked());
+    EXPECT_TRUE(settings.firstRun);
 }
 
 TEST_F(SealTest, BothSpellingsOfTheNameReachOneFile) {
     writeFile(dir / "Quillmark.INI", readFile(kData + "/settings_sealed.ini"));
     StartAndRestore();
-    EXPECT_EQ(seal->SettingsFile(), dir / "Quillmark.INI");
-    EXPECT_EQ(seal->OvcIniFileStore1.FileName(), dir / "Quillmark.INI");
-    ExpectFixtureValues(*window);
-    seal->SealSettingsFile();
+    EXPECT_EQ(seal->path(), dir / "Quillmark.INI");
+    ExpectFixtureValues(settings);
+    seal->seal(settings);
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"Quillmark.INI", "quillmark.cfg"}));
     EXPECT_EQ(readFile(dir / "Quillmark.INI"), readFile(kData + "/settings_sealed.ini"));
 }
@@ -196,9 +195,9 @@ TEST_F(SealTest, BothSpellingsOfTheNameReachOneFile) {
 TEST_F(SealTest, AnEmptyFileIsNoSealedFile) {
     writeFile(Ini(), "");
     Start();
-    seal->GenerateKey();
+    seal->setKey();
     try {
-        seal->UnsealSettingsFile();
+        seal->unseal();
         FAIL() << "no error";
     } catch (const cipher::CipherError& e) {
         EXPECT_STREQ(e.what(), "Invalid file format");
@@ -211,7 +210,7 @@ TEST_F(SealTest, AFileThatDoesNotUnsealIntoSettingsIsKeptAside) {
     const std::string foreign(48, '\x5a');
     // Sealed under this passphrase, but no settings inside.
     cipher::FileCipher rd2(cipher::Algorithm::Aes256);
-    rd2.setKeyFromPassphrase(SettingsPassphrase());
+    rd2.setKeyFromPassphrase(settingsPassphrase());
     cipher::MemoryStream plain(std::vector<std::uint8_t>{'n', 'o', 't', ' ', 'i', 'n', 'i'});
     cipher::MemoryStream sealed;
     rd2.encryptStream(plain, sealed);
@@ -222,15 +221,15 @@ TEST_F(SealTest, AFileThatDoesNotUnsealIntoSettingsIsKeptAside) {
             ::unlink((dir / name).c_str());
         writeFile(Ini(), bytes);
         Start();
-        seal->GenerateKey();
+        seal->setKey();
         try {
-            seal->UnsealSettingsFile();
+            seal->unseal();
         } catch (const cipher::CipherError& e) {
             EXPECT_STREQ(e.what(), "Invalid file format");
         }
         EXPECT_EQ(readFile(dir / "quillmark.ini.unreadable"), bytes);
-        seal->ovcstate.RestoreState();
-        seal->SealSettingsFile();  // the end of that run
+        seal->restore(settings);
+        seal->seal(settings);  // the end of that run
         EXPECT_EQ(readFile(dir / "quillmark.ini.unreadable"), bytes);
     }
 }
@@ -239,14 +238,14 @@ TEST_F(SealTest, ASealedFileIsNeverWrittenOverBeforeTheKeyIsSet) {
     const std::string sealed = readFile(kData + "/settings_sealed.ini");
     writeFile(Ini(), sealed);
     Start();
-    seal->ovcstate.RestoreState();  // as the window is created
-    EXPECT_TRUE(window->firstrun.Checked());
-    EXPECT_THROW(seal->ovcstate.SaveState(), EOvcWriteError);
+    seal->restore(settings);  // as the window is created
+    EXPECT_TRUE(settings.firstRun);
+    EXPECT_THROW(seal->save(settings), SettingsWriteError);
     EXPECT_EQ(readFile(Ini()), sealed);
 
-    seal->GenerateKey();
-    seal->ovcstate.RestoreState();  // read in memory; the file stays sealed
-    ExpectFixtureValues(*window);
+    seal->setKey();
+    seal->restore(settings);  // read in memory; the file stays sealed
+    ExpectFixtureValues(settings);
     EXPECT_EQ(readFile(Ini()), sealed);
 }
 
@@ -261,31 +260,31 @@ TEST_F(SealTest, ASealedTextWithJunkBeforeItsSectionOpens) {
     rd.encryptStream(in, out);
     writeFile(Ini(), std::string(out.data().begin(), out.data().end()));
     StartAndRestore();
-    EXPECT_EQ(window->ENDES.Caption, "later");
-    EXPECT_EQ(window->mp.Caption, "M2");
-    EXPECT_TRUE(window->firstrun.Checked());  // not in that section
+    EXPECT_EQ(settings.passphrases[1], "later");
+    EXPECT_EQ(settings.masterPasswordHash, "M2");
+    EXPECT_TRUE(settings.firstRun);  // not in that section
 }
 
 TEST(SettingsFolder, SystemProgramFoldersNeverHoldTheSettings) {
     for (const char* folder : {"/usr/bin", "/usr/bin/", "/usr/local/bin", "/bin"})
-        EXPECT_TRUE(IsSystemProgramFolder(folder)) << folder;
+        EXPECT_TRUE(isSystemProgramFolder(folder)) << folder;
     for (const char* folder : {"/home/me/quillmark", "/usr/bin/quillmark", "/opt/build"})
-        EXPECT_FALSE(IsSystemProgramFolder(folder)) << folder;
+        EXPECT_FALSE(isSystemProgramFolder(folder)) << folder;
 }
 
 TEST(SettingsFolder, EnvironmentThenExecutableFolderThenXdgConfig) {
     TempDir dir;
     {
         ScopedEnv config(kConfigDirVariable, dir / "chosen/");
-        EXPECT_EQ(SettingsFolder(), dir / "chosen");
+        EXPECT_EQ(settingsFolder(), dir / "chosen");
         EXPECT_EQ(modeOf(dir / "chosen"), 0700u);
     }
     ScopedEnv config(kConfigDirVariable, std::nullopt);
-    std::string exe = ExecutablePath();
-    EXPECT_EQ(SettingsFolder(), exe.substr(0, exe.rfind('/')));  // the build folder is writable
+    std::string exe = executablePath();
+    EXPECT_EQ(settingsFolder(), exe.substr(0, exe.rfind('/')));  // the build folder is writable
 
     ::umask(022);
     ScopedEnv xdg("XDG_CONFIG_HOME", dir / "xdg");
-    EXPECT_EQ(FallbackSettingsFolder(), dir / "xdg/quillmark");
+    EXPECT_EQ(fallbackSettingsFolder(), dir / "xdg/quillmark");
     EXPECT_EQ(modeOf(dir / "xdg/quillmark"), 0700u);
 }

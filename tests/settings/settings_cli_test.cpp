@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/seal.h"
+#include "settings/settings_file.h"
 #include "temp_dir.h"
 
 using namespace qm;

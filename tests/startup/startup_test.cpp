@@ -10,14 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "app/end_procedure.h"
 #include "app/end_signals.h"
-#include "app/main_window_state.h"
+#include "app/main_window_actions.h"
 #include "app/pipeline.h"
-#include "app/startup.h"
+#include "app/program_state.h"
+#include "app/startup_sequence.h"
 #include "cipher/cipher_error.h"
 #include "cipher/file_cipher.h"
 #include "cipher/stream.h"
 #include "settings/dialog_texts.h"
+#include "shell/ini_document.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
@@ -29,27 +32,22 @@ using Calls = std::vector<std::string>;
 
 class RecordingWindow : public MainWindowActions {
 public:
-    explicit RecordingWindow(Prompts& prompts) : pas1_("pas1", prompts) {}
-    void ShowPassphraseSetup() override {
+    void showPassphraseSetup() override {
         calls.push_back("setup");
         if (onSetup) onSetup();
     }
-    TProPasswordDialog& pas1() override { return pas1_; }
-    void SetSecureMode(bool on) override { calls.push_back(on ? "secure on" : "secure off"); }
-    void Minimize() override { calls.push_back("minimize"); }
-    void Terminate() override { calls.push_back("terminate"); }
+    void setSecureMode(bool on) override { calls.push_back(on ? "secure on" : "secure off"); }
+    void minimize() override { calls.push_back("minimize"); }
+    void terminate() override { calls.push_back("terminate"); }
 
     Calls calls;
     std::function<void()> onSetup;
-
-private:
-    TProPasswordDialog pas1_;
 };
 
-class NullLog : public TProgressLog {
+class NullLog : public ProgressLog {
 public:
-    void Clear() override { lines.clear(); }
-    void Add(const std::string& line) override { lines.push_back(line); }
+    void clear() override { lines.clear(); }
+    void add(const std::string& line) override { lines.push_back(line); }
     std::vector<std::string> lines;
 };
 
@@ -69,16 +67,31 @@ protected:
     std::string Cfg() const { return Config() + "/quillmark.cfg"; }
     std::string File(const std::string& name) const { return dir / "files/" + name; }
 
-    TStartup& Start(std::vector<std::string> arguments = {}) {
-        startup = std::make_unique<TStartup>(state, pipeline, log, prompts, window,
-                                             std::move(arguments), Config());
-        startup->MainWindowCreated();
-        return *startup;
+    // One run of the program on the settings folder, its main window made.
+    struct Run {
+        Run(const std::string& folder, Prompts& prompts, ProgressLog& log,
+            MainWindowActions& window, std::vector<std::string> arguments)
+            : state(folder),
+              pipeline(state.settings, prompts),
+              end(state, prompts, window),
+              startup(state, end, pipeline, log, prompts, window, std::move(arguments)) {
+            startup.mainWindowCreated();
+        }
+        ProgramState state;
+        FilePipeline pipeline;
+        EndProcedure end;
+        StartupSequence startup;
+    };
+    Run& Start(std::vector<std::string> arguments = {}) {
+        run = std::make_unique<Run>(Config(), prompts, log, window, std::move(arguments));
+        return *run;
     }
+    Settings& settings() { return run->state.settings; }
+
     // The settings the sealed file holds.
     IniDocument Sealed() {
         std::string bytes = readFile(Ini());
-        EXPECT_FALSE(IsPlainSettings(bytes));
+        EXPECT_FALSE(isPlainSettings(bytes));
         cipher::FileCipher rd(cipher::Algorithm::Aes256);
         rd.setKeyFromPassphrase(kBuiltInSettingsPassphrase);
         cipher::MemoryStream in(std::vector<std::uint8_t>(bytes.begin(), bytes.end())), out;
@@ -90,55 +103,54 @@ protected:
     ScopedEnv tmpdir{"TMPDIR", tmp.path()};
     ScopedEnv passphrase{kSettingsPassphraseVariable, std::nullopt};
     ScriptedPrompts prompts;
-    MainWindowState state{prompts};
-    TPipeline pipeline{state};
     NullLog log;
-    RecordingWindow window{prompts};
-    std::unique_ptr<TStartup> startup;
+    RecordingWindow window;
+    std::unique_ptr<Run> run;
 };
 
 }  // namespace
 
 TEST_F(StartupTest, FirstStartAsksForPassphrasesThenSealsBothFiles) {
-    state.samelock.SetChecked(false);  // switched on after the setup, whatever it was
+    Start();
+    settings().sameLocation = false;  // switched on after the setup, whatever it was
     window.onSetup = [&] {
-        state.ENBLOWFISH.Caption = "first phrase";
-        state.firstrun.SetChecked(false);
+        settings().passphrases[0] = "first phrase";
+        settings().firstRun = false;
     };
     prompts.answer(MsgResult::Ok);
-    Start().Timer1Timer();
+    run->startup.run();
 
     ASSERT_EQ(prompts.calls.size(), 1u);
     EXPECT_EQ(prompts.calls[0], (PromptCall{PromptCall::Message, kFirstRunMessage, "Information",
                                             MsgIcon::Information, MsgButtons::Ok, false}));
     EXPECT_EQ(window.calls, (Calls{"setup", "minimize"}));
-    EXPECT_TRUE(state.samelock.Checked());
+    EXPECT_TRUE(settings().sameLocation);
     EXPECT_EQ(readFile(Cfg()), readFile(Ini()));
-    IniDocument settings = Sealed();
-    EXPECT_EQ(settings.readString("Set", "ENBLOWFISH.Caption", "?"), "first phrase");
-    EXPECT_EQ(settings.readString("Set", "firstrun.Checked", "?"), "False");
-    EXPECT_EQ(settings.readString("Set", "samelock.Checked", "?"), "True");
+    IniDocument sealed = Sealed();
+    EXPECT_EQ(sealed.readString("Set", "ENBLOWFISH.Caption", "?"), "first phrase");
+    EXPECT_EQ(sealed.readString("Set", "firstrun.Checked", "?"), "False");
+    EXPECT_EQ(sealed.readString("Set", "samelock.Checked", "?"), "True");
 
-    startup->Timer1Timer();  // the timer is off: nothing runs twice
+    run->startup.run();  // once only
     EXPECT_EQ(window.calls.size(), 2u);
-    EXPECT_FALSE(startup->Timer1Enabled);
+    EXPECT_FALSE(run->startup.pending());
 }
 
 TEST_F(StartupTest, CancelledFirstSetupEndsOnlyAfterTheSequence) {
-    window.onSetup = [&] { window.Terminate(); };
+    window.onSetup = [&] { window.terminate(); };
     prompts.answer(MsgResult::Ok);
-    Start().Timer1Timer();
+    Start().startup.run();
     EXPECT_EQ(window.calls, (Calls{"setup", "terminate", "minimize"}));
     EXPECT_EQ(Sealed().readString("Set", "firstrun.Checked", "?"), "True");
 }
 
 TEST_F(StartupTest, TheEndLeavesBothFilesWithIdenticalSealedBytes) {
     writeFile(Ini(), SettingsText("reqpass.Checked=True\r\n"));  // no mp: no prompt
-    Start().Timer1Timer();
+    Start().startup.run();
     EXPECT_EQ(readFile(Ini()), readFile(Cfg()));  // both plain while running
-    EXPECT_TRUE(IsPlainSettings(readFile(Ini())));
-    state.ENDES.Caption = "changed while running";
-    startup->EndProgram();
+    EXPECT_TRUE(isPlainSettings(readFile(Ini())));
+    settings().passphrases[1] = "changed while running";
+    run->end.endProgram();
     EXPECT_EQ(window.calls, (Calls{"minimize", "terminate"}));
     EXPECT_EQ(readFile(Ini()), readFile(Cfg()));
     EXPECT_EQ(Sealed().readString("Set", "ENDES.Caption", "?"), "changed while running");
@@ -156,17 +168,43 @@ TEST_F(StartupTest, CommandLine) {
         Calls calls;
         std::vector<std::string> messages;
     } cases[] = {
-        {"only the first file, past the tray's switch", "", {"/MINIMIZED", "a.txt", "b.txt"},
-         {}, true, {"terminate"}, {}},
+        {"only the first file, past the tray's switch",
+         "",
+         {"/MINIMIZED", "a.txt", "b.txt"},
+         {},
+         true,
+         {"terminate"},
+         {}},
         {"the tray's switch alone", "", {"/minimized"}, {}, false, {"minimize"}, {}},
-        {"secure mode in force: silent end", "runsecure.Checked=True\r\nstartpass.Checked=True\r\n"
-         "mp.Caption=secret\r\n", {"a.txt"}, {}, false, {"secure on", "terminate"}, {}},
-        {"runsecure without a master password", "runsecure.Checked=True\r\n", {"a.txt"}, {}, true,
-         {"terminate"}, {}},
-        {"wrong start-up password", "reqpass.Checked=True\r\nmp.Caption=secret\r\n", {"a.txt"},
-         {"Secret"}, false, {"terminate"}, {wrong}},
-        {"right start-up password", "reqpass.Checked=True\r\nmp.Caption=secret\r\n", {"a.txt"},
-         {"secret"}, true, {"terminate"}, {}},
+        {"secure mode in force: silent end",
+         "runsecure.Checked=True\r\nstartpass.Checked=True\r\n"
+         "mp.Caption=secret\r\n",
+         {"a.txt"},
+         {},
+         false,
+         {"secure on", "terminate"},
+         {}},
+        {"runsecure without a master password",
+         "runsecure.Checked=True\r\n",
+         {"a.txt"},
+         {},
+         true,
+         {"terminate"},
+         {}},
+        {"wrong start-up password",
+         "reqpass.Checked=True\r\nmp.Caption=secret\r\n",
+         {"a.txt"},
+         {"Secret"},
+         false,
+         {"terminate"},
+         {wrong}},
+        {"right start-up password",
+         "reqpass.Checked=True\r\nmp.Caption=secret\r\n",
+         {"a.txt"},
+         {"secret"},
+         true,
+         {"terminate"},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,13 +218,9 @@ TEST_F(StartupTest, CommandLine) {
         prompts.calls.clear();
         for (const std::string& e : c.entries) prompts.enter(e);
         for (std::size_t i = 0; i < c.messages.size(); ++i) prompts.answer(MsgResult::Ok);
-        MainWindowState fresh{prompts};
-        TPipeline freshPipeline{fresh};
         std::vector<std::string> arguments;
         for (const std::string& a : c.arguments) arguments.push_back(a[0] == '/' ? a : File(a));
-        TStartup run(fresh, freshPipeline, log, prompts, window, arguments, Config());
-        run.MainWindowCreated();
-        run.Timer1Timer();
+        Start(arguments).startup.run();
 
         EXPECT_EQ(pathExists(File("a.txt.lok")), c.processed);
         EXPECT_FALSE(pathExists(File("b.txt.lok")));
@@ -213,60 +247,72 @@ TEST_F(StartupTest, AnEmptySettingsFileStopsTheSequenceWithItsError) {
     writeFile(Ini(), "");
     Start();
     try {
-        startup->Timer1Timer();
+        run->startup.run();
         FAIL() << "no error";
     } catch (const cipher::CipherError& e) {
         EXPECT_STREQ(e.what(), "Invalid file format");
     }
     EXPECT_TRUE(window.calls.empty());
-    EXPECT_FALSE(startup->Timer1Enabled);
+    EXPECT_FALSE(run->startup.pending());
 }
 
 TEST_F(StartupTest, AnEndWhoseSaveFailsKeepsTheProgramRunning) {
     writeFile(Ini(), SettingsText(""));
-    Start().Timer1Timer();
+    Start().startup.run();
     // The folder becomes a file: nothing can be written below it any more.
     ASSERT_EQ(::rename(Config().c_str(), (dir / "moved").c_str()), 0);
     writeFile(Config(), "");
     try {
-        startup->EndProgram();
+        run->end.endProgram();
         FAIL() << "no error";
-    } catch (const EOvcWriteError& e) {
+    } catch (const SettingsWriteError& e) {
         EXPECT_EQ(std::string(e.what()), "Unable to write to " + Ini());
     }
+    EXPECT_EQ(window.calls, (Calls{"minimize"}));
+
+    // Closing and destroying the window try again, show the error, and go on.
+    prompts.answer(MsgResult::Ok).answer(MsgResult::Ok);
+    run->end.mainWindowCloseQuery(true);
+    run->end.mainWindowDestroying();
+    ASSERT_EQ(prompts.calls.size(), 2u);
+    for (const PromptCall& shown : prompts.calls)
+        EXPECT_EQ(shown, (PromptCall{PromptCall::Message, "Unable to write to " + Ini(), "Error",
+                                     MsgIcon::Error, MsgButtons::Ok, false}));
     EXPECT_EQ(window.calls, (Calls{"minimize"}));
 }
 
 TEST_F(StartupTest, WindowEventsSealOnlyOnceTheKeyIsSet) {
     const std::string sealed = [&] {
         writeFile(Ini(), SettingsText(""));
-        Start().Timer1Timer();
-        startup->EndProgram();
+        Start().startup.run();
+        run->end.endProgram();
         return readFile(Ini());
     }();
-    Start();  // a new run, before its first timer tick
-    startup->MainWindowDestroying();
+    Start();  // a new run, before its start-up sequence
+    run->end.mainWindowDestroying();
     EXPECT_EQ(readFile(Ini()), sealed);
 
-    startup->Timer1Timer();
-    state.ENDES.Caption = "set before a close";
-    startup->MainWindowCloseQuery(true);
+    run->startup.run();
+    settings().passphrases[1] = "set before a close";
+    run->end.mainWindowCloseQuery(false);
+    EXPECT_TRUE(isPlainSettings(readFile(Ini())));
+    run->end.mainWindowCloseQuery(true);
     EXPECT_EQ(Sealed().readString("Set", "ENDES.Caption", "?"), "set before a close");
     EXPECT_TRUE(prompts.calls.empty());
 }
 
 TEST_F(StartupTest, AnEndSignalReachesTheEventLoopAndTheEndSealsTheFile) {
     writeFile(Ini(), SettingsText(""));
-    Start().Timer1Timer();
-    int fd = TEndSignals::Install();
-    EXPECT_EQ(TEndSignals::Take(), 0);
+    Start().startup.run();
+    int fd = end_signals::install();
+    EXPECT_EQ(end_signals::take(), 0);
     for (int signal : {SIGHUP, SIGTERM}) {  // the process lives on
         ASSERT_EQ(std::raise(signal), 0);
         pollfd p{fd, POLLIN, 0};
         ASSERT_EQ(::poll(&p, 1, 1000), 1);
-        EXPECT_EQ(TEndSignals::Take(), signal);
-        EXPECT_EQ(TEndSignals::Take(), 0);
+        EXPECT_EQ(end_signals::take(), signal);
+        EXPECT_EQ(end_signals::take(), 0);
     }
-    startup->EndProgram();
+    run->end.endProgram();
     EXPECT_EQ(Sealed().readString("Set", "ENDRDL.Caption", "?"), "phrase");
 }

@@ -1,0 +1,71 @@
+#include "app/startup_sequence.h"
+
+#include "app/end_procedure.h"
+#include "app/main_window_actions.h"
+#include "app/pipeline.h"
+#include "app/program_state.h"
+#include "settings/dialog_texts.h"
+#include "settings/secure_mode.h"
+#include "shell/prompts.h"
+#include "shell/text.h"
+
+namespace qm {
+
+StartupSequence::StartupSequence(ProgramState& state, EndProcedure& end, FilePipeline& pipeline,
+                                 ProgressLog& log, Prompts& prompts, MainWindowActions& actions,
+                                 std::vector<std::string> arguments)
+    : state_(state),
+      end_(end),
+      pipeline_(pipeline),
+      log_(log),
+      prompts_(prompts),
+      actions_(actions),
+      arguments_(std::move(arguments)) {}
+
+void StartupSequence::mainWindowCreated() {
+    state_.restoreSettings();
+}
+
+std::optional<std::string> StartupSequence::commandLineFile(
+    const std::vector<std::string>& arguments) {
+    for (const std::string& a : arguments)
+        if (!sameText(a, kMinimizedSwitch)) return a;
+    return std::nullopt;
+}
+
+void StartupSequence::run() {
+    if (!pending_) return;
+    pending_ = false;
+
+    state_.settingsFile.setKey();
+    state_.settingsFile.unseal();
+    state_.restoreSettings();
+
+    if (state_.settings.firstRun) {
+        prompts_.messageBox(kFirstRunMessage, texts::kInformation, MsgIcon::Information,
+                            MsgButtons::Ok);
+        actions_.showPassphraseSetup();
+        state_.settings.sameLocation = true;
+        end_.sealSettings();
+    }
+
+    if (!startupPasswordCheck(state_.settings, prompts_)) {
+        end_.endProgram();
+        return;
+    }
+
+    // Secure mode only when it is really in force: "Run in secure Mode only ?"
+    // alone stays on for nearly everyone who ever pressed "Update Settings".
+    const bool secure = secureModeAtStart(state_.settings);
+    if (secure) actions_.setSecureMode(true);
+
+    if (std::optional<std::string> file = commandLineFile(arguments_)) {
+        if (!secure) pipeline_.processFile(*file, log_, PipelineCaller::CommandLine);
+        end_.endProgram();
+        return;
+    }
+
+    actions_.minimize();
+}
+
+}  // namespace qm

@@ -1,0 +1,62 @@
+#pragma once
+// The program's start, once its windows exist: the settings unsealed and
+// restored, the first start's passphrase setup, the master password, secure
+// mode, then a file named on the command line, or waiting in the tray.
+//
+// Everything that needs a person goes through Prompts, everything the main
+// window does through MainWindowActions, so the sequence runs headless.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qm {
+
+class EndProcedure;
+class FilePipeline;
+class MainWindowActions;
+class ProgramState;
+class ProgressLog;
+class Prompts;
+
+inline constexpr const char* kFirstRunMessage =
+    "As this is the first time Quillmark has been run.\n\rIt is necessary to set your "
+    "encryption passphrases \n\rbefore using the program.\n\rClick OK to begin settings these "
+    "options.";
+// The tray's switch; never the name of a file to process.
+inline constexpr std::string_view kMinimizedSwitch = "/minimized";
+
+class StartupSequence {
+public:
+    // `arguments` are the command line's, without the program's name.
+    StartupSequence(ProgramState& state, EndProcedure& end, FilePipeline& pipeline,
+                    ProgressLog& log, Prompts& prompts, MainWindowActions& actions,
+                    std::vector<std::string> arguments);
+
+    // As the main window is made: a restore, which finds nothing in a sealed
+    // file yet (a plain one left by an end that bypassed the seal it reads).
+    void mainWindowCreated();
+
+    // The sequence, once; later calls do nothing. Errors (a settings file
+    // that cannot be unsealed, a failing seal, a pipeline error on the
+    // command-line file) end it where they occur; the program keeps running.
+    void run();
+    bool pending() const { return pending_; }
+
+    // The file the command line names: its first argument that is not the
+    // tray's "/minimized" (any letter case).
+    static std::optional<std::string> commandLineFile(const std::vector<std::string>& arguments);
+
+private:
+    ProgramState& state_;
+    EndProcedure& end_;
+    FilePipeline& pipeline_;
+    ProgressLog& log_;
+    Prompts& prompts_;
+    MainWindowActions& actions_;
+    std::vector<std::string> arguments_;
+    bool pending_ = true;
+};
+
+}  // namespace qm

@@ -1,0 +1,106 @@
+#pragma once
+// The program's settings as plain data, and the one table that says how each
+// of them is stored in section [Set] of the settings file: its key, its kind,
+// whether it is a secret, and its default. Every reader and writer of the
+// settings goes through the table.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+class IniDocument;
+
+struct Settings {
+    // Every setting at the table's default.
+    Settings();
+
+    // Encryption systems 1 to 4 (Blowfish, DES, Triple-DES, AES); an empty
+    // passphrase switches its system off. Bytes, Windows-1252 where typed.
+    std::array<std::string, 4> passphrases;
+    // The master password as a hash (the clear text an older installation
+    // stored, until the next seal); empty: no master password.
+    std::string masterPasswordHash;
+
+    bool autostart;            // start with the desktop session
+    bool newLocation;          // ask for an output folder for each file
+    bool sameLocation;         // write the output next to the input
+    bool passwordSet;          // a master password has been set
+    bool protectWithPassword;  // the program is secured with a password
+    bool askPasswordAtStart;   // ask for the master password at each start
+    bool secureModeOnly;       // start in secure mode
+    bool firstRun;             // the passphrase setup is still pending
+    bool deleteOriginal;       // remove the input once its result is written
+    bool associateLok;         // .lok files open with the program
+    bool desktopShortcut;      // a launcher on the desktop was asked for
+
+    bool operator==(const Settings&) const = default;
+};
+
+enum class SettingKind { Text, Switch };
+
+struct SettingEntry {
+    std::string_view key;  // as stored, letter case included
+    SettingKind kind;
+    bool secret;                      // shown only when asked for
+    std::string_view defaultValue;    // as stored: a text, or "True" / "False"
+    std::string& (*text)(Settings&);  // a Text entry's field
+    bool Settings::*flag;             // a Switch entry's field
+};
+
+namespace setting_fields {
+template <std::size_t System>
+constexpr std::string& passphrase(Settings& s) {
+    return s.passphrases[System];
+}
+constexpr std::string& masterPassword(Settings& s) {
+    return s.masterPasswordHash;
+}
+}  // namespace setting_fields
+
+// In the order a new settings file lists them.
+// clang-format off
+inline constexpr std::array<SettingEntry, 16> kSettingsTable{{
+    // key                 kind                 secret  default  field
+    {"ENBLOWFISH.Caption", SettingKind::Text,   true,   "",      &setting_fields::passphrase<0>, nullptr},
+    {"EN3DES.Caption",     SettingKind::Text,   true,   "",      &setting_fields::passphrase<2>, nullptr},
+    {"ENDES.Caption",      SettingKind::Text,   true,   "",      &setting_fields::passphrase<1>, nullptr},
+    {"ENDRDL.Caption",     SettingKind::Text,   true,   "",      &setting_fields::passphrase<3>, nullptr},
+    {"autorun.Checked",    SettingKind::Switch, false,  "False", nullptr, &Settings::autostart},
+    {"newlock.Checked",    SettingKind::Switch, false,  "False", nullptr, &Settings::newLocation},
+    {"samelock.Checked",   SettingKind::Switch, false,  "True",  nullptr, &Settings::sameLocation},
+    {"startpass.Checked",  SettingKind::Switch, false,  "False", nullptr, &Settings::passwordSet},
+    {"pstart.Checked",     SettingKind::Switch, false,  "False", nullptr, &Settings::protectWithPassword},
+    {"reqpass.Checked",    SettingKind::Switch, false,  "False", nullptr, &Settings::askPasswordAtStart},
+    {"runsecure.Checked",  SettingKind::Switch, false,  "False", nullptr, &Settings::secureModeOnly},
+    {"firstrun.Checked",   SettingKind::Switch, false,  "True",  nullptr, &Settings::firstRun},
+    {"mp.Caption",         SettingKind::Text,   true,   "",      &setting_fields::masterPassword, nullptr},
+    {"delorig.Checked",    SettingKind::Switch, false,  "False", nullptr, &Settings::deleteOriginal},
+    {"fileass.Checked",    SettingKind::Switch, false,  "False", nullptr, &Settings::associateLok},
+    {"shortcut.Checked",   SettingKind::Switch, false,  "False", nullptr, &Settings::desktopShortcut},
+}};
+// clang-format on
+
+// The section of the settings file that holds them.
+inline constexpr std::string_view kSettingsSection = "Set";
+
+// The entry whose key equals `key` without regard to letter case; nullptr
+// when none does.
+const SettingEntry* findSetting(std::string_view key);
+
+// A setting as stored: a text as it is, a switch as "True" or "False".
+std::string storedValue(const Settings& settings, const SettingEntry& entry);
+// Takes a stored value: a text as it is; a switch from "True" or "False" in
+// any letter case, while any other text leaves it as it was.
+void takeStoredValue(Settings& settings, const SettingEntry& entry, std::string_view value);
+
+// Restore: each entry of the table that the section holds, in the table's
+// order; a missing key leaves its setting as it was, and one entry that
+// cannot be taken does not stop the others.
+void readSettings(const IniDocument& ini, Settings& settings);
+// Save: every entry in the table's order, each replacing its own line or
+// added at the end of the section. No other line changes.
+void writeSettings(const Settings& settings, IniDocument& ini);
+
+}  // namespace qm

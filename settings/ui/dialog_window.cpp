@@ -1,0 +1,90 @@
+#include "settings/ui/dialog_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <exception>
+
+namespace qm {
+
+DialogWindow::DialogWindow(const char* caption, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setWindowTitle(QString::fromUtf8(caption));
+    setModal(true);
+}
+
+void DialogWindow::run(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        showError(this, e.what());
+    }
+    sync();
+}
+
+QCheckBox* DialogWindow::addCheckBox(const char* caption, const char* objectName,
+                                     std::function<bool()> checked,
+                                     std::function<void(bool)> click) {
+    auto* box = new QCheckBox(QString::fromUtf8(caption), this);
+    box->setObjectName(QString::fromUtf8(objectName));
+    box->setChecked(checked());
+    boxes_.emplace_back(box, std::move(checked));
+    // clicked is the person's click only; sync's own updates do not echo back.
+    connect(box, &QCheckBox::clicked, this,
+            [this, click = std::move(click)](bool on) { run([&] { click(on); }); });
+    return box;
+}
+
+QPushButton* DialogWindow::addButton(const char* caption, const char* objectName,
+                                     std::function<void()> step) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), this);
+    button->setObjectName(QString::fromUtf8(objectName));
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, step = std::move(step)] { run(step); });
+    return button;
+}
+
+void DialogWindow::finish(int result) {
+    finished_ = true;
+    QDialog::done(result);
+}
+
+void DialogWindow::sync() {
+    for (auto& [box, checked] : boxes_) box->setChecked(checked());
+}
+
+void DialogWindow::reject() {
+    cancelRequested();
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event) {
+    if (finished_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    cancelRequested();
+}
+
+void DialogWindow::showEvent(QShowEvent* event) {
+    finished_ = false;
+    QDialog::showEvent(event);
+    if (layout()) layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void showError(QWidget* parent, const char* what) {
+    QString title = QGuiApplication::applicationDisplayName();
+    QMessageBox::critical(parent, title, QString::fromUtf8(what));
+}
+
+}  // namespace qm

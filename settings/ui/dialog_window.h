@@ -1,0 +1,48 @@
+#pragma once
+// What the settings windows share: a fixed-size dialog centred on the desktop
+// without title-bar buttons, whose buttons and check boxes run the dialog
+// logic's steps and then show the logic's state again. Esc and a close
+// request run the window's Cancel.
+
+#include <QDialog>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QCheckBox;
+class QPushButton;
+
+namespace qm {
+
+class DialogWindow : public QDialog {
+public:
+    DialogWindow(const char* caption, QWidget* parent);
+
+    // Runs a step; an error it raises is shown and the window stays.
+    void run(const std::function<void()>& step);
+
+protected:
+    // A check box that shows `checked` and hands a click to `click`.
+    QCheckBox* addCheckBox(const char* caption, const char* objectName,
+                           std::function<bool()> checked, std::function<void(bool)> click);
+    QPushButton* addButton(const char* caption, const char* objectName, std::function<void()> step);
+    // Closes the window with QDialog::Accepted or QDialog::Rejected.
+    void finish(int result);
+    // Shows the logic's state; runs after every step.
+    virtual void sync();
+    // Esc and a close request.
+    virtual void cancelRequested() = 0;
+
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::vector<std::pair<QCheckBox*, std::function<bool()>>> boxes_;
+    bool finished_ = false;
+};
+
+// Shows an error the way the program shows every error a command raises.
+void showError(QWidget* parent, const char* what);
+
+}  // namespace qm

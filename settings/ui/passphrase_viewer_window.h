@@ -1,0 +1,29 @@
+#pragma once
+// The "Current Passphrase Settings" window over PassphraseViewer.
+
+#include <array>
+
+#include "settings/passphrase_viewer.h"
+#include "settings/ui/dialog_window.h"
+
+class QLabel;
+class QPushButton;
+
+namespace qm {
+
+class PassphraseViewerWindow : public DialogWindow {
+public:
+    explicit PassphraseViewerWindow(PassphraseViewer& viewer, QWidget* parent = nullptr);
+
+    std::array<QLabel*, 4> passphraseLabels;
+    QPushButton* okButton;
+
+protected:
+    void sync() override;
+    void cancelRequested() override;
+
+private:
+    PassphraseViewer& viewer_;
+};
+
+}  // namespace qm
