@@ -11,7 +11,8 @@
 //   size encryptedSize promises;
 // - the CPU's kernels and the portable code agree, byte for byte and error
 //   for error;
-// - the file operations give the same bytes as the stream operations.
+// - the file operations give the same bytes as the stream operations;
+// - the streaming layer, fed in pieces, gives the same bytes and errors.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,6 +28,7 @@
 #include "cipher/cipher_error.h"
 #include "cipher/cpu.h"
 #include "cipher/file_cipher.h"
+#include "cipher/layer_stream.h"
 #include "cipher/stream.h"
 #include "fuzz/fuzz_check.h"
 
@@ -67,6 +69,27 @@ Bytes encrypt(const FileCipher& c, const Bytes& in) {
     MemoryStream src(in), dst;
     c.encryptStream(src, dst);
     return dst.data();
+}
+
+// Through a streaming layer in pieces of `piece` bytes.
+Outcome streamed(const FileCipher& c, Direction d, const Bytes& in, std::size_t piece) {
+    LayerStream layer(c.blockCipher(), d);
+    Outcome r;
+    Bytes buf(layer.headroom() + piece), tail(c.blockSize());
+    for (std::size_t at = 0; at < in.size(); at += piece) {
+        const std::size_t n = std::min(piece, in.size() - at);
+        std::memcpy(buf.data() + layer.headroom(), in.data() + at, n);
+        const auto got = layer.push(buf.data() + layer.headroom(), n);
+        r.out.insert(r.out.end(), got.begin(), got.end());
+    }
+    try {
+        const std::size_t n = layer.finish(tail.data());
+        r.out.insert(r.out.end(), tail.begin(), tail.begin() + long(n));
+        r.ok = true;
+    } catch (const CipherError& e) {
+        FUZZ_CHECK(std::strcmp(e.what(), "Invalid file format") == 0);
+    }
+    return r;
 }
 
 // Made once and kept for the process; removed at exit.
@@ -151,6 +174,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(c.encryptedSize(static_cast<std::uint32_t>(in.size())) == c.encryptedSize64(in.size()));
     const Outcome back = decrypt(c, sealed);
     FUZZ_CHECK(back.ok && back.out == in);
+
+    if (!cbc) {
+        const std::size_t piece = 1 + (in.empty() ? 0 : in[0] % 37);
+        const Outcome s = streamed(c, Direction::Decrypt, in, piece);
+        FUZZ_CHECK(s.ok == fast.ok);
+        if (s.ok) FUZZ_CHECK(s.out == fast.out);
+        const Outcome e = streamed(c, Direction::Encrypt, in, piece);
+        FUZZ_CHECK(e.ok && e.out == sealed);
+    }
 
     if (viaFiles) {
         const std::string dir = scratchFolder();
