@@ -1,0 +1,117 @@
+// A result file: nothing at its name until it is complete, nothing left when
+// it is given up, and nothing lost when its name is taken.
+
+#include "shell/result_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tests/support/temp_dir.h"
+
+using namespace qm;
+
+namespace {
+
+class ResultFileTest : public ::testing::Test {
+protected:
+    TempDir dir, data;
+    ScopedEnv dataHome{"XDG_DATA_HOME", data.path()};
+
+    static void put(const ResultFile& f, const std::string& text) {
+        ASSERT_EQ(::write(f.fd(), text.data(), text.size()), ssize_t(text.size()));
+    }
+    std::vector<std::string> trash() const {
+        return pathExists(data / "Trash/files") ? data.list(data / "Trash/files")
+                                                 : std::vector<std::string>{};
+    }
+};
+
+TEST_F(ResultFileTest, UnseenUntilNamedAndGoneWhenGivenUp) {
+    {
+        ResultFile f(dir / "sub/deeper/out.txt");
+        ASSERT_TRUE(f.ok()) << f.error();
+        put(f, "half");
+        EXPECT_TRUE(dir.list(dir / "sub/deeper").empty());
+    }
+    EXPECT_TRUE(dir.list(dir / "sub/deeper").empty());
+
+    ResultFile f(dir / "out.txt");
+    put(f, "whole");
+    ASSERT_TRUE(f.commit({0640, true, std::nullopt})) << f.error();
+    EXPECT_EQ(readFile(dir / "out.txt"), "whole");
+    EXPECT_EQ(modeOf(dir / "out.txt"), 0640u);
+    EXPECT_EQ(f.trashedTo(), "");
+    EXPECT_TRUE(trash().empty());
+}
+
+TEST_F(ResultFileTest, WhatHoldsTheNameGoesToTheTrashFirst) {
+    writeFile(dir / "notes.txt", "newer notes");
+    writeFile(dir / "elsewhere", "pointed at");
+    ::symlink((dir / "elsewhere").c_str(), (dir / "link").c_str());
+    for (const char* name : {"notes.txt", "link"}) {
+        ResultFile f(dir / name);
+        put(f, "result");
+        ASSERT_TRUE(f.commit({0600, false, std::nullopt})) << f.error();
+        EXPECT_EQ(readFile(dir / name), "result");
+        EXPECT_EQ(f.trashedTo(), data / "Trash/files/" + name);
+    }
+    EXPECT_EQ(readFile(data / "Trash/files/notes.txt"), "newer notes");
+    EXPECT_EQ(readFile(dir / "elsewhere"), "pointed at");
+    EXPECT_TRUE(pathExists(data / "Trash/info/notes.txt.trashinfo"));
+}
+
+TEST_F(ResultFileTest, RefusesAFolderTheInputAndWhatTheTrashCannotTake) {
+    ::mkdir((dir / "folder").c_str(), 0700);
+    writeFile(dir / "archive", "ciphertext");
+    ::symlink("archive", (dir / "archive.lok").c_str());
+    struct stat input {};
+    ASSERT_EQ(::stat((dir / "archive.lok").c_str(), &input), 0);
+    writeFile(dir / "kept", "no trash for this");
+
+    struct Case {
+        std::string name, why;
+        std::optional<struct stat> input;
+        bool noTrash;
+    } cases[] = {
+        {"folder", "Cannot create file \"" + dir / "folder" + "\". Is a directory", {}, false},
+        {"archive", "Cannot create file \"" + dir / "archive" + "\". It is the input file", input,
+         false},
+        {"kept", "Cannot move \"" + dir / "kept" + "\" to the trash.", {}, true},
+    };
+    for (const auto& c : cases) {
+        // A data home that is a file: no trash can be made there.
+        ScopedEnv noTrash("XDG_DATA_HOME", c.noTrash ? dir / "kept" : data.path());
+        ResultFile f(dir / c.name);
+        put(f, "result");
+        EXPECT_FALSE(f.commit({0600, false, c.input})) << c.name;
+        EXPECT_EQ(f.error().substr(0, c.why.size()), c.why);
+    }
+    EXPECT_EQ(readFile(dir / "archive"), "ciphertext");
+    EXPECT_EQ(readFile(dir / "kept"), "no trash for this");
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"archive", "archive.lok", "folder", "kept"}));
+    EXPECT_TRUE(dir.list(dir / "folder").empty());
+}
+
+TEST_F(ResultFileTest, AFolderThatVanishedMeanwhileIsMadeAgain) {
+    ResultFile f(dir / "out/sub/r");
+    put(f, "result");
+    std::filesystem::remove_all(dir / "out");
+    ASSERT_TRUE(f.commit({0600, true, std::nullopt})) << f.error();
+    EXPECT_EQ(readFile(dir / "out/sub/r"), "result");
+
+    writeFile(dir / "file", "");
+    ResultFile g(dir / "file/r");
+    EXPECT_FALSE(g.ok());
+    EXPECT_NE(g.error().find("Not a directory"), std::string::npos) << g.error();
+}
+
+TEST(Umask, IsReadWithoutChangingIt) {
+    const mode_t old = ::umask(027);
+    EXPECT_EQ(currentUmask(), 027u);
+    EXPECT_EQ(::umask(old), 027u);
+}
+
+}  // namespace
