@@ -77,6 +77,47 @@ void ResultFile::fail(int err) {
     abandon();
 }
 
+int ResultFile::copyFrom(int sourceFd, const std::function<bool(std::uint64_t)>& keepGoing) {
+    if (!ok()) return EBADF;
+    constexpr std::size_t kPiece = 8u << 20;
+    loff_t from = 0;
+    std::uint64_t done = 0;
+    auto stop = [&](int err) {
+        fail(err);
+        return err;
+    };
+    for (;;) {
+        if (keepGoing && !keepGoing(done)) return stop(ECANCELED);
+        const ssize_t n = ::copy_file_range(sourceFd, &from, fd_, nullptr, kPiece, 0);
+        if (n > 0) {
+            done += std::uint64_t(n);
+            continue;
+        }
+        if (n == 0) return 0;
+        if (errno == EINTR) continue;
+        // Refused (another file system, not offered): by hand from here on,
+        // both offsets having moved together.
+        if (errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP || errno == ENOSYS) break;
+        return stop(errno);
+    }
+    std::vector<char> buffer(1u << 20);
+    for (;;) {
+        if (keepGoing && !keepGoing(done)) return stop(ECANCELED);
+        const ssize_t n = ::pread(sourceFd, buffer.data(), buffer.size(), from);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return stop(errno);
+        if (n == 0) return 0;
+        for (ssize_t off = 0; off < n;) {
+            const ssize_t w = ::write(fd_, buffer.data() + off, std::size_t(n - off));
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) return stop(errno);
+            off += w;
+        }
+        from += n;
+        done += std::uint64_t(n);
+    }
+}
+
 bool ResultFile::commit(const Naming& naming) {
     if (!ok()) return false;
     if (::fchmod(fd_, naming.mode & 0777) != 0 || (naming.durable && ::fsync(fd_) != 0)) {

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +35,13 @@ public:
 
     // Gives up the file, e.g. after a failed write (errno `err`).
     void fail(int err);
+
+    // Writes the whole content of the file `sourceFd` (from its start, its
+    // offset untouched) into this one, sharing the blocks where the file
+    // system can. `keepGoing(bytesDone)` is asked between pieces; when it
+    // says no, the copy stops and ECANCELED comes back. Otherwise 0, or the
+    // errno of the failure, after which the file is given up.
+    int copyFrom(int sourceFd, const std::function<bool(std::uint64_t)>& keepGoing);
 
     struct Naming {
         mode_t mode = 0600;

@@ -108,6 +108,32 @@ TEST_F(ResultFileTest, AFolderThatVanishedMeanwhileIsMadeAgain) {
     EXPECT_NE(g.error().find("Not a directory"), std::string::npos) << g.error();
 }
 
+TEST_F(ResultFileTest, ACopyOfAnotherResultIsWholeOrNothing) {
+    ResultFile first(dir / "a/r");
+    const std::string content = bytePattern((9 << 20) + 3);  // two pieces
+    put(first, content);
+    {
+        ResultFile stopped(dir / "b/r");
+        EXPECT_EQ(stopped.copyFrom(first.fd(), [](std::uint64_t done) { return done == 0; }),
+                  ECANCELED);
+        EXPECT_FALSE(stopped.commit({0600, false, std::nullopt}));
+    }
+    ResultFile second(dir / "b/r");
+    std::uint64_t seen = 0;
+    EXPECT_EQ(second.copyFrom(first.fd(), [&](std::uint64_t done) {
+        EXPECT_GE(done, seen);
+        seen = done;
+        return true;
+    }),
+              0);
+    EXPECT_EQ(seen, content.size());
+    ASSERT_TRUE(second.commit({0600, false, std::nullopt}));
+    ASSERT_TRUE(first.commit({0600, false, std::nullopt}));
+    EXPECT_EQ(readFile(dir / "b/r"), content);
+    EXPECT_EQ(readFile(dir / "a/r"), content);
+    EXPECT_EQ(dir.list(dir / "b"), std::vector<std::string>{"r"});
+}
+
 TEST(Umask, IsReadWithoutChangingIt) {
     const mode_t old = ::umask(027);
     EXPECT_EQ(currentUmask(), 027u);
