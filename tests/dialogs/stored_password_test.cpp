@@ -7,6 +7,7 @@
 #include "settings/master_password.h"
 #include "settings/secure_mode.h"
 #include "settings/settings_file.h"
+#include "shell/ini_document.h"
 #include "temp_dir.h"
 
 using namespace qm;
@@ -48,9 +49,14 @@ protected:
 };
 
 TEST_F(StoredPasswordTest, AClearTextPasswordOfAnOlderFileWorksAndIsHashedAtTheNextSeal) {
-    writeFile(dir / "quillmark.ini",
-              "[Set]\r\nmp.Caption=old secret\r\nstartpass.Checked=True\r\n"
-              "reqpass.Checked=True\r\nfirstrun.Checked=False\r\n");
+    Settings older;
+    older.masterPasswordHash = "old secret";
+    older.passwordSet = true;
+    older.askPasswordAtStart = true;
+    older.firstRun = false;
+    IniDocument ini;
+    writeSettings(older, ini);
+    writeFile(dir / "quillmark.ini", ini.content());
     {
         Start first(dir.path());
         ASSERT_EQ(first.settings.masterPasswordHash, "old secret");

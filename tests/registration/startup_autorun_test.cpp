@@ -13,6 +13,8 @@
 #include "app/program_state.h"
 #include "app/startup_sequence.h"
 #include "scratch_home.h"
+#include "settings/settings.h"
+#include "shell/ini_document.h"
 #include "tests/support/scripted_prompts.h"
 
 using namespace qm;
@@ -43,9 +45,12 @@ protected:
         const fs::path settings = root / "settings";
         if (autorunStored) {
             fs::remove_all(settings);
-            spit(settings / "quillmark.ini",
-                 std::string("[Set]\r\nfirstrun.Checked=False\r\nautorun.Checked=") +
-                     (*autorunStored ? "True" : "False") + "\r\n");
+            Settings stored;
+            stored.firstRun = false;
+            stored.autostart = *autorunStored;
+            IniDocument ini;
+            writeSettings(stored, ini);
+            spit(settings / "quillmark.ini", ini.content());
         }
         ScriptedPrompts prompts;
         ProgramState state(settings.string());

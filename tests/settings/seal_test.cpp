@@ -209,11 +209,11 @@ TEST_F(SealTest, AFileThatDoesNotUnsealIntoSettingsIsKeptAside) {
     // Sealed under another passphrase: the final block does not decrypt.
     const std::string foreign(48, '\x5a');
     // Sealed under this passphrase, but no settings inside.
-    cipher::FileCipher rd2(cipher::Algorithm::Aes256);
-    rd2.setKeyFromPassphrase(settingsPassphrase());
+    cipher::FileCipher settingsCipher(cipher::Algorithm::Aes256);
+    settingsCipher.setKeyFromPassphrase(settingsPassphrase());
     cipher::MemoryStream plain(std::vector<std::uint8_t>{'n', 'o', 't', ' ', 'i', 'n', 'i'});
     cipher::MemoryStream sealed;
-    rd2.encryptStream(plain, sealed);
+    settingsCipher.encryptStream(plain, sealed);
     const std::string notSettings(sealed.data().begin(), sealed.data().end());
 
     for (const std::string& bytes : {foreign, notSettings}) {

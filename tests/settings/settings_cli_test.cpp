@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings.h"
 #include "settings/settings_file.h"
+#include "shell/ini_document.h"
 #include "temp_dir.h"
 
 using namespace qm;
@@ -111,12 +113,16 @@ TEST_F(SettingsCliTest, ConfigGivesPassphrasesAndOutputOptions) {
                         " " + (dir / "a.txt.lok"));
     EXPECT_EQ(placed.status, 0) << placed.err;
     EXPECT_EQ(readFile(dir / "outdir/a.txt"), "some text");
-    EXPECT_FALSE(pathExists(dir / "a.txt.lok"));  // delorig from the file
+    EXPECT_FALSE(pathExists(dir / "a.txt.lok"));  // the file asks to delete the input
 }
 
 TEST_F(SettingsCliTest, LokNeverTouchesTheAutostartEntry) {
     ScopedEnv xdg("XDG_CONFIG_HOME", dir / "xdg");
-    writeFile(Config() + "/quillmark.ini", "[Set]\r\nautorun.Checked=True\r\n");
+    Settings wanted;
+    wanted.autostart = true;
+    IniDocument ini;
+    writeSettings(wanted, ini);
+    writeFile(Config() + "/quillmark.ini", ini.content());
     for (const char* action : {"unseal", "seal", "show"})
         EXPECT_EQ(Lok(std::string("settings ") + action + " --config " + Config()).status, 0);
     EXPECT_FALSE(pathExists(dir / "xdg/autostart/Quillmark.desktop"));

@@ -51,9 +51,16 @@ public:
     std::vector<std::string> lines;
 };
 
-// Settings as an existing installation leaves them, plain; start-up seals them.
-std::string SettingsText(const std::string& extra) {
-    return "[Set]\r\nENDRDL.Caption=phrase\r\nfirstrun.Checked=False\r\n" + extra;
+// Settings as an existing installation leaves them, plain; start-up seals
+// them. `change` adds to a setup done long ago.
+std::string SettingsText(void (*change)(Settings&) = nullptr) {
+    Settings settings;
+    settings.passphrases[3] = "phrase";
+    settings.firstRun = false;
+    if (change) change(settings);
+    IniDocument ini;
+    writeSettings(settings, ini);
+    return ini.content();
 }
 
 class StartupTest : public ::testing::Test {
@@ -89,14 +96,16 @@ protected:
     Settings& settings() { return run->state.settings; }
 
     // The settings the sealed file holds.
-    IniDocument Sealed() {
+    Settings Sealed() {
         std::string bytes = readFile(Ini());
         EXPECT_FALSE(isPlainSettings(bytes));
         cipher::FileCipher rd(cipher::Algorithm::Aes256);
         rd.setKeyFromPassphrase(kBuiltInSettingsPassphrase);
         cipher::MemoryStream in(std::vector<std::uint8_t>(bytes.begin(), bytes.end())), out;
         rd.decryptStream(in, out);
-        return IniDocument(std::string(out.data().begin(), out.data().end()));
+        Settings sealed;
+        readSettings(IniDocument(std::string(out.data().begin(), out.data().end())), sealed);
+        return sealed;
     }
 
     TempDir dir, tmp;
@@ -126,10 +135,10 @@ TEST_F(StartupTest, FirstStartAsksForPassphrasesThenSealsBothFiles) {
     EXPECT_EQ(window.calls, (Calls{"setup", "minimize"}));
     EXPECT_TRUE(settings().sameLocation);
     EXPECT_EQ(readFile(Cfg()), readFile(Ini()));
-    IniDocument sealed = Sealed();
-    EXPECT_EQ(sealed.readString("Set", "ENBLOWFISH.Caption", "?"), "first phrase");
-    EXPECT_EQ(sealed.readString("Set", "firstrun.Checked", "?"), "False");
-    EXPECT_EQ(sealed.readString("Set", "samelock.Checked", "?"), "True");
+    const Settings sealed = Sealed();
+    EXPECT_EQ(sealed.passphrases[0], "first phrase");
+    EXPECT_FALSE(sealed.firstRun);
+    EXPECT_TRUE(sealed.sameLocation);
 
     run->startup.run();  // once only
     EXPECT_EQ(window.calls.size(), 2u);
@@ -141,11 +150,12 @@ TEST_F(StartupTest, CancelledFirstSetupEndsOnlyAfterTheSequence) {
     prompts.answer(MsgResult::Ok);
     Start().startup.run();
     EXPECT_EQ(window.calls, (Calls{"setup", "terminate", "minimize"}));
-    EXPECT_EQ(Sealed().readString("Set", "firstrun.Checked", "?"), "True");
+    EXPECT_TRUE(Sealed().firstRun);
 }
 
 TEST_F(StartupTest, TheEndLeavesBothFilesWithIdenticalSealedBytes) {
-    writeFile(Ini(), SettingsText("reqpass.Checked=True\r\n"));  // no mp: no prompt
+    // Asked for at start, but no password is stored: no prompt.
+    writeFile(Ini(), SettingsText([](Settings& s) { s.askPasswordAtStart = true; }));
     Start().startup.run();
     EXPECT_EQ(readFile(Ini()), readFile(Cfg()));  // both plain while running
     EXPECT_TRUE(isPlainSettings(readFile(Ini())));
@@ -153,7 +163,7 @@ TEST_F(StartupTest, TheEndLeavesBothFilesWithIdenticalSealedBytes) {
     run->end.endProgram();
     EXPECT_EQ(window.calls, (Calls{"minimize", "terminate"}));
     EXPECT_EQ(readFile(Ini()), readFile(Cfg()));
-    EXPECT_EQ(Sealed().readString("Set", "ENDES.Caption", "?"), "changed while running");
+    EXPECT_EQ(Sealed().passphrases[1], "changed while running");
     EXPECT_TRUE(prompts.calls.empty());
 }
 
@@ -161,7 +171,7 @@ TEST_F(StartupTest, CommandLine) {
     const std::string wrong = texts::kWrongPassword;
     struct Case {
         const char* name;
-        std::string settings;
+        void (*settings)(Settings&);
         std::vector<std::string> arguments;
         std::vector<std::string> entries;  // typed at the start-up password prompt
         bool processed;
@@ -169,37 +179,46 @@ TEST_F(StartupTest, CommandLine) {
         std::vector<std::string> messages;
     } cases[] = {
         {"only the first file, past the tray's switch",
-         "",
+         nullptr,
          {"/MINIMIZED", "a.txt", "b.txt"},
          {},
          true,
          {"terminate"},
          {}},
-        {"the tray's switch alone", "", {"/minimized"}, {}, false, {"minimize"}, {}},
+        {"the tray's switch alone", nullptr, {"/minimized"}, {}, false, {"minimize"}, {}},
         {"secure mode in force: silent end",
-         "runsecure.Checked=True\r\nstartpass.Checked=True\r\n"
-         "mp.Caption=secret\r\n",
+         [](Settings& s) {
+             s.secureModeOnly = true;
+             s.passwordSet = true;
+             s.masterPasswordHash = "secret";
+         },
          {"a.txt"},
          {},
          false,
          {"secure on", "terminate"},
          {}},
-        {"runsecure without a master password",
-         "runsecure.Checked=True\r\n",
+        {"secure mode without a master password",
+         [](Settings& s) { s.secureModeOnly = true; },
          {"a.txt"},
          {},
          true,
          {"terminate"},
          {}},
         {"wrong start-up password",
-         "reqpass.Checked=True\r\nmp.Caption=secret\r\n",
+         [](Settings& s) {
+             s.askPasswordAtStart = true;
+             s.masterPasswordHash = "secret";
+         },
          {"a.txt"},
          {"Secret"},
          false,
          {"terminate"},
          {wrong}},
         {"right start-up password",
-         "reqpass.Checked=True\r\nmp.Caption=secret\r\n",
+         [](Settings& s) {
+             s.askPasswordAtStart = true;
+             s.masterPasswordHash = "secret";
+         },
          {"a.txt"},
          {"secret"},
          true,
@@ -238,7 +257,7 @@ TEST_F(StartupTest, CommandLine) {
         prompts.expectAllUsed();
         if (c.calls.back() == "terminate") {
             EXPECT_EQ(readFile(Ini()), readFile(Cfg()));
-            EXPECT_EQ(Sealed().readString("Set", "ENDRDL.Caption", "?"), "phrase");
+            EXPECT_EQ(Sealed().passphrases[3], "phrase");
         }
     }
 }
@@ -257,7 +276,7 @@ TEST_F(StartupTest, AnEmptySettingsFileStopsTheSequenceWithItsError) {
 }
 
 TEST_F(StartupTest, AnEndWhoseSaveFailsKeepsTheProgramRunning) {
-    writeFile(Ini(), SettingsText(""));
+    writeFile(Ini(), SettingsText());
     Start().startup.run();
     // The folder becomes a file: nothing can be written below it any more.
     ASSERT_EQ(::rename(Config().c_str(), (dir / "moved").c_str()), 0);
@@ -283,7 +302,7 @@ TEST_F(StartupTest, AnEndWhoseSaveFailsKeepsTheProgramRunning) {
 
 TEST_F(StartupTest, WindowEventsSealOnlyOnceTheKeyIsSet) {
     const std::string sealed = [&] {
-        writeFile(Ini(), SettingsText(""));
+        writeFile(Ini(), SettingsText());
         Start().startup.run();
         run->end.endProgram();
         return readFile(Ini());
@@ -297,12 +316,12 @@ TEST_F(StartupTest, WindowEventsSealOnlyOnceTheKeyIsSet) {
     run->end.mainWindowCloseQuery(false);
     EXPECT_TRUE(isPlainSettings(readFile(Ini())));
     run->end.mainWindowCloseQuery(true);
-    EXPECT_EQ(Sealed().readString("Set", "ENDES.Caption", "?"), "set before a close");
+    EXPECT_EQ(Sealed().passphrases[1], "set before a close");
     EXPECT_TRUE(prompts.calls.empty());
 }
 
 TEST_F(StartupTest, AnEndSignalReachesTheEventLoopAndTheEndSealsTheFile) {
-    writeFile(Ini(), SettingsText(""));
+    writeFile(Ini(), SettingsText());
     Start().startup.run();
     int fd = end_signals::install();
     EXPECT_EQ(end_signals::take(), 0);
@@ -314,5 +333,5 @@ TEST_F(StartupTest, AnEndSignalReachesTheEventLoopAndTheEndSealsTheFile) {
         EXPECT_EQ(end_signals::take(), 0);
     }
     run->end.endProgram();
-    EXPECT_EQ(Sealed().readString("Set", "ENDRDL.Caption", "?"), "phrase");
+    EXPECT_EQ(Sealed().passphrases[3], "phrase");
 }
