@@ -21,7 +21,7 @@ const char* const kHelp =
 
 }  // namespace
 
-int CmdKdf(const Args& args) {
+int kdfCommand(const Args& args) {
     std::string length, path;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -29,8 +29,8 @@ int CmdKdf(const Args& args) {
             std::fputs(kHelp, stdout);
             return 0;
         }
-        if (TakeValueOption(args, i, "-l", "--length", length) ||
-            TakeValueOption(args, i, "-p", "--passphrase-file", path)) {
+        if (takeValueOption(args, i, "-l", "--length", length) ||
+            takeValueOption(args, i, "-p", "--passphrase-file", path)) {
             continue;
         }
         throw UsageError("unexpected argument " + a);
@@ -40,7 +40,7 @@ int CmdKdf(const Args& args) {
     if (length.find_first_not_of("0123456789") != std::string::npos || length.size() > 9)
         throw UsageError("--length expects a number of bytes, got \"" + length + "\"");
 
-    const auto key = cipher::deriveKey(ReadPassphraseFile(path), std::stoul(length));
+    const auto key = cipher::deriveKey(readPassphraseFile(path), std::stoul(length));
     static const char* digits = "0123456789abcdef";
     std::string hex;
     for (const auto b : key) {
