@@ -88,7 +88,7 @@ struct ChainOptions {
     // for. Only for outputs that will be flushed.
     bool startWriteback = false;
     // Bytes read per chunk; three chunks are the pass's memory.
-    std::size_t chunkSize = 4u << 20;
+    std::size_t chunkSize = 1u << 20;
 };
 
 struct ChainResult {

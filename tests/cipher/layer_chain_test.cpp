@@ -196,14 +196,14 @@ TEST(LayerChain, RandomPiecesOfALargeInputEqualTheWhole) {
 }
 
 TEST(LayerChain, DefaultChunksAcrossThreadsMatchTheLayerByLayerResult) {
-    // Around the 4 MiB chunk, where the kernels split their work over cores.
-    for (std::size_t n : {std::size_t(4u << 20) - 5, std::size_t(4u << 20),
-                          std::size_t((8u << 20) + 13)}) {
+    // Around the default chunk, which the kernels split over the cores.
+    const std::size_t chunk = ChainOptions{}.chunkSize;
+    for (std::size_t n : {chunk - 5, chunk, 5 * chunk + 13}) {
         const Bytes plain = randomBytes(n, unsigned(n));
         const Bytes want = layered(15, Direction::Encrypt, plain);
         LayerChain enc = chainFor(15, Direction::Encrypt), dec = chainFor(15, Direction::Decrypt);
-        ASSERT_TRUE(runThrough(enc, plain, ChainOptions{}.chunkSize) == want) << n;
-        ASSERT_TRUE(runThrough(dec, want, ChainOptions{}.chunkSize) == plain) << n;
+        ASSERT_TRUE(runThrough(enc, plain, chunk) == want) << n;
+        ASSERT_TRUE(runThrough(dec, want, chunk) == plain) << n;
     }
 }
 
