@@ -19,7 +19,6 @@ public:
 
     // The folder chosen last, without a trailing separator.
     const std::string& folder() const { return folder_; }
-    const std::string& title() const { return title_; }
 
 private:
     Prompts& prompts_;

@@ -22,7 +22,6 @@ class DropArea : public QObject {
     explicit DropArea(QObject* parent = nullptr);
 
     void setTarget(QWidget* target);
-    QWidget* target() const { return target_; }
 
     // Runs after each drop with the dropped local file paths, in order.
     std::function<void(const std::vector<std::string>& files)> onDrop;

@@ -6,13 +6,9 @@
 
 namespace qm {
 
-WindowPlacementTracker::WindowPlacementTracker(QWidget* window, PlacementStore& store,
-                                               const std::string& key)
-    : QObject(window), window_(window), placement_(store, key) {
-    window->installEventFilter(this);
-}
+namespace {
 
-ScreenInfo WindowPlacementTracker::currentScreen() {
+ScreenInfo currentScreen() {
     ScreenInfo s;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         s.width = screen->geometry().width();
@@ -20,6 +16,14 @@ ScreenInfo WindowPlacementTracker::currentScreen() {
         s.pixelsPerInch = qRound(screen->logicalDotsPerInch());
     }
     return s;
+}
+
+}  // namespace
+
+WindowPlacementTracker::WindowPlacementTracker(QWidget* window, PlacementStore& store,
+                                               const std::string& key)
+    : QObject(window), window_(window), placement_(store, key) {
+    window->installEventFilter(this);
 }
 
 void WindowPlacementTracker::restore() {

@@ -24,11 +24,8 @@ class WindowPlacementTracker : public QObject {
     // The program's end: saves unless that happened since the last restore.
     void saveAtEnd();
 
-    WindowPlacement& placement() { return placement_; }
     // An error while saving or restoring; the work around it goes on.
     std::function<void(const std::string& message)> onError;
-
-    static ScreenInfo currentScreen();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
