@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "shell/file_messages.h"
 #include "shell/paths.h"
 #include "shell/unique_fd.h"
 
@@ -23,10 +24,10 @@ namespace {
 std::string errorText(int err) { return std::strerror(err); }
 
 std::string cannotOpen(const std::string& path, int err) {
-    return "Cannot open file \"" + path + "\". " + errorText(err);
+    return cannotOpenFile(path, errorText(err));
 }
 std::string cannotCreate(const std::string& path, int err) {
-    return "Cannot create file \"" + path + "\". " + errorText(err);
+    return cannotCreateFile(path, errorText(err));
 }
 
 // Copies in to out; returns 0, or the errno and which side failed.
@@ -157,7 +158,7 @@ FileOpResult copyFile(const std::string& from, const std::string& to, const Copy
     struct stat after {};
     if (::fstat(in.get(), &after) != 0) return abandon(cannotOpen(from, errno));
     if (!sameFileVersion(st, after))
-        return abandon("The file \"" + from + "\" changed while it was being read.");
+        return abandon(changedWhileRead(from));
     const mode_t mode = options.mode ? *options.mode : st.st_mode;
     if (::fchmod(out.get(), mode & 0777) != 0) return abandon(cannotCreate(to, errno));
     if (options.durable && ::fsync(out.get()) != 0) return abandon(cannotCreate(to, errno));
@@ -174,7 +175,7 @@ FileOpResult copyFile(const std::string& from, const std::string& to, const Copy
 
 FileOpResult removeFile(const std::string& path) {
     if (::unlink(path.c_str()) != 0)
-        return {"Cannot delete file \"" + path + "\". " + errorText(errno)};
+        return {cannotDeleteFile(path, errorText(errno))};
     return {};
 }
 
@@ -195,7 +196,7 @@ std::optional<std::string> readWholeFile(const std::string& path) {
         const ssize_t n = ::read(fd.get(), buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0)
-            throw std::runtime_error("Cannot read file \"" + path + "\". " + errorText(errno));
+            throw std::runtime_error(cannotReadFile(path, errorText(errno)));
         if (n == 0) break;
         out.append(buf, static_cast<std::size_t>(n));
     }

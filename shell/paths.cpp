@@ -9,6 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "shell/file_messages.h"
 #include "shell/text.h"
 
 namespace qm {
@@ -52,8 +53,7 @@ void makeFolders(const std::string& folder, mode_t mode) {
         const std::string partial = folder.substr(0, pos);
         if (partial.empty()) continue;
         if (::mkdir(partial.c_str(), mode) != 0 && errno != EEXIST)
-            throw std::runtime_error("Cannot create folder \"" + partial + "\". " +
-                                     std::strerror(errno));
+            throw std::runtime_error(cannotCreateFolder(partial, std::strerror(errno)));
     }
 }
 

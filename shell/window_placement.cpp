@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "shell/file_messages.h"
 #include "shell/file_ops.h"
 #include "shell/folders.h"
 #include "shell/paths.h"
@@ -99,7 +100,7 @@ void PlacementFile::close() {
     const bool write = dirty_;
     dirty_ = false;
     if (write && !writeFileAtomically(openPath_, ini_.content(), 0600))
-        throw std::runtime_error("Unable to write to " + openPath_);
+        throw std::runtime_error(unableToWrite(openPath_));
 }
 
 std::optional<std::string> PlacementFile::readString(const std::string& key,

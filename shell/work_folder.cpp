@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "shell/file_messages.h"
 #include "shell/file_ops.h"
 
 namespace qm {
@@ -66,12 +67,11 @@ void WorkFolder::removeStale(const std::string& tempFolder) {
 }
 
 WorkFolder::WorkFolder(const std::string& tempFolder) {
-    if (tempFolder.empty()) throw std::runtime_error("No temporary folder is available.");
+    if (tempFolder.empty()) throw std::runtime_error(kNoTemporaryFolder);
     removeStale(tempFolder);
     std::string pattern = tempFolder + kPrefix + std::to_string(::getpid()) + "-XXXXXX";
     if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("Cannot create a work folder in \"" + tempFolder + "\". " +
-                                 std::strerror(errno));
+        throw std::runtime_error(cannotCreateWorkFolder(tempFolder, std::strerror(errno)));
     path_ = pattern + "/";
     lockFd_ = ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (lockFd_ >= 0) ::flock(lockFd_, LOCK_EX | LOCK_NB);
@@ -95,7 +95,7 @@ std::string WorkFolder::createFile(const std::string& name) {
     std::string path = path_ + name;
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        throw std::runtime_error("Cannot create file \"" + path + "\". " + std::strerror(errno));
+        throw std::runtime_error(cannotCreateFile(path, std::strerror(errno)));
     ::close(fd);
     return path;
 }
