@@ -1,0 +1,66 @@
+#pragma once
+// "Encrypt with Quillmark" on any file and "Decrypt with Quillmark" on .lok
+// files, in the right-click menu of the common file managers. Each entry
+// starts the program with --drop (Nemo: --drop-uris) and the selected files,
+// which hands them to the running copy as one drop.
+//
+// Per user, written and removed with the .lok association:
+//   Dolphin   $XDG_DATA_HOME/kio/servicemenus/quillmark-{encrypt,decrypt}.desktop
+//   Nautilus  $XDG_DATA_HOME/nautilus/scripts/{Encrypt,Decrypt} with Quillmark
+//   Nemo      $XDG_DATA_HOME/nemo/actions/quillmark-{encrypt,decrypt}.nemo_action
+//   Thunar    two actions in $XDG_CONFIG_HOME/Thunar/uca.xml, the user's own kept
+// The package installs the Dolphin and Nemo files system-wide (systemFiles);
+// Nautilus has no system folder for scripts, Thunar one file for all actions.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/paths.h"
+
+namespace qm {
+
+inline constexpr const char* kEncryptActionName = "Encrypt with Quillmark";
+inline constexpr const char* kDecryptActionName = "Decrypt with Quillmark";
+
+// One file of the actions: where it goes below a data folder (share/ or
+// $XDG_DATA_HOME), what it holds, and its permission bits.
+struct ActionFile {
+    std::string path;
+    std::string content;
+    unsigned mode = 0644;
+};
+
+class FileManagerActions {
+public:
+    // programPath: what the entries start.
+    explicit FileManagerActions(std::string programPath = executablePath())
+        : programPath_(std::move(programPath)) {}
+
+    // The Dolphin service menus and Nemo actions, as the package installs
+    // them. Empty when the program path cannot be written into them (not
+    // UTF-8, a control character, or "%", which Nemo cannot escape).
+    std::vector<ActionFile> systemFiles() const;
+
+    // Writes every file manager's entries for the user. A Nemo action the
+    // system folders already hold is not written again (Nemo would list it
+    // twice). True when everything was written; a program path the files
+    // cannot carry, or a uca.xml that cannot be read or understood, writes
+    // nothing.
+    bool install() const;
+
+    // Removes what install writes: the files that carry its mark and the
+    // Thunar actions with its ids. Everything else stays as it is.
+    void uninstall() const;
+
+private:
+    std::string programPath_;
+};
+
+// The local path a file URI names ("file:///a%20b", "file://localhost/a"), as
+// Nemo hands the selection over; nullopt for another scheme, a remote host,
+// a malformed escape or an escaped NUL.
+std::optional<std::string> pathFromFileUri(std::string_view uri);
+
+}  // namespace qm
