@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -24,6 +26,12 @@ namespace {
 constexpr std::uint32_t kMaxPath = 64 * 1024;
 constexpr const char* kLockNamePrefix = "TacOnlyOne";
 constexpr char kAck = 1;
+// A second start sends its path at once; a sender silent this long goes.
+constexpr auto kSenderPatience = std::chrono::seconds(10);
+// Senders read at one time: a new one takes the place of the longest waiting.
+constexpr std::size_t kMaxSenders = 16;
+// New senders taken per call, so a flood cannot keep the event loop here.
+constexpr int kAcceptsPerCall = 64;
 
 std::string errnoText(const std::string& what) {
     return what + ": " + std::strerror(errno);
@@ -34,6 +42,13 @@ bool isDir(const char* path) {
     return path && *path && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A folder only this user may enter: not a link, ours, mode 0700.
+bool isPrivateFolder(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == geteuid() && (st.st_mode & 0777) == 0700;
+}
+
 // A folder in the shared temporary folder that only we can enter: made 0700,
 // and refused when it is a link or someone else's.
 std::string privateTempFolder() {
@@ -41,11 +56,15 @@ std::string privateTempFolder() {
     std::string base = isDir(tmp) ? tmp : "/tmp";
     std::string dir = withoutTrailingSlash(base) + "/quillmark-" + std::to_string(getuid());
     if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {};
-    struct stat st {};
-    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
-        (st.st_mode & 077) != 0)
-        return {};
-    return dir;
+    return isPrivateFolder(dir) ? dir : std::string();
+}
+
+// The process at the other end runs as this user. Anyone else reaching the
+// socket (a shared folder, a planted socket) is neither heard nor told.
+bool peerIsThisUser(int fd) {
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == geteuid();
 }
 
 int deadline(std::chrono::steady_clock::time_point end) {
@@ -108,7 +127,7 @@ SingleInstance::~SingleInstance() {
 
 std::string SingleInstance::defaultFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (isDir(runtime)) return runtime;
+    if (runtime && isPrivateFolder(runtime)) return runtime;
     return privateTempFolder();
 }
 
@@ -135,7 +154,7 @@ bool SingleInstance::acquire() {
 }
 
 int SingleInstance::listen() {
-    if (listenFd_ >= 0) return listenFd_;
+    if (pollFd_ >= 0) return pollFd_;
     if (!isFirst()) return -1;
     sockaddr_un addr{};
     if (!fillAddress(socketPath_, addr)) {
@@ -157,36 +176,130 @@ int SingleInstance::listen() {
         close(fd);
         return -1;
     }
-    listenFd_ = fd;
-    return fd;
+    // One descriptor for the event loop to watch: the socket and every
+    // sender being read.
+    int ep = epoll_create1(EPOLL_CLOEXEC);
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = fd;
+    if (ep < 0 || epoll_ctl(ep, EPOLL_CTL_ADD, fd, &ev) != 0) {
+        lastError_ = errnoText("epoll");
+        if (ep >= 0) close(ep);
+        close(fd);
+        unlink(socketPath_.c_str());
+        return -1;
+    }
+    socketFd_ = fd;
+    pollFd_ = ep;
+    return ep;
 }
 
 void SingleInstance::stopListening() {
-    if (listenFd_ < 0) return;
-    close(listenFd_);
-    listenFd_ = -1;
+    if (pollFd_ < 0) return;
+    while (!senders_.empty()) dropSender(senders_.size() - 1);
+    close(socketFd_);
+    close(pollFd_);
+    socketFd_ = pollFd_ = -1;
     unlink(socketPath_.c_str());
 }
 
-std::optional<std::string> SingleInstance::acceptHandOver(int timeoutMs) {
-    if (listenFd_ < 0) return std::nullopt;
-    int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::optional<std::string> path;
-    unsigned char head[4];
-    if (readAll(fd, reinterpret_cast<char*>(head), 4, end)) {
-        std::uint32_t n = head[0] | head[1] << 8 | head[2] << 16 | std::uint32_t(head[3]) << 24;
-        std::string text(n, '\0');
-        if (n > 0 && n <= kMaxPath && readAll(fd, text.data(), n, end) &&
-            text.find('\0') == std::string::npos && writeAll(fd, &kAck, 1)) {
-            // Taken only when the sender heard the answer; one that gave up
-            // waiting tries again and must not get its file run twice.
-            path = std::move(text);
+void SingleInstance::dropSender(std::size_t index) {
+    close(senders_[index].fd);  // which also takes it out of the epoll set
+    senders_.erase(senders_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void SingleInstance::acceptSenders() {
+    for (int taken = 0; taken < kAcceptsPerCall; ++taken) {
+        int fd = accept4(socketFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            return;  // none waiting, or no descriptor left
         }
+        if (!peerIsThisUser(fd)) {
+            close(fd);
+            continue;
+        }
+        if (senders_.size() >= kMaxSenders) dropSender(0);
+        epoll_event ev{};
+        ev.events = EPOLLIN;
+        ev.data.fd = fd;
+        if (epoll_ctl(pollFd_, EPOLL_CTL_ADD, fd, &ev) != 0) {
+            close(fd);
+            continue;
+        }
+        senders_.push_back({fd, std::chrono::steady_clock::now() + kSenderPatience, {}});
     }
-    close(fd);
-    return path;
+}
+
+bool SingleInstance::readSender(Sender& sender, std::optional<std::string>& path) {
+    for (;;) {
+        std::size_t want = 4;
+        if (sender.received.size() >= 4) {
+            const auto* h = reinterpret_cast<const unsigned char*>(sender.received.data());
+            const std::uint32_t n = h[0] | h[1] << 8 | h[2] << 16 | std::uint32_t(h[3]) << 24;
+            // Checked before a byte of the path is kept.
+            if (n == 0 || n > kMaxPath) return true;
+            want = 4 + std::size_t(n);
+            if (sender.received.size() == want) {
+                std::string text = sender.received.substr(4);
+                if (text.find('\0') != std::string::npos) return true;
+                // Taken only when the sender heard the answer; one that gave
+                // up waiting tries again and must not get its file run twice.
+                if (send(sender.fd, &kAck, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1)
+                    path = std::move(text);
+                return true;
+            }
+        }
+        char buf[4096];
+        const ssize_t got = recv(sender.fd, buf, std::min(sizeof buf, want - sender.received.size()),
+                                 MSG_DONTWAIT);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+        if (got <= 0) return true;  // hung up before the end, or broken
+        sender.received.append(buf, static_cast<std::size_t>(got));
+    }
+}
+
+std::optional<std::string> SingleInstance::serveReady() {
+    const auto now = std::chrono::steady_clock::now();
+    for (std::size_t i = senders_.size(); i-- > 0;)
+        if (senders_[i].deadline <= now) dropSender(i);
+    epoll_event events[16];
+    const int n = epoll_wait(pollFd_, events, 16, 0);
+    for (int k = 0; k < n; ++k) {
+        const int fd = events[k].data.fd;
+        if (fd == socketFd_) {
+            acceptSenders();
+            continue;
+        }
+        std::size_t i = 0;
+        while (i < senders_.size() && senders_[i].fd != fd) ++i;
+        if (i == senders_.size()) continue;  // dropped meanwhile
+        std::optional<std::string> path;
+        bool finished = true;
+        try {
+            finished = readSender(senders_[i], path);
+        } catch (...) {
+            path.reset();  // whatever one message did, it ends that message only
+        }
+        if (!finished) continue;
+        dropSender(i);
+        // The others' events stay pending and come back with the next call.
+        if (path) return path;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> SingleInstance::acceptHandOver(int waitMs) {
+    if (pollFd_ < 0) return std::nullopt;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        if (std::optional<std::string> path = serveReady()) return path;
+        const int left = deadline(end);
+        if (left == 0) return std::nullopt;
+        pollfd p{pollFd_, POLLIN, 0};
+        if (poll(&p, 1, left) < 0 && errno != EINTR) return std::nullopt;
+    }
 }
 
 bool SingleInstance::handOver(const std::string& path, int connectMs, int ackMs) const {
@@ -197,7 +310,9 @@ bool SingleInstance::handOver(const std::string& path, int connectMs, int ackMs)
     for (;;) {
         fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) return false;
-        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) break;
+        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+            peerIsThisUser(fd))
+            break;
         close(fd);
         fd = -1;
         if (deadline(end) == 0) return false;

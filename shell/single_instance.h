@@ -5,9 +5,15 @@
 // process ends in any way, so a killed copy never blocks the next start. The
 // first copy also listens on a local socket beside the lock, through which a
 // later start hands over the file it was given.
+//
+// Both ends talk only to a peer of the same user (SO_PEERCRED). The first
+// copy never waits for a sender: it reads what has arrived and comes back, so
+// a client that connects and says nothing cannot hold its event loop.
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qm {
 
@@ -19,8 +25,9 @@ class SingleInstance {
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // $XDG_RUNTIME_DIR when it is a folder, else a private folder (0700, ours)
-    // in the temporary folder. Empty when neither can be had.
+    // $XDG_RUNTIME_DIR when it is a folder of this user with mode 0700, else
+    // a private folder (0700, ours) in the temporary folder. Empty when
+    // neither can be had.
     static std::string defaultFolder();
 
     // Takes the lock. True when this copy is the first; false when another copy
@@ -32,21 +39,26 @@ class SingleInstance {
     bool anotherCopyRuns() const { return anotherCopy_; }
 
     // First copy: opens the hand-over socket (replacing a stale one, which only
-    // the lock holder may do). Returns the listening descriptor, or -1.
+    // the lock holder may do). Returns listenFd(), or -1.
     int listen();
-    int listenFd() const { return listenFd_; }
+    // The descriptor to watch: readable whenever the hand-over has something
+    // to take (a new sender, or more of a message).
+    int listenFd() const { return pollFd_; }
     // The program is ending: later starts find nobody listening and wait for
     // the lock instead.
     void stopListening();
 
-    // First copy, when listenFd() is readable: takes one waiting connection,
-    // reads the path it hands over and acknowledges it. Nullopt when nothing
-    // usable arrived within timeoutMs.
-    std::optional<std::string> acceptHandOver(int timeoutMs = 1000);
+    // First copy: takes waiting senders and reads what they have sent, for up
+    // to waitMs (0: only what has arrived). Returns a path once its sender has
+    // the acknowledgement. A sender of another user, one that announces more
+    // than a path may hold, and one that stays silent too long are dropped;
+    // nothing a sender does escapes as an exception.
+    std::optional<std::string> acceptHandOver(int waitMs = 0);
 
     // Second copy: gives path to the first copy. True once the first copy has
     // acknowledged it. Waits up to connectMs for the first copy to listen (it
-    // takes the lock a moment before), then up to ackMs for its answer.
+    // takes the lock a moment before), then up to ackMs for its answer. A
+    // socket served by another user is never sent the path.
     bool handOver(const std::string& path, int connectMs = 1000, int ackMs = 10000) const;
 
     const std::string& lockPath() const { return lockPath_; }
@@ -54,11 +66,26 @@ class SingleInstance {
     const std::string& lastError() const { return lastError_; }
 
   private:
+    // A sender being read.
+    struct Sender {
+        int fd = -1;
+        std::chrono::steady_clock::time_point deadline;
+        std::string received;  // the 4-byte length, then the path
+    };
+    void acceptSenders();
+    // Reads what the sender has sent. True when it is done with: `path` is
+    // set when its message was whole and acknowledged.
+    bool readSender(Sender& sender, std::optional<std::string>& path);
+    void dropSender(std::size_t index);
+    std::optional<std::string> serveReady();
+
     std::string lockPath_;
     std::string socketPath_;
     std::string lastError_;
     int lockFd_ = -1;
-    int listenFd_ = -1;
+    int socketFd_ = -1;
+    int pollFd_ = -1;
+    std::vector<Sender> senders_;
     bool anotherCopy_ = false;
 };
 
