@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cipher/cipher_error.h"
+#include "cipher/secure.h"
 #include "cipher/stream.h"
 #include "settings/master_password.h"
 #include "settings/settings.h"
@@ -21,20 +22,19 @@ namespace {
 
 bool fileExists(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
+    return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The cipher creates new outputs 0600 but keeps the mode of one it truncates.
-void makePrivate(const std::string& path) {
-    if (fileExists(path)) ::chmod(path.c_str(), 0600);
+// Both files hold the passphrases. Each is written into a private (0600)
+// temporary file and renamed over its name, so a link or another user's file
+// planted at the name is replaced, never written through.
+void writePrivately(const std::string& path, std::string_view bytes) {
+    if (!writeFileAtomically(path, bytes, 0600)) throw SettingsWriteError(path);
 }
 
-// Both files hold the passphrases, whatever mode the source had. The outcome
-// is not examined: the next unseal or seal copies again.
-void copyPrivately(const std::string& from, const std::string& to) {
-    CopyOptions options;
-    options.mode = 0600;
-    copyFile(from, to, options);
+void wipe(std::string& text) {
+    cipher::secureZero(text.data(), text.size());
+    text.clear();
 }
 
 }  // namespace
@@ -56,9 +56,15 @@ std::string settingsFolder() {
     std::string exe = executablePath();
     if (!exe.empty()) {
         std::string folder = folderOf(exe);
-        if (!isSystemProgramFolder(folder) && ::access(folder.c_str(), W_OK) == 0) return folder;
+        if (!isSystemProgramFolder(folder) && mayHoldSettings(folder)) return folder;
     }
     return fallbackSettingsFolder();
+}
+
+bool mayHoldSettings(const std::string& folder) {
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 && ::access(folder.c_str(), W_OK) == 0;
 }
 
 bool isSystemProgramFolder(const std::string& folder) {
@@ -105,17 +111,31 @@ void SettingsFile::setKey() {
     keyed_ = true;
 }
 
+std::string SettingsFile::decrypted(const std::string& bytes) const {
+    cipher::MemoryStream in(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    cipher::MemoryStream out;
+    cipher_.decryptStream(in, out);
+    std::string text(out.data().begin(), out.data().end());
+    cipher::secureZero(out.data().data(), out.data().size());
+    return text;
+}
+
+std::string SettingsFile::encrypted(const std::string& text) const {
+    cipher::MemoryStream in(std::vector<std::uint8_t>(text.begin(), text.end()));
+    cipher::MemoryStream out;
+    cipher_.encryptStream(in, out);
+    cipher::secureZero(in.data().data(), in.data().size());
+    return std::string(out.data().begin(), out.data().end());
+}
+
 std::optional<std::string> SettingsFile::plainText(const std::string& bytes) const {
     if (bytes.empty() || isPlainSettings(bytes)) return bytes;
     if (!keyed_) return std::nullopt;
-    cipher::MemoryStream in(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-    cipher::MemoryStream out;
     try {
-        cipher_.decryptStream(in, out);
+        return decrypted(bytes);
     } catch (const cipher::CipherError&) {
         return bytes;  // not sealed under this key: taken as it stands
     }
-    return std::string(out.data().begin(), out.data().end());
 }
 
 void SettingsFile::restore(Settings& settings) {
@@ -144,28 +164,30 @@ void SettingsFile::save(const Settings& settings) {
 
 void SettingsFile::unseal() {
     const std::string file = path();
-    if (!fileExists(file)) return;
-    const std::string copy = workingCopyPath();
     std::optional<std::string> bytes = readWholeFile(file);
-    makePrivate(file);
-    makePrivate(copy);
-    if (bytes && !bytes->empty() && isPlainSettings(*bytes)) {
+    if (!bytes) return;
+    const std::string copy = workingCopyPath();
+    std::string plain;
+    if (!bytes->empty() && isPlainSettings(*bytes)) {
         // Left plain by an end that bypassed the seal: decrypting it would
         // turn the user's settings into garbage.
-        copyPrivately(file, copy);
-        return;
+        plain = *bytes;
+    } else {
+        try {
+            plain = decrypted(*bytes);
+        } catch (const cipher::CipherError&) {
+            keepUnreadable(file, *bytes);
+            throw;
+        }
+        // Not settings once decrypted (sealed under another passphrase,
+        // damaged): the writes below and later seals replace it, so its bytes
+        // are kept aside.
+        if (!isPlainSettings(plain)) keepUnreadable(file, *bytes);
     }
-    try {
-        cipher_.decryptFile(file, copy);
-    } catch (const cipher::CipherError&) {
-        keepUnreadable(file, *bytes);
-        throw;
-    }
-    // Not settings once decrypted (sealed under another passphrase, damaged):
-    // the copy below and later seals replace it, so its bytes are kept aside.
-    if (auto plain = readWholeFile(copy); !plain || !isPlainSettings(*plain))
-        keepUnreadable(file, *bytes);
-    copyPrivately(copy, file);
+    wipe(*bytes);
+    writePrivately(copy, plain);
+    writePrivately(file, plain);
+    wipe(plain);
 }
 
 void SettingsFile::keepUnreadable(const std::string& file, const std::string& bytes) {
@@ -181,10 +203,18 @@ void SettingsFile::seal(Settings& settings) {
     hashClearTextMasterPassword(settings.masterPasswordHash);
     save(settings);
     const std::string file = path();
-    const std::string copy = workingCopyPath();
-    makePrivate(copy);
-    cipher_.encryptFile(file, copy);
-    copyPrivately(copy, file);
+    std::optional<std::string> text = readWholeFile(file);
+    if (!text) throw SettingsWriteError(file);
+    const std::string sealed = encrypted(*text);
+    wipe(*text);
+    try {
+        writePrivately(workingCopyPath(), sealed);
+        writePrivately(file, sealed);
+    } catch (const SettingsWriteError&) {
+        // No seal was made: the end of the run must seal again.
+        saved_ = false;
+        throw;
+    }
 }
 
 }  // namespace qm

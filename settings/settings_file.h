@@ -5,13 +5,14 @@
 // seal's and unseal's output and is never deleted.
 //
 // Unseal (start-up): the plain settings end up in both files.
-// Seal (every explicit save): save the settings into the file, encrypt it into
-// the working copy, copy that over the file; both then hold the sealed bytes.
+// Seal (every explicit save): save the settings into the file, encrypt it,
+// write the sealed bytes as the working copy and over the file.
 //
 // A settings file left plain (an end that bypassed the seal) is recognised by
 // its [Set] section and read without decryption; a sealed one is read in
-// memory once the key is set. Every write replaces a file atomically; both
-// files are private (0600).
+// memory once the key is set. Every write goes into a private (0600)
+// temporary file renamed over the name, so nothing is written through a link
+// or into a file someone else made there.
 
 #include <optional>
 #include <stdexcept>
@@ -43,10 +44,13 @@ public:
 
 std::string settingsPassphrase();
 
-// $QUILLMARK_CONFIG_DIR when set; else the executable's folder when the user
-// may write there and it is not a system program folder; else
+// $QUILLMARK_CONFIG_DIR when set; else the executable's folder when it may
+// hold the settings and is not a system program folder; else
 // $XDG_CONFIG_HOME/quillmark (created 0700). No trailing "/".
 std::string settingsFolder();
+// The user owns the folder, may write there, and neither the group nor others
+// may: nobody else can plant a settings file or a working copy in it.
+bool mayHoldSettings(const std::string& folder);
 // The folders installed programs live in (/usr/bin, /usr/local/bin, ...).
 // Root may write there, but passphrases must not land beside system programs.
 bool isSystemProgramFolder(const std::string& folder);
@@ -84,17 +88,19 @@ public:
     // A save has run since the last restore.
     bool saved() const { return saved_; }
 
-    // When the file exists: its plain text goes into the working copy and
-    // over the file. A file shorter than one cipher block that is not plain
+    // When the file exists: its plain text is written as the working copy
+    // and over the file (SettingsWriteError when one cannot be written). A file shorter than one cipher block that is not plain
     // raises "Invalid file format". A file that does not unseal into
     // settings is first kept aside, byte for byte, as
     // "quillmark.ini.unreadable" (then ".unreadable.2", ...), since the
     // unseal and every later seal write over it.
     void unseal();
     // A clear-text master password becomes its hash, the settings are saved,
-    // then the file's plain text is encrypted into the working copy, which is
-    // copied over the file. A failing save ends it before anything is
-    // encrypted.
+    // then the file's plain text is encrypted and written as the working copy
+    // and over the file. A failing save ends it before anything is
+    // encrypted; a sealed file that cannot be written raises
+    // SettingsWriteError with that file's path and leaves saved() false, so
+    // the end of the run seals again.
     void seal(Settings& settings);
 
     // The INI text a settings file's bytes hold: plain bytes as they are,
@@ -103,6 +109,9 @@ public:
     std::optional<std::string> plainText(const std::string& bytes) const;
 
 private:
+    // The settings cipher over bytes in memory; decrypted throws CipherError.
+    std::string decrypted(const std::string& bytes) const;
+    std::string encrypted(const std::string& text) const;
     void keepUnreadable(const std::string& file, const std::string& bytes);
 
     cipher::FileCipher cipher_{cipher::Algorithm::Aes256};
