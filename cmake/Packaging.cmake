@@ -38,7 +38,33 @@ install(FILES ${qm_man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The .lok type; the per-user association the program writes names the same type.
 install(FILES ${qm_packaging}/quillmark.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 
+# Shell completion for lok, where bash-completion and zsh look for it.
+install(FILES ${qm_packaging}/completion/lok.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME lok)
+install(FILES ${qm_packaging}/completion/_lok DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+
 if(QM_GUI)
+    # Encrypt and Decrypt with Quillmark for the file managers that read a
+    # system folder (Dolphin, Nemo), from the code that writes them per user.
+    # They name the program without a folder: the prefix is chosen at install
+    # time (cmake --install --prefix, the package's /usr), and PATH finds it.
+    add_executable(write_file_manager_actions ${qm_packaging}/file_manager_actions/write_system_files.cpp)
+    target_link_libraries(write_file_manager_actions PRIVATE shell_core)
+    set(qm_actions_dir ${PROJECT_BINARY_DIR}/packaging/share)
+    set(qm_actions kio/servicemenus/quillmark-encrypt.desktop kio/servicemenus/quillmark-decrypt.desktop
+        nemo/actions/quillmark-encrypt.nemo_action nemo/actions/quillmark-decrypt.nemo_action)
+    list(TRANSFORM qm_actions PREPEND ${qm_actions_dir}/ OUTPUT_VARIABLE qm_action_outputs)
+    add_custom_command(OUTPUT ${qm_action_outputs}
+        COMMAND write_file_manager_actions ${qm_actions_dir} quillmark
+        DEPENDS write_file_manager_actions
+        COMMENT "Writing the file managers' Encrypt and Decrypt entries"
+        VERBATIM)
+    add_custom_target(file_manager_actions ALL DEPENDS ${qm_action_outputs})
+    install(DIRECTORY ${qm_actions_dir}/kio ${qm_actions_dir}/nemo DESTINATION ${CMAKE_INSTALL_DATADIR}
+            FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+            DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+
     install(FILES ${qm_packaging}/quillmark.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     # The pages and pictures the README links to, so the installed copy shows them.
     file(GLOB qm_docs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.png ${PROJECT_SOURCE_DIR}/docs/*.md)

@@ -1,0 +1,165 @@
+# bash completion for lok, the command line of Quillmark.
+# Installed as share/bash-completion/completions/lok; needs nothing from the
+# bash-completion package, so it also works when sourced by hand.
+
+# The word under the cursor without the quoting typed so far, so that
+# compgen sees the name itself ("my\ fi" and "'my fi" become "my fi").
+_lok_dequote()
+{
+    local s=$1 out= i c
+    case $s in
+        \'*) s=${s#\'}; REPLY=${s%\'}; return ;;
+        \"*) s=${s#\"}; s=${s%\"} ;;
+    esac
+    for ((i = 0; i < ${#s}; i++)); do
+        c=${s:i:1}
+        if [[ $c == \\ ]]; then
+            ((i++))
+            c=${s:i:1}
+        fi
+        out+=$c
+    done
+    REPLY=$out
+}
+
+# Adds file names starting with $1 to COMPREPLY; with $2 = lok, the .lok
+# files come first, then the folders and other files.
+_lok_files()
+{
+    local cur=$1 name
+    local -a lok all
+    local -A seen
+    compopt -o filenames 2>/dev/null
+    if [[ $2 == lok ]]; then
+        compopt -o nosort 2>/dev/null
+        mapfile -t lok < <(compgen -f -X '!*.[lL][oO][kK]' -- "$cur" | sort)
+        for name in "${lok[@]}"; do
+            seen[$name]=1
+            COMPREPLY+=("$name")
+        done
+    fi
+    mapfile -t all < <(compgen -f -- "$cur" | sort)
+    for name in "${all[@]}"; do
+        [[ -n ${seen[$name]-} ]] || COMPREPLY+=("$name")
+    done
+}
+
+_lok_dirs()
+{
+    compopt -o filenames 2>/dev/null
+    mapfile -t -O "${#COMPREPLY[@]}" COMPREPLY < <(compgen -d -- "$1")
+}
+
+# The choices "1=" to "4=" of a passphrase option, without a space after them.
+_lok_systems()
+{
+    compopt -o nospace 2>/dev/null
+    mapfile -t COMPREPLY < <(compgen -W '1= 2= 3= 4=' -- "$1")
+}
+
+_lok()
+{
+    COMPREPLY=()
+    local i command dashdash=
+    local words=("${COMP_WORDS[@]}") cword=$COMP_CWORD
+    local cur=${words[cword]}
+
+    # bash splits "-p 1=PATH" at "=" into "1", "=", "PATH" (and
+    # "--output=OUT" into "--output", "=", "OUT"): `key` is the word before
+    # the "=", `option` the one before that.
+    local key= option= eq=
+    if [[ $cur == = ]]; then
+        eq=$((cword - 1))
+        cur=
+    elif ((cword >= 2)) && [[ ${words[cword - 1]} == = ]]; then
+        eq=$((cword - 2))
+    fi
+    if [[ -n $eq ]]; then
+        key=${words[eq]}
+        option=${words[eq - 1]}
+        [[ $option == = ]] && option=${words[eq - 2]}
+    fi
+    _lok_dequote "$cur"
+    cur=$REPLY
+    local prev=${words[cword - 1]}
+
+    # The command is the first argument; "lok help CMD" and "lok --help CMD"
+    # name one.
+    if ((cword == 1)); then
+        mapfile -t COMPREPLY < <(compgen -W 'encrypt decrypt kdf process settings help
+            --help --version' -- "$cur")
+        return
+    fi
+    command=${words[1]}
+    case $command in
+        help | -h | --help)
+            ((cword == 2)) &&
+                mapfile -t COMPREPLY < <(compgen -W 'encrypt decrypt kdf process settings' -- "$cur")
+            return
+            ;;
+    esac
+    for ((i = 2; i < cword; i++)); do
+        [[ ${words[i]} == -- ]] && dashdash=1
+    done
+
+    # An option's value.
+    if [[ -z $dashdash ]]; then
+        if [[ -n $eq ]]; then
+            case $key in
+                [1-4])
+                    case $option in
+                        -p | --passphrase-file) _lok_files "$cur" ;;
+                    esac
+                    return
+                    ;;
+                -p | --passphrase-file)
+                    [[ $command == kdf ]] && _lok_files "$cur" || _lok_systems "$cur"
+                    return
+                    ;;
+                --passphrase-fd) _lok_systems "$cur"; return ;;
+                --ask) mapfile -t COMPREPLY < <(compgen -W '1 2 3 4' -- "$cur"); return ;;
+                --config | --new-location) _lok_dirs "$cur"; return ;;
+                --output) _lok_files "$cur"; return ;;
+                --length) return ;;
+            esac
+        fi
+        case $prev in
+            -p | --passphrase-file)
+                [[ $command == kdf ]] && _lok_files "$cur" || _lok_systems "$cur"
+                return
+                ;;
+            --passphrase-fd) _lok_systems "$cur"; return ;;
+            --ask) mapfile -t COMPREPLY < <(compgen -W '1 2 3 4' -- "$cur"); return ;;
+            --config | --new-location) _lok_dirs "$cur"; return ;;
+            -o | --output) _lok_files "$cur"; return ;;
+            -l | --length) return ;;
+        esac
+    fi
+
+    local options
+    case $command in
+        encrypt | decrypt)
+            options='-p --passphrase-file --passphrase-fd --ask --config -o --output -h --help --' ;;
+        process)
+            options='-p --passphrase-file --passphrase-fd --ask --same-location
+                --no-same-location --new-location --new-location-cancel
+                --delete-original --config -h --help --' ;;
+        kdf)
+            options='-l --length -p --passphrase-file -h --help' ;;
+        settings)
+            options='--reveal --config -h --help' ;;
+        *)
+            return ;;
+    esac
+    if [[ -z $dashdash && $cur == -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+        return
+    fi
+    case $command in
+        decrypt) _lok_files "$cur" lok ;;
+        encrypt | process) _lok_files "$cur" ;;
+        settings) mapfile -t COMPREPLY < <(compgen -W 'show seal unseal' -- "$cur") ;;
+    esac
+}
+
+complete -F _lok lok
