@@ -9,6 +9,7 @@
 #include "settings/settings_host.h"
 #include "shell/autostart.h"
 #include "shell/desktop_launcher.h"
+#include "shell/file_manager_actions.h"
 #include "shell/folders.h"
 #include "shell/lok_association.h"
 
@@ -145,6 +146,10 @@ void ProgramSettings::writeAssociation() {
     const LokAssociation association;
     association.unassociate();
     if (boxes_.associateLok) association.associate();
+    // The file managers' Encrypt and Decrypt entries follow the association.
+    const FileManagerActions actions;
+    actions.uninstall();
+    if (boxes_.associateLok) actions.install();
 }
 
 void ProgramSettings::makeDesktopLauncher() {

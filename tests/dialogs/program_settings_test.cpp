@@ -114,9 +114,12 @@ TEST_F(ProgramSettingsTest, CancelCopiesAndSavesNothing) {
 }
 
 TEST_F(ProgramSettingsTest, AssociationActsAtOnceAndTheNextOpeningUndoesACancel) {
+    // The file managers' Encrypt and Decrypt entries come and go with it.
+    const auto serviceMenu = home_ / "data/kio/servicemenus/quillmark-encrypt.desktop";
     windows.onProgramSettings = [&](ProgramSettings& d) {
         d.setChecked(Box::AssociateLok, true);
         EXPECT_TRUE(Associated());
+        EXPECT_TRUE(std::filesystem::exists(serviceMenu));
     };
     dialog.open();
     EXPECT_TRUE(Associated());
@@ -126,6 +129,7 @@ TEST_F(ProgramSettingsTest, AssociationActsAtOnceAndTheNextOpeningUndoesACancel)
     dialog.open();
     EXPECT_FALSE(dialog.checked(Box::AssociateLok));
     EXPECT_FALSE(Associated());
+    EXPECT_FALSE(std::filesystem::exists(serviceMenu));
 }
 
 TEST_F(ProgramSettingsTest, StoredAssociationIsWrittenAgainAtTheFirstOpening) {
