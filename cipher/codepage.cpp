@@ -80,6 +80,15 @@ std::string utf8ToWin1252(std::string_view utf8) {
     return out;
 }
 
+bool isUtf8(std::string_view bytes) {
+    try {
+        for (std::size_t i = 0; i < bytes.size();) decode(bytes, i);
+    } catch (const CodePageError&) {
+        return false;
+    }
+    return true;
+}
+
 std::string win1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);

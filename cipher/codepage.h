@@ -18,6 +18,10 @@ public:
 // for a character that has no Windows-1252 byte, naming the character.
 std::string utf8ToWin1252(std::string_view utf8);
 
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or
+// values beyond U+10FFFF).
+bool isUtf8(std::string_view bytes);
+
 // Windows-1252 bytes to UTF-8 text. Total: the five bytes without a character
 // (81, 8D, 8F, 90, 9D) become the control characters of the same number, so
 // every byte string survives the round trip.

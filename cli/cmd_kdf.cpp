@@ -15,8 +15,9 @@ const char* const kHelp =
     "passphrase in PATH, as lowercase hexadecimal.\n"
     "\n"
     "  -l, --length L                number of key bytes\n"
-    "  -p, --passphrase-file PATH    the passphrase: the bytes of the file, less\n"
-    "                                one trailing line break\n"
+    "  -p, --passphrase-file PATH    the passphrase: the text of the file, less\n"
+    "                                one trailing line break, read as for\n"
+    "                                lok encrypt (UTF-8 into Windows-1252)\n"
     "  -h, --help                    show this help\n";
 
 }  // namespace

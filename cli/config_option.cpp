@@ -38,7 +38,7 @@ std::array<std::string, 4> commandPassphrases(const PassphraseSources& sources,
     if (!config) return given;
     std::array<std::string, 4> phrases = settingsFromConfig(*config).passphrases;
     for (std::size_t n = 0; n < 4; ++n)
-        if (sources.file[n] || sources.ask[n]) phrases[n] = given[n];
+        if (sources.file[n] || sources.fd[n] || sources.ask[n]) phrases[n] = given[n];
     return phrases;
 }
 

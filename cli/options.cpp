@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 
 #include "cipher/codepage.h"
 #include "cipher/stream.h"
@@ -37,7 +38,7 @@ int systemNumber(const std::string& text, const std::string& option) {
 }
 
 void checkUnused(const PassphraseSources& s, int n) {
-    if (s.file[n] || s.ask[n])
+    if (s.file[n] || s.fd[n] || s.ask[n])
         throw UsageError(lok_text::givenTwice(n + 1));
 }
 
@@ -55,6 +56,16 @@ bool takePassphraseOption(const std::vector<std::string>& args, std::size_t& i,
         sources.file[n] = value.substr(eq + 1);
         return true;
     }
+    if (takeValueOption(args, i, "", "--passphrase-fd", value)) {
+        const auto eq = value.find('=');
+        const std::string fd = eq == std::string::npos ? "" : value.substr(eq + 1);
+        if (fd.empty() || fd.size() > 9 || fd.find_first_not_of("0123456789") != std::string::npos)
+            throw UsageError(lok_text::notSystemAndDescriptor(value));
+        const int n = systemNumber(value.substr(0, eq), "--passphrase-fd");
+        checkUnused(sources, n);
+        sources.fd[n] = std::stoi(fd);
+        return true;
+    }
     if (takeValueOption(args, i, "", "--ask", value)) {
         const int n = systemNumber(value, "--ask");
         checkUnused(sources, n);
@@ -62,6 +73,36 @@ bool takePassphraseOption(const std::vector<std::string>& args, std::size_t& i,
         return true;
     }
     return false;
+}
+
+namespace {
+
+std::string withoutLineBreak(std::string data) {
+    if (data.size() >= 2 && data.compare(data.size() - 2, 2, "\r\n") == 0)
+        data.resize(data.size() - 2);
+    else if (!data.empty() && data.back() == '\n')
+        data.pop_back();
+    return data;
+}
+
+}  // namespace
+
+std::string readPassphraseFd(int fd) {
+    std::string data;
+    char buf[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buf, sizeof buf);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int err = errno;
+            ::close(fd);
+            throw std::runtime_error(lok_text::cannotReadDescriptor(fd, std::strerror(err)));
+        }
+        if (got == 0) break;
+        data.append(buf, std::size_t(got));
+    }
+    ::close(fd);
+    return passphraseFromText(withoutLineBreak(std::move(data)));
 }
 
 std::string readPassphraseFile(const std::string& path) {
@@ -73,7 +114,15 @@ std::string readPassphraseFile(const std::string& path) {
         data.resize(data.size() - 2);
     else if (!data.empty() && data.back() == '\n')
         data.pop_back();
-    return data;
+    return passphraseFromText(std::move(data));
+}
+
+std::string passphraseFromText(std::string text) {
+    // One passphrase, one key: text in UTF-8 becomes the bytes the same text
+    // typed at --ask or in the desktop program gives; other bytes (a file
+    // written in Windows-1252) are the passphrase as they are.
+    if (!cipher::isUtf8(text)) return text;
+    return cipher::utf8ToWin1252(text);
 }
 
 std::array<std::string, 4> loadPassphrases(const PassphraseSources& sources, bool confirm) {
@@ -83,6 +132,8 @@ std::array<std::string, 4> loadPassphrases(const PassphraseSources& sources, boo
             lok_text::systemLabel(n + 1, kSystemNames[n]);
         if (sources.file[n]) {
             out[n] = readPassphraseFile(*sources.file[n]);
+        } else if (sources.fd[n]) {
+            out[n] = readPassphraseFd(*sources.fd[n]);
         } else if (sources.ask[n]) {
             const std::string first = askPassphrase(lok_text::askPassphrase(label));
             if (confirm && askPassphrase(lok_text::askPassphraseAgain(label)) != first)

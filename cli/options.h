@@ -28,11 +28,13 @@ bool takeValueOption(const std::vector<std::string>& args, std::size_t& i,
 // Where each system's passphrase comes from.
 struct PassphraseSources {
     std::array<std::optional<std::string>, 4> file;  // -p N=PATH, --passphrase-file N=PATH
+    std::array<std::optional<int>, 4> fd;             // --passphrase-fd N=FD
     std::array<bool, 4> ask{};                        // --ask N
 };
 
 // Consumes args[i] (and its value) when it is one of
 //   -p N=PATH   --passphrase-file N=PATH   --passphrase-file=N=PATH
+//   --passphrase-fd N=FD   --passphrase-fd=N=FD
 //   --ask N     --ask=N
 // moving i to the last argument used and returning true; returns false for
 // any other argument. N outside 1..4, or a system named twice, is a UsageError.
@@ -40,14 +42,24 @@ bool takePassphraseOption(const std::vector<std::string>& args, std::size_t& i,
                           PassphraseSources& sources);
 
 // The four passphrases as byte strings, index 0 = system 1; an empty one means
-// the system is skipped. Files give their bytes minus one trailing line feed
-// (or carriage return plus line feed); --ask prompts on the terminal without
+// the system is skipped. Files and descriptors give their text minus one
+// trailing line feed (or carriage return plus line feed), through
+// passphraseFromText; --ask prompts on the terminal without
 // echo, twice when `confirm`, and turns the typed text into Windows-1252 bytes
 // as the desktop program does. Throws std::runtime_error with a readable text.
 std::array<std::string, 4> loadPassphrases(const PassphraseSources& sources, bool confirm);
 
-// A passphrase file's bytes minus exactly one trailing "\n" or "\r\n".
+// A passphrase file's text minus exactly one trailing "\n" or "\r\n", through
+// passphraseFromText.
 std::string readPassphraseFile(const std::string& path);
+// The same for an open descriptor, read to its end and closed.
+std::string readPassphraseFd(int fd);
+
+// The passphrase bytes of a file's or descriptor's text: valid UTF-8 is
+// converted to Windows-1252 as typed text is (a character Windows-1252 lacks
+// throws cipher::CodePageError naming it); anything else is taken byte for
+// byte.
+std::string passphraseFromText(std::string text);
 
 // Names of the systems, index 0 = system 1.
 extern const char* const kSystemNames[4];

@@ -31,8 +31,9 @@ inline constexpr const char* kEncryptHelp =
     "Usage: lok encrypt [-p N=PATH]... [--ask N]... [--config DIR] [-o OUT] FILE\n"
     "Encrypts FILE through the enabled systems in the order 1, 2, 3, 4.\n"
     "\n"
-    "  -p, --passphrase-file N=PATH  passphrase of system N: the bytes of the file\n"
+    "  -p, --passphrase-file N=PATH  passphrase of system N: the text of the file\n"
     "                                at PATH, less one trailing line break\n"
+    "      --passphrase-fd N=FD      the same, read from the open descriptor FD\n"
     "      --ask N                   ask for the passphrase of system N on the\n"
     "                                terminal (twice, to confirm)\n"
     "      --config DIR              the passphrases of the settings file in DIR;\n"
@@ -41,14 +42,18 @@ inline constexpr const char* kEncryptHelp =
     "  -h, --help                    show this help\n"
     "\n"
     "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 Rijndael (256-bit key).\n"
-    "A system without a passphrase is skipped. An existing output is replaced.\n";
+    "A system without a passphrase is skipped. An existing output is replaced.\n\n"
+    "Passphrase text in UTF-8 gives the same key as the same text typed (it is\n"
+    "converted to Windows-1252, and a character Windows-1252 lacks is an error);\n"
+    "bytes that are not UTF-8 are the passphrase as they are.\n";
 
 inline constexpr const char* kDecryptHelp =
     "Usage: lok decrypt [-p N=PATH]... [--ask N]... [--config DIR] [-o OUT] FILE.lok\n"
     "Decrypts FILE through the enabled systems in the order 4, 3, 2, 1.\n"
     "\n"
-    "  -p, --passphrase-file N=PATH  passphrase of system N: the bytes of the file\n"
+    "  -p, --passphrase-file N=PATH  passphrase of system N: the text of the file\n"
     "                                at PATH, less one trailing line break\n"
+    "      --passphrase-fd N=FD      the same, read from the open descriptor FD\n"
     "      --ask N                   ask for the passphrase of system N on the\n"
     "                                terminal\n"
     "      --config DIR              the passphrases of the settings file in DIR;\n"
@@ -57,7 +62,10 @@ inline constexpr const char* kDecryptHelp =
     "  -h, --help                    show this help\n"
     "\n"
     "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 Rijndael (256-bit key).\n"
-    "A system without a passphrase is skipped. An existing output is replaced.\n";
+    "A system without a passphrase is skipped. An existing output is replaced.\n\n"
+    "Passphrase text in UTF-8 gives the same key as the same text typed (it is\n"
+    "converted to Windows-1252, and a character Windows-1252 lacks is an error);\n"
+    "bytes that are not UTF-8 are the passphrase as they are.\n";
 
 inline constexpr const char* kProcessHelp =
     "Usage: lok process [OPTION]... FILE...\n"
@@ -66,8 +74,9 @@ inline constexpr const char* kProcessHelp =
     "1, 2, 3, 4 into FILE.lok. The progress log goes to stdout, one line per log\n"
     "line. An error ends the remaining files.\n"
     "\n"
-    "  -p, --passphrase-file N=PATH  passphrase of system N: the bytes of the file\n"
+    "  -p, --passphrase-file N=PATH  passphrase of system N: the text of the file\n"
     "                                at PATH, less one trailing line break\n"
+    "      --passphrase-fd N=FD      the same, read from the open descriptor FD\n"
     "      --ask N                   ask for the passphrase of system N on the\n"
     "                                terminal\n"
     "      --same-location           write each result next to its file (the\n"
@@ -84,6 +93,9 @@ inline constexpr const char* kProcessHelp =
     "  -h, --help                    show this help\n"
     "\n"
     "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 Rijndael (256-bit key).\n"
+    "Passphrase text in UTF-8 gives the same key as the same text typed (it is\n"
+    "converted to Windows-1252, and a character Windows-1252 lacks is an error);\n"
+    "bytes that are not UTF-8 are the passphrase as they are.\n"
     "Exit status: 0 when every result was written, 1 after an error or when a\n"
     "result could not be written everywhere asked for, 2 for a bad command line.\n";
 
@@ -107,6 +119,9 @@ inline std::string givenTwice(int system) {
 }
 inline std::string notSystemAndPath(const std::string& value) {
     return "option -p expects N=PATH, got \"" + value + "\"";
+}
+inline std::string notSystemAndDescriptor(const std::string& value) {
+    return "option --passphrase-fd expects N=FD, got \"" + value + "\"";
 }
 inline std::string unknownOption(const std::string& option) { return "unknown option " + option; }
 inline constexpr const char* kNoFile = "no FILE given";
@@ -136,6 +151,9 @@ inline std::string emptyPassphrase(const std::string& label) {
 inline constexpr const char* kNoTerminal =
     "Cannot ask for a passphrase without a terminal; use -p N=PATH";
 inline constexpr const char* kNoPassphrase = "No passphrase was entered";
+inline std::string cannotReadDescriptor(int fd, const std::string& why) {
+    return "Cannot read the passphrase from descriptor " + std::to_string(fd) + ". " + why;
+}
 
 // ---- the layers ----------------------------------------------------------------
 inline constexpr const char* kPlainCopy =
