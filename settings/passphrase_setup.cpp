@@ -34,9 +34,20 @@ void PassphraseSetup::setSystemActive(std::size_t system, bool on) {
 void PassphraseSetup::askForPassphrase(std::size_t system) {
     std::string first = passwordPrompt_.ask(texts::kEnterPassphrase[system]);
     std::string second = passwordPrompt_.ask(texts::kConfirmPassphrase[system]);
-    if (first == second) systems_[system].held = first;
+    System& s = systems_[system];
+    // A ticked box has to mean a layer that protects the files. The prompt
+    // takes no empty entry, so an empty one was a cancel: the person backed
+    // out, and the box simply goes off again.
+    const bool agreed = !first.empty() && first == second;
+    const bool mismatch = !first.empty() && !second.empty() && first != second;
+    if (agreed)
+        s.held = first;
+    else
+        s.active = false;
     wipeSecret(first);
     wipeSecret(second);
+    if (mismatch)  // in the master password's words
+        prompts_.messageBox(texts::kMasterMismatch, texts::kError, MsgIcon::Error, MsgButtons::Ok);
 }
 
 bool PassphraseSetup::finish() {

@@ -34,9 +34,9 @@ public:
 
     // The box of a system set, by a click or by the program; nothing happens
     // when it shows `on` already. Checked: the passphrase is asked for and
-    // confirmed, and held when the entries agree (disagreeing entries hold
-    // nothing and say nothing, and the box stays checked). Unchecked: the
-    // held passphrase is forgotten.
+    // confirmed, and held when the entries agree. Otherwise the box goes off
+    // again holding nothing: disagreeing entries say so, a cancelled prompt
+    // says nothing. Unchecked: the held passphrase is forgotten.
     void setSystemActive(std::size_t system, bool on);
 
     // "Finished": all four go to the settings, empty ones too, so a system

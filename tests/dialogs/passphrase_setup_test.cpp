@@ -13,7 +13,8 @@ using PassphraseSetupTest = DialogsTest;
 struct EntryCase {
     const char* name;
     std::optional<std::string> first, second;  // nullopt: the prompt was cancelled
-    std::string held;
+    std::string held;                          // empty: the box goes off again
+    bool mismatchMessage;
 };
 
 void Script(ScriptedPrompts& prompts, const std::optional<std::string>& entry) {
@@ -23,15 +24,16 @@ void Script(ScriptedPrompts& prompts, const std::optional<std::string>& entry) {
         prompts.cancelPassword();
 }
 
-TEST_F(PassphraseSetupTest, CheckingABoxAsksTwiceAndKeepsOnlyAgreeingEntries) {
+TEST_F(PassphraseSetupTest, ABoxStaysTickedOnlyWithAConfirmedPassphrase) {
     const std::string longPhrase(80, 'x');
     const EntryCase cases[] = {
-        {"equal", "Alpha beta", "Alpha beta", "Alpha beta"},
-        {"case differs", "Secret", "secret", ""},
-        {"different", "one", "two", ""},
-        {"both cancelled", std::nullopt, std::nullopt, ""},
-        {"second cancelled", "one", std::nullopt, ""},
-        {"longer than 50 characters", longPhrase, longPhrase, longPhrase},
+        {"equal", "Alpha beta", "Alpha beta", "Alpha beta", false},
+        {"case differs", "Secret", "secret", "", true},
+        {"one character short", "alpha phrase one", "alpha phrase on", "", true},
+        {"both cancelled", std::nullopt, std::nullopt, "", false},
+        {"first cancelled", std::nullopt, "one", "", false},
+        {"second cancelled", "one", std::nullopt, "", false},
+        {"longer than 50 characters", longPhrase, longPhrase, longPhrase, false},
     };
     for (std::size_t n = 0; n < 4; ++n) {
         for (const auto& c : cases) {
@@ -40,25 +42,47 @@ TEST_F(PassphraseSetupTest, CheckingABoxAsksTwiceAndKeepsOnlyAgreeingEntries) {
             prompts.calls.clear();
             Script(prompts, c.first);
             Script(prompts, c.second);
+            if (c.mismatchMessage) prompts.answer(MsgResult::Ok);
 
             setup.setSystemActive(n, true);
 
-            EXPECT_TRUE(setup.systemActive(n));
+            EXPECT_EQ(setup.systemActive(n), !c.held.empty());
             EXPECT_EQ(setup.heldPassphrase(n), c.held);
-            ASSERT_EQ(prompts.calls.size(), 2u);  // no message, also on a mismatch
+            ASSERT_EQ(prompts.calls.size(), c.mismatchMessage ? 3u : 2u);
             EXPECT_EQ(prompts.calls[0].title, texts::kEnterPassphrase[n]);
             EXPECT_EQ(prompts.calls[1].title, texts::kConfirmPassphrase[n]);
-            for (const auto& call : prompts.calls) {
-                EXPECT_EQ(call.kind, PromptCall::Password);
-                EXPECT_EQ(call.text, "");  // every prompt starts empty
-                EXPECT_FALSE(call.allowEmpty);
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_EQ(prompts.calls[i].kind, PromptCall::Password);
+                EXPECT_EQ(prompts.calls[i].text, "");  // every prompt starts empty
+                EXPECT_FALSE(prompts.calls[i].allowEmpty);
             }
+            if (c.mismatchMessage)
+                EXPECT_EQ(prompts.calls[2],
+                          (PromptCall{PromptCall::Message,
+                                      "Sorry the passwords you entered do not match.", "Error",
+                                      MsgIcon::Error, MsgButtons::Ok}));
             for (std::size_t other = 0; other < 4; ++other) {
                 if (other == n) continue;
                 EXPECT_EQ(setup.heldPassphrase(other), "");
             }
         }
     }
+    prompts.expectAllUsed();
+}
+
+TEST_F(PassphraseSetupTest, AfterAMismatchTheBoxAsksAfreshAndOtherSystemsKeepTheirs) {
+    prompts.enter("kept").enter("kept");
+    setup.setSystemActive(0, true);
+    // Ticked again after a mismatch: asked afresh, and this time it agrees.
+    prompts.enter("one").enter("two").answer(MsgResult::Ok).enter("three").enter("three");
+    setup.setSystemActive(1, true);
+    ASSERT_FALSE(setup.systemActive(1));
+    setup.setSystemActive(1, true);
+
+    EXPECT_EQ(setup.heldPassphrase(0), "kept");
+    EXPECT_EQ(setup.heldPassphrase(1), "three");
+    EXPECT_TRUE(setup.finish());
+    EXPECT_EQ(settings.passphrases, (std::array<std::string, 4>{"kept", "three", "", ""}));
     prompts.expectAllUsed();
 }
 
@@ -76,14 +100,14 @@ TEST_F(PassphraseSetupTest, UncheckingEmptiesTheHolderWithoutAPrompt) {
 
 TEST_F(PassphraseSetupTest, FinishedWithoutAPassphraseComplainsAndStaysOpen) {
     settings.passphrases[1] = "old";
-    // A mismatch leaves the box checked but the system without a passphrase.
-    prompts.enter("one").enter("two").answer(MsgResult::Ok);
+    // A mismatch leaves the system without a passphrase.
+    prompts.enter("one").enter("two").answer(MsgResult::Ok).answer(MsgResult::Ok);
     setup.setSystemActive(0, true);
 
     EXPECT_FALSE(setup.finish());
 
-    ASSERT_EQ(prompts.callsOf(PromptCall::Message).size(), 1u);
-    const PromptCall msg = prompts.callsOf(PromptCall::Message)[0];
+    ASSERT_EQ(prompts.callsOf(PromptCall::Message).size(), 2u);
+    const PromptCall msg = prompts.callsOf(PromptCall::Message)[1];
     EXPECT_EQ(msg.text, "You need to set at least one encryption passphrase \n\rto use Quillmar");
     EXPECT_EQ(msg.title, "Error");
     EXPECT_EQ(msg.icon, MsgIcon::Error);

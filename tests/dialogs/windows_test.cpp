@@ -89,12 +89,18 @@ TEST_F(WindowsTest, SetupWindowShowsItsTextsAndRunsTheLogicOnAClick) {
     EXPECT_EQ(window.cancelButton->text(), "Cancel");
     ExpectFixedWithoutTitleButtons(&window);
 
-    // Disagreeing entries: the box stays checked on screen too.
-    prompts.enter("a").enter("b");
+    // Disagreeing entries: said, and the box shows unticked again; agreeing
+    // ones keep it ticked.
+    prompts.enter("alpha phrase one").enter("alpha phrase on").answer(MsgResult::Ok);
     auto* box2 = window.findChild<QCheckBox*>("CheckBox2");
     QTest::mouseClick(box2, Qt::LeftButton);
-    EXPECT_TRUE(box2->isChecked());
+    EXPECT_FALSE(box2->isChecked());
     EXPECT_EQ(setup.heldPassphrase(1), "");
+    EXPECT_EQ(prompts.callsOf(PromptCall::Message).size(), 1u);
+    prompts.enter("alpha phrase one").enter("alpha phrase one");
+    QTest::mouseClick(box2, Qt::LeftButton);
+    EXPECT_TRUE(box2->isChecked());
+    EXPECT_EQ(setup.heldPassphrase(1), "alpha phrase one");
     prompts.expectAllUsed();
 }
 
