@@ -105,10 +105,21 @@ std::optional<std::string> quoteArgument(std::string_view arg) {
     return out;
 }
 
+std::string unusableProgramPath(const std::string& program) {
+    if (program.empty()) return "The program path is unknown";
+    if (!validUtf8(program))
+        return "The program path \"" + program + "\" is not UTF-8, which desktop entries need";
+    if (program.find('%') != std::string::npos)
+        return "The program path \"" + program +
+               "\" holds a \"%\", with which desktop entries cannot start it; move the program "
+               "to a folder without one";
+    return {};
+}
+
 std::optional<std::string> execValue(const std::string& program,
                                      const std::vector<std::string>& args,
                                      const std::vector<std::string>& fieldCodes) {
-    if (program.empty()) return std::nullopt;
+    if (!unusableProgramPath(program).empty()) return std::nullopt;
     std::string line;
     auto quoted = quoteArgument(program);
     if (!quoted) return std::nullopt;

@@ -26,6 +26,11 @@ std::optional<std::string> escapeValue(std::string_view text);
 // escapeValue. nullopt for text the format cannot carry.
 std::optional<std::string> quoteArgument(std::string_view arg);
 
+// Why a program path cannot be started from a desktop entry, or empty when
+// it can: text that is not UTF-8, and a "%" (GLib looks for the program
+// before it turns "%%" back into "%", so it never finds it).
+std::string unusableProgramPath(const std::string& program);
+
 // A whole Exec value: program and literal arguments quoted, then field codes
 // (e.g. "%f") appended as they are. Already value-escaped.
 std::optional<std::string> execValue(const std::string& program,

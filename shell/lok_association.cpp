@@ -1,8 +1,14 @@
 #include "shell/lok_association.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -10,6 +16,7 @@
 
 #include "shell/desktop_entry.h"
 #include "shell/folders.h"
+#include "shell/unique_fd.h"
 
 namespace qm {
 
@@ -42,11 +49,34 @@ std::string trim(std::string_view s) {
     return std::string(s.substr(b, e - b + 1));
 }
 
-std::vector<std::string> readLines(const fs::path& path) { return splitLines(readFile(path)); }
-
 bool isSection(const std::string& line) {
     std::string t = trim(line);
     return !t.empty() && t.front() == '[';
+}
+
+// mimeapps.list as lines; nullopt, with the reason in `error`, when it
+// exists but cannot be read. Only a missing file reads as empty: rewriting
+// any other from nothing would drop every line it holds.
+std::optional<std::vector<std::string>> readMimeApps(const std::string& path, std::string& error) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) return std::vector<std::string>{};
+        error = "Cannot open file \"" + path + "\". " + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string text;
+    char buf[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = "Cannot read file \"" + path + "\". " + std::strerror(errno);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    return splitLines(text);
 }
 
 std::string mimeAppsPath() {
@@ -62,11 +92,10 @@ bool writeMimeApps(const std::string& path, const std::vector<std::string>& line
     return desktop_entry::writeFile(path, text, mode);
 }
 
-// Makes id the one default handler of mime; other lines stay as they are.
-bool setDefaultHandler(const std::string& mime, const std::string& id) {
-    std::string path = mimeAppsPath();
-    if (path.empty()) return false;
-    std::vector<std::string> lines = readLines(path);
+// Makes id the one default handler of mime in the file's lines; other lines
+// stay as they are.
+bool setDefaultHandler(const std::string& path, const std::vector<std::string>& lines,
+                       const std::string& mime, const std::string& id) {
     const std::string entry = mime + "=" + id + ";";
     bool inDefaults = false, written = false;
     size_t sectionEnd = std::string::npos;
@@ -104,10 +133,9 @@ bool setDefaultHandler(const std::string& mime, const std::string& id) {
 
 // Takes our handler ids out of the default and added lists; a line left
 // without handlers goes, a line that names others keeps them.
-void removeHandlers(const std::set<std::string>& ids) {
-    std::string path = mimeAppsPath();
-    if (path.empty() || ids.empty() || !fs::exists(path)) return;
-    std::vector<std::string> lines = readLines(path);
+void removeHandlers(const std::string& path, const std::vector<std::string>& lines,
+                    const std::set<std::string>& ids) {
+    if (path.empty() || ids.empty() || lines.empty()) return;
     bool inLists = false, changed = false;
     std::vector<std::string> out;
     for (const auto& line : lines) {
@@ -162,13 +190,19 @@ void refreshDatabases(const std::string& dataHome) {
 
 }  // namespace
 
-bool LokAssociation::associate() const {
+FileOpResult LokAssociation::associate() const {
     const std::string dataHome = xdgDataHome();
-    if (dataHome.empty() || mimeAppsPath().empty()) return false;
+    const std::string mimeApps = mimeAppsPath();
+    if (dataHome.empty() || mimeApps.empty()) return {"No home folder for the association"};
 
     // Build every entry first, so text the format cannot carry writes nothing.
+    if (std::string why = desktop_entry::unusableProgramPath(programPath_); !why.empty())
+        return {why};
     auto exec = desktop_entry::execValue(programPath_, {}, {"%f"});
-    if (!exec) return false;
+    if (!exec) return {desktop_entry::unusableProgramPath(programPath_)};
+    std::string error;
+    const std::optional<std::vector<std::string>> lines = readMimeApps(mimeApps, error);
+    if (!lines) return {error};
 
     const std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -192,16 +226,27 @@ bool LokAssociation::associate() const {
                               "Terminal=false\n" +
                               std::string(kMarker) + "\n";
 
-    bool ok = desktop_entry::writeFile(dataHome + "/mime/packages/" + kPackageName, xml) &&
-              desktop_entry::writeFile(dataHome + "/applications/" + kLokDesktopId, entry) &&
-              setDefaultHandler(kLokMimeType, kLokDesktopId);
+    const std::string package = dataHome + "/mime/packages/" + kPackageName;
+    const std::string handler = dataHome + "/applications/" + kLokDesktopId;
+    FileOpResult result;
+    if (!desktop_entry::writeFile(package, xml))
+        result.error = "Cannot create file \"" + package + "\".";
+    else if (!desktop_entry::writeFile(handler, entry))
+        result.error = "Cannot create file \"" + handler + "\".";
+    else if (!setDefaultHandler(mimeApps, *lines, kLokMimeType, kLokDesktopId))
+        result.error = "Cannot create file \"" + mimeApps + "\".";
     refreshDatabases(dataHome);
-    return ok;
+    return result;
 }
 
-void LokAssociation::unassociate() const {
+FileOpResult LokAssociation::unassociate() const {
     const std::string dataHome = xdgDataHome();
-    if (dataHome.empty()) return;
+    if (dataHome.empty()) return {};
+    const std::string mimeApps = mimeAppsPath();
+    std::string error;
+    std::optional<std::vector<std::string>> lines = std::vector<std::string>{};
+    if (!mimeApps.empty()) lines = readMimeApps(mimeApps, error);
+    if (!lines) return {error};
     const std::string xmlMarker = "<!-- " + std::string(kMarker) + " -->";
     bool removed = false;
     std::error_code ec;
@@ -218,8 +263,9 @@ void LokAssociation::unassociate() const {
             removed |= fs::remove(e.path(), ec);
         }
     }
-    removeHandlers(ids);
+    removeHandlers(mimeApps, *lines, ids);
     if (removed) refreshDatabases(dataHome);
+    return {};
 }
 
 }  // namespace qm

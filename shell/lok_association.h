@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "shell/file_ops.h"
 #include "shell/paths.h"
 
 namespace qm {
@@ -23,15 +24,18 @@ public:
     explicit LokAssociation(std::string programPath = executablePath())
         : programPath_(std::move(programPath)) {}
 
-    // Writes the package, the desktop entry and the default line. True when
-    // every one was written; a program path the entry format cannot carry
-    // writes nothing.
-    bool associate() const;
+    // Writes the package, the desktop entry and the default line; the error
+    // says why when one was not written. Nothing is written when the program
+    // path cannot be started from a desktop entry (not UTF-8, or holding a
+    // "%", which GLib's launcher never finds), or when mimeapps.list exists
+    // but cannot be read: its other lines would be lost.
+    FileOpResult associate() const;
 
     // Removes what associate writes, found by the mark it leaves in its
     // files, whatever program path it was written for; entries of other
-    // programs stay.
-    void unassociate() const;
+    // programs stay. An unreadable mimeapps.list stops it before anything
+    // is removed.
+    FileOpResult unassociate() const;
 
 private:
     std::string programPath_;

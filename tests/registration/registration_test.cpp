@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "scratch_home.h"
 #include "shell/autostart.h"
 #include "shell/desktop_launcher.h"
@@ -21,7 +23,7 @@ const std::string kEntryId = "quillmark-encrypted-file.desktop";
 bool associateLok(const std::string& program) {
     LokAssociation a(program);
     a.unassociate();
-    return a.associate();
+    return static_cast<bool>(a.associate());
 }
 
 std::string contentType(const fs::path& file) {
@@ -98,31 +100,58 @@ TEST_F(Registration, EveryEntryCarriesAnAwkwardProgramPath) {
     }
 }
 
-TEST_F(Registration, PercentInTheProgramPathIsNoFieldCode) {
-    // GLib's launcher checks the program before expanding "%%", so the
-    // round trip is shown by the validator and the exact line.
-    const std::string prog = makeProgram(root / "100% sure" / "quillmark");
-    ASSERT_TRUE(associateLok(prog));
-    expectValid(entryFile());
-    EXPECT_EQ(execLine(entryFile()), "\"" + (root / "100%% sure/quillmark").string() + "\" %f");
+TEST_F(Registration, PathsNoEntryCanStartWriteNothingAndSayWhy) {
+    // Desktop entries are UTF-8; and GLib's launcher looks for the program
+    // before it turns "%%" back into "%", so a "%" in the path never starts.
+    const struct {
+        std::string program;
+        std::string reason;
+    } cases[] = {
+        {makeProgram(root / "100% sure" / "quillmark"), "holds a \"%\""},
+        {(root / "bin" / "bad\xff name").string(), "is not UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        const FileOpResult result = LokAssociation(c.program).associate();
+        EXPECT_FALSE(result);
+        EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
+        EXPECT_FALSE(DesktopLauncher(c.program).save(root / "Desktop" / kLauncherFileName));
+        EXPECT_FALSE(Autostart(c.program).registerEntry());
 
-    ASSERT_TRUE(DesktopLauncher(prog).save(root / "Desktop" / kLauncherFileName));
-    expectValid(root / "Desktop" / kLauncherFileName);
-    ASSERT_TRUE(Autostart(prog).registerEntry());
-    expectValid(autostartFile());
-    EXPECT_EQ(execLine(autostartFile()), "\"" + (root / "100%% sure/quillmark").string() + "\"");
+        EXPECT_EQ(filesBelow(data), std::vector<std::string>{});
+        EXPECT_EQ(filesBelow(config), std::vector<std::string>{});
+        EXPECT_FALSE(fs::exists(root / "Desktop"));
+    }
 }
 
-TEST_F(Registration, PathTheFormatCannotCarryWritesNothing) {
-    // Desktop entries are UTF-8; a path that is not cannot be named in one.
-    const std::string prog = (root / "bin" / "bad\xff name").string();
-    EXPECT_FALSE(LokAssociation(prog).associate());
-    EXPECT_FALSE(DesktopLauncher(prog).save(root / "Desktop" / kLauncherFileName));
-    EXPECT_FALSE(Autostart(prog).registerEntry());
-
-    EXPECT_EQ(filesBelow(data), std::vector<std::string>{});
-    EXPECT_EQ(filesBelow(config), std::vector<std::string>{});
-    EXPECT_FALSE(fs::exists(root / "Desktop"));
+TEST_F(Registration, AnUnreadableMimeAppsListStopsTheChangeAndStaysAsItWas) {
+    ASSERT_TRUE(associateLok(program));
+    const std::string entry = slurp(entryFile());
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    } cases[] = {
+        {"a folder", [&] { fs::create_directory(mimeAppsFile()); }, "Is a directory"},
+        {"a link loop",
+         [&] { fs::create_symlink(mimeAppsFile().filename(), mimeAppsFile()); },
+         "Too many levels of symbolic links"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(mimeAppsFile());
+        c.make();
+        for (bool on : {true, false}) {
+            LokAssociation a(program);
+            const FileOpResult result = on ? a.associate() : a.unassociate();
+            EXPECT_FALSE(result);
+            EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
+            EXPECT_NE(result.error.find(mimeAppsFile().string()), std::string::npos);
+        }
+        const fs::file_status left = fs::symlink_status(mimeAppsFile());
+        EXPECT_TRUE(fs::is_directory(left) || fs::is_symlink(left)) << "it was replaced";
+        EXPECT_EQ(slurp(entryFile()), entry) << "the association was changed";
+    }
 }
 
 TEST_F(Registration, AssociateTwiceThenUnassociateLeavesOthersAlone) {
