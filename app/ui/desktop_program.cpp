@@ -81,6 +81,10 @@ DesktopProgram::~DesktopProgram() {
     end_.reset();
 }
 
+void DesktopProgram::dropFiles(const std::vector<std::string>& files) {
+    dropTarget_->handOverFiles(files);
+}
+
 void DesktopProgram::acceptHandOver() {
     if (std::optional<std::string> path = singleInstance_.acceptHandOver())
         dropTarget_->handOverFile(*path);

@@ -42,6 +42,9 @@ public:
     void minimize() override;
     void terminate() override;
 
+    // Files this start was given with --drop: one drop once start-up is over.
+    void dropFiles(const std::vector<std::string>& files);
+
 private:
     void acceptHandOver();
     void endOnSignal();

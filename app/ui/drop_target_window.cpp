@@ -212,14 +212,18 @@ void DropTargetWindow::runDrop(const std::vector<std::string>& files) {
     pipeline_.processList(files, *progressWindow_, PipelineCaller::DropWindow);
 }
 
-void DropTargetWindow::handOverFile(const std::string& path) {
+void DropTargetWindow::handOverFile(const std::string& path) { handOverFiles({path}); }
+
+void DropTargetWindow::handOverFiles(const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
     post(
-        [this, path] {
+        [this, paths] {
             if (secureMode_) {
-                std::cerr << kRemark << kRefusedInSecureMode << path << "\n";
+                for (const auto& path : paths)
+                    std::cerr << kRemark << kRefusedInSecureMode << path << "\n";
                 return;
             }
-            runDrop({path});
+            runDrop(paths);
         },
         true);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/drop_request.h"
 #include "app/session_environment.h"
 #include "app/startup_sequence.h"
 #include "app/ui/desktop_program.h"
@@ -24,14 +25,8 @@ using namespace qm::window_text;
 namespace {
 
 // False when this start should end because another copy runs (and has the
-// file, if any). Ends the process with a failure when the lock cannot be had.
-bool becomeFirstCopy(SingleInstance& guard, const std::vector<std::string>& args) {
-    std::optional<std::string> file = StartupSequence::commandLineFile(args);
-    if (file) {
-        std::error_code ec;
-        auto absolute = std::filesystem::absolute(*file, ec);
-        if (!ec) file = absolute.string();
-    }
+// files, if any). Ends the process with a failure when the lock cannot be had.
+bool becomeFirstCopy(SingleInstance& guard, std::vector<std::string> files) {
     // The other copy may be on its way out; then the lock soon is ours.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
@@ -44,13 +39,23 @@ bool becomeFirstCopy(SingleInstance& guard, const std::vector<std::string>& args
             std::cerr << kRemark << guard.lastError() << "\n";
             std::exit(EXIT_FAILURE);
         }
-        if (!file) return false;  // nothing to hand over: leave the first copy alone
-        if (guard.handOver(*file)) return false;
+        if (files.empty()) return false;  // nothing to hand over: leave the first copy alone
+        // Each file once: one taken is not handed over again after a retry.
+        while (!files.empty() && guard.handOver(files.front())) files.erase(files.begin());
+        if (files.empty()) return false;
         if (std::chrono::steady_clock::now() > giveUp) {
-            std::cerr << kRemark << kNotTaken << *file << "\n";
+            for (const auto& file : files) std::cerr << kRemark << kNotTaken << file << "\n";
             std::exit(EXIT_FAILURE);
         }
     }
+}
+
+std::vector<std::string> commandLineFiles(const std::vector<std::string>& args) {
+    std::optional<std::string> file = StartupSequence::commandLineFile(args);
+    if (!file) return {};
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(*file, ec);
+    return {ec ? *file : absolute.string()};
 }
 
 // Answered before the lock and before Qt, so they work without a display and
@@ -58,6 +63,7 @@ bool becomeFirstCopy(SingleInstance& guard, const std::vector<std::string>& args
 int answerInfoOption(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == kDropOption || a == kDropUrisOption) break;  // files follow
         if (a == "-h" || a == "--help") {
             std::cout << kHelp;
             return EXIT_SUCCESS;
@@ -74,9 +80,17 @@ int answerInfoOption(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (const int status = answerInfoOption(argc, argv); status >= 0) return status;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::error_code ec;
+    const std::optional<DropRequest> drop =
+        dropRequest(args, std::filesystem::current_path(ec).string());
+    if (drop)
+        for (const auto& uri : drop->refused) std::cerr << kRemark << kNotLocal << uri << "\n";
     SingleInstance singleInstance(kApplicationTitle);
-    if (!becomeFirstCopy(singleInstance, std::vector<std::string>(argv + 1, argv + argc)))
+    if (!becomeFirstCopy(singleInstance, drop ? drop->files : commandLineFiles(args)))
         return EXIT_SUCCESS;
+    // Dropped files are no options of Qt's: it sees the program's name alone.
+    if (drop) argc = 1;
 
     const std::string platform = chooseQtPlatform(currentSessionEnvironment());
     if (!platform.empty()) setenv("QT_QPA_PLATFORM", platform.c_str(), 0);
@@ -92,5 +106,6 @@ int main(int argc, char** argv) {
 
     // Qt has taken its own options (-platform, -display, ...) out of argv.
     DesktopProgram program(singleInstance, std::vector<std::string>(argv + 1, argv + argc));
+    if (drop) program.dropFiles(drop->files);
     return QApplication::exec();
 }

@@ -12,6 +12,7 @@ inline constexpr const char* kApplicationTitle = "Quill Mark Encryptor";
 // ---- quillmark --help and its remarks on stderr ----------------------------------
 inline constexpr const char* kHelp =
     "Usage: quillmark [FILE]\n"
+    "       quillmark --drop FILE...  |  --drop-uris URI...\n"
     "Encrypts files into .lok files and back: a drop target and a tray menu.\n"
     "\n"
     "Without FILE, Quillmark starts hidden in the tray; a second start while it\n"
@@ -22,6 +23,11 @@ inline constexpr const char* kHelp =
     "\n"
     "  /minimized     the tray's switch, in any position and letter case; never\n"
     "                 taken as FILE\n"
+    "  --drop FILE... the files that follow, as one drop on the drop target of\n"
+    "                 the running copy (or of this start, which then stays in\n"
+    "                 the tray); what the file managers' Encrypt with Quillmark\n"
+    "                 and Decrypt with Quillmark run\n"
+    "  --drop-uris URI...  the same for file: URIs\n"
     "  -h, --help     show this help\n"
     "  -V, --version  show the version\n"
     "\n"
@@ -32,6 +38,7 @@ inline constexpr const char* kVersion = "quillmark (Quillmark) ";
 inline constexpr const char* kRemark = "quillmark: ";
 inline constexpr const char* kNoHandOver = "later starts cannot hand files over: ";
 inline constexpr const char* kNotTaken = "the running copy did not take ";
+inline constexpr const char* kNotLocal = "not a local file, left out: ";
 inline constexpr const char* kRefusedInSecureMode = "secure mode is on; not processing ";
 
 // ---- the drop window and its menu ------------------------------------------------
@@ -54,11 +61,24 @@ inline constexpr MenuItem kReleaseProgram{"ReleaseProgram1", "Release Program"};
 inline constexpr MenuItem kAbout{"About1", "About"};
 inline constexpr MenuItem kExitApplication{"ExitApplication1", "Exit Application"};
 
+// Why a drop is not taken while secure mode is on (shown on the drop window).
+inline constexpr const char* kDropRefusedInSecureMode =
+    "Secure mode is on: files are not processed until \"Release Program\" in the menu.";
+// Asked by a later start without a file: show the drop window. Never a file:
+// every file handed over has an absolute path.
+inline constexpr const char* kShowDropTargetRequest = "show drop target";
+
 // ---- "Dropped File Processing" ---------------------------------------------------
 inline constexpr const char* kProgressTitle = "Dropped File Processing";
 inline constexpr const char* kProgressName = "Form7";
 inline constexpr const char* kProgressLogName = "Memo1";
 inline constexpr const char* kProgressBarName = "ProgressBar1";
+inline constexpr const char* kCancel = "Cancel";
+// The time left of a long file, after the share done: "about 3 min left".
+inline constexpr const char* kTimeLeft = "about %1 left";
+inline constexpr const char* kSecondsLeft = "%1 s";
+inline constexpr const char* kMinutesLeft = "%1 min";
+inline constexpr const char* kHoursLeft = "%1 h %2 min";
 
 // ---- "File Administration" -------------------------------------------------------
 inline constexpr const char* kFileAdminName = "Form6";
