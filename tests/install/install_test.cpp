@@ -88,6 +88,8 @@ std::map<std::string, mode_t> ExpectedFiles() {
         {"bin/lok", 0755},
         {"share/man/man1/lok.1.gz", 0644},
         {"share/mime/packages/quillmark.xml", 0644},
+        {"share/bash-completion/completions/lok", 0644},
+        {"share/zsh/vendor-completions/_lok", 0644},
     };
     if (QM_WITH_GUI) {
         files["bin/quillmark"] = 0755;
@@ -99,6 +101,10 @@ std::map<std::string, mode_t> ExpectedFiles() {
             files["share/icons/hicolor/" + s + "x" + s + "/apps/quillmark.png"] = 0644;
         }
         files["share/icons/hicolor/scalable/apps/quillmark.svg"] = 0644;
+        for (const std::string way : {"encrypt", "decrypt"}) {
+            files["share/kio/servicemenus/quillmark-" + way + ".desktop"] = 0644;
+            files["share/nemo/actions/quillmark-" + way + ".nemo_action"] = 0644;
+        }
         for (const auto& e : fs::directory_iterator(std::string(QM_SOURCE_DIR) + "/docs"))
             if (e.path().extension() == ".png" || e.path().extension() == ".md")
                 files["share/doc/quillmark/docs/" + e.path().filename().string()] = 0644;
