@@ -61,24 +61,11 @@ inline constexpr MenuItem kReleaseProgram{"ReleaseProgram1", "Release Program"};
 inline constexpr MenuItem kAbout{"About1", "About"};
 inline constexpr MenuItem kExitApplication{"ExitApplication1", "Exit Application"};
 
-// Why a drop is not taken while secure mode is on (shown on the drop window).
-inline constexpr const char* kDropRefusedInSecureMode =
-    "Secure mode is on: files are not processed until \"Release Program\" in the menu.";
-// Asked by a later start without a file: show the drop window. Never a file:
-// every file handed over has an absolute path.
-inline constexpr const char* kShowDropTargetRequest = "show drop target";
-
 // ---- "Dropped File Processing" ---------------------------------------------------
 inline constexpr const char* kProgressTitle = "Dropped File Processing";
 inline constexpr const char* kProgressName = "Form7";
 inline constexpr const char* kProgressLogName = "Memo1";
 inline constexpr const char* kProgressBarName = "ProgressBar1";
-inline constexpr const char* kCancel = "Cancel";
-// The time left of a long file, after the share done: "about 3 min left".
-inline constexpr const char* kTimeLeft = "about %1 left";
-inline constexpr const char* kSecondsLeft = "%1 s";
-inline constexpr const char* kMinutesLeft = "%1 min";
-inline constexpr const char* kHoursLeft = "%1 h %2 min";
 
 // ---- "File Administration" -------------------------------------------------------
 inline constexpr const char* kFileAdminName = "Form6";
