@@ -33,11 +33,11 @@ TEST(LokLarge, FileOverFourGiBRoundTrips) {
         ::close(fd);
     }
     writeFile(dir / "p", "large");
-    const LokResult enc = RunLok({"encrypt", "-p", "1=p", "big"}, dir.path());
+    const LokResult enc = runLok({"encrypt", "-p", "1=p", "big"}, dir.path());
     ASSERT_EQ(enc.status, 0) << enc.err;
     EXPECT_EQ(fs::file_size(dir / "big.lok"), (kSize / 8 + 1) * 8);
 
-    const LokResult dec = RunLok({"decrypt", "-p", "1=p", "-o", "back", "big.lok"}, dir.path());
+    const LokResult dec = runLok({"decrypt", "-p", "1=p", "-o", "back", "big.lok"}, dir.path());
     ASSERT_EQ(dec.status, 0) << dec.err;
     fs::remove(dir / "big.lok");
     ASSERT_EQ(fs::file_size(dir / "back"), kSize);

@@ -24,14 +24,14 @@ using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
-std::string RandomText(std::size_t n, unsigned seed) {
+std::string randomText(std::size_t n, unsigned seed) {
     std::mt19937 rng(seed);
     std::string s(n, '\0');
     for (auto& c : s) c = char(rng());
     return s;
 }
 
-std::vector<std::string> PassArgs(const ScratchDir& dir, unsigned systems) {
+std::vector<std::string> passArgs(const ScratchDir& dir, unsigned systems) {
     std::vector<std::string> args;
     for (int n = 1; n <= 4; ++n) {
         if (!(systems >> (n - 1) & 1)) continue;
@@ -43,13 +43,13 @@ std::vector<std::string> PassArgs(const ScratchDir& dir, unsigned systems) {
     return args;
 }
 
-std::uint64_t LayeredSize(std::uint64_t n, unsigned systems) {
+std::uint64_t layeredSize(std::uint64_t n, unsigned systems) {
     for (int s = 0; s < 4; ++s)
         if (systems >> s & 1) n = (n / (s == 3 ? 16 : 8) + 1) * (s == 3 ? 16 : 8);
     return n;
 }
 
-std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+std::vector<std::string> concat(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -58,27 +58,27 @@ TEST(LokRoundTrip, EverySubsetOfSystemsAndSizesFromEmptyToSeveralMiB) {
     ScratchDir dir("lok_subsets");
     const std::size_t sizes[] = {0, 1, 15, 16, 17, 4099, (3u << 20) + 5};
     for (unsigned systems = 0; systems < 16; ++systems) {
-        const auto pass = PassArgs(dir, systems);
+        const auto pass = passArgs(dir, systems);
         for (const std::size_t n : sizes) {
             SCOPED_TRACE("systems mask " + std::to_string(systems) + ", size " + std::to_string(n));
-            const std::string plain = RandomText(n, unsigned(n + systems));
+            const std::string plain = randomText(n, unsigned(n + systems));
             writeFile(dir / "data.bin", plain);
-            const LokResult enc = RunLok(Concat({"encrypt"}, Concat(pass, {"data.bin"})), dir.path());
+            const LokResult enc = runLok(concat({"encrypt"}, concat(pass, {"data.bin"})), dir.path());
             ASSERT_EQ(enc.status, 0) << enc.err;
-            ASSERT_EQ(fs::file_size(dir / "data.bin.lok"), LayeredSize(n, systems));
+            ASSERT_EQ(fs::file_size(dir / "data.bin.lok"), layeredSize(n, systems));
             if (systems != 0) {
                 EXPECT_NE(readFile(dir / "data.bin.lok"), plain);
             }
             fs::remove(dir / "data.bin");
 
-            const LokResult dec = RunLok(Concat({"decrypt"}, Concat(pass, {"data.bin.lok"})), dir.path());
+            const LokResult dec = runLok(concat({"decrypt"}, concat(pass, {"data.bin.lok"})), dir.path());
             ASSERT_EQ(dec.status, 0) << dec.err;
             ASSERT_TRUE(readFile(dir / "data.bin") == plain);
             fs::remove(dir / "data.bin.lok");
         }
     }
     // Nothing but the passphrase files and the last result remains.
-    for (const std::string& name : ListDir(dir.path()))
+    for (const std::string& name : listDir(dir.path()))
         EXPECT_TRUE(name == "data.bin" || name.rfind("pass", 0) == 0) << name;
 }
 
@@ -97,7 +97,7 @@ TEST(LokRoundTrip, OutputMatchesTheComponentsLayerForLayer) {
         const Bytes in = g.bytes("In");
         writeFile(dir / "in", std::string(in.begin(), in.end()));
         args.push_back("in");
-        const LokResult r = RunLok(args, dir.path());
+        const LokResult r = runLok(args, dir.path());
         ASSERT_EQ(r.status, 0) << r.err;
         const std::string out = readFile(dir / "out.lok");
         EXPECT_EQ(toHex(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()), g.get("Out"));
@@ -110,27 +110,27 @@ TEST(LokFiles, OutputNamesAndAtomicReplacement) {
     writeFile(dir / "p", "key");
     writeFile(dir / "REPORT", "report text");
     writeFile(dir / "REPORT.LOK", "old contents, replaced");
-    ASSERT_EQ(RunLok({"encrypt", "-p", "4=p", "-o", "REPORT.LOK", "REPORT"}, dir.path()).status, 0);
+    ASSERT_EQ(runLok({"encrypt", "-p", "4=p", "-o", "REPORT.LOK", "REPORT"}, dir.path()).status, 0);
     EXPECT_EQ(fs::file_size(dir / "REPORT.LOK"), 16u);
     struct stat st {};
     ASSERT_EQ(::stat((dir / "REPORT.LOK").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     fs::remove(dir / "REPORT");
-    ASSERT_EQ(RunLok({"decrypt", "--passphrase-file=4=p", "REPORT.LOK"}, dir.path()).status, 0);
+    ASSERT_EQ(runLok({"decrypt", "--passphrase-file=4=p", "REPORT.LOK"}, dir.path()).status, 0);
     EXPECT_EQ(readFile(dir / "REPORT"), "report text");
 
     // A failed decryption leaves an existing output as it was and no stray files.
     writeFile(dir / "wrong", "not the key");
-    const LokResult r = RunLok({"decrypt", "-p", "4=wrong", "REPORT.LOK"}, dir.path());
+    const LokResult r = runLok({"decrypt", "-p", "4=wrong", "REPORT.LOK"}, dir.path());
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.err, HasSubstr("Invalid file format"));
     EXPECT_EQ(readFile(dir / "REPORT"), "report text");
-    EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"REPORT", "REPORT.LOK", "p", "wrong"}));
+    EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"REPORT", "REPORT.LOK", "p", "wrong"}));
 
     // Output onto the input itself goes through the temporary file safely.
-    ASSERT_EQ(RunLok({"encrypt", "-p", "1=p", "-o", "REPORT", "REPORT"}, dir.path()).status, 0);
-    ASSERT_EQ(RunLok({"decrypt", "-p", "1=p", "-o", "REPORT", "REPORT"}, dir.path()).status, 0);
+    ASSERT_EQ(runLok({"encrypt", "-p", "1=p", "-o", "REPORT", "REPORT"}, dir.path()).status, 0);
+    ASSERT_EQ(runLok({"decrypt", "-p", "1=p", "-o", "REPORT", "REPORT"}, dir.path()).status, 0);
     EXPECT_EQ(readFile(dir / "REPORT"), "report text");
 }
 
@@ -154,11 +154,11 @@ TEST(LokFiles, FailuresExitOneWithTheProgramsTextsAndLeaveNothing) {
                   "lok: Cannot create file \"" + abs + "/nofolder/out.lok\". No such file or directory\n"},
          }) {
         SCOPED_TRACE(c.args[3]);
-        const LokResult r = RunLok(c.args, dir.path());
+        const LokResult r = runLok(c.args, dir.path());
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.message);
     }
-    EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"empty.lok", "in", "p"}));
+    EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"empty.lok", "in", "p"}));
 }
 
 TEST(LokUsage, BadCommandLinesExitTwoHelpAndVersionExitZero) {
@@ -182,20 +182,20 @@ TEST(LokUsage, BadCommandLinesExitTwoHelpAndVersionExitZero) {
         {"kdf", "--length", "8"},
     };
     for (const auto& args : bad) {
-        const LokResult r = RunLok(args, dir.path());
+        const LokResult r = runLok(args, dir.path());
         EXPECT_EQ(r.status, 2) << ::testing::PrintToString(args) << r.err;
         EXPECT_FALSE(r.err.empty());
     }
-    EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"a.txt", "p"}));
+    EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"a.txt", "p"}));
 
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--help"}, {"help", "kdf"}, {"encrypt", "--help"},
           {"decrypt", "-h"}}) {
-        const LokResult r = RunLok(args, dir.path());
+        const LokResult r = runLok(args, dir.path());
         EXPECT_EQ(r.status, 0);
         EXPECT_THAT(r.out, HasSubstr("Usage: lok"));
     }
-    const LokResult v = RunLok({"--version"}, dir.path());
+    const LokResult v = runLok({"--version"}, dir.path());
     EXPECT_EQ(v.status, 0);
     EXPECT_THAT(v.out, ::testing::MatchesRegex("lok \\(Quillmark\\) [0-9.]+\n"));
 }
@@ -210,21 +210,21 @@ TEST(LokPassphrases, FilesLoseExactlyOneTrailingLineBreak) {
                           Case{"\n", ""}, Case{std::string("a\0b", 3), std::string("a\0b", 3)},
                           Case{"\xe9t\xe9\n", "\xe9t\xe9"}}) {
         writeFile(dir / "p", c.file);
-        const LokResult r = RunLok({"kdf", "--length", "32", "-p", "p"}, dir.path());
+        const LokResult r = runLok({"kdf", "--length", "32", "-p", "p"}, dir.path());
         ASSERT_EQ(r.status, 0) << r.err;
         const auto key = cipher::deriveKey(c.passphrase, 32);
         EXPECT_EQ(r.out, toHex(key) + "\n") << ::testing::PrintToString(c.file);
     }
     writeFile(dir / "p", "abc");
-    EXPECT_EQ(RunLok({"kdf", "-l", "16", "-p", "p"}, dir.path()).out,
+    EXPECT_EQ(runLok({"kdf", "-l", "16", "-p", "p"}, dir.path()).out,
               "2aa17baa76a4c4cd4b73a5f934b4cc1a\n");
-    EXPECT_EQ(RunLok({"kdf", "-l", "1000", "-p", "p"}, dir.path()).out.size(), 513u);
-    EXPECT_EQ(RunLok({"kdf", "-l", "0", "-p", "p"}, dir.path()).out, "\n");
+    EXPECT_EQ(runLok({"kdf", "-l", "1000", "-p", "p"}, dir.path()).out.size(), 513u);
+    EXPECT_EQ(runLok({"kdf", "-l", "0", "-p", "p"}, dir.path()).out, "\n");
 
     // An empty passphrase skips its system, as the desktop program does.
     writeFile(dir / "empty", "\n");
     writeFile(dir / "in", "plain");
-    const LokResult r = RunLok({"encrypt", "-p", "1=empty", "in"}, dir.path());
+    const LokResult r = runLok({"encrypt", "-p", "1=empty", "in"}, dir.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_THAT(r.err, HasSubstr("system 1 (Blowfish) is empty"));
     EXPECT_EQ(readFile(dir / "in.lok"), "plain");
@@ -232,7 +232,7 @@ TEST(LokPassphrases, FilesLoseExactlyOneTrailingLineBreak) {
 
 // Runs lok on a pseudo-terminal, typing `input`; returns exit status and the
 // terminal's output.
-std::pair<int, std::string> RunOnTerminal(const std::vector<std::string>& args,
+std::pair<int, std::string> runOnTerminal(const std::vector<std::string>& args,
                                           const fs::path& cwd, const std::string& input) {
     int master = -1;
     const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
@@ -276,23 +276,23 @@ TEST(LokPassphrases, AskReadsTheTerminalWithoutEchoAndConfirmsWhenEncrypting) {
     writeFile(dir / "in", "secret data");
     // Typed text becomes Windows-1252 bytes: "é" is the single byte E9.
     const auto [status, shown] =
-        RunOnTerminal({"encrypt", "--ask", "2", "in"}, dir.path(), "caf\u00e9\ncaf\u00e9\n");
+        runOnTerminal({"encrypt", "--ask", "2", "in"}, dir.path(), "caf\u00e9\ncaf\u00e9\n");
     ASSERT_EQ(status, 0) << shown;
     EXPECT_THAT(shown, HasSubstr("Passphrase for system 2 (DES): "));
     EXPECT_THAT(shown, HasSubstr("Repeat the passphrase for system 2 (DES): "));
     EXPECT_THAT(shown, ::testing::Not(HasSubstr("caf")));
     writeFile(dir / "p", "caf\xe9");
-    ASSERT_EQ(RunLok({"decrypt", "-p", "2=p", "-o", "back", "in.lok"}, dir.path()).status, 0);
+    ASSERT_EQ(runLok({"decrypt", "-p", "2=p", "-o", "back", "in.lok"}, dir.path()).status, 0);
     EXPECT_EQ(readFile(dir / "back"), "secret data");
 
     const auto [mismatch, text] =
-        RunOnTerminal({"encrypt", "--ask", "1", "-o", "x.lok", "in"}, dir.path(), "one\ntwo\n");
+        runOnTerminal({"encrypt", "--ask", "1", "-o", "x.lok", "in"}, dir.path(), "one\ntwo\n");
     EXPECT_EQ(mismatch, 1);
     EXPECT_THAT(text, HasSubstr("do not match"));
     EXPECT_FALSE(fs::exists(dir / "x.lok"));
 
     const auto [unmappable, text2] =
-        RunOnTerminal({"decrypt", "--ask", "4", "-o", "y", "in.lok"}, dir.path(), "\u0141\n");
+        runOnTerminal({"decrypt", "--ask", "4", "-o", "y", "in.lok"}, dir.path(), "\u0141\n");
     EXPECT_EQ(unmappable, 1);
     EXPECT_THAT(text2, HasSubstr("has no Windows-1252 byte"));
 }
@@ -321,7 +321,7 @@ TEST(LokFiles, InterruptedRunRemovesItsTemporaryFiles) {
     // one, which /proc shows as "#inode (deleted)" in its folder), then stop
     // the run.
     auto writing = [&] {
-        for (const std::string& name : ListDir(dir.path()))
+        for (const std::string& name : listDir(dir.path()))
             if (name.rfind(".big.lok.", 0) == 0) return true;
         std::error_code ec;
         for (const auto& fd :
@@ -341,7 +341,7 @@ TEST(LokFiles, InterruptedRunRemovesItsTemporaryFiles) {
     ASSERT_TRUE(seen);
     ASSERT_TRUE(WIFSIGNALED(status)) << "finished before it could be interrupted";
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
-    EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"big", "p"}));
+    EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"big", "p"}));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ const std::string kLok = std::string(QM_BINARY_DIR) + "/cli/lok";
 
 }  // namespace
 
-LokResult RunLok(const std::vector<std::string>& args, const fs::path& cwd) {
+LokResult runLok(const std::vector<std::string>& args, const fs::path& cwd) {
     const fs::path capture = fs::temp_directory_path() / ("lok_capture_" + std::to_string(getpid()));
     fs::create_directories(capture);
     const fs::path out = capture / "out", err = capture / "err";
@@ -71,7 +71,7 @@ std::string readFile(const fs::path& p) {
     return std::string((std::istreambuf_iterator<char>(f)), {});
 }
 
-std::vector<std::string> ListDir(const fs::path& dir) {
+std::vector<std::string> listDir(const fs::path& dir) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());

@@ -12,7 +12,7 @@ struct LokResult {
     std::string out, err;
 };
 
-LokResult RunLok(const std::vector<std::string>& args, const std::filesystem::path& cwd);
+LokResult runLok(const std::vector<std::string>& args, const std::filesystem::path& cwd);
 
 // A fresh folder under the test's temporary directory, removed afterwards.
 class ScratchDir {
@@ -29,6 +29,6 @@ private:
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
 std::string readFile(const std::filesystem::path& p);
 // Names in a folder, sorted; shows stray temporary files.
-std::vector<std::string> ListDir(const std::filesystem::path& dir);
+std::vector<std::string> listDir(const std::filesystem::path& dir);
 
 }  // namespace qm

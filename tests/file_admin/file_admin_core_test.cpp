@@ -11,7 +11,7 @@ namespace {
 
 TEST(FileAdminLists, OrdinaryVisibleFilesSplitByTheLastExtension) {
     TempDir dir;
-    MakeMixedFolder(dir);
+    makeMixedFolder(dir);
     EXPECT_EQ(listOrdinaryFiles(dir.path()),
               (Lines{"a.Lok", "a.lokx", "b.txt", "link.txt", "noext", "notes.lok.txt", "REPORT.LOK",
                      "Zeta.lok"}));
@@ -46,7 +46,7 @@ class FileAdminCore : public FileAdminTest {
 protected:
     FileAdmin admin{pipeline, prompts};
 
-    void Select(const std::string& name) {
+    void select(const std::string& name) {
         for (auto* list : {&admin.plainFiles(), &admin.lokFiles()}) {
             auto it = std::find(list->begin(), list->end(), name);
             if (it == list->end()) continue;
@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(FileAdminCore, FolderChangeRereadsAndMovesTheCurrentFolder) {
-    MakeMixedFolder(dir);
+    makeMixedFolder(dir);
     admin.setFolder(dir.path() + "/");
     EXPECT_EQ(admin.folder(), dir.path());
     EXPECT_EQ(admin.plainFiles(), (Lines{"a.lokx", "b.txt", "link.txt", "noext", "notes.lok.txt"}));
@@ -86,7 +86,7 @@ TEST_F(FileAdminCore, RunsAsTheFileAdministrationCallerWithoutTheDropWindowsHook
     };
     writeFile(dir / "a.txt", bytePattern(100));
     admin.setFolder(dir.path());
-    Select("a.txt");
+    select("a.txt");
     admin.encryptSelected();
 
     EXPECT_EQ(dropHooks, 0);
@@ -110,15 +110,15 @@ TEST_F(FileAdminCore, RunsAsTheFileAdministrationCallerWithoutTheDropWindowsHook
 TEST_F(FileAdminCore, FailedFileIsShownAndTheWindowStaysUsable) {
     // An empty .lok file is no cipher output at all; the file that vanished
     // after listing cannot be opened.
-    SetPhrases("one", "", "", "");
+    setPhrases("one", "", "", "");
     writeFile(dir / "empty.lok", "");
     writeFile(dir / "gone.txt", "g");
     admin.setFolder(dir.path());
     prompts.answer(MsgResult::Ok).answer(MsgResult::Ok);
 
-    Select("empty.lok");
+    select("empty.lok");
     admin.decryptSelected();
-    Select("gone.txt");
+    select("gone.txt");
     ::unlink((dir / "gone.txt").c_str());
     admin.encryptSelected();
 
@@ -140,7 +140,7 @@ TEST_F(FileAdminCore, ClickDuringAnotherRunChangesNothing) {
     writeFile(dir / "a.txt", "a");
     writeFile(dir / "b.txt", "b");
     admin.setFolder(dir.path());
-    Select("b.txt");
+    select("b.txt");
     admin.log().add("earlier");
     prompts.answer(MsgResult::Ok);
 

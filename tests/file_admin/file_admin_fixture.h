@@ -23,7 +23,7 @@ using Lines = std::vector<std::string>;
 
 // REPORT.LOK and friends: the extension test, hidden files, folders and
 // things that are not ordinary files.
-inline void MakeMixedFolder(const TempDir& dir) {
+inline void makeMixedFolder(const TempDir& dir) {
     for (const char* name : {"REPORT.LOK", "a.Lok", "notes.lok.txt", "a.lokx", "noext", "b.txt",
                              "Zeta.lok", ".hidden", ".hidden.lok"})
         writeFile(dir / name, std::string("x"));
@@ -55,7 +55,7 @@ protected:
         if (!cwd_.empty() && ::chdir(cwd_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << cwd_;
     }
 
-    void SetPhrases(const std::string& s1, const std::string& s2, const std::string& s3,
+    void setPhrases(const std::string& s1, const std::string& s2, const std::string& s3,
                     const std::string& s4) {
         settings.passphrases = {s1, s2, s3, s4};
     }

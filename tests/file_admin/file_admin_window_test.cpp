@@ -33,20 +33,20 @@ private:
 };
 const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-Lines Items(QListWidget* list) {
+Lines items(QListWidget* list) {
     Lines names;
     for (int i = 0; i < list->count(); ++i) names.push_back(list->item(i)->text().toStdString());
     return names;
 }
 
-Lines ShownLines(QPlainTextEdit* view) {
+Lines shownLines(QPlainTextEdit* view) {
     Lines lines;
     for (const QString& l : view->toPlainText().split('\n')) lines.push_back(l.toStdString());
     if (lines == Lines{""}) lines.clear();
     return lines;
 }
 
-void Select(QListWidget* list, const std::string& name) {
+void select(QListWidget* list, const std::string& name) {
     const auto found = list->findItems(QString::fromStdString(name), Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << name;
     found.first()->setSelected(true);
@@ -57,7 +57,7 @@ protected:
     FileAdminWindowTest() { window.setFolder(QString::fromStdString(dir.path())); }
 
     // Whether the controls were usable when the folder prompt came up.
-    void WatchControlsDuringRun() {
+    void watchControlsDuringRun() {
         prompts.onFolder = [this] {
             for (QWidget* w : std::initializer_list<QWidget*>{ui.drives, ui.folders, ui.plainFiles,
                                                               ui.lokFiles, ui.encryptButton,
@@ -125,11 +125,11 @@ TEST_F(FileAdminWindowTest, ControlsAtTheirPlaces) {
 }
 
 TEST_F(FileAdminWindowTest, ListsFollowTheChosenFolder) {
-    MakeMixedFolder(dir);
+    makeMixedFolder(dir);
     ::mkdir((dir / ".git").c_str(), 0700);
     window.logic().refresh();
-    EXPECT_EQ(Items(ui.plainFiles), (Lines{"a.lokx", "b.txt", "link.txt", "noext", "notes.lok.txt"}));
-    EXPECT_EQ(Items(ui.lokFiles), (Lines{"a.Lok", "REPORT.LOK", "Zeta.lok"}));
+    EXPECT_EQ(items(ui.plainFiles), (Lines{"a.lokx", "b.txt", "link.txt", "noext", "notes.lok.txt"}));
+    EXPECT_EQ(items(ui.lokFiles), (Lines{"a.Lok", "REPORT.LOK", "Zeta.lok"}));
     EXPECT_EQ(ui.drives->itemText(0), "/");
 
     // Choosing a folder in the tree re-reads the lists.
@@ -141,57 +141,57 @@ TEST_F(FileAdminWindowTest, ListsFollowTheChosenFolder) {
     EXPECT_FALSE(window.folderIndex(QString::fromStdString(dir / ".git")).isValid());
     ui.folders->setCurrentIndex(sub);
     EXPECT_EQ(window.logic().folder(), dir / "sub");
-    EXPECT_EQ(Items(ui.plainFiles), Lines{});
-    EXPECT_EQ(Items(ui.lokFiles), Lines{"inner.lok"});
+    EXPECT_EQ(items(ui.plainFiles), Lines{});
+    EXPECT_EQ(items(ui.lokFiles), Lines{"inner.lok"});
 }
 
 TEST_F(FileAdminWindowTest, EncryptSelectedWritesBesideItAndRelists) {
-    SetPhrases("one", "", "", "four");
+    setPhrases("one", "", "", "four");
     writeFile(dir / "a.txt", bytePattern(100));
     writeFile(dir / "a.txt.lok", "stale");
     window.logic().refresh();
 
-    Select(ui.plainFiles, "a.txt");
+    select(ui.plainFiles, "a.txt");
     ui.encryptButton->click();
-    EXPECT_EQ(ShownLines(ui.log),
+    EXPECT_EQ(shownLines(ui.log),
               (Lines{"File Selected For Encryption", dir / "a.txt", "Preparing file for encryption",
                      "Encryption System 1 Complete.", "Encryption System 2 Not Set. Skipping.",
                      "Encryption System 3 Not Set. Skipping.", "Encryption System 4 Complete.",
                      "Encrypted file copied to current location :", dir.path() + "/",
                      "Original File NOT Deleted", "Encryption Complete."}));
     EXPECT_EQ(readFile(dir / "a.txt.lok").size(), 112u);  // 100 -> 104 -> 112
-    EXPECT_EQ(Items(ui.plainFiles), Lines{"a.txt"});
-    EXPECT_EQ(Items(ui.lokFiles), Lines{"a.txt.lok"});
+    EXPECT_EQ(items(ui.plainFiles), Lines{"a.txt"});
+    EXPECT_EQ(items(ui.lokFiles), Lines{"a.txt.lok"});
     EXPECT_TRUE(prompts.calls.empty());
 
     settings.deleteOriginal = true;
-    Select(ui.plainFiles, "a.txt");
+    select(ui.plainFiles, "a.txt");
     ui.encryptButton->click();
-    EXPECT_EQ(Items(ui.plainFiles), Lines{});
-    EXPECT_EQ(Items(ui.lokFiles), Lines{"a.txt.lok"});
-    EXPECT_EQ(ShownLines(ui.log)[9], "Original File Deleted");
+    EXPECT_EQ(items(ui.plainFiles), Lines{});
+    EXPECT_EQ(items(ui.lokFiles), Lines{"a.txt.lok"});
+    EXPECT_EQ(shownLines(ui.log)[9], "Original File Deleted");
 }
 
 TEST_F(FileAdminWindowTest, DecryptIntoANewLocationWithTheControlsOffMeanwhile) {
     const std::string plain = bytePattern(1000);
     writeFile(dir / "a.txt", plain);
-    SetPhrases("", "two", "three", "");
+    setPhrases("", "two", "three", "");
     settings.sameLocation = false;
     settings.newLocation = true;
-    WatchControlsDuringRun();
+    watchControlsDuringRun();
     prompts.chooseFolder(out.path()).chooseFolder(out / "new");
     window.logic().refresh();
-    Select(ui.plainFiles, "a.txt");
+    select(ui.plainFiles, "a.txt");
     ui.encryptButton->click();
     ASSERT_TRUE(pathExists(out / "a.txt.lok"));
     ::rename((out / "a.txt.lok").c_str(), (dir / "a.txt.lok").c_str());
     ::unlink((dir / "a.txt").c_str());
     window.logic().refresh();
 
-    Select(ui.lokFiles, "a.txt.lok");
+    select(ui.lokFiles, "a.txt.lok");
     ui.decryptButton->click();
     EXPECT_EQ(readFile(out / "new/a.txt"), plain);
-    EXPECT_EQ(ShownLines(ui.log),
+    EXPECT_EQ(shownLines(ui.log),
               (Lines{"File Selected For Decryption", dir / "a.txt.lok", "Preparing file for Decryption",
                      "Decryption System 1 Not Set. Skipping.", "Decryption System 2 Complete.",
                      "Decryption System 3 Complete.", "Decryption System 4 Not Set. Skipping.",
@@ -218,12 +218,12 @@ TEST_F(FileAdminWindowTest, CancelledPromptKeepsTheInput) {
     settings.deleteOriginal = true;
     prompts.cancelFolder();
     window.logic().refresh();
-    Select(ui.plainFiles, "a.txt");
+    select(ui.plainFiles, "a.txt");
     ui.encryptButton->click();
     EXPECT_EQ(dir.list(), Lines{"a.txt"});
-    EXPECT_EQ(Items(ui.plainFiles), Lines{"a.txt"});
+    EXPECT_EQ(items(ui.plainFiles), Lines{"a.txt"});
     EXPECT_TRUE(ui.encryptButton->isEnabled());
-    EXPECT_EQ(ShownLines(ui.log).back(), "Encryption Complete.");
+    EXPECT_EQ(shownLines(ui.log).back(), "Encryption Complete.");
 }
 
 TEST_F(FileAdminWindowTest, ButtonsWithoutASelectionChangeNothing) {
@@ -236,9 +236,9 @@ TEST_F(FileAdminWindowTest, ButtonsWithoutASelectionChangeNothing) {
     ui.encryptButton->click();
     ui.decryptButton->click();
     // A selection in the other list does not count.
-    Select(ui.lokFiles, "b.lok");
+    select(ui.lokFiles, "b.lok");
     ui.encryptButton->click();
-    EXPECT_EQ(ShownLines(ui.log), Lines{"last operation"});
+    EXPECT_EQ(shownLines(ui.log), Lines{"last operation"});
     EXPECT_TRUE(prompts.calls.empty());
     EXPECT_EQ(dir.list(), (Lines{"a.txt", "b.lok"}));
 }

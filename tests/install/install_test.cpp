@@ -40,7 +40,7 @@ struct RunResult {
 
 // Runs argv (searched in PATH) with stdin from /dev/null. `env` entries
 // "NAME=VALUE" set a variable, a bare "NAME" removes it.
-RunResult RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
+RunResult runCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
               const std::string& cwd = {}) {
     TempDir capture;
     const std::string out = capture / "out", err = capture / "err";
@@ -76,14 +76,14 @@ RunResult RunCommand(const std::vector<std::string>& argv, const std::vector<std
     return r;
 }
 
-std::string Describe(const RunResult& r) {
+std::string describe(const RunResult& r) {
     return "status " + std::to_string(r.status) + "\nstdout:\n" + r.out + "\nstderr:\n" + r.err;
 }
 
-bool IsRoot() { return ::geteuid() == 0; }
+bool isRoot() { return ::geteuid() == 0; }
 
 // Every regular file the install puts under the prefix, with its mode.
-std::map<std::string, mode_t> ExpectedFiles() {
+std::map<std::string, mode_t> expectedFiles() {
     std::map<std::string, mode_t> files = {
         {"bin/lok", 0755},
         {"share/man/man1/lok.1.gz", 0644},
@@ -113,7 +113,7 @@ std::map<std::string, mode_t> ExpectedFiles() {
 }
 
 // Regular files below `root`, relative to it.
-std::set<std::string> FilesBelow(const std::string& root) {
+std::set<std::string> filesBelow(const std::string& root) {
     std::set<std::string> files;
     for (const auto& e : fs::recursive_directory_iterator(root))
         if (e.is_regular_file() || e.is_symlink())
@@ -123,7 +123,7 @@ std::set<std::string> FilesBelow(const std::string& root) {
 
 // Options (-x, --xyz, /xyz) and environment variables (NAME_WITH_UNDERSCORE)
 // that a --help text names.
-std::set<std::string> NamesInHelp(const std::string& help) {
+std::set<std::string> namesInHelp(const std::string& help) {
     std::set<std::string> names;
     static const std::regex name(R"((?:^|[\s,\[(|])((?:--?|/)[A-Za-z][A-Za-z-]*|[A-Z]+_[A-Z_]+))");
     for (std::sregex_iterator it(help.begin(), help.end(), name), end; it != end; ++it)
@@ -132,7 +132,7 @@ std::set<std::string> NamesInHelp(const std::string& help) {
 }
 
 // True when the man page source names `word` as a whole word.
-bool ManNames(const std::string& source, const std::string& word) {
+bool manNames(const std::string& source, const std::string& word) {
     std::string quoted;
     for (char c : word) {
         if (std::string("\\^$.|?*+()[]{}/-").find(c) != std::string::npos) quoted += '\\';
@@ -147,22 +147,22 @@ protected:
         dir_ = std::make_unique<TempDir>();
         // Other users (the settings test runs as nobody when we are root) pass through.
         ::chmod(dir_->path().c_str(), 0755);
-        const RunResult r = RunCommand({QM_CMAKE, "--install", QM_BINARY_DIR, "--prefix", "/usr"},
-                                {"DESTDIR=" + Root()});
+        const RunResult r = runCommand({QM_CMAKE, "--install", QM_BINARY_DIR, "--prefix", "/usr"},
+                                {"DESTDIR=" + root()});
         installed_ = r.status == 0;
-        if (!installed_) std::cerr << "cmake --install failed: " << Describe(r) << "\n";
+        if (!installed_) std::cerr << "cmake --install failed: " << describe(r) << "\n";
     }
     static void TearDownTestSuite() { dir_.reset(); }
     void SetUp() override { ASSERT_TRUE(installed_) << "the install failed; see above"; }
 
-    static std::string Root() { return *dir_ / "root"; }
-    static std::string Usr(const std::string& rel) { return Root() + "/usr/" + rel; }
+    static std::string root() { return *dir_ / "root"; }
+    static std::string usr(const std::string& rel) { return root() + "/usr/" + rel; }
 
     // The man page's troff source as words: "\-" read as "-", font changes
     // ("\fB") and zero-width marks ("\&", "\c") dropped.
-    static std::string ManSource(const std::string& page) {
-        const RunResult r = RunCommand({"gzip", "-dc", Usr("share/man/man1/" + page + ".1.gz")});
-        EXPECT_EQ(r.status, 0) << Describe(r);
+    static std::string manSource(const std::string& page) {
+        const RunResult r = runCommand({"gzip", "-dc", usr("share/man/man1/" + page + ".1.gz")});
+        EXPECT_EQ(r.status, 0) << describe(r);
         return std::regex_replace(std::regex_replace(r.out, std::regex(R"(\\f.|\\&|\\c)"), ""),
                                   std::regex(R"(\\-)"), "-");
     }
@@ -174,23 +174,23 @@ std::unique_ptr<TempDir> InstalledTree::dir_;
 bool InstalledTree::installed_ = false;
 
 TEST_F(InstalledTree, EveryFileInItsPlaceWithItsMode) {
-    const auto expected = ExpectedFiles();
+    const auto expected = expectedFiles();
     std::set<std::string> want;
     for (const auto& [rel, mode] : expected) {
         want.insert("usr/" + rel);
-        if (pathExists(Usr(rel))) {
-            EXPECT_EQ(modeOf(Usr(rel)), mode) << rel;
+        if (pathExists(usr(rel))) {
+            EXPECT_EQ(modeOf(usr(rel)), mode) << rel;
         }
     }
     // Nothing missing, and nothing else (no test programs, no libraries).
-    EXPECT_EQ(FilesBelow(Root()), want);
+    EXPECT_EQ(filesBelow(root()), want);
 }
 
 TEST_F(InstalledTree, IconsHaveTheSizeTheirFolderNames) {
     if (!QM_WITH_GUI) GTEST_SKIP() << "built without the desktop program";
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const std::string s = std::to_string(size);
-        const std::string png = readFile(Usr("share/icons/hicolor/" + s + "x" + s + "/apps/quillmark.png"));
+        const std::string png = readFile(usr("share/icons/hicolor/" + s + "x" + s + "/apps/quillmark.png"));
         ASSERT_GE(png.size(), 24u);
         ASSERT_EQ(png.substr(1, 3), "PNG");
         auto be32 = [&](std::size_t at) {
@@ -200,15 +200,15 @@ TEST_F(InstalledTree, IconsHaveTheSizeTheirFolderNames) {
         EXPECT_EQ(be32(16), unsigned(size)) << "width of the " << s << " icon";
         EXPECT_EQ(be32(20), unsigned(size)) << "height of the " << s << " icon";
     }
-    EXPECT_NE(readFile(Usr("share/icons/hicolor/scalable/apps/quillmark.svg")).find("<svg"),
+    EXPECT_NE(readFile(usr("share/icons/hicolor/scalable/apps/quillmark.svg")).find("<svg"),
               std::string::npos);
 }
 
 TEST_F(InstalledTree, DesktopEntryIsValidAndOpensLokFilesWithTheInstalledProgram) {
     if (!QM_WITH_GUI) GTEST_SKIP() << "built without the desktop program";
-    const std::string entry = Usr("share/applications/quillmark.desktop");
-    const RunResult v = RunCommand({"desktop-file-validate", entry});
-    EXPECT_EQ(v.status, 0) << Describe(v);
+    const std::string entry = usr("share/applications/quillmark.desktop");
+    const RunResult v = runCommand({"desktop-file-validate", entry});
+    EXPECT_EQ(v.status, 0) << describe(v);
     EXPECT_EQ(v.out + v.err, "") << "no warnings or hints either";
 
     const std::string text = readFile(entry);
@@ -222,9 +222,9 @@ TEST_F(InstalledTree, DesktopEntryIsValidAndOpensLokFilesWithTheInstalledProgram
     // with the opened file as its one argument.
     EXPECT_EQ(value("Exec"), "quillmark %f");
     EXPECT_EQ(value("TryExec"), "quillmark");
-    EXPECT_TRUE(pathExists(Usr("bin/quillmark")));
+    EXPECT_TRUE(pathExists(usr("bin/quillmark")));
     EXPECT_EQ(value("Icon"), kProgramIconName);
-    EXPECT_TRUE(pathExists(Usr(std::string("share/icons/hicolor/scalable/apps/") + kProgramIconName + ".svg")));
+    EXPECT_TRUE(pathExists(usr(std::string("share/icons/hicolor/scalable/apps/") + kProgramIconName + ".svg")));
     // The same type the per-user association of the settings dialog writes.
     EXPECT_EQ(value("MimeType"), std::string(kLokMimeType) + ";");
 }
@@ -233,10 +233,10 @@ TEST_F(InstalledTree, MimeDatabaseMapsLokFilesOfAnyCaseToTheProgramsType) {
     TempDir data;
     const std::string db = data / "mime";
     fs::create_directories(db + "/packages");
-    fs::copy_file(Usr("share/mime/packages/quillmark.xml"), db + "/packages/quillmark.xml");
-    const RunResult r = RunCommand({"update-mime-database", db},
+    fs::copy_file(usr("share/mime/packages/quillmark.xml"), db + "/packages/quillmark.xml");
+    const RunResult r = runCommand({"update-mime-database", db},
                                    {"XDG_DATA_HOME=" + data.path(), "XDG_DATA_DIRS=" + data.path()});
-    ASSERT_EQ(r.status, 0) << Describe(r);
+    ASSERT_EQ(r.status, 0) << describe(r);
     EXPECT_EQ(r.err, "") << "the description is read without complaint";
 
     const std::string type = std::string(kLokMimeType);
@@ -255,9 +255,9 @@ TEST_F(InstalledTree, ManPagesRenderCleanlyAndNameEveryOptionOfTheHelp) {
     };
     std::vector<Page> pages;
     // lok: its own help and that of each command it lists.
-    Page lok{"lok", {{Usr("bin/lok"), "--help"}}};
-    const RunResult top = RunCommand({Usr("bin/lok"), "--help"});
-    ASSERT_EQ(top.status, 0) << Describe(top);
+    Page lok{"lok", {{usr("bin/lok"), "--help"}}};
+    const RunResult top = runCommand({usr("bin/lok"), "--help"});
+    ASSERT_EQ(top.status, 0) << describe(top);
     std::vector<std::string> commands;
     {
         std::istringstream in(top.out.substr(top.out.find("Commands:")));
@@ -268,44 +268,44 @@ TEST_F(InstalledTree, ManPagesRenderCleanlyAndNameEveryOptionOfTheHelp) {
             std::string command;
             words >> command;
             commands.push_back(command);
-            lok.helps.push_back({Usr("bin/lok"), command, "--help"});
+            lok.helps.push_back({usr("bin/lok"), command, "--help"});
         }
     }
     ASSERT_GE(commands.size(), 5u);
     pages.push_back(lok);
-    if (QM_WITH_GUI) pages.push_back({"quillmark", {{Usr("bin/quillmark"), "--help"}}});
+    if (QM_WITH_GUI) pages.push_back({"quillmark", {{usr("bin/quillmark"), "--help"}}});
 
     for (const Page& page : pages) {
         SCOPED_TRACE(page.name + "(1)");
         TempDir t;
-        const RunResult unpacked = RunCommand({"gzip", "-dc", Usr("share/man/man1/" + page.name + ".1.gz")});
-        ASSERT_EQ(unpacked.status, 0) << Describe(unpacked);
+        const RunResult unpacked = runCommand({"gzip", "-dc", usr("share/man/man1/" + page.name + ".1.gz")});
+        ASSERT_EQ(unpacked.status, 0) << describe(unpacked);
         writeFile(t / "page.1", unpacked.out);
-        const RunResult render = RunCommand({"groff", "-man", "-ww", "-z", "-Tutf8", t / "page.1"},
+        const RunResult render = runCommand({"groff", "-man", "-ww", "-z", "-Tutf8", t / "page.1"},
                                      {"LC_ALL=C.UTF-8"});
-        EXPECT_EQ(render.status, 0) << Describe(render);
+        EXPECT_EQ(render.status, 0) << describe(render);
         EXPECT_EQ(render.err, "") << "groff warnings";
 
-        const std::string source = ManSource(page.name);
+        const std::string source = manSource(page.name);
         EXPECT_NE(source.find(std::string("\"Quillmark ") + QM_VERSION + "\""), std::string::npos)
             << "the page's heading names this version";
         for (const auto& argv : page.helps) {
-            const RunResult help = RunCommand(argv, {"QT_QPA_PLATFORM=offscreen"});
-            ASSERT_EQ(help.status, 0) << argv.back() << ": " << Describe(help);
-            for (const std::string& name : NamesInHelp(help.out))
-                EXPECT_TRUE(ManNames(source, name)) << name << " (from " << argv[1] << ")";
+            const RunResult help = runCommand(argv, {"QT_QPA_PLATFORM=offscreen"});
+            ASSERT_EQ(help.status, 0) << argv.back() << ": " << describe(help);
+            for (const std::string& name : namesInHelp(help.out))
+                EXPECT_TRUE(manNames(source, name)) << name << " (from " << argv[1] << ")";
         }
         if (page.name == "lok") {
-            for (const auto& command : commands) EXPECT_TRUE(ManNames(source, command)) << command;
+            for (const auto& command : commands) EXPECT_TRUE(manNames(source, command)) << command;
         }
     }
 }
 
 TEST_F(InstalledTree, InstalledLokRoundTripsAFileThroughAllFourSystems) {
     TempDir t;
-    const std::string lok = Usr("bin/lok");
-    const RunResult version = RunCommand({lok, "--version"});
-    EXPECT_EQ(version.out, std::string("lok (Quillmark) ") + QM_VERSION + "\n") << Describe(version);
+    const std::string lok = usr("bin/lok");
+    const RunResult version = runCommand({lok, "--version"});
+    EXPECT_EQ(version.out, std::string("lok (Quillmark) ") + QM_VERSION + "\n") << describe(version);
 
     const std::string original = bytePattern(100003);
     writeFile(t / "data.bin", original);
@@ -320,28 +320,28 @@ TEST_F(InstalledTree, InstalledLokRoundTripsAFileThroughAllFourSystems) {
         a.insert(a.end(), rest.begin(), rest.end());
         return a;
     };
-    const RunResult enc = RunCommand(args("encrypt", {"data.bin"}), {}, t.path());
-    ASSERT_EQ(enc.status, 0) << Describe(enc);
+    const RunResult enc = runCommand(args("encrypt", {"data.bin"}), {}, t.path());
+    ASSERT_EQ(enc.status, 0) << describe(enc);
     const std::string sealed = readFile(t / "data.bin.lok");
     // Each layer pads to the block above: 8 bytes three times, then 16.
     auto padded = [](std::size_t n, std::size_t block) { return (n / block + 1) * block; };
     EXPECT_EQ(sealed.size(), padded(padded(padded(padded(100003, 8), 8), 8), 16));
     EXPECT_EQ(sealed.find(original.substr(0, 64)), std::string::npos);
 
-    const RunResult dec = RunCommand(args("decrypt", {"-o", "back.bin", "data.bin.lok"}), {}, t.path());
-    ASSERT_EQ(dec.status, 0) << Describe(dec);
+    const RunResult dec = runCommand(args("decrypt", {"-o", "back.bin", "data.bin.lok"}), {}, t.path());
+    ASSERT_EQ(dec.status, 0) << describe(dec);
     EXPECT_TRUE(readFile(t / "back.bin") == original);
 }
 
 TEST_F(InstalledTree, InstalledQuillmarkAnswersVersionAndHelpWithoutADisplay) {
     if (!QM_WITH_GUI) GTEST_SKIP() << "built without the desktop program";
-    const std::string quillmark = Usr("bin/quillmark");
+    const std::string quillmark = usr("bin/quillmark");
     const std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "DISPLAY", "WAYLAND_DISPLAY"};
-    const RunResult version = RunCommand({quillmark, "--version"}, env);
-    EXPECT_EQ(version.status, 0) << Describe(version);
+    const RunResult version = runCommand({quillmark, "--version"}, env);
+    EXPECT_EQ(version.status, 0) << describe(version);
     EXPECT_EQ(version.out, std::string("quillmark (Quillmark) ") + QM_VERSION + "\n");
-    const RunResult help = RunCommand({quillmark, "--help"}, env);
-    EXPECT_EQ(help.status, 0) << Describe(help);
+    const RunResult help = runCommand({quillmark, "--help"}, env);
+    EXPECT_EQ(help.status, 0) << describe(help);
     EXPECT_EQ(help.out.rfind("Usage: quillmark", 0), 0u) << help.out;
 }
 
@@ -356,22 +356,22 @@ TEST_F(InstalledTree, InstalledQuillmarkEncryptsAFileNamedOnItsCommandLineAndEnd
               "[Set]\r\nENBLOWFISH.Caption=alpha\r\nENDRDL.Caption=omega\r\n"
               "samelock.Checked=True\r\nfirstrun.Checked=False\r\n");
     writeFile(t / "notes.txt", "hello from the installed program\n");
-    const RunResult run = RunCommand(
-        {"timeout", "60", Usr("bin/quillmark"), t / "notes.txt"},
+    const RunResult run = runCommand(
+        {"timeout", "60", usr("bin/quillmark"), t / "notes.txt"},
         {"QT_QPA_PLATFORM=offscreen", "DISPLAY", "WAYLAND_DISPLAY", "HOME=" + (t / "home"),
          "XDG_CONFIG_HOME=" + (t / "home/.config"), "XDG_RUNTIME_DIR=" + (t / "run"),
          "TMPDIR=" + (t / "tmp"), "QUILLMARK_CONFIG_DIR=" + (t / "cfg"),
          "QUILLMARK_SETTINGS_PASSPHRASE"});
-    ASSERT_EQ(run.status, 0) << Describe(run);
-    ASSERT_TRUE(pathExists(t / "notes.txt.lok")) << Describe(run);
+    ASSERT_EQ(run.status, 0) << describe(run);
+    ASSERT_TRUE(pathExists(t / "notes.txt.lok")) << describe(run);
     EXPECT_NE(readFile(t / "cfg/quillmark.ini").rfind("[Set]", 0), 0u) << "sealed at the end";
 
     writeFile(t / "p1", "alpha");
     writeFile(t / "p4", "omega");
-    const RunResult dec = RunCommand(
-        {Usr("bin/lok"), "decrypt", "-p", "1=p1", "-p", "4=p4", "-o", "back.txt", "notes.txt.lok"},
+    const RunResult dec = runCommand(
+        {usr("bin/lok"), "decrypt", "-p", "1=p1", "-p", "4=p4", "-o", "back.txt", "notes.txt.lok"},
         {}, t.path());
-    ASSERT_EQ(dec.status, 0) << Describe(dec);
+    ASSERT_EQ(dec.status, 0) << describe(dec);
     EXPECT_EQ(readFile(t / "back.txt"), "hello from the installed program\n");
 }
 
@@ -384,12 +384,12 @@ TEST_F(InstalledTree, SettingsOfAnInstalledProgramLiveInTheUsersConfigFolder) {
     fs::create_directories(config + "/quillmark");
     const std::string ini = config + "/quillmark/quillmark.ini";
     writeFile(ini, "[Set]\r\nENBLOWFISH.Caption=alpha\r\nfirstrun.Checked=False\r\n");
-    const std::string bin = Usr("bin");
+    const std::string bin = usr("bin");
     ::chmod(bin.c_str(), 0555);
 
     // Root may write anywhere: run as an ordinary user, as a person would.
     std::vector<std::string> prefix;
-    if (IsRoot()) {
+    if (isRoot()) {
         const passwd* nobody = ::getpwnam("nobody");
         if (!nobody) GTEST_SKIP() << "no user nobody to run as";
         for (const auto& e : fs::recursive_directory_iterator(home))
@@ -404,15 +404,15 @@ TEST_F(InstalledTree, SettingsOfAnInstalledProgramLiveInTheUsersConfigFolder) {
         std::vector<std::string> argv = prefix;
         argv.push_back(bin + "/lok");
         argv.insert(argv.end(), args.begin(), args.end());
-        return RunCommand(argv, env, home);
+        return runCommand(argv, env, home);
     };
 
     const RunResult seal = lok({"settings", "seal"});
-    ASSERT_EQ(seal.status, 0) << Describe(seal);
+    ASSERT_EQ(seal.status, 0) << describe(seal);
     EXPECT_NE(readFile(ini).rfind("[Set]", 0), 0u) << "sealed in place";
     EXPECT_EQ(readFile(ini), readFile(config + "/quillmark/quillmark.cfg"));
     const RunResult show = lok({"settings", "show", "--reveal"});
-    ASSERT_EQ(show.status, 0) << Describe(show);
+    ASSERT_EQ(show.status, 0) << describe(show);
     EXPECT_NE(show.out.find("ENBLOWFISH.Caption=alpha\n"), std::string::npos) << show.out;
 
     std::set<std::string> programs;
@@ -431,27 +431,27 @@ protected:
         // A folder of its own: ctest runs each test of the suite in its own process.
         out_ = std::make_unique<TempDir>();
         const RunResult r =
-            RunCommand({QM_CPACK, "-G", "DEB", "--config",
+            runCommand({QM_CPACK, "-G", "DEB", "--config",
                         std::string(QM_BINARY_DIR) + "/CPackConfig.cmake", "-B", out_->path()});
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(out_->path(), ec))
             if (e.path().extension() == ".deb") deb_ = e.path();
-        if (r.status != 0 || deb_.empty()) std::cerr << "cpack failed: " << Describe(r) << "\n";
+        if (r.status != 0 || deb_.empty()) std::cerr << "cpack failed: " << describe(r) << "\n";
     }
     static void TearDownTestSuite() { out_.reset(); }
     void SetUp() override { ASSERT_FALSE(deb_.empty()) << "no package was built; see above"; }
 
-    static std::string Field(const std::string& name) {
-        const RunResult r = RunCommand({"dpkg-deb", "-f", deb_, name});
-        EXPECT_EQ(r.status, 0) << Describe(r);
+    static std::string field(const std::string& name) {
+        const RunResult r = runCommand({"dpkg-deb", "-f", deb_, name});
+        EXPECT_EQ(r.status, 0) << describe(r);
         std::string v = r.out;
         while (!v.empty() && v.back() == '\n') v.pop_back();
         return v;
     }
     // Regular files of the package, as absolute paths.
-    static std::set<std::string> Files() {
-        const RunResult r = RunCommand({"dpkg-deb", "-c", deb_});
-        EXPECT_EQ(r.status, 0) << Describe(r);
+    static std::set<std::string> installedFiles() {
+        const RunResult r = runCommand({"dpkg-deb", "-c", deb_});
+        EXPECT_EQ(r.status, 0) << describe(r);
         std::set<std::string> files;
         std::istringstream in(r.out);
         for (std::string line; std::getline(in, line);) {
@@ -469,42 +469,42 @@ std::unique_ptr<TempDir> DebianPackage::out_;
 std::string DebianPackage::deb_;
 
 TEST_F(DebianPackage, HoldsTheInstalledTreeUnderUsrAndDeclaresItsDependencies) {
-    EXPECT_EQ(Field("Package"), "quillmark");
-    EXPECT_EQ(Field("Version"), QM_VERSION);
-    const std::string depends = Field("Depends");
+    EXPECT_EQ(field("Package"), "quillmark");
+    EXPECT_EQ(field("Version"), QM_VERSION);
+    const std::string depends = field("Depends");
     EXPECT_NE(depends.find("libc6"), std::string::npos) << depends;
     if (QM_WITH_GUI) {
         for (const char* lib : {"libqt6widgets6", "libqt6gui6", "libqt6svg6"})
             EXPECT_NE(depends.find(lib), std::string::npos) << lib << " in " << depends;
     }
-    EXPECT_NE(Field("Recommends").find("shared-mime-info"), std::string::npos);
-    EXPECT_FALSE(Field("Maintainer").empty());
+    EXPECT_NE(field("Recommends").find("shared-mime-info"), std::string::npos);
+    EXPECT_FALSE(field("Maintainer").empty());
 
     std::set<std::string> want;
-    for (const auto& [rel, mode] : ExpectedFiles()) want.insert("/usr/" + rel);
-    EXPECT_EQ(Files(), want);
+    for (const auto& [rel, mode] : expectedFiles()) want.insert("/usr/" + rel);
+    EXPECT_EQ(installedFiles(), want);
 }
 
 TEST_F(DebianPackage, InstallsAndRemovesCleanlyAsRoot) {
-    if (!IsRoot()) GTEST_SKIP() << "dpkg -i needs root";
-    const RunResult before = RunCommand({"dpkg-query", "-W", "-f=${Status}", "quillmark"});
+    if (!isRoot()) GTEST_SKIP() << "dpkg -i needs root";
+    const RunResult before = runCommand({"dpkg-query", "-W", "-f=${Status}", "quillmark"});
     if (before.status == 0 && before.out.find("not-installed") == std::string::npos)
         GTEST_SKIP() << "a quillmark package is installed already; leaving it alone";
 
-    const RunResult install = RunCommand({"dpkg", "-i", deb_}, {"DEBIAN_FRONTEND=noninteractive"});
-    ASSERT_EQ(install.status, 0) << Describe(install);
-    const std::set<std::string> files = Files();
+    const RunResult install = runCommand({"dpkg", "-i", deb_}, {"DEBIAN_FRONTEND=noninteractive"});
+    ASSERT_EQ(install.status, 0) << describe(install);
+    const std::set<std::string> files = installedFiles();
     struct Remove {
-        ~Remove() { RunCommand({"dpkg", "-r", "quillmark"}); }
+        ~Remove() { runCommand({"dpkg", "-r", "quillmark"}); }
     } removeOnFailure;
 
-    EXPECT_EQ(RunCommand({"dpkg-query", "-W", "-f=${Status}", "quillmark"}).out, "install ok installed");
+    EXPECT_EQ(runCommand({"dpkg-query", "-W", "-f=${Status}", "quillmark"}).out, "install ok installed");
     for (const auto& f : files) EXPECT_TRUE(pathExists(f)) << f;
-    const RunResult version = RunCommand({"/usr/bin/lok", "--version"});
-    EXPECT_EQ(version.out, std::string("lok (Quillmark) ") + QM_VERSION + "\n") << Describe(version);
+    const RunResult version = runCommand({"/usr/bin/lok", "--version"});
+    EXPECT_EQ(version.out, std::string("lok (Quillmark) ") + QM_VERSION + "\n") << describe(version);
     if (QM_WITH_GUI) {
-        const RunResult q = RunCommand({"/usr/bin/quillmark", "--version"}, {"QT_QPA_PLATFORM=offscreen"});
-        EXPECT_EQ(q.status, 0) << Describe(q);
+        const RunResult q = runCommand({"/usr/bin/quillmark", "--version"}, {"QT_QPA_PLATFORM=offscreen"});
+        EXPECT_EQ(q.status, 0) << describe(q);
     }
     // The MIME database took the type in (the shared-mime-info trigger).
     const std::string type = std::string(kLokMimeType);
@@ -512,11 +512,11 @@ TEST_F(DebianPackage, InstallsAndRemovesCleanlyAsRoot) {
         EXPECT_NE(readFile("/usr/share/mime/globs2").find(type + ":*.lok"), std::string::npos);
     }
 
-    const RunResult remove = RunCommand({"dpkg", "-r", "quillmark"}, {"DEBIAN_FRONTEND=noninteractive"});
-    ASSERT_EQ(remove.status, 0) << Describe(remove);
-    const RunResult after = RunCommand({"dpkg-query", "-W", "-f=${Status}", "quillmark"});
+    const RunResult remove = runCommand({"dpkg", "-r", "quillmark"}, {"DEBIAN_FRONTEND=noninteractive"});
+    ASSERT_EQ(remove.status, 0) << describe(remove);
+    const RunResult after = runCommand({"dpkg-query", "-W", "-f=${Status}", "quillmark"});
     EXPECT_TRUE(after.status != 0 || after.out.find("not-installed") != std::string::npos)
-        << Describe(after);
+        << describe(after);
     for (const auto& f : files) EXPECT_FALSE(pathExists(f)) << f << " left behind";
     if (pathExists("/usr/share/mime/globs2")) {
         EXPECT_EQ(readFile("/usr/share/mime/globs2").find(type + ":*.lok"), std::string::npos);

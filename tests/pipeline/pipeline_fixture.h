@@ -24,7 +24,7 @@ public:
         if (files.empty()) ADD_FAILURE() << "line before the log was cleared: " << line;
         else files.back().push_back(line);
     }
-    const std::vector<std::string>& Last() const { return files.back(); }
+    const std::vector<std::string>& last() const { return files.back(); }
     std::vector<std::vector<std::string>> files;
 };
 
@@ -40,21 +40,21 @@ protected:
     RecordingLog log;
 
     // Passphrases of systems 1 to 4; "" leaves a system off.
-    void SetPhrases(const std::string& s1, const std::string& s2, const std::string& s3,
+    void setPhrases(const std::string& s1, const std::string& s2, const std::string& s3,
                     const std::string& s4) {
         settings.passphrases = {s1, s2, s3, s4};
     }
-    std::string Folder() const { return dir.path() + "/"; }
+    std::string folder() const { return dir.path() + "/"; }
     // A folder beside the inputs (a TempDir made now would land in tmp).
-    std::string MakeFolder(const std::string& name) {
+    std::string makeFolder(const std::string& name) {
         ::mkdir((dir / name).c_str(), 0700);
         return dir / name;
     }
-    FileResult Run(const std::string& path,
+    FileResult run(const std::string& path,
                     PipelineCaller caller = PipelineCaller::DropWindow) {
         return pipeline.processFile(path, log, caller);
     }
-    std::vector<FileResult> Drop(const std::vector<std::string>& paths) {
+    std::vector<FileResult> drop(const std::vector<std::string>& paths) {
         return pipeline.processList(paths, log, PipelineCaller::DropWindow);
     }
 };

@@ -12,7 +12,7 @@ namespace {
 const char kTitle[] = "Please select the folder you wish to save your encrypted file in.";
 
 // E4(E1(plain)) by hand, with components of our own.
-std::string EncryptByHand(const TempDir& tmp, const std::string& plain, const std::string& s1,
+std::string encryptByHand(const TempDir& tmp, const std::string& plain, const std::string& s1,
                           const std::string& s4) {
     writeFile(tmp / "hand0", plain);
     cipher::FileCipher bf(cipher::Algorithm::Blowfish);
@@ -27,7 +27,7 @@ std::string EncryptByHand(const TempDir& tmp, const std::string& plain, const st
 }
 
 // A .lok file of one Blowfish layer over `plain`.
-void WriteLokFile(const std::string& path, const std::string& plain, const std::string& s1) {
+void writeLokFile(const std::string& path, const std::string& plain, const std::string& s1) {
     const std::string plainPath = path + ".plain";
     writeFile(plainPath, plain);
     cipher::FileCipher bf(cipher::Algorithm::Blowfish);
@@ -37,32 +37,32 @@ void WriteLokFile(const std::string& path, const std::string& plain, const std::
 }
 
 TEST_F(PipelineTest, EncryptAndDecryptLogLineForLine) {
-    SetPhrases("blow fish", "", "", "rijndael phrase");
+    setPhrases("blow fish", "", "", "rijndael phrase");
     const std::string p = dir / "report.txt";
     const std::string plain = bytePattern(1000);
     writeFile(p, plain);
 
-    FileResult r = Run(p);
+    FileResult r = run(p);
     EXPECT_EQ(r.outcome, FileOutcome::Done);
-    EXPECT_EQ(log.Last(), (Lines{"File Selected For Encryption", p, "Preparing file for Encryption",
+    EXPECT_EQ(log.last(), (Lines{"File Selected For Encryption", p, "Preparing file for Encryption",
                                  "Encryption System 1 Complete.",
                                  "Encryption System 2 Not Set. Skipping.",
                                  "Encryption System 3 Not Set. Skipping.",
                                  "Encryption System 4 Complete.",
-                                 "Encrypted file copied to current location :", Folder(),
+                                 "Encrypted file copied to current location :", folder(),
                                  "Original File NOT Deleted", "Encryption Complete."}));
     EXPECT_EQ(readFile(p), plain);
-    EXPECT_EQ(readFile(p + ".lok"), EncryptByHand(dir, plain, "blow fish", "rijndael phrase"));
+    EXPECT_EQ(readFile(p + ".lok"), encryptByHand(dir, plain, "blow fish", "rijndael phrase"));
 
     ::unlink(p.c_str());
-    r = Run(p + ".lok");
+    r = run(p + ".lok");
     EXPECT_EQ(r.outcome, FileOutcome::Done);
-    EXPECT_EQ(log.Last(), (Lines{"File Selected For Decryption", p + ".lok",
+    EXPECT_EQ(log.last(), (Lines{"File Selected For Decryption", p + ".lok",
                                  "Preparing file for Decryption", "Decryption System 1 Complete.",
                                  "Decryption System 2 Not Set. Skipping.",
                                  "Decryption System 3 Not Set. Skipping.",
                                  "Decryption System 4 Complete.",
-                                 "Decrypted file copied to current location :", Folder(),
+                                 "Decrypted file copied to current location :", folder(),
                                  "Original File NOT Deleted", "Decryption Complete."}));
     EXPECT_EQ(readFile(p), plain);
     EXPECT_TRUE(prompts.calls.empty());
@@ -79,19 +79,19 @@ TEST_F(PipelineTest, CallersDifferOnlyInTheEncryptionPreparationLine) {
                  {PipelineCaller::CommandLine, "Preparing file for Encryption"},
                  {PipelineCaller::FileAdministration, "Preparing file for encryption"}};
     for (const auto& c : cases) {
-        Run(p, c.caller);
-        EXPECT_EQ(log.Last()[2], c.encrypt);
-        Run(p + ".lok", c.caller);
-        EXPECT_EQ(log.Last()[2], "Preparing file for Decryption");
+        run(p, c.caller);
+        EXPECT_EQ(log.last()[2], c.encrypt);
+        run(p + ".lok", c.caller);
+        EXPECT_EQ(log.last()[2], "Preparing file for Decryption");
     }
 }
 
 TEST_F(PipelineTest, NoPassphrasesGiveAByteForByteCopy) {
     const std::string p = dir / "data.bin";
     writeFile(p, bytePattern(4097));
-    Run(p);
+    run(p);
     EXPECT_EQ(readFile(p + ".lok"), bytePattern(4097));
-    EXPECT_EQ(Lines(log.Last().begin() + 3, log.Last().begin() + 7),
+    EXPECT_EQ(Lines(log.last().begin() + 3, log.last().begin() + 7),
               (Lines{"Encryption System 1 Not Set. Skipping.",
                      "Encryption System 2 Not Set. Skipping.",
                      "Encryption System 3 Not Set. Skipping.",
@@ -110,7 +110,7 @@ TEST(DirectionTest, OnlyTheLastExtensionCountsInAnyCase) {
 }
 
 TEST_F(PipelineTest, ResultNamesReplaceExistingFilesWithoutAQuestion) {
-    SetPhrases("one", "", "", "");
+    setPhrases("one", "", "", "");
     struct Case {
         std::string input, result;
     } cases[] = {
@@ -120,9 +120,9 @@ TEST_F(PipelineTest, ResultNamesReplaceExistingFilesWithoutAQuestion) {
     };
     for (const auto& c : cases) {
         writeFile(dir / c.input, bytePattern(40));
-        if (isLokPath(c.input)) WriteLokFile(dir / c.input, "hello", "one");
+        if (isLokPath(c.input)) writeLokFile(dir / c.input, "hello", "one");
         writeFile(dir / c.result, "an older result");
-        EXPECT_EQ(Run(dir / c.input).outcome, FileOutcome::Done) << c.input;
+        EXPECT_EQ(run(dir / c.input).outcome, FileOutcome::Done) << c.input;
         if (isLokPath(c.input)) {
             EXPECT_EQ(readFile(dir / c.result), "hello") << c.input;
         } else {
@@ -133,11 +133,11 @@ TEST_F(PipelineTest, ResultNamesReplaceExistingFilesWithoutAQuestion) {
 }
 
 TEST_F(PipelineTest, DecryptsOnlyWithExactlyTheSystemsUsed) {
-    SetPhrases("alpha", "", "gamma", "");
+    setPhrases("alpha", "", "gamma", "");
     const std::string p = dir / "x.txt";
     const std::string plain = bytePattern(333);
     writeFile(p, plain);
-    Run(p);
+    run(p);
     ::unlink(p.c_str());
     struct Case {
         const char *s1, *s2, *s3, *s4;
@@ -146,10 +146,10 @@ TEST_F(PipelineTest, DecryptsOnlyWithExactlyTheSystemsUsed) {
                  {"", "", "gamma", "", false},           {"alpha", "beta", "gamma", "", false},
                  {"alpha", "", "gamma", "delta", false}, {"alpha", "", "Gamma", "", false}};
     for (const auto& c : cases) {
-        SetPhrases(c.s1, c.s2, c.s3, c.s4);
+        setPhrases(c.s1, c.s2, c.s3, c.s4);
         std::string got;
         try {
-            Run(p + ".lok");
+            run(p + ".lok");
             got = readFile(p);
         } catch (const std::exception&) {
             // A wrong key may also end in a format error; either way, no plaintext.
@@ -167,29 +167,29 @@ TEST_F(PipelineTest, EachLayerGrowsTheFile) {
     } cases[] = {{0, "a", "", "", "", 8},     {0, "a", "b", "", "", 16}, {0, "a", "b", "c", "", 24},
                  {0, "a", "b", "c", "d", 32}, {100, "a", "b", "c", "d", 128}};
     for (const auto& c : cases) {
-        SetPhrases(c.s1, c.s2, c.s3, c.s4);
+        setPhrases(c.s1, c.s2, c.s3, c.s4);
         const std::string p = dir / "in";
         writeFile(p, bytePattern(c.input));
-        Run(p);
+        run(p);
         EXPECT_EQ(readFile(p + ".lok").size(), c.size) << c.s1 << c.s2 << c.s3 << c.s4;
         ::unlink(p.c_str());
-        Run(p + ".lok");
+        run(p + ".lok");
         EXPECT_EQ(readFile(p), bytePattern(c.input));
     }
 }
 
 TEST_F(PipelineTest, AnEmptyLokFileFailsAtTheFirstExecutedLayer) {
-    SetPhrases("", "des", "", "");
+    setPhrases("", "des", "", "");
     const std::string p = dir / "empty.lok";
     writeFile(p, "");
     settings.deleteOriginal = true;
     try {
-        Run(p);
+        run(p);
         FAIL() << "no error";
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "Invalid file format");
     }
-    EXPECT_EQ(log.Last(), (Lines{"File Selected For Decryption", p, "Preparing file for Decryption",
+    EXPECT_EQ(log.last(), (Lines{"File Selected For Decryption", p, "Preparing file for Decryption",
                                  "Decryption System 1 Not Set. Skipping.",
                                  "Decryption System 2 Not Set. Skipping."}));
     EXPECT_EQ(dir.list(), Lines{"empty.lok"});  // no result, input kept
@@ -201,18 +201,18 @@ TEST_F(PipelineTest, DeletesTheOriginalOnlyWhenAsked) {
     const std::string p = dir / "a.txt";
     writeFile(p, "abc");
     settings.deleteOriginal = true;
-    Run(p);
-    EXPECT_EQ(log.Last()[log.Last().size() - 2], "Original File Deleted");
+    run(p);
+    EXPECT_EQ(log.last()[log.last().size() - 2], "Original File Deleted");
     EXPECT_EQ(dir.list(), Lines{"a.txt.lok"});
     settings.deleteOriginal = false;
-    Run(p + ".lok");
-    EXPECT_EQ(log.Last()[log.Last().size() - 2], "Original File NOT Deleted");
+    run(p + ".lok");
+    EXPECT_EQ(log.last()[log.last().size() - 2], "Original File NOT Deleted");
     EXPECT_EQ(dir.list(), (Lines{"a.txt", "a.txt.lok"}));
 }
 
 TEST_F(PipelineTest, NewLocationComesBeforeSameLocationAndPromptsPerFile) {
-    SetPhrases("k", "", "", "");
-    const std::string out = MakeFolder("out"), out2 = MakeFolder("out2");
+    setPhrases("k", "", "", "");
+    const std::string out = makeFolder("out"), out2 = makeFolder("out2");
     settings.newLocation = true;
     writeFile(dir / "a.txt", "A");
     writeFile(dir / "b.txt", "B");
@@ -223,7 +223,7 @@ TEST_F(PipelineTest, NewLocationComesBeforeSameLocationAndPromptsPerFile) {
     // The folder is logged as chosen, without a trailing separator.
     EXPECT_EQ(Lines(log.files[0].begin() + 7, log.files[0].end()),
               (Lines{"Encrypted file copied to new location :", out,
-                     "Encrypted file copied to current location :", Folder(),
+                     "Encrypted file copied to current location :", folder(),
                      "Original File NOT Deleted", "Encryption Complete."}));
     EXPECT_EQ(log.files[1][8], out2);
     EXPECT_EQ(dir.list(out), Lines{"a.txt.lok"});
@@ -238,15 +238,15 @@ TEST_F(PipelineTest, NewLocationComesBeforeSameLocationAndPromptsPerFile) {
     // Decrypting into a new location only.
     settings.sameLocation = false;
     prompts.chooseFolder(out);
-    Run(dir / "a.txt.lok");
+    run(dir / "a.txt.lok");
     EXPECT_EQ(readFile(out + "/a.txt"), "A");
-    EXPECT_EQ(Lines(log.Last().begin() + 7, log.Last().begin() + 9),
+    EXPECT_EQ(Lines(log.last().begin() + 7, log.last().begin() + 9),
               (Lines{"Decrypted file copied to new location :", out}));
     prompts.expectAllUsed();
 }
 
 TEST_F(PipelineTest, ACancelledPromptCopiesNothingThereAndKeepsTheInput) {
-    const std::string earlier = MakeFolder("earlier");
+    const std::string earlier = makeFolder("earlier");
     settings.newLocation = true;
     settings.sameLocation = false;
     settings.deleteOriginal = true;
@@ -255,10 +255,10 @@ TEST_F(PipelineTest, ACancelledPromptCopiesNothingThereAndKeepsTheInput) {
     // The first file picks a folder; the second prompt is cancelled and must
     // neither reuse that folder nor write to "/" + name.
     prompts.chooseFolder(earlier).cancelFolder();
-    Run(dir / "a.txt");
-    FileResult r = Run(dir / "b.txt");
+    run(dir / "a.txt");
+    FileResult r = run(dir / "b.txt");
     EXPECT_EQ(r.outcome, FileOutcome::Failed);
-    EXPECT_EQ(Lines(log.Last().begin() + 7, log.Last().end()),
+    EXPECT_EQ(Lines(log.last().begin() + 7, log.last().end()),
               (Lines{"Encrypted file NOT copied to new location :",
                      "The folder selection was cancelled.",
                      "Original File NOT Deleted, as the result was not written everywhere asked for",
@@ -274,21 +274,21 @@ TEST_F(PipelineTest, NeitherLocationSetStillWritesBesideTheInput) {
     settings.newLocation = false;
     settings.deleteOriginal = true;
     writeFile(dir / "a.txt", "A");
-    Run(dir / "a.txt");
+    run(dir / "a.txt");
     EXPECT_EQ(dir.list(), Lines{"a.txt.lok"});
     EXPECT_EQ(readFile(dir / "a.txt.lok"), "A");
-    EXPECT_EQ(log.Last()[7], "Encrypted file copied to current location :");
+    EXPECT_EQ(log.last()[7], "Encrypted file copied to current location :");
 }
 
 TEST_F(PipelineTest, AFailedResultCopyIsLoggedAndKeepsTheInput) {
     settings.deleteOriginal = true;
     writeFile(dir / "a.txt", "A");
     ::mkdir((dir / "a.txt.lok").c_str(), 0700);  // the result cannot go there
-    FileResult r = Run(dir / "a.txt");
+    FileResult r = run(dir / "a.txt");
     EXPECT_EQ(r.outcome, FileOutcome::Failed);
     const std::string why = "Cannot create file \"" + (dir / "a.txt.lok") + "\". Is a directory";
     EXPECT_EQ(r.message, why);
-    EXPECT_EQ(Lines(log.Last().begin() + 7, log.Last().end()),
+    EXPECT_EQ(Lines(log.last().begin() + 7, log.last().end()),
               (Lines{"Encrypted file NOT copied to current location :", why,
                      "Original File NOT Deleted, as the result was not written everywhere asked for",
                      "Encryption Complete."}));
@@ -298,14 +298,14 @@ TEST_F(PipelineTest, AFailedResultCopyIsLoggedAndKeepsTheInput) {
 }
 
 TEST_F(PipelineTest, AFullDiskEndsTheFileAndLeavesNothingBehind) {
-    SetPhrases("k", "", "", "");
+    setPhrases("k", "", "", "");
     settings.deleteOriginal = true;
     const std::string p = dir / "big.txt";
     writeFile(p, bytePattern(1 << 20));
     writeFile(p + ".lok", "older result");
     {
         FileSizeLimit full(64 * 1024);
-        EXPECT_THROW(Run(p), std::exception);
+        EXPECT_THROW(run(p), std::exception);
     }
     EXPECT_EQ(readFile(p), bytePattern(1 << 20));
     EXPECT_EQ(readFile(p + ".lok"), "older result");
@@ -314,20 +314,20 @@ TEST_F(PipelineTest, AFullDiskEndsTheFileAndLeavesNothingBehind) {
 }
 
 TEST_F(PipelineTest, ResultsKeepTheInputsPermissions) {
-    SetPhrases("k", "", "", "");
+    setPhrases("k", "", "", "");
     for (mode_t mode : {0600u, 0644u, 0640u}) {
         writeFile(dir / "a.txt", "A");
         ::chmod((dir / "a.txt").c_str(), mode);
-        Run(dir / "a.txt");
+        run(dir / "a.txt");
         EXPECT_EQ(modeOf(dir / "a.txt.lok"), mode);
         ::unlink((dir / "a.txt").c_str());
-        Run(dir / "a.txt.lok");
+        run(dir / "a.txt.lok");
         EXPECT_EQ(modeOf(dir / "a.txt"), mode);
     }
 }
 
 TEST_F(PipelineTest, WorkFilesArePrivateAndGoneAfterSuccessAndFailure) {
-    SetPhrases("k", "", "", "");
+    setPhrases("k", "", "", "");
     const std::string p = dir / "secret.txt";
     writeFile(p, bytePattern(5000));
     // Another user's traps at the old fixed names must not be followed.
@@ -358,7 +358,7 @@ TEST_F(PipelineTest, WorkFilesArePrivateAndGoneAfterSuccessAndFailure) {
     };
     const decltype(notices) expected{
         {"lok.tmp", true}, {"lok.temp", true}, {"lok.tmp", false}, {"lok.temp", false}};
-    Run(p);
+    run(p);
     EXPECT_TRUE(seen);
     EXPECT_EQ(tmp.list(), (Lines{"lok.temp", "lok.tmp"}));
     EXPECT_EQ(readFile(dir / "victim"), "untouched");
@@ -367,15 +367,15 @@ TEST_F(PipelineTest, WorkFilesArePrivateAndGoneAfterSuccessAndFailure) {
     // Failure: a too-short .lok file.
     notices.clear();
     writeFile(dir / "bad.lok", "123");
-    EXPECT_THROW(Run(dir / "bad.lok"), std::exception);
+    EXPECT_THROW(run(dir / "bad.lok"), std::exception);
     EXPECT_EQ(tmp.list(), (Lines{"lok.temp", "lok.tmp"}));
     EXPECT_EQ(notices, expected);
 }
 
 TEST_F(PipelineTest, ProgressClimbsToItsTotal) {
-    SetPhrases("a", "b", "c", "d");
+    setPhrases("a", "b", "c", "d");
     settings.newLocation = true;
-    prompts.chooseFolder(MakeFolder("out"));
+    prompts.chooseFolder(makeFolder("out"));
     writeFile(dir / "a", bytePattern(3 << 20));
     std::uint64_t last = 0, total = 0;
     pipeline.onProgress = [&](std::uint64_t d, std::uint64_t t) {
@@ -387,7 +387,7 @@ TEST_F(PipelineTest, ProgressClimbsToItsTotal) {
         last = d;
         total = t;
     };
-    Run(dir / "a");
+    run(dir / "a");
     EXPECT_GT(total, 0u);
     EXPECT_EQ(last, total);
 }
@@ -399,11 +399,11 @@ TEST_F(PipelineTest, ASecondRunIsRefusedWhileOneIsGoing) {
     pipeline.onProgress = [&](std::uint64_t, std::uint64_t) {
         if (refused) return;
         EXPECT_TRUE(pipeline.running());
-        EXPECT_THROW(Run(dir / "b.txt"), PipelineBusy);
-        EXPECT_THROW(Drop({dir / "b.txt"}), PipelineBusy);
+        EXPECT_THROW(run(dir / "b.txt"), PipelineBusy);
+        EXPECT_THROW(drop({dir / "b.txt"}), PipelineBusy);
         ++refused;
     };
-    Drop({dir / "a.txt"});
+    drop({dir / "a.txt"});
     EXPECT_EQ(refused, 1);
     EXPECT_FALSE(pathExists(dir / "b.txt.lok"));
     EXPECT_EQ(log.files.size(), 1u);
@@ -411,21 +411,21 @@ TEST_F(PipelineTest, ASecondRunIsRefusedWhileOneIsGoing) {
 }
 
 TEST_F(PipelineTest, ADropRunsInOrderAndAnErrorEndsTheRest) {
-    SetPhrases("k", "", "", "");
+    setPhrases("k", "", "", "");
     writeFile(dir / "one.txt", "1");
     writeFile(dir / "three.txt", "3");
-    WriteLokFile(dir / "two.lok", "2", "k");
+    writeLokFile(dir / "two.lok", "2", "k");
     ::mkdir((dir / "folder").c_str(), 0700);
     ::mkfifo((dir / "fifo").c_str(), 0600);
 
     std::vector<std::string> started, ended;
     pipeline.onFileStart = [&](const std::string& p) { started.push_back(p); };
     pipeline.onFileEnd = [&](const FileResult& r) { ended.push_back(r.path); };
-    const std::vector<std::string> drop{dir / "one.txt", dir / "folder", dir / "two.lok",
-                                        dir / "fifo", dir / "three.txt"};
-    auto results = Drop(drop);
-    EXPECT_EQ(started, drop);
-    EXPECT_EQ(ended, drop);
+    const std::vector<std::string> dropped{dir / "one.txt", dir / "folder", dir / "two.lok",
+                                           dir / "fifo", dir / "three.txt"};
+    auto results = drop(dropped);
+    EXPECT_EQ(started, dropped);
+    EXPECT_EQ(ended, dropped);
     ASSERT_EQ(results.size(), 5u);
     EXPECT_EQ(results[1].outcome, FileOutcome::Skipped);
     EXPECT_EQ(log.files.size(), 5u);
@@ -442,7 +442,7 @@ TEST_F(PipelineTest, ADropRunsInOrderAndAnErrorEndsTheRest) {
     const std::vector<std::string> drop2{dir / "one.txt", dir / "gone.txt", dir / "three.txt"};
     ::unlink((dir / "three.txt.lok").c_str());
     try {
-        Drop(drop2);
+        drop(drop2);
         FAIL() << "no error";
     } catch (const std::exception& e) {
         EXPECT_EQ(std::string(e.what()),
@@ -462,12 +462,12 @@ TEST_F(PipelineTest, AnUnreadableInputIsAnError) {
         why = "Input/output error";
     }
     try {
-        Run(p);
+        run(p);
         FAIL() << "no error";
     } catch (const std::exception& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + p + "\". " + why);
     }
-    EXPECT_EQ(log.Last().size(), 3u);
+    EXPECT_EQ(log.last().size(), 3u);
     EXPECT_TRUE(tmp.list().empty());
 }
 

@@ -9,14 +9,14 @@ using namespace qm;
 
 namespace {
 
-std::string Log(const std::vector<std::string>& lines) {
+std::string logText(const std::vector<std::string>& lines) {
     std::string s;
     for (const auto& l : lines) s += l + "\n";
     return s;
 }
 
-std::string EncryptLog(const std::string& p, const std::string& folder) {
-    return Log({"File Selected For Encryption", p, "Preparing file for Encryption",
+std::string encryptLog(const std::string& p, const std::string& folder) {
+    return logText({"File Selected For Encryption", p, "Preparing file for Encryption",
                 "Encryption System 1 Complete.", "Encryption System 2 Not Set. Skipping.",
                 "Encryption System 3 Complete.", "Encryption System 4 Not Set. Skipping.",
                 "Encrypted file copied to current location :", folder, "Original File NOT Deleted",
@@ -31,10 +31,10 @@ protected:
         writeFile(dir / "k1", "first phrase\n");
         writeFile(dir / "k3", "third phrase\n");
     }
-    LokResult Process(std::vector<std::string> args) {
+    LokResult process(std::vector<std::string> args) {
         std::vector<std::string> all{"process", "-p", "1=k1", "-p", "3=k3"};
         all.insert(all.end(), args.begin(), args.end());
-        return RunLok(all, dir.path());
+        return runLok(all, dir.path());
     }
 };
 
@@ -42,15 +42,15 @@ TEST_F(ProcessTest, ADropOfThreeFilesOneOfThemLok) {
     writeFile(dir / "one.txt", "first file");
     writeFile(dir / "two.txt", "second file");
     writeFile(dir / "three.bin", bytePattern(1000));
-    ASSERT_EQ(Process({"two.txt"}).status, 0);
+    ASSERT_EQ(process({"two.txt"}).status, 0);
     ::unlink((dir / "two.txt").c_str());
 
-    LokResult r = Process({"one.txt", "two.txt.lok", dir / "three.bin"});
+    LokResult r = process({"one.txt", "two.txt.lok", dir / "three.bin"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::string f = dir.path() + "/";
-    EXPECT_EQ(r.out, EncryptLog(dir / "one.txt", f) +
-                         Log({"File Selected For Decryption", dir / "two.txt.lok",
+    EXPECT_EQ(r.out, encryptLog(dir / "one.txt", f) +
+                         logText({"File Selected For Decryption", dir / "two.txt.lok",
                               "Preparing file for Decryption",
                               "Decryption System 1 Not Set. Skipping.",
                               "Decryption System 2 Complete.",
@@ -58,7 +58,7 @@ TEST_F(ProcessTest, ADropOfThreeFilesOneOfThemLok) {
                               "Decryption System 4 Complete.",
                               "Decrypted file copied to current location :", f,
                               "Original File NOT Deleted", "Decryption Complete."}) +
-                         EncryptLog(dir / "three.bin", f));
+                         encryptLog(dir / "three.bin", f));
     EXPECT_EQ(readFile(dir / "two.txt"), "second file");
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"k1", "k3", "one.txt", "one.txt.lok",
                                                     "three.bin", "three.bin.lok", "two.txt",
@@ -66,39 +66,39 @@ TEST_F(ProcessTest, ADropOfThreeFilesOneOfThemLok) {
     EXPECT_TRUE(tmp.list().empty());
 
     // The same layers as lok encrypt, and back again.
-    ASSERT_EQ(RunLok({"encrypt", "-p", "1=k1", "-p", "3=k3", "-o", "check", "three.bin"},
+    ASSERT_EQ(runLok({"encrypt", "-p", "1=k1", "-p", "3=k3", "-o", "check", "three.bin"},
                      dir.path()).status, 0);
     EXPECT_EQ(readFile(dir / "check"), readFile(dir / "three.bin.lok"));
     ::unlink((dir / "three.bin").c_str());
-    ASSERT_EQ(Process({"three.bin.lok"}).status, 0);
+    ASSERT_EQ(process({"three.bin.lok"}).status, 0);
     EXPECT_EQ(readFile(dir / "three.bin"), bytePattern(1000));
 }
 
 TEST_F(ProcessTest, ErrorsAndFailedCopiesExitWithOne) {
     writeFile(dir / "a.txt", "A");
     writeFile(dir / "c.txt", "C");
-    LokResult r = Process({"a.txt", "missing.txt", "c.txt"});
+    LokResult r = process({"a.txt", "missing.txt", "c.txt"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "lok: Cannot open file \"" + (dir / "missing.txt") +
                          "\". No such file or directory\n");
-    EXPECT_EQ(r.out, EncryptLog(dir / "a.txt", dir.path() + "/") +
-                         Log({"File Selected For Encryption", dir / "missing.txt"}));
+    EXPECT_EQ(r.out, encryptLog(dir / "a.txt", dir.path() + "/") +
+                         logText({"File Selected For Encryption", dir / "missing.txt"}));
     EXPECT_FALSE(pathExists(dir / "c.txt.lok"));
 
-    r = Process({"--new-location-cancel", "--delete-original", "c.txt"});
+    r = process({"--new-location-cancel", "--delete-original", "c.txt"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "lok: " + (dir / "c.txt") + ": The folder selection was cancelled.\n");
     EXPECT_TRUE(pathExists(dir / "c.txt"));
     EXPECT_FALSE(pathExists(dir / "c.txt.lok"));
 
     ::mkdir((dir / "out").c_str(), 0700);
-    r = Process({"--new-location", "out", "--same-location", "--delete-original", "c.txt"});
+    r = process({"--new-location", "out", "--same-location", "--delete-original", "c.txt"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(readFile(dir / "out/c.txt.lok"), readFile(dir / "c.txt.lok"));
     EXPECT_FALSE(pathExists(dir / "c.txt"));
 
-    EXPECT_EQ(Process({"--bogus", "c.txt"}).status, 2);
-    EXPECT_EQ(Process({}).status, 2);
+    EXPECT_EQ(process({"--bogus", "c.txt"}).status, 2);
+    EXPECT_EQ(process({}).status, 2);
     EXPECT_TRUE(tmp.list().empty());
 }
 

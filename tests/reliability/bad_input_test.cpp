@@ -25,9 +25,9 @@ using namespace qm;
 
 namespace {
 
-using rel::Lok;
+using rel::lok;
 
-bool Contains(const std::string& text, const std::string& part) {
+bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
@@ -46,25 +46,25 @@ protected:
         writeFile(dir / "pf4", "delta\n");
         writeFile(dir / "wrong", "not the phrase\n");
         std::filesystem::create_directory(dir / "tmp");
-        SetPhrases({"alpha", "bravo", "charlie", "delta"});
+        setPhrases({"alpha", "bravo", "charlie", "delta"});
     }
-    void SetPhrases(const std::array<std::string, 4>& p) { settings.passphrases = p; }
-    std::vector<std::string> AllFour() const {
+    void setPhrases(const std::array<std::string, 4>& p) { settings.passphrases = p; }
+    std::vector<std::string> allFour() const {
         return {"-p", "1=" + dir / "pf1", "-p", "2=" + dir / "pf2",
                 "-p", "3=" + dir / "pf3", "-p", "4=" + dir / "pf4"};
     }
     // lok process with all four passphrases and --delete-original.
-    rel::ProcessResult Process(const std::vector<std::string>& files,
+    rel::ProcessResult process(const std::vector<std::string>& files,
                                std::vector<std::string> options = {}) {
         std::vector<std::string> args{"process", "--delete-original"};
-        for (const auto& a : AllFour()) args.push_back(a);
+        for (const auto& a : allFour()) args.push_back(a);
         args.insert(args.end(), options.begin(), options.end());
         args.push_back("--");
         args.insert(args.end(), files.begin(), files.end());
-        return Lok(args, {{"TMPDIR", dir / "tmp"}});
+        return lok(args, {{"TMPDIR", dir / "tmp"}});
     }
     // The message of the error that ended a decryption in this process, or "".
-    std::string DecryptError(const std::string& path) {
+    std::string decryptError(const std::string& path) {
         try {
             pipeline.processFile(path, log, PipelineCaller::DropWindow);
         } catch (const std::exception& e) {
@@ -72,8 +72,8 @@ protected:
         }
         return "";
     }
-    void ExpectNoWorkFiles() {
-        EXPECT_EQ(rel::List(dir / "tmp"), std::vector<std::string>{});
+    void expectNoWorkFiles() {
+        EXPECT_EQ(rel::list(dir / "tmp"), std::vector<std::string>{});
     }
 
     TempDir dir;
@@ -88,68 +88,68 @@ protected:
 
 TEST_F(BadInputTest, ATruncatedLokFileOfEveryLengthFailsAndIsKept) {
     writeFile(dir / "a.txt", bytePattern(40));
-    ASSERT_EQ(Process({dir / "a.txt"}).status, 0);
+    ASSERT_EQ(process({dir / "a.txt"}).status, 0);
     const std::string whole = readFile(dir / "a.txt.lok");
     ASSERT_EQ(whole.size(), 80u);
     settings.deleteOriginal = true;
     for (std::size_t len = 0; len < whole.size(); ++len) {
         SCOPED_TRACE("truncated to " + std::to_string(len) + " bytes");
         writeFile(dir / "cut.lok", whole.substr(0, len));
-        EXPECT_EQ(DecryptError(dir / "cut.lok"), "Invalid file format");
+        EXPECT_EQ(decryptError(dir / "cut.lok"), "Invalid file format");
         EXPECT_EQ(readFile(dir / "cut.lok"), whole.substr(0, len));
         EXPECT_FALSE(pathExists(dir / "cut"));
     }
-    ExpectNoWorkFiles();
+    expectNoWorkFiles();
     // The same through lok: the message on stderr, status 1.
-    const auto r = Process({dir / "cut.lok"});
+    const auto r = process({dir / "cut.lok"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(Contains(r.err, "Invalid file format")) << r.err;
+    EXPECT_TRUE(contains(r.err, "Invalid file format")) << r.err;
     EXPECT_TRUE(pathExists(dir / "cut.lok"));
 }
 
 TEST_F(BadInputTest, AWrongPassphraseOnAnyLayerFailsAndKeepsTheLokFile) {
     writeFile(dir / "b.txt", "the plain words of b, long enough to span a few blocks");
-    ASSERT_EQ(Process({dir / "b.txt"}).status, 0);
+    ASSERT_EQ(process({dir / "b.txt"}).status, 0);
     const std::string sealed = readFile(dir / "b.txt.lok");
     settings.deleteOriginal = true;
     for (int wrong = 0; wrong < 4; ++wrong) {
         SCOPED_TRACE("system " + std::to_string(wrong + 1) + " wrong");
         std::array<std::string, 4> p{"alpha", "bravo", "charlie", "delta"};
         p[wrong] = "not the phrase";
-        SetPhrases(p);
-        EXPECT_EQ(DecryptError(dir / "b.txt.lok"), "Invalid file format");
+        setPhrases(p);
+        EXPECT_EQ(decryptError(dir / "b.txt.lok"), "Invalid file format");
         EXPECT_EQ(readFile(dir / "b.txt.lok"), sealed);
         EXPECT_FALSE(pathExists(dir / "b.txt"));
     }
-    ExpectNoWorkFiles();
+    expectNoWorkFiles();
 }
 
 TEST_F(BadInputTest, ALokFileThatIsPlainTextFailsAndIsKept) {
     const std::string text = "Shopping list\nmilk\neggs\nthis was never encrypted\n";
     writeFile(dir / "notes.lok", text);
-    const auto r = Process({dir / "notes.lok"});
+    const auto r = process({dir / "notes.lok"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(Contains(r.err, "Invalid file format")) << r.err;
+    EXPECT_TRUE(contains(r.err, "Invalid file format")) << r.err;
     EXPECT_EQ(readFile(dir / "notes.lok"), text);
     EXPECT_FALSE(pathExists(dir / "notes"));
-    ExpectNoWorkFiles();
+    expectNoWorkFiles();
 }
 
 TEST_F(BadInputTest, ZeroByteFiles) {
     // An empty file encrypts to one block per layer and comes back empty.
     writeFile(dir / "empty.txt", "");
-    ASSERT_EQ(Process({dir / "empty.txt"}).status, 0);
+    ASSERT_EQ(process({dir / "empty.txt"}).status, 0);
     EXPECT_EQ(readFile(dir / "empty.txt.lok").size(), 32u);
-    ASSERT_EQ(Process({dir / "empty.txt.lok"}).status, 0);
+    ASSERT_EQ(process({dir / "empty.txt.lok"}).status, 0);
     EXPECT_EQ(readFile(dir / "empty.txt"), "");
     // An empty .lok file is no encrypted file at all.
     writeFile(dir / "nothing.lok", "");
-    const auto r = Process({dir / "nothing.lok"});
+    const auto r = process({dir / "nothing.lok"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(Contains(r.err, "Invalid file format")) << r.err;
+    EXPECT_TRUE(contains(r.err, "Invalid file format")) << r.err;
     EXPECT_TRUE(pathExists(dir / "nothing.lok"));
     EXPECT_FALSE(pathExists(dir / "nothing"));
-    ExpectNoWorkFiles();
+    expectNoWorkFiles();
 }
 
 // ---- Things that are not files ---------------------------------------------------
@@ -167,7 +167,7 @@ TEST_F(BadInputTest, PipesDevicesFoldersAndSocketsAreSkippedWithoutHanging) {
 
     const std::vector<std::string> things{dir / "pipe", "/dev/null", "/dev/zero", dir / "folder",
                                           sockPath};
-    const auto r = Process(things);
+    const auto r = process(things);
     ::close(sock);
     EXPECT_EQ(r.status, 0) << r.err;
     std::size_t skipped = 0;
@@ -181,37 +181,37 @@ TEST_F(BadInputTest, PipesDevicesFoldersAndSocketsAreSkippedWithoutHanging) {
 
     // Named to lok encrypt and decrypt directly: refused, not waited on.
     for (const auto& t : {dir / "pipe", std::string("/dev/zero"), dir / "folder"}) {
-        const auto e = Lok({"encrypt", "-p", "1=" + dir / "pf1", "-o", dir / "out.lok", t}, {},
+        const auto e = lok({"encrypt", "-p", "1=" + dir / "pf1", "-o", dir / "out.lok", t}, {},
                            20000);
         EXPECT_EQ(e.status, 1) << t;
-        EXPECT_TRUE(Contains(e.err, "Not a regular file")) << t << ": " << e.err;
+        EXPECT_TRUE(contains(e.err, "Not a regular file")) << t << ": " << e.err;
         EXPECT_FALSE(pathExists(dir / "out.lok"));
     }
-    ExpectNoWorkFiles();
+    expectNoWorkFiles();
 }
 
 TEST_F(BadInputTest, AProcFileIsEncryptedWithItsWholeContent) {
     // /proc files say they are empty; their content is read all the same.
     std::filesystem::create_directory(dir / "out");
     const auto r =
-        Process({"/proc/self/mounts"}, {"--new-location", dir / "out", "--same-location"});
+        process({"/proc/self/mounts"}, {"--new-location", dir / "out", "--same-location"});
     EXPECT_EQ(r.status, 1) << "the copy beside the input cannot be written";
-    EXPECT_TRUE(Contains(r.err, "Cannot create file \"/proc/self/mounts.lok\"")) << r.err;
+    EXPECT_TRUE(contains(r.err, "Cannot create file \"/proc/self/mounts.lok\"")) << r.err;
     ASSERT_TRUE(pathExists(dir / "out/mounts.lok"));
-    const auto back = Lok({"decrypt", "-p", "1=" + dir / "pf1", "-p", "2=" + dir / "pf2", "-p",
+    const auto back = lok({"decrypt", "-p", "1=" + dir / "pf1", "-p", "2=" + dir / "pf2", "-p",
                            "3=" + dir / "pf3", "-p", "4=" + dir / "pf4", "-o", dir / "mounts",
                            dir / "out/mounts.lok"});
     EXPECT_EQ(back.status, 0) << back.err;
-    EXPECT_TRUE(Contains(readFile(dir / "mounts"), " / ")) << "the mount table is missing";
+    EXPECT_TRUE(contains(readFile(dir / "mounts"), " / ")) << "the mount table is missing";
 
     // lok encrypt on its own: the whole content, or a clear refusal, never an
     // empty result reported as success.
-    const auto e = Lok({"encrypt", "-p", "1=" + dir / "pf1", "-o", dir / "m.lok", "/proc/self/mounts"});
+    const auto e = lok({"encrypt", "-p", "1=" + dir / "pf1", "-o", dir / "m.lok", "/proc/self/mounts"});
     if (e.status == 0) {
         EXPECT_GT(std::filesystem::file_size(dir / "m.lok"), 8u);
     } else {
         EXPECT_EQ(e.status, 1);
-        EXPECT_TRUE(Contains(e.err, "/proc/self/mounts")) << e.err;
+        EXPECT_TRUE(contains(e.err, "/proc/self/mounts")) << e.err;
         EXPECT_FALSE(pathExists(dir / "m.lok"));
     }
 }
@@ -221,13 +221,13 @@ TEST_F(BadInputTest, AProcFileIsEncryptedWithItsWholeContent) {
 TEST_F(BadInputTest, ALinkToAFileIsFollowedAndOnlyTheLinkIsDeleted) {
     writeFile(dir / "real.txt", "the real content");
     std::filesystem::create_symlink(dir / "real.txt", dir / "link.txt");
-    const auto r = Process({dir / "link.txt"});
+    const auto r = process({dir / "link.txt"});
     EXPECT_EQ(r.status, 0) << r.err;
     ASSERT_TRUE(pathExists(dir / "link.txt.lok"));
     EXPECT_FALSE(std::filesystem::is_symlink(dir / "link.txt.lok"));
     EXPECT_FALSE(pathExists(dir / "link.txt")) << "the link itself is the original";
     EXPECT_EQ(readFile(dir / "real.txt"), "the real content") << "the file behind it stays";
-    ASSERT_EQ(Process({dir / "link.txt.lok"}).status, 0);
+    ASSERT_EQ(process({dir / "link.txt.lok"}).status, 0);
     EXPECT_EQ(readFile(dir / "link.txt"), "the real content");
 }
 
@@ -237,12 +237,12 @@ TEST_F(BadInputTest, AResultNeverWritesThroughALinkPlantedAtItsName) {
     // Planted where the encrypted and the decrypted result will go.
     writeFile(dir / "c.txt", "c's words");
     std::filesystem::create_symlink(dir / "elsewhere/victim", dir / "c.txt.lok");
-    ASSERT_EQ(Process({dir / "c.txt"}).status, 0);
+    ASSERT_EQ(process({dir / "c.txt"}).status, 0);
     EXPECT_FALSE(std::filesystem::is_symlink(dir / "c.txt.lok"));
     EXPECT_EQ(readFile(dir / "elsewhere/victim"), "must stay as it is");
 
     std::filesystem::create_symlink(dir / "elsewhere/victim", dir / "c.txt");
-    ASSERT_EQ(Process({dir / "c.txt.lok"}).status, 0);
+    ASSERT_EQ(process({dir / "c.txt.lok"}).status, 0);
     EXPECT_FALSE(std::filesystem::is_symlink(dir / "c.txt"));
     EXPECT_EQ(readFile(dir / "c.txt"), "c's words");
     EXPECT_EQ(readFile(dir / "elsewhere/victim"), "must stay as it is");
@@ -250,13 +250,13 @@ TEST_F(BadInputTest, AResultNeverWritesThroughALinkPlantedAtItsName) {
 
 TEST_F(BadInputTest, ADanglingLinkIsAClearError) {
     std::filesystem::create_symlink(dir / "gone.txt", dir / "dangling.txt");
-    const auto r = Process({dir / "dangling.txt"});
+    const auto r = process({dir / "dangling.txt"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(Contains(r.err, "Cannot open file \"" + dir / "dangling.txt" +
+    EXPECT_TRUE(contains(r.err, "Cannot open file \"" + dir / "dangling.txt" +
                                     "\". No such file or directory"))
         << r.err;
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.txt"));
-    ExpectNoWorkFiles();
+    expectNoWorkFiles();
 }
 
 // ---- Names and paths -----------------------------------------------------------
@@ -270,26 +270,26 @@ TEST_F(BadInputTest, AwkwardNamesRoundTrip) {
         const std::string path = dir / name;
         const std::string content = "content of " + name;
         writeFile(path, content);
-        auto r = Process({path});
+        auto r = process({path});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_FALSE(pathExists(path));
-        r = Process({path + ".lok"});
+        r = process({path + ".lok"});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(readFile(path), content);
         EXPECT_FALSE(pathExists(path + ".lok"));
     }
-    ExpectNoWorkFiles();
+    expectNoWorkFiles();
 }
 
 TEST_F(BadInputTest, AResultNameTooLongForTheFileSystemKeepsTheInput) {
     const std::string path = dir / std::string(255, 'x');
     writeFile(path, "a name at the limit");
-    const auto r = Process({path});
+    const auto r = process({path});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(Contains(r.err, "File name too long")) << r.err;
-    EXPECT_TRUE(Contains(r.out, "Original File NOT Deleted")) << r.out;
+    EXPECT_TRUE(contains(r.err, "File name too long")) << r.err;
+    EXPECT_TRUE(contains(r.out, "Original File NOT Deleted")) << r.out;
     EXPECT_EQ(readFile(path), "a name at the limit");
-    ExpectNoWorkFiles();
+    expectNoWorkFiles();
 }
 
 TEST_F(BadInputTest, APathLongerThan4096BytesIsAClearError) {
@@ -299,7 +299,7 @@ TEST_F(BadInputTest, APathLongerThan4096BytesIsAClearError) {
     // std::filesystem cannot remove what it cannot name; rm walks by handle.
     struct RemoveDeep {
         std::string top;
-        ~RemoveDeep() { rel::Run({"/bin/rm", "-rf", top}); }
+        ~RemoveDeep() { rel::run({"/bin/rm", "-rf", top}); }
     } removeDeep{dir / step};
     int fd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
     while (deep.size() < 4300) {
@@ -314,15 +314,15 @@ TEST_F(BadInputTest, APathLongerThan4096BytesIsAClearError) {
     ::close(file);
     const std::string path = deep + "/f.txt";
 
-    const auto r = Process({path});
+    const auto r = process({path});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(Contains(r.err, "File name too long")) << r.err;
+    EXPECT_TRUE(contains(r.err, "File name too long")) << r.err;
     struct stat st {};
     EXPECT_EQ(::fstatat(fd, "f.txt", &st, 0), 0) << "the input is still there";
     EXPECT_EQ(st.st_size, 4);
     EXPECT_NE(::fstatat(fd, "f.txt.lok", &st, 0), 0);
     ::close(fd);
-    ExpectNoWorkFiles();
+    expectNoWorkFiles();
 }
 
 // ---- Settings files ------------------------------------------------------------
@@ -330,7 +330,7 @@ TEST_F(BadInputTest, APathLongerThan4096BytesIsAClearError) {
 class SettingsFileTest : public ::testing::Test {
 protected:
     // One start's unseal: "" when it succeeded, else the error's message.
-    std::string Unseal() {
+    std::string unseal() {
         SettingsFile file(dir.path());
         file.setKey();
         try {
@@ -344,7 +344,7 @@ protected:
         return "";
     }
     // A sealed settings file with these passphrases.
-    std::string Sealed(const std::string& phrase) {
+    std::string sealed(const std::string& phrase) {
         SettingsFile file(dir.path());
         file.setKey();
         Settings settings;
@@ -367,36 +367,36 @@ TEST_F(SettingsFileTest, GarbageAndEmptyFilesAreReportedAndKept) {
     for (char& c : garbage) c = static_cast<char>(random());
     for (const std::string& bytes : {garbage, std::string()}) {
         writeFile(ini(), bytes);
-        EXPECT_EQ(Unseal(), "Invalid file format");
+        EXPECT_EQ(unseal(), "Invalid file format");
         EXPECT_EQ(readFile(ini()), bytes) << "the unreadable file was changed";
         // lok refuses it too, with status 1.
-        const auto r = Lok({"settings", "unseal", "--config", dir.path()});
+        const auto r = lok({"settings", "unseal", "--config", dir.path()});
         EXPECT_EQ(r.status, 1);
-        EXPECT_TRUE(Contains(r.err, "holds no settings")) << r.err;
+        EXPECT_TRUE(contains(r.err, "holds no settings")) << r.err;
         EXPECT_EQ(readFile(ini()), bytes);
     }
 }
 
 TEST_F(SettingsFileTest, ATruncatedSealedFileOfEveryLengthIsReportedAndKept) {
-    const std::string whole = Sealed("kept secret");
+    const std::string whole = sealed("kept secret");
     for (std::size_t len = 0; len < whole.size(); ++len) {
         SCOPED_TRACE("truncated to " + std::to_string(len) + " bytes");
         writeFile(ini(), whole.substr(0, len));
-        EXPECT_EQ(Unseal(), "Invalid file format");
+        EXPECT_EQ(unseal(), "Invalid file format");
         EXPECT_EQ(readFile(ini()), whole.substr(0, len));
     }
     writeFile(ini(), whole);
-    EXPECT_EQ(Unseal(), "");
+    EXPECT_EQ(unseal(), "");
     EXPECT_EQ(passphrase, "kept secret");
 }
 
 TEST_F(SettingsFileTest, APlainFileIsReadAsItStands) {
     writeFile(ini(), "[Set]\r\nENBLOWFISH.Caption=left plain\r\nfirstrun.Checked=False\r\n");
-    EXPECT_EQ(Unseal(), "");
+    EXPECT_EQ(unseal(), "");
     EXPECT_EQ(passphrase, "left plain");
-    const auto r = Lok({"settings", "show", "--reveal", "--config", dir.path()});
+    const auto r = lok({"settings", "show", "--reveal", "--config", dir.path()});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(Contains(r.out, "ENBLOWFISH.Caption=left plain")) << r.out;
+    EXPECT_TRUE(contains(r.out, "ENBLOWFISH.Caption=left plain")) << r.out;
 }
 
 }  // namespace

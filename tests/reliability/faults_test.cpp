@@ -22,9 +22,9 @@ using namespace qm;
 
 namespace {
 
-using rel::Lok;
+using rel::lok;
 
-bool Contains(const std::string& text, const std::string& part) {
+bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
@@ -32,7 +32,7 @@ class Lines : public ProgressLog {
 public:
     void clear() override { lines.clear(); }
     void add(const std::string& line) override { lines.push_back(line); }
-    bool Has(const std::string& line) const {
+    bool has(const std::string& line) const {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
     std::vector<std::string> lines;
@@ -45,10 +45,10 @@ protected:
         writeFile(dir / "pf", "correct horse\n");
         std::filesystem::create_directory(dir / "tmp");
     }
-    rel::Env Env() const { return {{"TMPDIR", dir / "tmp"}}; }
+    rel::Env env() const { return {{"TMPDIR", dir / "tmp"}}; }
     // The temporary folder holds no work folder and no file.
-    void ExpectNoWorkFiles(const std::string& tmp) const {
-        EXPECT_EQ(rel::List(tmp), std::vector<std::string>{}) << "left in the temporary folder";
+    void expectNoWorkFiles(const std::string& tmp) const {
+        EXPECT_EQ(rel::list(tmp), std::vector<std::string>{}) << "left in the temporary folder";
     }
 
     TempDir dir;
@@ -65,7 +65,7 @@ struct DiskFullCase {
 class DiskFull : public FaultTest, public ::testing::WithParamInterface<DiskFullCase> {};
 
 TEST_P(DiskFull, KeepsTheInputAndTheOldResultAndSaysWhy) {
-    if (!rel::CanMount()) GTEST_SKIP() << rel::kNoMount;
+    if (!rel::canMount()) GTEST_SKIP() << rel::kNoMount;
     const DiskFullCase c = GetParam();
     const std::string plain = bytePattern(600 << 10);
     // The input, and an older result the failed run must not replace.
@@ -76,31 +76,31 @@ TEST_P(DiskFull, KeepsTheInputAndTheOldResultAndSaysWhy) {
     const std::string out = disk + (c.decrypt ? "/data.bin" : "/data.bin.lok");
     const std::string tmp = c.tempFolderFull ? dir / "disk" : dir / "tmp";
 
-    rel::InChild([&] {
-        ASSERT_TRUE(rel::PrivateMounts());
-        ASSERT_TRUE(rel::MountTmpfs(dir / "disk", 1 << 20));
+    rel::inChild([&] {
+        ASSERT_TRUE(rel::privateMounts());
+        ASSERT_TRUE(rel::mountTmpfs(dir / "disk", 1 << 20));
         std::string input = plain;
         if (c.decrypt) {
             writeFile(dir / "plain", plain);
-            ASSERT_EQ(Lok({"encrypt", "-p", "4=" + dir / "pf", "-o", dir / "sealed", dir / "plain"})
+            ASSERT_EQ(lok({"encrypt", "-p", "4=" + dir / "pf", "-o", dir / "sealed", dir / "plain"})
                           .status, 0);
             input = readFile(dir / "sealed");
         }
         writeFile(in, input);
         writeFile(out, "the older result");
-        const auto r = Lok({"process", "-p", "4=" + dir / "pf", "--delete-original", in},
+        const auto r = lok({"process", "-p", "4=" + dir / "pf", "--delete-original", in},
                            {{"TMPDIR", tmp}});
         EXPECT_EQ(r.status, 1);
-        EXPECT_TRUE(Contains(r.err, "No space left on device")) << r.err;
+        EXPECT_TRUE(contains(r.err, "No space left on device")) << r.err;
         EXPECT_EQ(readFile(in), input) << "the input changed";
         EXPECT_EQ(readFile(out), "the older result") << "the older result was replaced";
-        EXPECT_EQ(rel::Hidden(disk), std::vector<std::string>{}) << "a partial result was left";
-        ExpectNoWorkFiles(tmp);
+        EXPECT_EQ(rel::hidden(disk), std::vector<std::string>{}) << "a partial result was left";
+        expectNoWorkFiles(tmp);
         if (!c.tempFolderFull) {
-            EXPECT_TRUE(Contains(r.out, std::string(c.decrypt ? "Decrypted" : "Encrypted") +
+            EXPECT_TRUE(contains(r.out, std::string(c.decrypt ? "Decrypted" : "Encrypted") +
                                             " file NOT copied to current location :"))
                 << r.out;
-            EXPECT_TRUE(Contains(r.out, "Original File NOT Deleted")) << r.out;
+            EXPECT_TRUE(contains(r.out, "Original File NOT Deleted")) << r.out;
         }
     });
 }
@@ -116,51 +116,51 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- Permissions -------------------------------------------------------------
 
 TEST_F(FaultTest, AnUnreadableInputIsReportedAndKept) {
-    if (!rel::CanObeyFilePermissions()) GTEST_SKIP() << rel::kNoDrop;
+    if (!rel::canObeyFilePermissions()) GTEST_SKIP() << rel::kNoDrop;
     const std::string in = dir / "secret.txt";
     writeFile(in, "private words");
     ::chmod(in.c_str(), 0);
-    rel::InChild([&] {
-        ASSERT_TRUE(rel::ObeyFilePermissions());
-        const auto r = Lok({"process", "-p", "1=" + dir / "pf", "--delete-original", in}, Env());
+    rel::inChild([&] {
+        ASSERT_TRUE(rel::obeyFilePermissions());
+        const auto r = lok({"process", "-p", "1=" + dir / "pf", "--delete-original", in}, env());
         EXPECT_EQ(r.status, 1);
-        EXPECT_TRUE(Contains(r.err, "Cannot open file \"" + in + "\". Permission denied")) << r.err;
+        EXPECT_TRUE(contains(r.err, "Cannot open file \"" + in + "\". Permission denied")) << r.err;
         EXPECT_FALSE(pathExists(in + ".lok"));
-        ExpectNoWorkFiles(dir / "tmp");
+        expectNoWorkFiles(dir / "tmp");
     });
     ::chmod(in.c_str(), 0600);
     EXPECT_EQ(readFile(in), "private words");
 }
 
 TEST_F(FaultTest, AnUnwritableTargetFolderKeepsTheInputAndSaysSo) {
-    if (!rel::CanObeyFilePermissions()) GTEST_SKIP() << rel::kNoDrop;
+    if (!rel::canObeyFilePermissions()) GTEST_SKIP() << rel::kNoDrop;
     std::filesystem::create_directory(dir / "locked");
     std::filesystem::create_directory(dir / "open");
     const std::string in = dir / "open/report.txt";
     writeFile(in, "quarterly figures");
     writeFile(dir / "locked/report.txt.lok", "the older result");
     ::chmod((dir / "locked").c_str(), 0555);
-    rel::InChild([&] {
-        ASSERT_TRUE(rel::ObeyFilePermissions());
+    rel::inChild([&] {
+        ASSERT_TRUE(rel::obeyFilePermissions());
         // The new location cannot be written, the same location can: the one
         // missing result is reason enough to keep the input.
-        const auto r = Lok({"process", "-p", "1=" + dir / "pf", "--new-location", dir / "locked",
+        const auto r = lok({"process", "-p", "1=" + dir / "pf", "--new-location", dir / "locked",
                             "--same-location", "--delete-original", in},
-                           Env());
+                           env());
         EXPECT_EQ(r.status, 1);
-        EXPECT_TRUE(Contains(r.err, "Cannot create file \"" + dir / "locked/report.txt.lok"))
+        EXPECT_TRUE(contains(r.err, "Cannot create file \"" + dir / "locked/report.txt.lok"))
             << r.err;
-        EXPECT_TRUE(Contains(r.err, "Permission denied")) << r.err;
-        EXPECT_TRUE(Contains(r.out, "Encrypted file NOT copied to new location :")) << r.out;
-        EXPECT_TRUE(Contains(r.out, "Encrypted file copied to current location :")) << r.out;
-        EXPECT_TRUE(Contains(r.out, "Original File NOT Deleted")) << r.out;
-        ExpectNoWorkFiles(dir / "tmp");
+        EXPECT_TRUE(contains(r.err, "Permission denied")) << r.err;
+        EXPECT_TRUE(contains(r.out, "Encrypted file NOT copied to new location :")) << r.out;
+        EXPECT_TRUE(contains(r.out, "Encrypted file copied to current location :")) << r.out;
+        EXPECT_TRUE(contains(r.out, "Original File NOT Deleted")) << r.out;
+        expectNoWorkFiles(dir / "tmp");
     });
     ::chmod((dir / "locked").c_str(), 0755);
     EXPECT_EQ(readFile(in), "quarterly figures");
     EXPECT_TRUE(pathExists(in + ".lok"));
     EXPECT_EQ(readFile(dir / "locked/report.txt.lok"), "the older result");
-    EXPECT_EQ(rel::Hidden(dir / "locked"), std::vector<std::string>{});
+    EXPECT_EQ(rel::hidden(dir / "locked"), std::vector<std::string>{});
 }
 
 // ---- Changes under a running file --------------------------------------------
@@ -174,7 +174,7 @@ protected:
     }
     // Runs `act` once, at the first progress report past `after` bytes of the
     // whole run (the copy in comes first, one input size long).
-    FileResult RunWith(const std::string& path, std::uint64_t after, std::function<void()> act) {
+    FileResult runWith(const std::string& path, std::uint64_t after, std::function<void()> act) {
         bool done = false;
         pipeline.onProgress = [&](std::uint64_t at, std::uint64_t) {
             if (!done && at > after) {
@@ -203,15 +203,15 @@ TEST_F(LiveFaultTest, ATargetFolderThatVanishesIsMadeAgain) {
     settings.sameLocation = false;
     prompts.chooseFolder(dir / "out/sub");
     // Gone after the copy in, while the layer runs.
-    auto r = RunWith(in, plain.size(), [&] { std::filesystem::remove_all(dir / "out"); });
+    auto r = runWith(in, plain.size(), [&] { std::filesystem::remove_all(dir / "out"); });
     EXPECT_EQ(r.outcome, FileOutcome::Done) << r.message;
     ASSERT_TRUE(pathExists(dir / "out/sub/photo.raw.lok"));
     EXPECT_FALSE(pathExists(in)) << "deleted only because the result was complete";
-    const auto back = Lok({"decrypt", "-p", "4=" + dir / "pf", "-o", dir / "back",
+    const auto back = lok({"decrypt", "-p", "4=" + dir / "pf", "-o", dir / "back",
                            dir / "out/sub/photo.raw.lok"});
     EXPECT_EQ(back.status, 0) << back.err;
     EXPECT_EQ(readFile(dir / "back"), plain);
-    ExpectNoWorkFiles(dir / "tmp");
+    expectNoWorkFiles(dir / "tmp");
 }
 
 TEST_F(LiveFaultTest, ATargetFolderThatCannotBeMadeAgainKeepsTheInput) {
@@ -223,15 +223,15 @@ TEST_F(LiveFaultTest, ATargetFolderThatCannotBeMadeAgainKeepsTheInput) {
     settings.sameLocation = false;
     prompts.chooseFolder(dir / "out/sub");
     // The folder's parent becomes a file: the folder cannot come back.
-    auto r = RunWith(in, plain.size(), [&] {
+    auto r = runWith(in, plain.size(), [&] {
         std::filesystem::remove_all(dir / "out");
         writeFile(dir / "out", "not a folder");
     });
     EXPECT_EQ(r.outcome, FileOutcome::Failed);
-    EXPECT_TRUE(log.Has("Encrypted file NOT copied to new location :"));
-    EXPECT_TRUE(Contains(r.message, "Not a directory")) << r.message;
+    EXPECT_TRUE(log.has("Encrypted file NOT copied to new location :"));
+    EXPECT_TRUE(contains(r.message, "Not a directory")) << r.message;
     EXPECT_EQ(readFile(in), plain);
-    ExpectNoWorkFiles(dir / "tmp");
+    expectNoWorkFiles(dir / "tmp");
 }
 
 struct ChangeCase {
@@ -251,7 +251,7 @@ TEST_P(InputChanges, WhileItIsReadKeepTheInputAndSaySo) {
     writeFile(in, bytePattern(size));
     std::string why;
     try {
-        auto r = RunWith(in, c.duringCopyIn ? 1 : size, [&] {
+        auto r = runWith(in, c.duringCopyIn ? 1 : size, [&] {
             const std::uint64_t now = std::filesystem::file_size(in);
             std::filesystem::resize_file(in, now + c.sizeChange);
         });
@@ -264,8 +264,8 @@ TEST_P(InputChanges, WhileItIsReadKeepTheInputAndSaySo) {
     ASSERT_TRUE(pathExists(in)) << "the changed input was deleted";
     EXPECT_EQ(std::filesystem::file_size(in), expected);
     EXPECT_EQ(readFile(in).substr(0, 1 << 20), bytePattern(1 << 20));
-    EXPECT_TRUE(Contains(why, "changed")) << why;
-    ExpectNoWorkFiles(dir / "tmp");
+    EXPECT_TRUE(contains(why, "changed")) << why;
+    expectNoWorkFiles(dir / "tmp");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -45,7 +45,7 @@ using Env = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
 // Runs a program with the given environment changes; stops it (status -1)
 // when it is still running after timeoutMs.
-inline ProcessResult Run(const std::vector<std::string>& argv, const Env& env = {},
+inline ProcessResult run(const std::vector<std::string>& argv, const Env& env = {},
                          int timeoutMs = 120000) {
     int out[2], err[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
@@ -107,7 +107,7 @@ inline ProcessResult Run(const std::vector<std::string>& argv, const Env& env = 
 // Starts a program with its output discarded. Given a pipe as startGate, it
 // waits until the pipe's writing end is closed everywhere, so several
 // programs can be let go at the same instant.
-inline pid_t Spawn(const std::vector<std::string>& argv, const Env& env = {},
+inline pid_t spawn(const std::vector<std::string>& argv, const Env& env = {},
                    const int* startGate = nullptr) {
     std::fflush(nullptr);
     pid_t pid = ::fork();
@@ -135,7 +135,7 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const Env& env = {},
 
 // The exit status of pid (128 + signal when a signal ended it), or nullopt
 // while it still runs after timeoutMs.
-inline std::optional<int> Wait(pid_t pid, int timeoutMs) {
+inline std::optional<int> wait(pid_t pid, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         int status = 0;
@@ -149,15 +149,15 @@ inline std::optional<int> Wait(pid_t pid, int timeoutMs) {
     }
 }
 
-inline ProcessResult Lok(std::vector<std::string> args, const Env& env = {},
+inline ProcessResult lok(std::vector<std::string> args, const Env& env = {},
                          int timeoutMs = 120000) {
     args.insert(args.begin(), kLok);
-    return Run(args, env, timeoutMs);
+    return run(args, env, timeoutMs);
 }
 
 // Runs body in a forked child; its test failures print there and come back
 // as the child's exit status, which this checks.
-inline void InChild(const std::function<void()>& body) {
+inline void inChild(const std::function<void()>& body) {
     std::fflush(nullptr);
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -177,25 +177,25 @@ inline void InChild(const std::function<void()>& body) {
 
 // In a child: from here on this process has its own mounts, invisible to the
 // rest of the machine and gone when it exits. Root only.
-inline bool PrivateMounts() {
+inline bool privateMounts() {
     return ::unshare(CLONE_NEWNS) == 0 &&
            ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
-// In a child with PrivateMounts: a tmpfs of `bytes` on folder.
-inline bool MountTmpfs(const std::string& folder, std::size_t bytes) {
+// In a child with privateMounts: a tmpfs of `bytes` on folder.
+inline bool mountTmpfs(const std::string& folder, std::size_t bytes) {
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
     return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
 }
 
 // True when this test may mount file systems (root in a place that allows it).
-inline bool CanMount() {
+inline bool canMount() {
     static const bool can = [] {
         if (::geteuid() != 0) return false;
         pid_t pid = ::fork();
         if (pid == 0) {
             TempDir d;
-            bool ok = PrivateMounts() && MountTmpfs(d.path(), 1 << 20);
+            bool ok = privateMounts() && mountTmpfs(d.path(), 1 << 20);
             if (ok) ::umount(d.path().c_str());
             ::_exit(ok ? 0 : 1);
         }
@@ -213,7 +213,7 @@ inline const char* kNoMount =
 // In a child: gives up root's power to pass over file permissions, also for
 // the programs it starts, so mode bits count as they do for everyone else.
 // Always true for other users.
-inline bool ObeyFilePermissions() {
+inline bool obeyFilePermissions() {
     if (::geteuid() != 0) return true;
     if (::prctl(PR_SET_SECUREBITS, SECBIT_NOROOT | SECBIT_NOROOT_LOCKED | SECBIT_NO_SETUID_FIXUP |
                                        SECBIT_NO_SETUID_FIXUP_LOCKED) != 0)
@@ -223,11 +223,11 @@ inline bool ObeyFilePermissions() {
     return ::syscall(SYS_capset, &header, data) == 0;
 }
 
-// True when ObeyFilePermissions works here.
-inline bool CanObeyFilePermissions() {
+// True when obeyFilePermissions works here.
+inline bool canObeyFilePermissions() {
     static const bool can = [] {
         pid_t pid = ::fork();
-        if (pid == 0) ::_exit(ObeyFilePermissions() ? 0 : 1);
+        if (pid == 0) ::_exit(obeyFilePermissions() ? 0 : 1);
         int status = 0;
         ::waitpid(pid, &status, 0);
         return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -239,7 +239,7 @@ inline const char* kNoDrop =
     "runs as root where root cannot give up its file access (no CAP_SETPCAP); skipped";
 
 // Names in a folder, sorted.
-inline std::vector<std::string> List(const std::string& folder) {
+inline std::vector<std::string> list(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(folder))
         names.push_back(e.path().filename().string());
@@ -248,9 +248,9 @@ inline std::vector<std::string> List(const std::string& folder) {
 }
 
 // Entries of a folder that only a half-done write leaves: hidden temporary files.
-inline std::vector<std::string> Hidden(const std::string& folder) {
+inline std::vector<std::string> hidden(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& n : List(folder))
+    for (const auto& n : list(folder))
         if (n[0] == '.') names.push_back(n);
     return names;
 }

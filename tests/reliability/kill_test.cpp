@@ -29,16 +29,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::mt19937 Random() {
+std::mt19937 randomEngine() {
     const unsigned seed = std::random_device{}();
     std::printf("random seed %u\n", seed);
     return std::mt19937(seed);
 }
 
-void KillAfter(pid_t pid, std::chrono::microseconds delay) {
+void killAfter(pid_t pid, std::chrono::microseconds delay) {
     std::this_thread::sleep_for(delay);
     ::kill(pid, SIGKILL);
-    rel::Wait(pid, 60000);
+    rel::wait(pid, 60000);
 }
 
 TEST(KillTest, AKilledEncryptionLosesNothingAndTheNextRunCleansUp) {
@@ -57,12 +57,12 @@ TEST(KillTest, AKilledEncryptionLosesNothingAndTheNextRunCleansUp) {
     // One whole run: how long it takes, and the complete result.
     writeFile(in, original);
     const auto start = Clock::now();
-    ASSERT_EQ(rel::Wait(rel::Spawn(run, env), 120000), 0);
+    ASSERT_EQ(rel::wait(rel::spawn(run, env), 120000), 0);
     const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
     const std::string complete = readFile(out);
     ASSERT_FALSE(pathExists(in));
 
-    auto random = Random();
+    auto random = randomEngine();
     constexpr int kKills = 10;
     for (int k = 0; k < kKills; ++k) {
         writeFile(in, original);
@@ -71,7 +71,7 @@ TEST(KillTest, AKilledEncryptionLosesNothingAndTheNextRunCleansUp) {
         std::uniform_real_distribution<double> share(k, k + 1);
         const auto delay = std::chrono::microseconds(
             static_cast<long long>(whole.count() * 1.1 * share(random) / kKills));
-        KillAfter(rel::Spawn(run, env), delay);
+        killAfter(rel::spawn(run, env), delay);
         SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us of " +
                      std::to_string(whole.count()));
 
@@ -80,12 +80,12 @@ TEST(KillTest, AKilledEncryptionLosesNothingAndTheNextRunCleansUp) {
             << "a result that is neither the old nor the complete new one";
         if (pathExists(in)) EXPECT_TRUE(readFile(in) == original) << "the input changed";
         else EXPECT_EQ(result, complete) << "the input went before its result was complete";
-        EXPECT_EQ(rel::Hidden(data), std::vector<std::string>{}) << "partial files beside the input";
+        EXPECT_EQ(rel::hidden(data), std::vector<std::string>{}) << "partial files beside the input";
 
         // The next run, on another file, removes what the killed one left.
         writeFile(data + "/next.txt", "next");
-        EXPECT_EQ(rel::Lok({"process", "-p", "1=" + dir / "pf1", data + "/next.txt"}, env).status, 0);
-        EXPECT_EQ(rel::List(tmp), std::vector<std::string>{}) << "a stale work folder stayed";
+        EXPECT_EQ(rel::lok({"process", "-p", "1=" + dir / "pf1", data + "/next.txt"}, env).status, 0);
+        EXPECT_EQ(rel::list(tmp), std::vector<std::string>{}) << "a stale work folder stayed";
     }
 }
 
@@ -97,37 +97,37 @@ TEST(KillTest, AKilledLokDecryptLeavesNoPartialPlaintext) {
     const std::vector<std::string> keys{"-p", "1=" + dir / "pf", "-p", "4=" + dir / "pf"};
     std::vector<std::string> encrypt{"encrypt", "-o", dir / "data.lok", dir / "plain"};
     encrypt.insert(encrypt.begin() + 1, keys.begin(), keys.end());
-    ASSERT_EQ(rel::Lok(encrypt).status, 0);
+    ASSERT_EQ(rel::lok(encrypt).status, 0);
     std::filesystem::create_directory(dir / "out");
     const std::string out = dir / "out/data";
     std::vector<std::string> run{rel::kLok, "decrypt", "-o", out, dir / "data.lok"};
     run.insert(run.begin() + 2, keys.begin(), keys.end());
 
     const auto start = Clock::now();
-    ASSERT_EQ(rel::Wait(rel::Spawn(run), 120000), 0);
+    ASSERT_EQ(rel::wait(rel::spawn(run), 120000), 0);
     const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
     ASSERT_EQ(readFile(out), original);
 
-    auto random = Random();
+    auto random = randomEngine();
     constexpr int kKills = 8;
     for (int k = 0; k < kKills; ++k) {
         writeFile(out, "the older result");
         std::uniform_real_distribution<double> share(k, k + 1);
         const auto delay = std::chrono::microseconds(
             static_cast<long long>(whole.count() * 1.1 * share(random) / kKills));
-        KillAfter(rel::Spawn(run), delay);
+        killAfter(rel::spawn(run), delay);
         SCOPED_TRACE("killed after " + std::to_string(delay.count()) + " us of " +
                      std::to_string(whole.count()));
         const std::string result = readFile(out);
         EXPECT_TRUE(result == "the older result" || result == original);
-        EXPECT_EQ(rel::Hidden(dir / "out"), std::vector<std::string>{}) << "partial plaintext left";
+        EXPECT_EQ(rel::hidden(dir / "out"), std::vector<std::string>{}) << "partial plaintext left";
     }
 }
 
 // Each seal writes generation g: the four passphrases "phrase g", the
 // switches from g's bits. (The master password is stored as a hash, so it
 // stays empty here.)
-Settings Generation(int g) {
+Settings generation(int g) {
     Settings settings;
     for (std::string& phrase : settings.passphrases) phrase = "phrase " + std::to_string(g);
     int bit = 0;
@@ -139,7 +139,7 @@ Settings Generation(int g) {
 TEST(KillTest, AKilledSealLeavesSettingsThatOpenWithTheLastValues) {
     TempDir dir;
     ScopedEnv passphrase{kSettingsPassphraseVariable, std::nullopt};
-    auto random = Random();
+    auto random = randomEngine();
     int sealed = 0;  // the last generation known to be complete
     for (int round = 0; round < 12; ++round) {
         int gate[2];
@@ -154,7 +154,7 @@ TEST(KillTest, AKilledSealLeavesSettingsThatOpenWithTheLastValues) {
             Settings settings;
             file.restore(settings);
             for (int g = sealed + 1;; ++g) {
-                settings = Generation(g);
+                settings = generation(g);
                 file.seal(settings);
                 if (::write(gate[1], &g, sizeof g) != sizeof g) ::_exit(1);
             }
@@ -167,7 +167,7 @@ TEST(KillTest, AKilledSealLeavesSettingsThatOpenWithTheLastValues) {
             sealed = g;
         }
         std::uniform_int_distribution<int> micros(0, 20000);
-        KillAfter(pid, std::chrono::microseconds(micros(random)));
+        killAfter(pid, std::chrono::microseconds(micros(random)));
         while (::read(gate[0], &g, sizeof g) == sizeof g) sealed = g;
         ::close(gate[0]);
 
@@ -177,7 +177,7 @@ TEST(KillTest, AKilledSealLeavesSettingsThatOpenWithTheLastValues) {
         ASSERT_NO_THROW(file.unseal()) << "round " << round;
         Settings settings;
         file.restore(settings);
-        const Settings last = Generation(sealed), next = Generation(sealed + 1);
+        const Settings last = generation(sealed), next = generation(sealed + 1);
         EXPECT_TRUE(settings == last || settings == next)
             << "round " << round << ": the settings hold neither generation " << sealed
             << " nor the next one: " << settings.passphrases[0];
@@ -188,14 +188,14 @@ TEST(KillTest, AKilledSealLeavesSettingsThatOpenWithTheLastValues) {
 // Waits until at most one of pids still runs (the others' statuses go to
 // ended), then gives the survivor a moment to show it stays. Returns how many
 // still run; stops them.
-int Survivors(const std::vector<pid_t>& pids, std::vector<int>& ended) {
+int survivors(const std::vector<pid_t>& pids, std::vector<int>& ended) {
     std::vector<bool> done(pids.size(), false);
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     auto running = [&] {
         int n = 0;
         for (std::size_t i = 0; i < pids.size(); ++i) {
             if (done[i]) continue;
-            if (std::optional<int> status = rel::Wait(pids[i], 0)) {
+            if (std::optional<int> status = rel::wait(pids[i], 0)) {
                 done[i] = true;
                 ended.push_back(*status);
             } else {
@@ -211,9 +211,9 @@ int Survivors(const std::vector<pid_t>& pids, std::vector<int>& ended) {
     for (std::size_t i = 0; i < pids.size(); ++i) {
         if (done[i]) continue;
         ::kill(pids[i], SIGTERM);
-        if (!rel::Wait(pids[i], 10000)) {
+        if (!rel::wait(pids[i], 10000)) {
             ::kill(pids[i], SIGKILL);
-            rel::Wait(pids[i], 10000);
+            rel::wait(pids[i], 10000);
         }
     }
     return n;
@@ -243,7 +243,7 @@ TEST(StartTogetherTest, ExactlyOneLockHolderOfManyStartedAtOnce) {
         ::close(gate[0]);
         ::close(gate[1]);
         std::vector<int> ended;
-        const int holders = Survivors(pids, ended);
+        const int holders = survivors(pids, ended);
         EXPECT_EQ(ended, std::vector<int>(pids.size() - 1, 3)) << "every other copy gives up";
         EXPECT_EQ(holders, 1) << "round " << round;
     }
@@ -265,11 +265,11 @@ TEST(StartTogetherTest, TwoDesktopProgramsStartedAtOnceLeaveOneRunning) {
         int gate[2];
         ASSERT_EQ(::pipe(gate), 0);
         std::vector<pid_t> pids;
-        for (int i = 0; i < 2; ++i) pids.push_back(rel::Spawn({QM_QUILLMARK}, env, gate));
+        for (int i = 0; i < 2; ++i) pids.push_back(rel::spawn({QM_QUILLMARK}, env, gate));
         ::close(gate[0]);
         ::close(gate[1]);
         std::vector<int> ended;
-        EXPECT_EQ(Survivors(pids, ended), 1) << "round " << round;
+        EXPECT_EQ(survivors(pids, ended), 1) << "round " << round;
         EXPECT_EQ(ended, std::vector<int>{0}) << "the second copy should end quietly";
     }
 }
@@ -298,10 +298,10 @@ TEST(LargeFileTest, AFileBeyond4GiBRoundTripsThroughThePipeline) {
         ::close(fd);
     }
     const rel::Env env{{"TMPDIR", dir / "tmp"}};
-    auto r = rel::Lok({"process", "-p", "4=" + dir / "pf", in}, env);
+    auto r = rel::lok({"process", "-p", "4=" + dir / "pf", in}, env);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(std::filesystem::file_size(in + ".lok"), (size / 16 + 1) * 16);
-    r = rel::Lok({"process", "-p", "4=" + dir / "pf", "--new-location", dir / "back", in + ".lok"},
+    r = rel::lok({"process", "-p", "4=" + dir / "pf", "--new-location", dir / "back", in + ".lok"},
                  env);
     ASSERT_EQ(r.status, 0) << r.err;
     std::filesystem::remove(in + ".lok");
@@ -320,7 +320,7 @@ TEST(LargeFileTest, AFileBeyond4GiBRoundTripsThroughThePipeline) {
     ::close(a);
     ::close(b);
     EXPECT_EQ(same, size) << "the decrypted file differs from byte " << same;
-    EXPECT_EQ(rel::List(dir / "tmp"), std::vector<std::string>{});
+    EXPECT_EQ(rel::list(dir / "tmp"), std::vector<std::string>{});
 }
 
 }  // namespace

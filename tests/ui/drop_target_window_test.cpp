@@ -30,12 +30,12 @@ class DropTargetWindowTest : public UiTest {
         progress = std::make_unique<ProgressWindow>();
         window->setProgressWindow(progress.get());
         // Start-up (nothing to do here) runs at the timer's first tick.
-        ASSERT_TRUE(WaitFor([&] { return !window->commands().busy(); }));
+        ASSERT_TRUE(waitFor([&] { return !window->commands().busy(); }));
     }
     void TearDown() override { prompts.expectAllUsed(); }
 
     // Drags `files` over the red square and drops them the way a file manager does.
-    Qt::DropAction Drop(const QStringList& files, Qt::DropActions offered) {
+    Qt::DropAction drop(const QStringList& files, Qt::DropActions offered) {
         auto* data = new QMimeData;
         QList<QUrl> urls;
         for (const QString& f : files) urls << QUrl::fromLocalFile(f);
@@ -49,7 +49,7 @@ class DropTargetWindowTest : public UiTest {
         return action;
     }
 
-    void Mouse(QEvent::Type type, QPoint global, Qt::MouseButton button) {
+    void mouse(QEvent::Type type, QPoint global, Qt::MouseButton button) {
         QPoint local = window->widgets().picture->mapFromGlobal(global);
         Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
         QMouseEvent e(type, QPointF(local), QPointF(global), button, held, Qt::NoModifier);
@@ -121,8 +121,8 @@ TEST_F(DropTargetWindowTest, DropOfThreeFilesRunsEachInOrderWithItsOwnLog) {
     window->state().settings.passphrases[0] = "first phrase";
     window->state().settings.passphrases[3] = "fourth phrase";
     writeFile(dir / "old.txt", bytePattern(3000));
-    ASSERT_EQ(Drop({QString::fromStdString(dir / "old.txt")}, Qt::CopyAction), Qt::CopyAction);
-    ASSERT_TRUE(WaitFor([&] { return pathExists(dir / "old.txt.lok"); }));
+    ASSERT_EQ(drop({QString::fromStdString(dir / "old.txt")}, Qt::CopyAction), Qt::CopyAction);
+    ASSERT_TRUE(waitFor([&] { return pathExists(dir / "old.txt.lok"); }));
     std::filesystem::rename(dir / "old.txt", dir / "kept.txt");
 
     writeFile(dir / "a.txt", "alpha");
@@ -138,8 +138,8 @@ TEST_F(DropTargetWindowTest, DropOfThreeFilesRunsEachInOrderWithItsOwnLog) {
                                  QString::fromStdString(dir / "old.txt.lok"),
                                  QString::fromStdString(dir / "c")};
     // A move offered by the source becomes a copy: the drop never moves files.
-    EXPECT_EQ(Drop(dropped, Qt::MoveAction | Qt::CopyAction), Qt::CopyAction);
-    ASSERT_TRUE(WaitFor([&] { return logs.size() == 3 && !window->commands().busy(); }));
+    EXPECT_EQ(drop(dropped, Qt::MoveAction | Qt::CopyAction), Qt::CopyAction);
+    ASSERT_TRUE(waitFor([&] { return logs.size() == 3 && !window->commands().busy(); }));
 
     const std::pair<const char*, const char*> ends[] = {
         {"Encryption", "a.txt"}, {"Decryption", "old.txt.lok"}, {"Encryption", "c"}};
@@ -168,10 +168,10 @@ TEST_F(DropTargetWindowTest, DropEffectIsCopyOrLinkNeverMove) {
     TempDir dir;
     writeFile(dir / "x", "x");
     const QStringList files = {QString::fromStdString(dir / "x")};
-    EXPECT_EQ(Drop(files, Qt::MoveAction | Qt::LinkAction), Qt::LinkAction);
-    EXPECT_EQ(Drop(files, Qt::MoveAction), Qt::IgnoreAction);
-    EXPECT_EQ(Drop({"/"}, Qt::CopyAction), Qt::CopyAction);  // folders are the pipeline's call
-    ASSERT_TRUE(WaitFor([&] { return pathExists(dir / "x.lok") && !window->commands().busy(); }));
+    EXPECT_EQ(drop(files, Qt::MoveAction | Qt::LinkAction), Qt::LinkAction);
+    EXPECT_EQ(drop(files, Qt::MoveAction), Qt::IgnoreAction);
+    EXPECT_EQ(drop({"/"}, Qt::CopyAction), Qt::CopyAction);  // folders are the pipeline's call
+    ASSERT_TRUE(waitFor([&] { return pathExists(dir / "x.lok") && !window->commands().busy(); }));
 }
 
 TEST_F(DropTargetWindowTest, FailedFileEndsTheDropAndShowsItsError) {
@@ -180,9 +180,9 @@ TEST_F(DropTargetWindowTest, FailedFileEndsTheDropAndShowsItsError) {
     writeFile(dir / "empty.lok", "");
     writeFile(dir / "next.txt", "never reached");
     prompts.answer(MsgResult::Ok);
-    Drop({QString::fromStdString(dir / "empty.lok"), QString::fromStdString(dir / "next.txt")},
+    drop({QString::fromStdString(dir / "empty.lok"), QString::fromStdString(dir / "next.txt")},
          Qt::CopyAction);
-    ASSERT_TRUE(WaitFor([&] { return !prompts.calls.empty(); }));
+    ASSERT_TRUE(waitFor([&] { return !prompts.calls.empty(); }));
     EXPECT_EQ(prompts.calls[0],
               (PromptCall{PromptCall::Message, "Invalid file format", "Quill Mark Encryptor",
                           MsgIcon::Error, MsgButtons::Ok}));
@@ -206,14 +206,14 @@ TEST_F(DropTargetWindowTest, CommandsArrivingDuringARunWaitForIt) {
         once = true;
         // While the first file runs: the menu, another drop, a handed-over file.
         window->widgets().about->trigger();
-        Drop({QString::fromStdString(dir / "second.txt")}, Qt::CopyAction);
+        drop({QString::fromStdString(dir / "second.txt")}, Qt::CopyAction);
         QCoreApplication::processEvents();
         window->handOverFile(dir / "handed.txt");
         order.push_back("end of first start");
     };
     writeFile(dir / "handed.txt", "h");
-    Drop({QString::fromStdString(dir / "slow.txt")}, Qt::CopyAction);
-    ASSERT_TRUE(WaitFor([&] { return order.size() == 5 && !window->commands().busy(); }));
+    drop({QString::fromStdString(dir / "slow.txt")}, Qt::CopyAction);
+    ASSERT_TRUE(waitFor([&] { return order.size() == 5 && !window->commands().busy(); }));
     EXPECT_EQ(order, (std::vector<std::string>{"slow.txt", "end of first start", "about",
                                                "second.txt", "handed.txt"}));
 }
@@ -230,7 +230,7 @@ TEST_F(DropTargetWindowTest, NothingRunsBeforeTheStartUpSequence) {
     fresh.widgets().about->trigger();
     EXPECT_TRUE(order.empty());
     EXPECT_FALSE(pathExists(dir / "early.txt.lok"));
-    ASSERT_TRUE(WaitFor([&] { return order.size() == 2 && !fresh.commands().busy(); }));
+    ASSERT_TRUE(waitFor([&] { return order.size() == 2 && !fresh.commands().busy(); }));
     EXPECT_EQ(order, (std::vector<std::string>{"start-up", "about"}));
     EXPECT_TRUE(pathExists(dir / "early.txt.lok"));
 }
@@ -244,7 +244,7 @@ TEST_F(DropTargetWindowTest, HandedOverFileIsRefusedInSecureMode) {
     EXPECT_FALSE(pathExists(dir / "h.txt.lok"));
     window->setSecureMode(false);
     window->handOverFile(dir / "h.txt");
-    ASSERT_TRUE(WaitFor([&] { return pathExists(dir / "h.txt.lok"); }));
+    ASSERT_TRUE(waitFor([&] { return pathExists(dir / "h.txt.lok"); }));
 }
 
 TEST_F(DropTargetWindowTest, WithoutATrayTheDropWindowShowsAtTheEndOfStartUp) {
@@ -259,7 +259,7 @@ TEST_F(DropTargetWindowTest, HideThenShowRestoresThePosition) {
     window->move(200, 150);
     window->hideDropTarget();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(storage.NormPos(), "200,150,233,183");
+    EXPECT_EQ(storage.normPos(), "200,150,233,183");
     window->move(0, 0);
     window->showDropTarget();
     EXPECT_TRUE(window->isVisible());
@@ -275,19 +275,19 @@ TEST_F(DropTargetWindowTest, FirstShowIsCentredWithoutSavedPosition) {
     window->widgets().placement->saveAtEnd();
     EXPECT_EQ(storage.values["Software\\Quillmark\\TForm1|Visible"], "1");
     EXPECT_EQ(storage.values["Software\\Quillmark\\TForm1|ShowCmd"], "1");
-    EXPECT_FALSE(storage.NormPos().empty());
+    EXPECT_FALSE(storage.normPos().empty());
 }
 
 TEST_F(DropTargetWindowTest, DraggingSavesThePositionTheNextShowRestores) {
     window->showDropTarget();
     window->move(100, 100);
     const QPoint grab = window->widgets().picture->mapToGlobal(QPoint(10, 10));
-    Mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
-    Mouse(QEvent::MouseMove, grab + QPoint(30, 20), Qt::LeftButton);
-    Mouse(QEvent::MouseMove, grab + QPoint(60, 45), Qt::LeftButton);
-    Mouse(QEvent::MouseButtonRelease, grab + QPoint(60, 45), Qt::LeftButton);
+    mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    mouse(QEvent::MouseMove, grab + QPoint(30, 20), Qt::LeftButton);
+    mouse(QEvent::MouseMove, grab + QPoint(60, 45), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, grab + QPoint(60, 45), Qt::LeftButton);
     EXPECT_EQ(window->pos(), QPoint(160, 145));
-    EXPECT_EQ(storage.NormPos(), "160,145,193,178");
+    EXPECT_EQ(storage.normPos(), "160,145,193,178");
 
     // The next run of the program shows it there too.
     window.reset();

@@ -51,7 +51,7 @@ class ProgramTest : public ::testing::Test {
         }
     }
 
-    pid_t Start(const std::vector<std::string>& args) {
+    pid_t start(const std::vector<std::string>& args) {
         std::vector<std::string> all = {kProgram};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv, envp;
@@ -67,7 +67,7 @@ class ProgramTest : public ::testing::Test {
     }
 
     // Exit status, or -1 when still running after the wait.
-    static int WaitExit(pid_t pid, std::chrono::milliseconds limit = 20s) {
+    static int waitExit(pid_t pid, std::chrono::milliseconds limit = 20s) {
         auto end = std::chrono::steady_clock::now() + limit;
         for (;;) {
             int status = 0;
@@ -78,7 +78,7 @@ class ProgramTest : public ::testing::Test {
         }
     }
 
-    static bool WaitUntil(const std::function<bool()>& done,
+    static bool waitUntil(const std::function<bool()>& done,
                           std::chrono::milliseconds limit = 20s) {
         auto end = std::chrono::steady_clock::now() + limit;
         while (!done()) {
@@ -89,14 +89,14 @@ class ProgramTest : public ::testing::Test {
     }
 
     // The first copy is up once it listens for later starts.
-    pid_t StartFirst() {
-        pid_t pid = Start({});
+    pid_t startFirst() {
+        pid_t pid = start({});
         EXPECT_TRUE(
-            WaitUntil([&] { return pathExists(dir / "run/TacOnlyOneQuill Mark Encryptor.socket"); }));
+            waitUntil([&] { return pathExists(dir / "run/TacOnlyOneQuill Mark Encryptor.socket"); }));
         return pid;
     }
 
-    void ExpectSealed() {
+    void expectSealed() {
         std::string ini = readFile(dir / "cfg/quillmark.ini");
         EXPECT_FALSE(isPlainSettings(ini)) << "settings file left in the clear";
         EXPECT_EQ(ini, readFile(dir / "cfg/quillmark.cfg"));
@@ -108,47 +108,47 @@ class ProgramTest : public ::testing::Test {
 };
 
 TEST_F(ProgramTest, LaterStartsHandTheirFileOverOrEndQuietly) {
-    pid_t first = StartFirst();
+    pid_t first = startFirst();
     writeFile(dir / "files/a.txt", "handed over");
 
-    pid_t second = Start({"/MINIMIZED", dir / "files/a.txt"});
-    EXPECT_EQ(WaitExit(second), 0);
-    EXPECT_TRUE(WaitUntil([&] { return pathExists(dir / "files/a.txt.lok"); }))
+    pid_t second = start({"/MINIMIZED", dir / "files/a.txt"});
+    EXPECT_EQ(waitExit(second), 0);
+    EXPECT_TRUE(waitUntil([&] { return pathExists(dir / "files/a.txt.lok"); }))
         << "the first copy did not process the handed-over file";
 
-    pid_t third = Start({});
-    EXPECT_EQ(WaitExit(third), 0);
+    pid_t third = start({});
+    EXPECT_EQ(waitExit(third), 0);
     EXPECT_EQ(::waitpid(first, nullptr, WNOHANG), 0) << "the first copy ended too";
 
     ::kill(first, SIGTERM);
-    EXPECT_EQ(WaitExit(first), 0);
-    ExpectSealed();
+    EXPECT_EQ(waitExit(first), 0);
+    expectSealed();
 }
 
 TEST_F(ProgramTest, KilledCopyNeverBlocksTheNextStart) {
-    pid_t killed = StartFirst();
+    pid_t killed = startFirst();
     ::kill(killed, SIGKILL);
-    EXPECT_EQ(WaitExit(killed), 128 + SIGKILL);
+    EXPECT_EQ(waitExit(killed), 128 + SIGKILL);
     ASSERT_TRUE(pathExists(dir / "run/TacOnlyOneQuill Mark Encryptor.lock"));
 
-    pid_t next = StartFirst();
+    pid_t next = startFirst();
     writeFile(dir / "files/b.txt", "b");
-    EXPECT_EQ(WaitExit(Start({dir / "files/b.txt"})), 0);
-    EXPECT_TRUE(WaitUntil([&] { return pathExists(dir / "files/b.txt.lok"); }));
+    EXPECT_EQ(waitExit(start({dir / "files/b.txt"})), 0);
+    EXPECT_TRUE(waitUntil([&] { return pathExists(dir / "files/b.txt.lok"); }));
     ::kill(next, SIGTERM);
-    EXPECT_EQ(WaitExit(next), 0);
+    EXPECT_EQ(waitExit(next), 0);
 }
 
 TEST_F(ProgramTest, FilesOpenedTogetherAreAllProcessedAndTheProgramEnds) {
     std::vector<pid_t> starts;
     for (const char* name : {"1.txt", "2.txt", "3.txt"}) {
         writeFile(dir / ("files/" + std::string(name)), name);
-        starts.push_back(Start({dir / ("files/" + std::string(name))}));
+        starts.push_back(start({dir / ("files/" + std::string(name))}));
     }
-    for (pid_t pid : starts) EXPECT_EQ(WaitExit(pid), 0);
+    for (pid_t pid : starts) EXPECT_EQ(waitExit(pid), 0);
     for (const char* name : {"1.txt.lok", "2.txt.lok", "3.txt.lok"})
         EXPECT_TRUE(pathExists(dir / ("files/" + std::string(name)))) << name;
-    ExpectSealed();
+    expectSealed();
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class MemoryPlacementStorage : public PlacementStore {
                      const std::string& value) override {
         values[key + "|" + name] = value;
     }
-    std::string NormPos() const {
+    std::string normPos() const {
         auto it = values.find("Software\\Quillmark\\TForm1|NormPos");
         return it == values.end() ? "" : it->second;
     }
@@ -63,7 +63,7 @@ class UiTest : public ::testing::Test {
     }
 
     // Lets the event loop run until `done` holds or the time is up.
-    static bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
+    static bool waitFor(const std::function<bool()>& done, int ms = 10000) {
         QElapsedTimer clock;
         clock.start();
         while (!done()) {
