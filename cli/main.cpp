@@ -10,6 +10,7 @@
 #include "cli/options.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
+#include "shell/core_dumps.h"
 
 using namespace qm;
 
@@ -49,6 +50,7 @@ const Command* findCommand(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    disableCoreDumps();
     installSignalCleanup();
     if (argc < 2) {
         printHelp(stderr);

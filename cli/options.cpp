@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <stdexcept>
 
 #include "cipher/codepage.h"
+#include "cipher/secure.h"
 #include "cipher/stream.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
@@ -107,9 +109,23 @@ std::string readPassphraseFd(int fd) {
 
 std::string readPassphraseFile(const std::string& path) {
     cipher::FileStream in(path, cipher::FileMode::OpenRead);
+    struct stat st {};
+    if (::fstat(in.handle(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IRGRP | S_IROTH)))
+        note(lok_text::passphraseFileReadable(path));
+    // Read with a cap (a mistaken path could name a disk image), into room
+    // taken once, so no copy of a part is left behind in freed memory.
     std::string data;
+    data.reserve(kMaxPassphraseFile);
     char buf[4096];
-    for (std::size_t got; (got = in.read(buf, sizeof buf)) > 0;) data.append(buf, got);
+    for (std::size_t got; (got = in.read(buf, sizeof buf)) > 0;) {
+        if (got > kMaxPassphraseFile - data.size()) {
+            cipher::secureZero(buf, sizeof buf);
+            cipher::secureZero(data.data(), data.size());
+            throw std::runtime_error(lok_text::passphraseFileTooLong(path));
+        }
+        data.append(buf, got);
+    }
+    cipher::secureZero(buf, sizeof buf);
     if (data.size() >= 2 && data.compare(data.size() - 2, 2, "\r\n") == 0)
         data.resize(data.size() - 2);
     else if (!data.empty() && data.back() == '\n')

@@ -49,8 +49,12 @@ bool takePassphraseOption(const std::vector<std::string>& args, std::size_t& i,
 // as the desktop program does. Throws std::runtime_error with a readable text.
 std::array<std::string, 4> loadPassphrases(const PassphraseSources& sources, bool confirm);
 
+// A passphrase file is read up to this many bytes ("passphrase file too long").
+inline constexpr std::size_t kMaxPassphraseFile = 64 * 1024;
+
 // A passphrase file's text minus exactly one trailing "\n" or "\r\n", through
-// passphraseFromText.
+// passphraseFromText. A note on stderr
+// says when the group or others may read the file.
 std::string readPassphraseFile(const std::string& path);
 // The same for an open descriptor, read to its end and closed.
 std::string readPassphraseFd(int fd);

@@ -154,6 +154,12 @@ inline constexpr const char* kNoPassphrase = "No passphrase was entered";
 inline std::string cannotReadDescriptor(int fd, const std::string& why) {
     return "Cannot read the passphrase from descriptor " + std::to_string(fd) + ". " + why;
 }
+inline std::string passphraseFileTooLong(const std::string& path) {
+    return "passphrase file too long: " + path;
+}
+inline std::string passphraseFileReadable(const std::string& path) {
+    return "warning: other users may read the passphrase file " + path;
+}
 
 // ---- the layers ----------------------------------------------------------------
 inline constexpr const char* kPlainCopy =

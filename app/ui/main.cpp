@@ -16,6 +16,7 @@
 #include "app/startup_sequence.h"
 #include "app/ui/desktop_program.h"
 #include "app/ui/window_texts.h"
+#include "shell/core_dumps.h"
 #include "shell/single_instance.h"
 #include "shell/ui/desktop_resources.h"
 
@@ -79,6 +80,7 @@ int answerInfoOption(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    disableCoreDumps();
     if (const int status = answerInfoOption(argc, argv); status >= 0) return status;
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::error_code ec;
