@@ -300,6 +300,32 @@ TEST_F(StartupTest, AnEndWhoseSaveFailsKeepsTheProgramRunning) {
     EXPECT_EQ(window.calls, (Calls{"minimize"}));
 }
 
+TEST_F(StartupTest, AnEndWhoseSealCannotWriteClaimsNoSeal) {
+    writeFile(Ini(), SettingsText());
+    Start().startup.run();
+    run->end.sealSettings();
+    writeFile(Ini(), SettingsText());  // as an end that bypassed the seal leaves it
+    {
+        FileSizeLimit full(SettingsText().size());  // the sealed bytes are longer
+        try {
+            run->end.endProgram();
+            FAIL() << "no error";
+        } catch (const SettingsWriteError& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + Cfg());
+        }
+        EXPECT_EQ(window.calls, (Calls{"minimize"}));
+        EXPECT_TRUE(isPlainSettings(readFile(Ini())));
+
+        // The destruction knows no seal was made: it tries again and says so.
+        prompts.answer(MsgResult::Ok);
+        run->end.mainWindowDestroying();
+    }
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].text, "Unable to write to " + Cfg());
+    run->end.mainWindowDestroying();
+    EXPECT_EQ(Sealed().passphrases[3], "phrase");
+}
+
 TEST_F(StartupTest, WindowEventsSealOnlyOnceTheKeyIsSet) {
     const std::string sealed = [&] {
         writeFile(Ini(), SettingsText());
