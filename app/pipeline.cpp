@@ -1,5 +1,6 @@
 #include "app/pipeline.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,21 +9,23 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cipher/cipher_error.h"
 #include "cipher/file_cipher.h"
+#include "cipher/layer_chain.h"
+#include "cipher/secure.h"
 #include "settings/settings.h"
 #include "shell/file_ops.h"
-#include "shell/folders.h"
 #include "shell/paths.h"
+#include "shell/result_file.h"
 #include "shell/text.h"
-#include "shell/work_folder.h"
+#include "shell/trash.h"
+#include "shell/unique_fd.h"
 
 namespace qm {
 
 namespace {
 
 // The program's log texts and messages, exactly as it shows them.
-constexpr char kWorkFile[] = "lok.tmp";
-constexpr char kScratchFile[] = "lok.temp";
 constexpr char kNotRegular[] = "Not a regular file. Skipping.";
 constexpr char kPreparingForAdministration[] = "Preparing file for encryption";
 constexpr char kSystemSkipped[] = " Not Set. Skipping.";
@@ -38,12 +41,18 @@ constexpr char kKeptNotEverywhere[] =
     "Original File NOT Deleted, as the result was not written everywhere asked for";
 constexpr char kKeptBecause[] = "Original File NOT Deleted :";
 constexpr char kDeleted[] = "Original File Deleted";
+constexpr char kOriginalTrashed[] = "Original File moved to the trash : ";
+constexpr char kExistingTrashed[] = "Existing file moved to the trash : ";
+constexpr char kCancelled[] = "Processing cancelled.";
 constexpr char kFolderPromptTitle[] =
     "Please select the folder you wish to save your encrypted file in.";
 constexpr char kBusy[] = "A file is still being processed. Please try again when it has finished.";
 
 std::string cannotOpen(const std::string& path, int error) {
     return "Cannot open file \"" + path + "\". " + std::strerror(error);
+}
+std::string changedWhileRead(const std::string& path) {
+    return "The file \"" + path + "\" changed while it was being read.";
 }
 std::string changedMeanwhile(const std::string& path) {
     return "The file \"" + path + "\" changed while it was being processed.";
@@ -74,40 +83,48 @@ std::string folderWithSlash(const std::string& path) {
     return folder.empty() ? "./" : folder;
 }
 
-// Bytes done over bytes to do, over the steps of one file. Each step (the copy
-// in, a layer, its copy back, a result copy) counts as the input's size, at
-// least one byte, so the total is never 0 and never moves backwards.
+// The file's work in units of its size: the pass, then each further copy.
+// The total is never 0 and the figure never moves backwards.
 class Progress {
 public:
     Progress(const std::function<void(std::uint64_t, std::uint64_t)>& sink, std::uint64_t size,
              unsigned steps)
         : sink_(sink), unit_(std::max<std::uint64_t>(size, 1)), total_(unit_ * steps) {}
 
-    std::function<void(std::uint64_t, std::uint64_t)> step() {
-        return [this](std::uint64_t done, std::uint64_t) { report(base_ + std::min(done, unit_)); };
-    }
+    void within(std::uint64_t done) { report(base_ + std::min(done, unit_)); }
     void endStep() {
         base_ = std::min(base_ + unit_, total_);
         report(base_);
     }
+    void finish() { report(total_); }
 
 private:
     void report(std::uint64_t done) {
-        if (sink_) sink_(std::min(done, total_), total_);
+        done = std::min(done, total_);
+        if (sink_ && done >= reported_) sink_(done, total_);
+        reported_ = std::max(reported_, done);
     }
     const std::function<void(std::uint64_t, std::uint64_t)>& sink_;
-    std::uint64_t unit_;
-    std::uint64_t total_;
-    std::uint64_t base_ = 0;
+    std::uint64_t unit_, total_, base_ = 0, reported_ = 0;
 };
 
-// The layer's output takes the work file's place. Both live in the private
-// work folder, so a rename has the copy's effect without moving a byte; the
-// next layer creates the scratch file afresh. The old work file goes first:
-// ext4 starts writing a file to disk when a rename replaces another one.
-void moveOnto(const std::string& from, const std::string& to) {
-    ::unlink(to.c_str());
-    if (FileOpResult moved = renameFile(from, to); !moved) throw PipelineError(moved.error);
+// The layer lines of the systems up to `upTo` executed layers (0 to 4):
+// "Complete." for the enabled ones before, "Not Set. Skipping." for the others
+// met on the way.
+void logLayers(ProgressLog& log, const Wording& w, const std::array<bool, 4>& enabled,
+               std::size_t finished, bool all) {
+    std::size_t done = 0;
+    for (int k = 0; k < 4; ++k) {
+        const std::string number = std::to_string(k + 1);
+        if (!enabled[k]) {
+            log.add(w.system + number + kSystemSkipped);
+        } else if (done < finished || all) {
+            log.add(w.system + number + kSystemComplete);
+            ++done;
+        } else {
+            return;  // the layer that failed
+        }
+    }
 }
 
 }  // namespace
@@ -120,18 +137,39 @@ bool isLokPath(std::string_view path) {
     return dot != std::string_view::npos && sameText(name.substr(dot), ".lok");
 }
 
+// One run at a time; at its end the keys go and the results written meanwhile
+// reach the disk together.
 class FilePipeline::RunGuard {
 public:
     explicit RunGuard(FilePipeline& pipeline) : pipeline_(pipeline) {
         if (pipeline_.running_) throw PipelineBusy();
         pipeline_.running_ = true;
+        pipeline_.cancel_.store(false);
     }
-    ~RunGuard() { pipeline_.running_ = false; }
+    ~RunGuard() {
+        for (auto& k : pipeline_.keys_) {
+            cipher::secureZero(k.passphrase.data(), k.passphrase.size());
+            k = {};
+        }
+        syncFileSystems(pipeline_.unsynced_);
+        pipeline_.unsynced_.clear();
+        pipeline_.running_ = false;
+    }
     RunGuard(const RunGuard&) = delete;
     RunGuard& operator=(const RunGuard&) = delete;
 
 private:
     FilePipeline& pipeline_;
+};
+
+// A place the result goes: its log wording, its target and what became of it.
+struct FilePipeline::Destination {
+    const char* where;       // kNewLocation, kCurrentLocation
+    const char* copiedLine;  // kCopiedToNew, kCopiedToCurrent
+    std::string shown;       // the folder as the log shows it
+    std::string target;
+    std::string error;       // why it was not written; empty while it goes well
+    std::unique_ptr<ResultFile> file;
 };
 
 FilePipeline::FilePipeline(const Settings& settings, Prompts& prompts)
@@ -159,8 +197,24 @@ std::vector<FileResult> FilePipeline::processList(const std::vector<std::string>
                                                   ProgressLog& log, PipelineCaller caller) {
     RunGuard guard(*this);
     std::vector<FileResult> results;
-    for (const auto& path : paths) results.push_back(run(path, isLokPath(path), log, caller));
+    for (const auto& path : paths) {
+        results.push_back(run(path, isLokPath(path), log, caller));
+        if (results.back().outcome == FileOutcome::Cancelled) break;
+    }
     return results;
+}
+
+std::shared_ptr<const cipher::BlockCipher> FilePipeline::keyFor(int system) {
+    const std::string& phrase = settings_.passphrases[system];
+    CachedKey& cached = keys_[system];
+    if (!cached.cipher || cached.passphrase != phrase) {
+        cipher::FileCipher c(kAlgorithms[system]);
+        c.setKeyFromPassphrase(phrase);
+        cipher::secureZero(cached.passphrase.data(), cached.passphrase.size());
+        cached.passphrase = phrase;
+        cached.cipher = c.blockCipher();
+    }
+    return cached.cipher;
 }
 
 FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog& log,
@@ -179,7 +233,7 @@ FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog&
     if (::stat(path.c_str(), &st) != 0) throw PipelineError(cannotOpen(path, errno));
     if (!S_ISREG(st.st_mode)) {
         // A folder would otherwise take the encrypt path as a file without
-        // extension; devices, pipes and sockets could hang the copy.
+        // extension; devices, pipes and sockets could hang the read.
         log.add(kNotRegular);
         result.outcome = FileOutcome::Skipped;
         result.message = kNotRegular;
@@ -190,97 +244,144 @@ FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog&
                 ? kPreparingForAdministration
                 : w.preparing);
 
-    const auto& phrases = settings_.passphrases;
+    // O_NONBLOCK: should a FIFO have taken the file's place, the open must not hang.
+    UniqueFd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0) throw PipelineError(cannotOpen(path, errno));
+    if (!S_ISREG(st.st_mode)) throw PipelineError(cannotOpen(path, EINVAL));
+    ::fcntl(in.get(), F_SETFL, ::fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
+
+    // The layers in the order they run; keys come from the run's cache.
+    std::array<bool, 4> enabled{};  // by executed position
+    cipher::LayerChain chain;
+    const auto direction = decrypt ? cipher::Direction::Decrypt : cipher::Direction::Encrypt;
+    for (int k = 0; k < 4; ++k) {
+        const int system = decrypt ? 3 - k : k;
+        enabled[k] = !settings_.passphrases[system].empty();
+        if (enabled[k]) chain.add(cipher::LayerStream(keyFor(system), direction));
+    }
+
+    // The places asked for, the new location first.
     const bool newLocation = settings_.newLocation;
     // Neither place chosen would leave no result at all: write it beside the input.
     const bool sameLocation = settings_.sameLocation || !newLocation;
-    unsigned steps = 1 + unsigned(newLocation) + unsigned(sameLocation);
-    for (const auto& phrase : phrases) steps += phrase.empty() ? 0 : 2;
-    Progress progress(onProgress, static_cast<std::uint64_t>(st.st_size), steps);
-
-    // Declared before the folder, so it reports the files gone after the
-    // folder has removed them, on every way out.
-    struct WorkFileNotices {
-        const std::function<void(const std::string&, bool)>& hook;
-        std::vector<std::string> paths;
-        void add(const std::string& path) {
-            paths.push_back(path);
-            if (hook) hook(path, true);
-        }
-        ~WorkFileNotices() {
-            if (hook)
-                for (const auto& p : paths) hook(p, false);
-        }
-    } notices{onWorkFile, {}};
-    WorkFolder work(tempFolder());
-    const std::string workFile = work.createFile(kWorkFile);
-    notices.add(workFile);
-    const std::string scratchFile = work.createFile(kScratchFile);
-    notices.add(scratchFile);
-
-    // The work copy is thrown away after the run: no flush to disk for it.
-    if (FileOpResult copied = copyFile(path, workFile, {0600, false, progress.step()}); !copied)
-        throw PipelineError(copied.error);
-    progress.endStep();
-
-    for (int k = 0; k < 4; ++k) {
-        const int system = decrypt ? 3 - k : k;
-        const std::string number = std::to_string(k + 1);
-        if (phrases[system].empty()) {
-            log.add(w.system + number + kSystemSkipped);
-            continue;
-        }
-        cipher::FileCipher layer(kAlgorithms[system]);
-        layer.setProgress(progress.step());
-        layer.setKeyFromPassphrase(phrases[system]);
-        if (decrypt)
-            layer.decryptFile(workFile, scratchFile);
-        else
-            layer.encryptFile(workFile, scratchFile);
-        progress.endStep();
-        moveOnto(scratchFile, workFile);
-        progress.endStep();
-        log.add(w.system + number + kSystemComplete);
-    }
-
     // Decrypting drops the last four characters (".lok" in any case); a name
     // that is nothing else leaves no name, and its copies fail as such.
     const std::size_t strip = decrypt ? std::min<std::size_t>(4, name.size()) : 0;
     const std::string resultName = decrypt ? name.substr(0, name.size() - strip) : name + ".lok";
-    auto copyResult = [&](const std::string& target) {
-        return copyFile(workFile, target, {st.st_mode & 0777, true, progress.step()});
-    };
-    bool allCopied = true;
-    auto failed = [&](const std::string& where, const std::string& why) {
-        log.add(std::string(w.resultWord) + kNotCopiedTo + where + " :");
-        log.add(why);
-        allCopied = false;
-        if (result.message.empty()) result.message = why;
-    };
-
+    std::vector<Destination> places;
     if (newLocation) {
+        Destination d{kNewLocation, kCopiedToNew, {}, {}, {}, {}};
         if (folderPrompt_.choose()) {
-            const std::string chosen = folderPrompt_.folder();
-            if (FileOpResult copied = copyResult(withTrailingSlash(chosen) + resultName)) {
-                log.add(std::string(w.resultWord) + kCopiedToNew);
-                log.add(chosen);
-            } else {
-                failed(kNewLocation, copied.error);
-            }
+            d.shown = folderPrompt_.folder();
+            d.target = withTrailingSlash(d.shown) + resultName;
         } else {
-            failed(kNewLocation, kPromptCancelled);
+            d.error = kPromptCancelled;
         }
-        progress.endStep();
+        places.push_back(std::move(d));
     }
     if (sameLocation) {
-        const std::string target = decrypt ? path.substr(0, path.size() - strip) : path + ".lok";
-        if (FileOpResult copied = copyResult(target)) {
-            log.add(std::string(w.resultWord) + kCopiedToCurrent);
-            log.add(folder);
-        } else {
-            failed(kCurrentLocation, copied.error);
+        places.push_back({kCurrentLocation, kCopiedToCurrent, folder,
+                          decrypt ? path.substr(0, path.size() - strip) : path + ".lok", {}, {}});
+    }
+
+    const bool durable = settings_.deleteOriginal;
+    Progress progress(onProgress, std::uint64_t(st.st_size),
+                      unsigned(std::max<std::size_t>(places.size(), 1)));
+    cipher::ChainOptions options;
+    options.cancel = &cancel_;
+    options.continueAfterWriteError = true;
+    options.startWriteback = durable;
+    options.progress = [&](std::uint64_t done) { progress.within(done); };
+
+    auto cancelled = [&] {
+        log.add(kCancelled);
+        result.outcome = FileOutcome::Cancelled;
+        result.message = kCancelled;
+        if (onFileEnd) onFileEnd(result);
+        return result;
+    };
+    // One pass from the input's start into `fd` (-1: nowhere, the layers only
+    // checked); false when cancelled. Errors that end the file propagate.
+    auto pass = [&](int fd, int& writeError) {
+        if (::lseek(in.get(), 0, SEEK_SET) != 0) throw PipelineError(cannotOpen(path, errno));
+        try {
+            writeError = cipher::runChain(chain, in.get(), fd, options).writeError;
+        } catch (const cipher::ChainCancelled&) {
+            return false;
+        } catch (const cipher::ChainIoError& e) {
+            throw PipelineError(cannotOpen(path, e.error()));
+        } catch (const cipher::CipherError&) {
+            logLayers(log, w, enabled, chain.layersFinished(), false);
+            throw;
         }
+        // A source written to while it was read gives a result of neither its
+        // old nor its new content.
+        struct stat after {};
+        if (::fstat(in.get(), &after) != 0) throw PipelineError(cannotOpen(path, errno));
+        if (!sameFileVersion(st, after)) throw PipelineError(changedWhileRead(path));
+        return true;
+    };
+
+    // The pass writes into the first place that takes a file, and again into
+    // the next one should writing the first fail.
+    Destination* first = nullptr;
+    bool checked = false;
+    for (auto& d : places) {
+        if (!d.error.empty()) continue;
+        d.file = std::make_unique<ResultFile>(d.target);
+        if (!d.file->ok()) {
+            d.error = d.file->error();
+            continue;
+        }
+        if (first) continue;
+        int writeError = 0;
+        if (!pass(d.file->fd(), writeError)) return cancelled();
+        checked = true;
+        if (writeError) {
+            d.file->fail(writeError);
+            d.error = d.file->error();
+            continue;
+        }
+        first = &d;
+    }
+    if (!checked) {
+        int unused = 0;
+        if (!pass(-1, unused)) return cancelled();
+    }
+    progress.endStep();
+    logLayers(log, w, enabled, chain.size(), true);
+
+    // The other places get a copy of the first result, then all are named.
+    for (auto& d : places) {
+        if (!d.file || !d.file->ok() || &d == first || !first) continue;
+        const int err = d.file->copyFrom(first->file->fd(), [&](std::uint64_t done) {
+            progress.within(done);
+            return !cancel_.load();
+        });
+        if (err == ECANCELED) return cancelled();
+        if (err) d.error = d.file->error();
         progress.endStep();
+    }
+    const mode_t mode = st.st_mode & 0777 & ~currentUmask();
+    bool allCopied = true;
+    for (auto& d : places) {
+        if (d.error.empty() && !d.file->commit({mode, durable, st})) d.error = d.file->error();
+        if (!d.file || !d.file->committed()) continue;
+        if (!durable) unsynced_.push_back(folderOf(d.target));
+    }
+    for (auto& d : places) {
+        if (d.file && !d.file->trashedTo().empty())
+            log.add(kExistingTrashed + d.file->trashedTo());
+        if (d.error.empty()) {
+            log.add(std::string(w.resultWord) + d.copiedLine);
+            log.add(d.shown);
+            result.written.push_back(d.target);
+            continue;
+        }
+        log.add(std::string(w.resultWord) + kNotCopiedTo + d.where + " :");
+        log.add(d.error);
+        allCopied = false;
+        if (result.message.empty()) result.message = d.error;
     }
 
     if (!settings_.deleteOriginal) {
@@ -296,6 +397,18 @@ FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog&
         log.add(why);
         allCopied = false;
         result.message = why;
+    } else if (decrypt) {
+        // A wrong passphrase can pass every check and yield garbage: the
+        // .lok file must stay recoverable.
+        if (const TrashResult trashed = moveToTrash(path); trashed.ok) {
+            log.add(kDeleted);
+            log.add(kOriginalTrashed + trashed.trashedPath);
+        } else {
+            log.add(kKeptBecause);
+            log.add(trashed.error);
+            allCopied = false;
+            result.message = trashed.error;
+        }
     } else if (FileOpResult removed = removeFile(path)) {
         log.add(kDeleted);
     } else {
@@ -306,8 +419,7 @@ FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog&
     }
     if (!allCopied) result.outcome = FileOutcome::Failed;
 
-    removeFile(workFile);
-    removeFile(scratchFile);
+    progress.finish();
     log.add(w.complete);
     if (onFileEnd) onFileEnd(result);
     return result;

@@ -1,17 +1,21 @@
 #pragma once
 // The road every file travels: the drop window, the command line, the file
-// administration window and `lok` all run it. One file at a time: the input is
-// copied into a private work folder, passed through every encryption system
-// that has a passphrase (1 to 4 encrypting, 4 to 1 decrypting), and the result
-// is copied to the chosen places; the input is deleted only when asked for and
-// when every result copy succeeded.
+// administration window and `lok` all run it. One file at a time, in one
+// pass: the input is read once, through every encryption system that has a
+// passphrase (1 to 4 encrypting, 4 to 1 decrypting) chained in memory, and
+// the result is written once, unnamed in its folder until it is complete; a
+// second place asked for gets a copy of it. Nothing is written anywhere else.
+// The input is deleted only when asked for and when every result is written
+// and on disk; a decrypted input goes to the trash rather than away.
 //
 // Errors that end a file (an input that cannot be read, a damaged .lok file)
-// are exceptions carrying the program's message; the work folder is removed
-// all the same.
+// are exceptions carrying the program's message; no partial result remains.
 
+#include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -19,6 +23,10 @@
 #include <vector>
 
 #include "shell/folder_prompt.h"
+
+namespace qm::cipher {
+class BlockCipher;
+}
 
 namespace qm {
 
@@ -52,16 +60,18 @@ public:
 };
 
 enum class FileOutcome {
-    Done,     // every result copy asked for was written
-    Skipped,  // not a regular file (folder, device, pipe, socket); nothing written
-    Failed    // a result copy failed or its folder prompt was cancelled (input
-              // kept), or the input could not be deleted as asked
+    Done,       // every result copy asked for was written
+    Skipped,    // not a regular file (folder, device, pipe, socket); nothing written
+    Failed,     // a result copy failed or its folder prompt was cancelled (input
+                // kept), or the input could not be deleted as asked
+    Cancelled   // stopped on request: no result, input kept, the rest of a list skipped
 };
 
 struct FileResult {
     std::string path;
     FileOutcome outcome = FileOutcome::Done;
     std::string message;  // why, for Skipped and Failed
+    std::vector<std::string> written;  // the results written, in the order of their places
 };
 
 // Direction test: true (decrypt) when the extension of the path's last
@@ -77,9 +87,10 @@ public:
     // they are then; the folder prompt asks through `prompts`.
     FilePipeline(const Settings& settings, Prompts& prompts);
 
-    // Bytes done over bytes to do for the current file, across the copy in,
-    // every layer and its copy back, and the result copies. Called often; the
-    // GUI moves a progress bar and keeps its window responsive from here.
+    // Bytes done over bytes to do for the current file: the one pass through
+    // every layer, then any copy for a second place. Called every megabyte or
+    // so, from the thread that runs the file; the GUI moves a progress bar,
+    // estimates the time left and keeps its window responsive from here.
     std::function<void(std::uint64_t done, std::uint64_t total)> onProgress;
     // After the log is cleared, before the file's first log line.
     std::function<void(const std::string& path)> onFileStart;
@@ -87,11 +98,14 @@ public:
     // so the log with the lines so far stays in view.
     std::function<void(const FileResult& result)> onFileEnd;
 
-    // Each work file as it is created (true) and once it is gone (false), so
-    // a front end can remove them should a signal end the process mid-file.
-    std::function<void(const std::string& path, bool exists)> onWorkFile;
-
     bool running() const { return running_; }
+
+    // Asks the run in progress to stop: from any thread, a progress callback
+    // or a signal handler. The file stops within a moment of work, leaves no
+    // result, keeps its input, logs "Processing cancelled." and ends as
+    // Cancelled; the rest of a list is skipped. A request while no run is
+    // going is dropped when the next one starts.
+    void requestCancel() { cancel_.store(true); }
 
     // One file, direction chosen by isLokPath. The log is cleared first.
     FileResult processFile(const std::string& path, ProgressLog& log, PipelineCaller caller);
@@ -101,17 +115,30 @@ public:
     // A list in order, each file with its own cleared log: a drop, or lok's
     // files. An error ends the rest of the list and propagates; the results
     // of the files before it are lost with it, their logs were shown as they
-    // ran. Refused with PipelineBusy while another run is going.
+    // ran. A cancel ends the list after the cancelled file. Refused with
+    // PipelineBusy while another run is going. Keys are derived once per
+    // list, and results the input of which is kept are flushed to disk
+    // together at its end.
     std::vector<FileResult> processList(const std::vector<std::string>& paths, ProgressLog& log,
                                         PipelineCaller caller);
 
 private:
     class RunGuard;
+    struct Destination;
     FileResult run(const std::string& path, bool decrypt, ProgressLog& log, PipelineCaller caller);
+    std::shared_ptr<const cipher::BlockCipher> keyFor(int system);
 
     const Settings& settings_;
     FolderPrompt folderPrompt_;
     bool running_ = false;
+    std::atomic<bool> cancel_{false};
+    // Per system, the passphrase its key came from; kept for one run.
+    struct CachedKey {
+        std::string passphrase;
+        std::shared_ptr<const cipher::BlockCipher> cipher;
+    };
+    std::array<CachedKey, 4> keys_;
+    std::vector<std::string> unsynced_;  // folders of results not yet flushed
 };
 
 }  // namespace qm

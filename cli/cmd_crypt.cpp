@@ -7,6 +7,7 @@
 #include "cli/config_option.h"
 #include "cli/layers.h"
 #include "cli/options.h"
+#include "cli/terminal.h"
 #include "cli/texts.h"
 
 namespace qm {
@@ -15,8 +16,8 @@ namespace {
 
 // The decrypted name: FILE without its last four characters, the .lok.
 std::string decryptedName(const std::string& file) {
-    const bool onlyExtension = file.size() == 4 || file[file.size() - 5] == '/';
-    if (!isLokPath(file) || onlyExtension)
+    // The ending first: a shorter name has no character before it to look at.
+    if (!isLokPath(file) || file.size() == 4 || file[file.size() - 5] == '/')
         throw UsageError(lok_text::notALokName(file));
     return file.substr(0, file.size() - 4);
 }
@@ -47,7 +48,14 @@ int runOneWay(const Args& args, bool encrypt) {
     }
     if (file.empty()) throw UsageError(lok_text::kNoFile);
     if (output.empty()) output = encrypt ? file + ".lok" : decryptedName(file);
-    runSystems(file, output, commandPassphrases(sources, config, encrypt), encrypt);
+    const auto phrases = commandPassphrases(sources, config, encrypt);
+    CancelOnSignal signals;
+    try {
+        runSystems(file, output, phrases, encrypt, &signals.flag());
+    } catch (const CancelledError& e) {
+        std::fprintf(stderr, lok_text::kFailure, e.what());
+        return 128 + signals.signal();
+    }
     return 0;
 }
 

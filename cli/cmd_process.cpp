@@ -1,6 +1,7 @@
 // lok process: files through the desktop program's own pipeline, exactly as a
 // drop on the drop target runs them, with the progress log on stdout.
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -110,14 +111,19 @@ int processCommand(const Args& args) {
     }
 
     FilePipeline pipeline(settings, prompts);
-    pipeline.onWorkFile = [](const std::string& path, bool exists) {
-        if (exists) registerTempFile(path);
-        else unregisterTempFile(path);
-    };
+    // A signal stops the file in progress the way the window's Cancel does.
+    static std::atomic<FilePipeline*> running{nullptr};
+    running = &pipeline;
+    CancelOnSignal signals([] {
+        if (FilePipeline* p = running.load()) p->requestCancel();
+    });
+    struct Forget {
+        ~Forget() { running = nullptr; }
+    } forget;
     StdoutLog log;
     std::vector<FileResult> results;
     try {
-        results = pipeline.processList(files, log, PipelineCaller::DropWindow);
+        if (!signals.flag()) results = pipeline.processList(files, log, PipelineCaller::DropWindow);
     } catch (...) {
         std::fflush(stdout);  // the log so far comes before the error
         throw;
@@ -128,6 +134,10 @@ int processCommand(const Args& args) {
         if (r.outcome != FileOutcome::Failed) continue;
         std::fprintf(stderr, lok_text::kFileFailure, r.path.c_str(), r.message.c_str());
         status = 1;
+    }
+    if (signals.signal() != 0) {
+        std::fprintf(stderr, lok_text::kFailure, lok_text::kCancelled);
+        status = 128 + signals.signal();
     }
     return status;
 }

@@ -3,16 +3,27 @@
 // an output that replaces any existing file atomically.
 
 #include <array>
+#include <atomic>
+#include <stdexcept>
 #include <string>
 
 namespace qm {
 
 // Encrypts through systems 1,2,3,4 or decrypts through 4,3,2,1, skipping those
 // with an empty passphrase; with none enabled the output is a plain copy.
-// Every step writes a private temporary file in the output's folder; the last
-// one is flushed to disk and renamed over `output`. On any failure all
-// temporary files are removed, `output` is untouched, and the error propagates.
+// One pass, the layers chained in memory, into an unnamed file in the
+// output's folder that is flushed to disk and then named `output`; a file
+// there goes to the trash first. The output gets the input's permissions
+// less the umask. On any failure, or once `cancel` is set, nothing is left
+// and `output` is untouched; the error propagates (CancelledError for a
+// cancel).
 void runSystems(const std::string& input, const std::string& output,
-                const std::array<std::string, 4>& passphrases, bool encrypt);
+                const std::array<std::string, 4>& passphrases, bool encrypt,
+                const std::atomic<bool>* cancel = nullptr);
+
+class CancelledError : public std::runtime_error {
+public:
+    CancelledError();
+};
 
 }  // namespace qm

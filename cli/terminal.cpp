@@ -32,6 +32,17 @@ void onSignal(int sig) {
     ::raise(sig);
 }
 
+std::atomic<bool> g_cancel{false};
+volatile sig_atomic_t g_cancelSignal = 0;
+void (*g_onCancel)() = nullptr;
+
+void onCancelSignal(int sig) {
+    g_cancelSignal = sig;
+    g_cancel.store(true);
+    if (g_onCancel) g_onCancel();
+    if (g_ttyFd >= 0) ::tcsetattr(g_ttyFd, TCSAFLUSH, &g_ttySaved);
+}
+
 void writeAll(int fd, const std::string& s) {
     std::size_t done = 0;
     while (done < s.size()) {
@@ -50,6 +61,24 @@ void installSignalCleanup() {
     sigemptyset(&sa.sa_mask);
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
 }
+
+CancelOnSignal::CancelOnSignal(void (*onSignal)()) {
+    g_onCancel = onSignal;
+    struct sigaction sa {};
+    sa.sa_handler = onCancelSignal;
+    sa.sa_flags = SA_RESETHAND;  // a second signal ends lok
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+}
+
+CancelOnSignal::~CancelOnSignal() {
+    installSignalCleanup();
+    g_onCancel = nullptr;
+}
+
+const std::atomic<bool>& CancelOnSignal::flag() const { return g_cancel; }
+
+int CancelOnSignal::signal() const { return g_cancelSignal; }
 
 void registerTempFile(const std::string& path) {
     if (path.size() >= PATH_MAX) return;

@@ -2,6 +2,7 @@
 // lok's conversation with the person at the terminal, and clean-up when a
 // signal ends it early.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,21 @@ private:
     std::string label_;
     bool enabled_;
     int shown_ = -1;
+};
+
+// While alive, SIGINT, SIGTERM and SIGHUP do not end lok but ask the work in
+// progress to stop: flag() turns true and `onSignal` (which must be safe in a
+// signal handler) runs. A second signal ends lok at once.
+class CancelOnSignal {
+public:
+    explicit CancelOnSignal(void (*onSignal)() = nullptr);
+    ~CancelOnSignal();  // back to the clean-up on a signal
+    CancelOnSignal(const CancelOnSignal&) = delete;
+    CancelOnSignal& operator=(const CancelOnSignal&) = delete;
+
+    const std::atomic<bool>& flag() const;
+    // The signal that came, 0 when none did.
+    int signal() const;
 };
 
 // Files to remove if SIGINT, SIGTERM or SIGHUP ends the program; up to 4 at once.

@@ -177,5 +177,16 @@ inline std::string notARegularFile(const std::string& path) {
 inline std::string changedWhileRead(const std::string& path) {
     return "The file \"" + path + "\" changed while it was being read.";
 }
+inline std::string cannotRead(const std::string& path, const std::string& why) {
+    return "Cannot read file \"" + path + "\". " + why;
+}
+inline std::string cannotWrite(const std::string& path, const std::string& why) {
+    return "Cannot write file \"" + path + "\". " + why;
+}
+// "the existing report.pdf.lok went to the trash: /home/ann/.local/share/Trash/files/report.pdf.lok"
+inline std::string existingTrashed(const std::string& path, const std::string& trashed) {
+    return "the existing " + path + " went to the trash: " + trashed;
+}
+inline constexpr const char* kCancelled = "cancelled; no result was written and no file deleted";
 
 }  // namespace qm::lok_text

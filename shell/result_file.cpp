@@ -35,7 +35,7 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 
 }  // namespace
 
-ResultFile::ResultFile(std::string target) : target_(std::move(target)) {
+ResultFile::ResultFile(std::string target, bool makeFolders) : target_(std::move(target)) {
     const std::string dir = folderOf(target_);
     const std::string name = fileNameOf(target_);
     if (name.empty()) {
@@ -43,7 +43,7 @@ ResultFile::ResultFile(std::string target) : target_(std::move(target)) {
         return;
     }
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    if (makeFolders) std::filesystem::create_directories(dir, ec);
     if (ec) {
         error_ = cannotCreate(target_, std::strerror(ec.value()));
         return;

@@ -19,10 +19,10 @@ namespace qm {
 
 class ResultFile {
 public:
-    // Creates the target's missing folders and the file, private (0600) until
-    // it is named. On failure ok() is false and error() says why
-    // ("Cannot create file "…". …").
-    explicit ResultFile(std::string target);
+    // Creates the file, private (0600) until it is named, and with
+    // `makeFolders` the target's missing folders first. On failure ok() is
+    // false and error() says why ("Cannot create file "…". …").
+    explicit ResultFile(std::string target, bool makeFolders = true);
     ~ResultFile();  // a file never named goes
     ResultFile(const ResultFile&) = delete;
     ResultFile& operator=(const ResultFile&) = delete;

@@ -110,11 +110,22 @@ TEST(LokFiles, OutputNamesAndAtomicReplacement) {
     writeFile(dir / "p", "key");
     writeFile(dir / "REPORT", "report text");
     writeFile(dir / "REPORT.LOK", "old contents, replaced");
-    ASSERT_EQ(runLok({"encrypt", "-p", "4=p", "-o", "REPORT.LOK", "REPORT"}, dir.path()).status, 0);
+    // The replaced output goes to this trash; the output takes the input's
+    // permissions less the umask.
+    ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    ::chmod((dir / "REPORT").c_str(), 0666);
+    const mode_t mask = ::umask(027);
+    const LokResult enc = runLok({"encrypt", "-p", "4=p", "-o", "REPORT.LOK", "REPORT"}, dir.path());
+    ::umask(mask);
+    ASSERT_EQ(enc.status, 0);
+    EXPECT_THAT(enc.err, HasSubstr("the existing " + (dir / "REPORT.LOK").string() +
+                                   " went to the trash: "));
+    EXPECT_EQ(readFile(dir / "data/Trash/files/REPORT.LOK"), "old contents, replaced");
+    fs::remove_all(dir / "data");
     EXPECT_EQ(fs::file_size(dir / "REPORT.LOK"), 16u);
     struct stat st {};
     ASSERT_EQ(::stat((dir / "REPORT.LOK").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
 
     fs::remove(dir / "REPORT");
     ASSERT_EQ(runLok({"decrypt", "--passphrase-file=4=p", "REPORT.LOK"}, dir.path()).status, 0);
@@ -128,10 +139,15 @@ TEST(LokFiles, OutputNamesAndAtomicReplacement) {
     EXPECT_EQ(readFile(dir / "REPORT"), "report text");
     EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"REPORT", "REPORT.LOK", "p", "wrong"}));
 
-    // Output onto the input itself goes through the temporary file safely.
-    ASSERT_EQ(runLok({"encrypt", "-p", "1=p", "-o", "REPORT", "REPORT"}, dir.path()).status, 0);
-    ASSERT_EQ(runLok({"decrypt", "-p", "1=p", "-o", "REPORT", "REPORT"}, dir.path()).status, 0);
+    // Output onto the input itself is refused, also through a link.
+    ::symlink("REPORT", (dir / "link").c_str());
+    for (const char* out : {"REPORT", "link"}) {
+        const LokResult self = runLok({"encrypt", "-p", "1=p", "-o", out, "REPORT"}, dir.path());
+        EXPECT_EQ(self.status, 1);
+        EXPECT_THAT(self.err, HasSubstr("\". It is the input file"));
+    }
     EXPECT_EQ(readFile(dir / "REPORT"), "report text");
+    ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(LokFiles, FailuresExitOneWithTheProgramsTextsAndLeaveNothing) {
@@ -335,12 +351,13 @@ TEST(LokFiles, InterruptedRunRemovesItsTemporaryFiles) {
         seen = writing();
         if (!seen) ::usleep(1000);
     }
+    // The signal stops the pass; lok says so and ends with 128 + the signal.
     ::kill(pid, SIGTERM);
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(seen);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "finished before it could be interrupted";
-    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << "finished before it could be interrupted";
     EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"big", "p"}));
 }
 

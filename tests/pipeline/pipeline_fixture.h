@@ -32,8 +32,10 @@ using Lines = std::vector<std::string>;
 
 class PipelineTest : public ::testing::Test {
 protected:
-    TempDir dir, tmp;
+    TempDir dir, tmp, data;
     ScopedEnv tmpdir{"TMPDIR", tmp.path()};
+    // Replaced results and decrypted originals go to this trash.
+    ScopedEnv dataHome{"XDG_DATA_HOME", data.path()};
     ScriptedPrompts prompts;
     Settings settings;
     FilePipeline pipeline{settings, prompts};

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "cipher/file_cipher.h"
 #include "pipeline_fixture.h"
 
@@ -297,16 +299,24 @@ TEST_F(PipelineTest, AFailedResultCopyIsLoggedAndKeepsTheInput) {
     EXPECT_TRUE(tmp.list().empty());
 }
 
-TEST_F(PipelineTest, AFullDiskEndsTheFileAndLeavesNothingBehind) {
+TEST_F(PipelineTest, AFullDiskFailsTheResultAndLeavesNothingBehind) {
     setPhrases("k", "", "", "");
     settings.deleteOriginal = true;
     const std::string p = dir / "big.txt";
     writeFile(p, bytePattern(1 << 20));
     writeFile(p + ".lok", "older result");
+    FileResult r;
     {
         FileSizeLimit full(64 * 1024);
-        EXPECT_THROW(run(p), std::exception);
+        r = run(p);
     }
+    EXPECT_EQ(r.outcome, FileOutcome::Failed);
+    const std::string why = "Cannot create file \"" + p + ".lok\". File too large";
+    EXPECT_EQ(r.message, why);
+    EXPECT_EQ(Lines(log.last().begin() + 7, log.last().end()),
+              (Lines{"Encrypted file NOT copied to current location :", why,
+                     "Original File NOT Deleted, as the result was not written everywhere asked for",
+                     "Encryption Complete."}));
     EXPECT_EQ(readFile(p), bytePattern(1 << 20));
     EXPECT_EQ(readFile(p + ".lok"), "older result");
     EXPECT_EQ(dir.list(), (Lines{"big.txt", "big.txt.lok"}));
@@ -326,50 +336,200 @@ TEST_F(PipelineTest, ResultsKeepTheInputsPermissions) {
     }
 }
 
-TEST_F(PipelineTest, WorkFilesArePrivateAndGoneAfterSuccessAndFailure) {
-    setPhrases("k", "", "", "");
+TEST_F(PipelineTest, NothingIsWrittenButTheResultAndThatOnlyWhenComplete) {
+    setPhrases("a", "b", "c", "d");
     const std::string p = dir / "secret.txt";
-    writeFile(p, bytePattern(5000));
-    // Another user's traps at the old fixed names must not be followed.
+    writeFile(p, bytePattern(3 << 20));
+    // Traps at the old fixed work file names must not be followed.
     writeFile(dir / "victim", "untouched");
     ::symlink((dir / "victim").c_str(), (tmp / "lok.tmp").c_str());
     ::symlink((dir / "victim").c_str(), (tmp / "lok.temp").c_str());
-
-    bool seen = false;
-    pipeline.onProgress = [&](std::uint64_t, std::uint64_t) {
-        if (seen) return;
-        for (const auto& name : tmp.list()) {
-            if (name.rfind("quillmark-", 0) != 0) continue;
-            seen = true;
-            const std::string work = tmp / name;
-            EXPECT_EQ(modeOf(work), 0700u);
-            // The two work files, and the copy routine's own temporary file
-            // while it copies; all private.
-            auto files = tmp.list(work);
-            EXPECT_TRUE(pathExists(work + "/lok.tmp"));
-            EXPECT_TRUE(pathExists(work + "/lok.temp"));
-            for (const auto& f : files) EXPECT_EQ(modeOf(work + "/" + f), 0600u) << f;
-        }
+    int looks = 0;
+    pipeline.onProgress = [&](std::uint64_t done, std::uint64_t total) {
+        if (done == total) return;
+        ++looks;
+        EXPECT_EQ(dir.list(), (Lines{"secret.txt", "victim"})) << "a result before it is complete";
+        EXPECT_EQ(tmp.list(), (Lines{"lok.temp", "lok.tmp"}));
     };
-    // Front ends hear of each work file, and of its end, on every way out.
-    std::vector<std::pair<std::string, bool>> notices;
-    pipeline.onWorkFile = [&](const std::string& path, bool exists) {
-        notices.emplace_back(path.substr(path.rfind('/') + 1), exists);
-    };
-    const decltype(notices) expected{
-        {"lok.tmp", true}, {"lok.temp", true}, {"lok.tmp", false}, {"lok.temp", false}};
     run(p);
-    EXPECT_TRUE(seen);
+    EXPECT_GT(looks, 0);
     EXPECT_EQ(tmp.list(), (Lines{"lok.temp", "lok.tmp"}));
     EXPECT_EQ(readFile(dir / "victim"), "untouched");
-    EXPECT_EQ(notices, expected);
+    EXPECT_EQ(dir.list(), (Lines{"secret.txt", "secret.txt.lok", "victim"}));
 
-    // Failure: a too-short .lok file.
-    notices.clear();
-    writeFile(dir / "bad.lok", "123");
-    EXPECT_THROW(run(dir / "bad.lok"), std::exception);
+    // A failing decryption leaves nothing either.
+    pipeline.onProgress = nullptr;
+    ::unlink(p.c_str());
+    setPhrases("a", "b", "wrong", "d");
+    EXPECT_THROW(run(p + ".lok"), std::exception);
+    EXPECT_EQ(dir.list(), (Lines{"secret.txt.lok", "victim"}));
     EXPECT_EQ(tmp.list(), (Lines{"lok.temp", "lok.tmp"}));
-    EXPECT_EQ(notices, expected);
+}
+
+// A wrong passphrase is caught by the layer it belongs to, after the lines of
+// the layers before it, as when every layer was a pass of its own.
+TEST_F(PipelineTest, AWrongPassphraseIsReportedByItsOwnLayer) {
+    // Systems 4, 3 and 1 run as Decryption Systems 1, 2 and 4; system 2 is off.
+    setPhrases("a", "", "c", "d");
+    writeFile(dir / "x", bytePattern(5000));
+    run(dir / "x");
+    struct Case {
+        const char *s1, *s3, *s4;
+        Lines layerLines;
+    } cases[] = {
+        {"a", "c", "wrong", {}},
+        {"a", "wrong", "d", {"Decryption System 1 Complete."}},
+        {"wrong", "c", "d",
+         {"Decryption System 1 Complete.", "Decryption System 2 Complete.",
+          "Decryption System 3 Not Set. Skipping."}},
+    };
+    for (const auto& c : cases) {
+        setPhrases(c.s1, "", c.s3, c.s4);
+        settings.deleteOriginal = true;
+        try {
+            run(dir / "x.lok");
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& e) {
+            EXPECT_STREQ(e.what(), "Invalid file format");
+        }
+        Lines want{"File Selected For Decryption", dir / "x.lok", "Preparing file for Decryption"};
+        want.insert(want.end(), c.layerLines.begin(), c.layerLines.end());
+        EXPECT_EQ(log.last(), want) << c.s1 << c.s3 << c.s4;
+        EXPECT_EQ(dir.list(), (Lines{"x", "x.lok"}));
+    }
+}
+
+TEST_F(PipelineTest, CancelStopsTheFileKeepsItsInputAndSkipsTheRest) {
+    setPhrases("a", "b", "c", "d");
+    settings.deleteOriginal = true;
+    writeFile(dir / "big", bytePattern(8 << 20));
+    writeFile(dir / "next", "next");
+    writeFile(dir / "big.lok", "older result");
+    pipeline.onProgress = [&](std::uint64_t done, std::uint64_t) {
+        if (done >= (2 << 20)) pipeline.requestCancel();
+    };
+    const auto results = drop({dir / "big", dir / "next"});
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].outcome, FileOutcome::Cancelled);
+    EXPECT_EQ(log.files.size(), 1u);
+    EXPECT_EQ(log.last(), (Lines{"File Selected For Encryption", dir / "big",
+                                 "Preparing file for Encryption", "Processing cancelled."}));
+    EXPECT_EQ(dir.list(), (Lines{"big", "big.lok", "next"}));
+    EXPECT_EQ(readFile(dir / "big.lok"), "older result");
+    EXPECT_EQ(readFile(dir / "big"), bytePattern(8 << 20));
+    // A cancel asked for between runs does not reach the next one.
+    pipeline.onProgress = nullptr;
+    EXPECT_EQ(run(dir / "next").outcome, FileOutcome::Done);
+}
+
+// The decrypted original goes to the trash, never away: a wrong passphrase
+// that passes every check must not cost the only copy.
+TEST_F(PipelineTest, ADecryptedOriginalGoesToTheTrashAnEncryptedOneAway) {
+    setPhrases("k", "", "", "");
+    settings.deleteOriginal = true;
+    writeFile(dir / "a.txt", "A");
+    run(dir / "a.txt");
+    EXPECT_EQ(log.last()[log.last().size() - 2], "Original File Deleted");
+    EXPECT_FALSE(pathExists(data / "Trash")) << "plaintext in the trash";
+    run(dir / "a.txt.lok");
+    const std::string trashed = data / "Trash/files/a.txt.lok";
+    EXPECT_EQ(Lines(log.last().end() - 3, log.last().end()),
+              (Lines{"Original File Deleted", "Original File moved to the trash : " + trashed,
+                     "Decryption Complete."}));
+    EXPECT_EQ(dir.list(), Lines{"a.txt"});
+    EXPECT_TRUE(pathExists(trashed));
+    EXPECT_TRUE(pathExists(data / "Trash/info/a.txt.lok.trashinfo"));
+
+    // No trash can take it: the .lok file stays, and the log says why.
+    ScopedEnv noTrash("XDG_DATA_HOME", dir / "a.txt");
+    ::unlink((dir / "a.txt").c_str());
+    writeFile(dir / "b.txt", "B");
+    run(dir / "b.txt");
+    writeFile(dir / "blocker", "");
+    ScopedEnv blocked("XDG_DATA_HOME", dir / "blocker");
+    const FileResult r = run(dir / "b.txt.lok");
+    EXPECT_EQ(r.outcome, FileOutcome::Failed);
+    EXPECT_EQ(log.last()[log.last().size() - 3], "Original File NOT Deleted :");
+    EXPECT_EQ(r.message.rfind("Cannot move \"" + dir / "b.txt.lok" + "\" to the trash.", 0), 0u)
+        << r.message;
+    EXPECT_TRUE(pathExists(dir / "b.txt.lok"));
+}
+
+TEST_F(PipelineTest, AResultsNameThatExistsSendsThatFileToTheTrashFirst) {
+    setPhrases("k", "", "", "");
+    writeFile(dir / "notes.txt", "old notes");
+    run(dir / "notes.txt");
+    writeFile(dir / "notes.txt", "newer notes");
+    run(dir / "notes.txt.lok");
+    const std::string trashed = data / "Trash/files/notes.txt";
+    EXPECT_EQ(Lines(log.last().begin() + 7, log.last().end()),
+              (Lines{"Existing file moved to the trash : " + trashed,
+                     "Decrypted file copied to current location :", folder(),
+                     "Original File NOT Deleted", "Decryption Complete."}));
+    EXPECT_EQ(readFile(dir / "notes.txt"), "old notes");
+    EXPECT_EQ(readFile(trashed), "newer notes");
+
+    // It cannot go: that result is not written, the file stays as it was.
+    writeFile(dir / "blocker", "");
+    ScopedEnv blocked("XDG_DATA_HOME", dir / "blocker");
+    writeFile(dir / "notes.txt", "newest notes");
+    settings.deleteOriginal = true;
+    const FileResult r = run(dir / "notes.txt.lok");
+    EXPECT_EQ(r.outcome, FileOutcome::Failed);
+    EXPECT_EQ(log.last()[7], "Decrypted file NOT copied to current location :");
+    EXPECT_EQ(log.last()[9],
+              "Original File NOT Deleted, as the result was not written everywhere asked for");
+    EXPECT_EQ(readFile(dir / "notes.txt"), "newest notes");
+    EXPECT_TRUE(pathExists(dir / "notes.txt.lok"));
+}
+
+TEST_F(PipelineTest, AnInputThatIsALinkToItsOwnResultIsRefused) {
+    setPhrases("k", "", "", "");
+    writeFile(dir / "archive.src", "data");
+    run(dir / "archive.src");
+    ::rename((dir / "archive.src.lok").c_str(), (dir / "archive").c_str());
+    ::symlink("archive", (dir / "archive.lok").c_str());
+    settings.deleteOriginal = true;
+    const FileResult r = run(dir / "archive.lok");
+    EXPECT_EQ(r.outcome, FileOutcome::Failed);
+    EXPECT_EQ(r.message, "Cannot create file \"" + dir / "archive" + "\". It is the input file");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "archive.lok"));
+    ::unlink((dir / "archive.lok").c_str());
+    ::rename((dir / "archive").c_str(), (dir / "x.lok").c_str());
+    run(dir / "x.lok");
+    EXPECT_EQ(readFile(dir / "x"), "data") << "the ciphertext was damaged";
+}
+
+TEST_F(PipelineTest, ResultsGetTheInputsModeLessTheUmask) {
+    setPhrases("k", "", "", "");
+    const mode_t old = ::umask(077);
+    writeFile(dir / "a.txt", "A");
+    ::chmod((dir / "a.txt").c_str(), 0666);
+    run(dir / "a.txt");
+    EXPECT_EQ(modeOf(dir / "a.txt.lok"), 0600u);
+    ::chmod((dir / "a.txt.lok").c_str(), 0666);
+    ::unlink((dir / "a.txt").c_str());
+    run(dir / "a.txt.lok");
+    EXPECT_EQ(modeOf(dir / "a.txt"), 0600u) << "a decrypted result readable by others";
+    ::umask(old);
+}
+
+TEST_F(PipelineTest, ADropOfManyFilesGivesEveryResult) {
+    setPhrases("a", "b", "c", "d");
+    std::vector<std::string> files;
+    for (int i = 0; i < 200; ++i) {
+        files.push_back(dir / ("f" + std::to_string(i)));
+        writeFile(files.back(), bytePattern(std::size_t(i) * 37));
+    }
+    const auto results = drop(files);
+    ASSERT_EQ(results.size(), files.size());
+    for (auto& f : files) {
+        ::rename(f.c_str(), (f + ".orig").c_str());
+        f += ".lok";
+    }
+    drop(files);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_EQ(readFile(dir / ("f" + std::to_string(i))), bytePattern(std::size_t(i) * 37)) << i;
 }
 
 TEST_F(PipelineTest, ProgressClimbsToItsTotal) {

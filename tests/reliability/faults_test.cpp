@@ -89,7 +89,14 @@ TEST_P(DiskFull, KeepsTheInputAndTheOldResultAndSaysWhy) {
         writeFile(in, input);
         writeFile(out, "the older result");
         const auto r = lok({"process", "-p", "4=" + dir / "pf", "--delete-original", in},
-                           {{"TMPDIR", tmp}});
+                           {{"TMPDIR", tmp}, {"XDG_DATA_HOME", dir / "data"}});
+        if (c.tempFolderFull) {
+            // Nothing is written to the temporary folder: a full one costs nothing.
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_FALSE(pathExists(in)) << "the input stayed";
+            expectNoWorkFiles(tmp);
+            return;
+        }
         EXPECT_EQ(r.status, 1);
         EXPECT_TRUE(contains(r.err, "No space left on device")) << r.err;
         EXPECT_EQ(readFile(in), input) << "the input changed";
@@ -173,7 +180,8 @@ protected:
         settings.deleteOriginal = true;
     }
     // Runs `act` once, at the first progress report past `after` bytes of the
-    // whole run (the copy in comes first, one input size long).
+    // whole run (the one pass comes first, one input size long; a copy for a
+    // second place follows).
     FileResult runWith(const std::string& path, std::uint64_t after, std::function<void()> act) {
         bool done = false;
         pipeline.onProgress = [&](std::uint64_t at, std::uint64_t) {
@@ -188,6 +196,7 @@ protected:
     }
 
     ScopedEnv tmpdir{"TMPDIR", dir / "tmp"};
+    ScopedEnv dataHome{"XDG_DATA_HOME", dir / "data"};
     ScriptedPrompts prompts;
     Settings settings;
     FilePipeline pipeline{settings, prompts};
@@ -202,8 +211,8 @@ TEST_F(LiveFaultTest, ATargetFolderThatVanishesIsMadeAgain) {
     settings.newLocation = true;
     settings.sameLocation = false;
     prompts.chooseFolder(dir / "out/sub");
-    // Gone after the copy in, while the layer runs.
-    auto r = runWith(in, plain.size(), [&] { std::filesystem::remove_all(dir / "out"); });
+    // Gone halfway through the pass, while the result is written there.
+    auto r = runWith(in, plain.size() / 2, [&] { std::filesystem::remove_all(dir / "out"); });
     EXPECT_EQ(r.outcome, FileOutcome::Done) << r.message;
     ASSERT_TRUE(pathExists(dir / "out/sub/photo.raw.lok"));
     EXPECT_FALSE(pathExists(in)) << "deleted only because the result was complete";
@@ -223,7 +232,7 @@ TEST_F(LiveFaultTest, ATargetFolderThatCannotBeMadeAgainKeepsTheInput) {
     settings.sameLocation = false;
     prompts.chooseFolder(dir / "out/sub");
     // The folder's parent becomes a file: the folder cannot come back.
-    auto r = runWith(in, plain.size(), [&] {
+    auto r = runWith(in, plain.size() / 2, [&] {
         std::filesystem::remove_all(dir / "out");
         writeFile(dir / "out", "not a folder");
     });
@@ -236,7 +245,7 @@ TEST_F(LiveFaultTest, ATargetFolderThatCannotBeMadeAgainKeepsTheInput) {
 
 struct ChangeCase {
     const char* name;
-    bool duringCopyIn;  // else while the layers run, after the input was read
+    bool duringCopyIn;  // else after the input was read, while the second place gets its copy
     long long sizeChange;
 };
 
@@ -249,6 +258,8 @@ TEST_P(InputChanges, WhileItIsReadKeepTheInputAndSaySo) {
     const std::string in = dir / "growing.log";
     const std::uint64_t size = 24 << 20;  // several pieces of the copy
     writeFile(in, bytePattern(size));
+    settings.newLocation = !c.duringCopyIn;
+    if (settings.newLocation) prompts.chooseFolder(dir / "elsewhere");
     std::string why;
     try {
         auto r = runWith(in, c.duringCopyIn ? 1 : size, [&] {
@@ -272,8 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
     Reliability, InputChanges,
     ::testing::Values(ChangeCase{"ShrinksDuringTheCopy", true, -(20 << 20)},
                       ChangeCase{"GrowsDuringTheCopy", true, 1 << 20},
-                      ChangeCase{"ShrinksDuringTheLayers", false, -(1 << 20)},
-                      ChangeCase{"GrowsDuringTheLayers", false, 4096}),
+                      ChangeCase{"ShrinksAfterItWasRead", false, -(1 << 20)},
+                      ChangeCase{"GrowsAfterItWasRead", false, 4096}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
