@@ -261,6 +261,16 @@ TEST_F(BadInputTest, ADanglingLinkIsAClearError) {
 
 // ---- Names and paths -----------------------------------------------------------
 
+TEST_F(BadInputTest, ShortNamesWithoutTheLokEndingAreAUsageError) {
+    // Names shorter than the ending give no character before it to look at.
+    for (const std::string name : {"a", "ab", "abc", ".lok", "/.lok"}) {
+        SCOPED_TRACE(name);
+        const auto r = lok({"decrypt", "-p", "4=" + dir / "pf4", name});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(contains(r.err, "\"" + name + "\" does not end in .lok")) << r.err;
+    }
+}
+
 TEST_F(BadInputTest, AwkwardNamesRoundTrip) {
     const std::vector<std::string> names{
         "with blanks .txt", "new\nline.txt",       "semi;colon;.txt", "\xff\xfe not UTF-8 \xe9.txt",
