@@ -261,6 +261,23 @@ TEST_F(BadInputTest, ADanglingLinkIsAClearError) {
 
 // ---- Names and paths -----------------------------------------------------------
 
+TEST_F(BadInputTest, LokEncryptAndDecryptTakeNamesUpTo251Bytes) {
+    // The result's name fills the file system's 255 bytes; the temporary
+    // name beside it must not need more.
+    for (const std::size_t size : {248u, 251u}) {
+        SCOPED_TRACE(size);
+        const std::string file = dir / std::string(size, 'n');
+        writeFile(file, "long name");
+        ASSERT_EQ(lok({"encrypt", "-p", "4=" + dir / "pf4", file}).status, 0);
+        std::filesystem::remove(file);
+        const auto r = lok({"decrypt", "-p", "4=" + dir / "pf4", file + ".lok"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(readFile(file), "long name");
+        std::filesystem::remove(file);
+        std::filesystem::remove(file + ".lok");
+    }
+}
+
 TEST_F(BadInputTest, ShortNamesWithoutTheLokEndingAreAUsageError) {
     // Names shorter than the ending give no character before it to look at.
     for (const std::string name : {"a", "ab", "abc", ".lok", "/.lok"}) {
