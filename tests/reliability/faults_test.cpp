@@ -170,6 +170,23 @@ TEST_F(FaultTest, AnUnwritableTargetFolderKeepsTheInputAndSaysSo) {
     EXPECT_EQ(rel::hidden(dir / "locked"), std::vector<std::string>{});
 }
 
+// ---- Folders that are not ours ----------------------------------------------
+
+TEST_F(FaultTest, AFolderThatLooksLikeAnOldWorkFolderIsLeftAlone) {
+    // Named and kept like the work folders of earlier versions, whose
+    // clean-up emptied any such folder: nothing is written into the
+    // temporary folder any more, and nothing in it is touched.
+    const std::string taxes = dir / "tmp/quillmark-1999-taxes";
+    std::filesystem::create_directory(taxes);
+    ::chmod(taxes.c_str(), 0700);
+    for (const char* name : {"2021.pdf", "2022.pdf", "lok.tmp"}) writeFile(taxes + "/" + name, name);
+    writeFile(dir / "a.txt", "A");
+    const auto r = lok({"process", "-p", "1=" + dir / "pf", dir / "a.txt"}, env());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(rel::list(taxes), (std::vector<std::string>{"2021.pdf", "2022.pdf", "lok.tmp"}));
+    EXPECT_EQ(readFile(taxes + "/2021.pdf"), "2021.pdf");
+}
+
 // ---- Changes under a running file --------------------------------------------
 
 // The pipeline in this process, so a test can act while it runs.
