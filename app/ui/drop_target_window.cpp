@@ -205,7 +205,15 @@ void DropTargetWindow::runStartup() {
 }
 
 void DropTargetWindow::dropFiles(const std::vector<std::string>& files) {
-    post([this, files] { runDrop(files); });
+    post([this, files] {
+        // Secure mode refuses a drop as it refuses a handed-over file.
+        if (secureMode_) {
+            for (const auto& path : files)
+                std::cerr << kRemark << kRefusedInSecureMode << path << "\n";
+            return;
+        }
+        runDrop(files);
+    });
 }
 
 void DropTargetWindow::runDrop(const std::vector<std::string>& files) {

@@ -13,6 +13,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
 
 #include "app/ui/progress_window.h"
 #include "shell/ui/tray_icon.h"
@@ -235,16 +236,25 @@ TEST_F(DropTargetWindowTest, NothingRunsBeforeTheStartUpSequence) {
     EXPECT_TRUE(pathExists(dir / "early.txt.lok"));
 }
 
-TEST_F(DropTargetWindowTest, HandedOverFileIsRefusedInSecureMode) {
+TEST_F(DropTargetWindowTest, HandedOverAndDroppedFilesAreRefusedInSecureMode) {
     TempDir dir;
-    writeFile(dir / "h.txt", "h");
-    window->setSecureMode(true);
-    window->handOverFile(dir / "h.txt");
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(pathExists(dir / "h.txt.lok"));
-    window->setSecureMode(false);
-    window->handOverFile(dir / "h.txt");
-    ASSERT_TRUE(waitFor([&] { return pathExists(dir / "h.txt.lok"); }));
+    const std::pair<std::string, std::function<void(const std::string&)>> ways[] = {
+        {"h.txt", [&](const std::string& file) { window->handOverFile(file); }},
+        {"d.txt",
+         [&](const std::string& file) { drop({QString::fromStdString(file)}, Qt::CopyAction); }},
+    };
+    for (const auto& [name, give] : ways) {
+        SCOPED_TRACE(name);
+        writeFile(dir / name, "h");
+        window->setSecureMode(true);
+        give(dir / name);
+        ASSERT_TRUE(waitFor([&] { return window->commands().waiting() == 0; }));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(pathExists(dir / name + ".lok"));
+        window->setSecureMode(false);
+        give(dir / name);
+        ASSERT_TRUE(waitFor([&] { return pathExists(dir / name + ".lok"); }));
+    }
 }
 
 TEST_F(DropTargetWindowTest, WithoutATrayTheDropWindowShowsAtTheEndOfStartUp) {
