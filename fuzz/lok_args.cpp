@@ -112,6 +112,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ::setenv("QUILLMARK_CONFIG_DIR", (g_scratch + "/config").c_str(), 1);
     ::setenv("HOME", g_scratch.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (g_scratch + "/config").c_str(), 1);
+    // Replaced outputs go to a trash in plain sight, not to a hidden ~/.local.
+    ::setenv("XDG_DATA_HOME", (g_scratch + "/data").c_str(), 1);
     ::unsetenv("QUILLMARK_SETTINGS_PASSPHRASE");
     std::atexit([] {
         std::error_code ec;
