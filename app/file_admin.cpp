@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <exception>
 
+#include "app/drop_report.h"
 #include "shell/folders.h"
 #include "shell/paths.h"
 #include "shell/prompts.h"
@@ -19,6 +20,11 @@ namespace qm {
 namespace {
 
 constexpr char kErrorTitle[] = "Error";
+constexpr char kTitle[] = "File Administration";
+constexpr char kSelectPlain[] = "Select a file in \"Unencrypted Files\" first.";
+constexpr char kSelectEncrypted[] = "Select a file in \"Encrypted Files\" first.";
+// File systems that bring another machine's folders.
+constexpr std::string_view kNetworkTypes = " nfs nfs4 cifs smb3 smbfs 9p virtiofs afs ";
 
 // Octal escapes of /proc/self/mounts (\040 for a blank, and so on).
 std::string unescapeMountField(std::string_view field) {
@@ -77,7 +83,7 @@ std::vector<std::string> browsableMountPoints(std::string_view mounts, const std
     const std::string homeFolder = withoutTrailingSlash(home);
     if (!homeFolder.empty() && homeFolder.front() == '/' && homeFolder != "/")
         places.push_back(homeFolder);
-    std::vector<std::string> media;
+    std::vector<std::string> mounted;
     size_t start = 0;
     while (start < mounts.size()) {
         size_t end = mounts.find('\n', start);
@@ -85,18 +91,33 @@ std::vector<std::string> browsableMountPoints(std::string_view mounts, const std
         std::string_view line = mounts.substr(start, end - start);
         start = end + 1;
         // device mount-point type options ...
-        size_t a = line.find(' ');
-        if (a == std::string_view::npos) continue;
-        size_t b = line.find(' ', a + 1);
-        std::string point = withoutTrailingSlash(
-            unescapeMountField(line.substr(a + 1, b == std::string_view::npos ? b : b - a - 1)));
-        bool removable = (isUnder(point, "/media") || isUnder(point, "/run/media")) &&
-                         point != "/media" && point != "/run/media";
-        if (removable && std::find(media.begin(), media.end(), point) == media.end())
-            media.push_back(point);
+        std::vector<std::string> fields;
+        for (size_t at = 0; at < line.size() && fields.size() < 3;) {
+            size_t blank = line.find(' ', at);
+            if (blank == std::string_view::npos) blank = line.size();
+            fields.push_back(unescapeMountField(line.substr(at, blank - at)));
+            at = blank + 1;
+        }
+        if (fields.size() < 3) continue;
+        const std::string& device = fields[0];
+        const std::string point = withoutTrailingSlash(fields[1]);
+        const std::string& type = fields[2];
+        // What holds files a person keeps: a disk, a stick or card, a share.
+        // The system's own mounts (its virtual file systems, the packages'
+        // images, the boot partition) are no place to browse.
+        const bool stored = !device.empty() && device.front() == '/' && type != "squashfs";
+        const bool shared = kNetworkTypes.find(" " + type + " ") != std::string_view::npos ||
+                            type.rfind("fuse.", 0) == 0;
+        bool system = point == "/" || point.empty() || point.front() != '/';
+        for (const char* own : {"/proc", "/sys", "/dev", "/run", "/boot", "/snap", "/var/lib"})
+            system = system || isUnder(point, own);
+        if (isUnder(point, "/run/media") && point != "/run/media") system = false;
+        if ((stored || shared) && !system &&
+            std::find(mounted.begin(), mounted.end(), point) == mounted.end())
+            mounted.push_back(point);
     }
-    std::sort(media.begin(), media.end());
-    for (auto& m : media)
+    std::sort(mounted.begin(), mounted.end());
+    for (auto& m : mounted)
         if (std::find(places.begin(), places.end(), m) == places.end()) places.push_back(m);
     return places;
 }
@@ -128,13 +149,26 @@ std::vector<std::string> listOrdinaryFiles(const std::string& folder) {
     return names;
 }
 
-FileAdmin::FileAdmin(FilePipeline& pipeline, Prompts& prompts)
-    : pipeline_(pipeline), prompts_(prompts), folder_(currentFolder()) {
+FileAdmin::FileAdmin(FilePipeline& pipeline, Prompts& prompts, const std::string& folder)
+    : pipeline_(pipeline), prompts_(prompts), folder_(folder.empty() ? currentFolder() : folder) {
     splitFiles(listOrdinaryFiles(folder_));
 }
 
 std::vector<std::string> FileAdmin::places() const {
-    return browsableMountPoints(readMounts(), homeFolder());
+    // A file bound onto another (a container's /etc/hosts) is a mount point too.
+    std::vector<std::string> places;
+    for (auto& place : browsableMountPoints(readMounts(), homeFolder()))
+        if (struct stat st {}; ::stat(place.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            places.push_back(std::move(place));
+    return places;
+}
+
+std::string FileAdmin::startFolder(const std::string& remembered) {
+    for (const std::string& folder : {remembered, homeFolder()})
+        if (struct stat st {}; !folder.empty() && folder.front() == '/' &&
+                               ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return withoutTrailingSlash(folder);
+    return "/";
 }
 
 std::string FileAdmin::currentPlace() const { return placeOf(places(), folder_); }
@@ -172,7 +206,12 @@ void FileAdmin::setEnabled(bool enabled) {
 void FileAdmin::runSelected(bool decrypt) {
     const auto& list = decrypt ? lokFiles_ : plainFiles_;
     const int index = decrypt ? lokSelection : plainSelection;
-    if (index < 0 || index >= static_cast<int>(list.size()) || !enabled_) return;
+    if (!enabled_) return;
+    if (index < 0 || index >= static_cast<int>(list.size())) {
+        prompts_.messageBox(decrypt ? kSelectEncrypted : kSelectPlain, kTitle,
+                            MsgIcon::Information, MsgButtons::Ok);
+        return;
+    }
     if (pipeline_.running()) {
         // Another caller's file (a drop waiting in its folder prompt) holds the
         // work files; this window's log and lists stay as they are.
@@ -209,7 +248,9 @@ void FileAdmin::runSelected(bool decrypt) {
     // can be used again; the log keeps the lines written so far.
     refresh();
     setEnabled(true);
-    if (!error.empty()) prompts_.messageBox(error, kErrorTitle, MsgIcon::Error, MsgButtons::Ok);
+    if (!error.empty())
+        prompts_.messageBox(explainError(error, decrypt), kErrorTitle, MsgIcon::Error,
+                            MsgButtons::Ok);
 }
 
 }  // namespace qm

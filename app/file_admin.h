@@ -32,8 +32,13 @@ private:
 
 class FileAdmin {
 public:
-    // prompts shows the error of a file that could not be processed.
-    FileAdmin(FilePipeline& pipeline, Prompts& prompts);
+    // prompts shows the error of a file that could not be processed. The
+    // lists start with `folder` (the process's current folder when empty).
+    FileAdmin(FilePipeline& pipeline, Prompts& prompts, const std::string& folder = {});
+
+    // Where the window opens: the folder it showed last, while that is still
+    // a folder, else the home folder, else the root.
+    static std::string startFolder(const std::string& remembered);
 
     // The places the drive chooser offers, and the one that holds the folder.
     std::vector<std::string> places() const;
@@ -67,8 +72,10 @@ public:
     // Progress of the running file; the window keeps itself painted here.
     std::function<void(std::uint64_t done, std::uint64_t total)> onProgress;
 
-    void encryptSelected();  // "Encrypt Selected"
-    void decryptSelected();  // "Decrypt Selected"
+    // "Encrypt Selected" and "Decrypt Selected"; with nothing selected in
+    // the button's list they say so and change nothing else.
+    void encryptSelected();
+    void decryptSelected();
 
 private:
     void splitFiles(const std::vector<std::string>& names);
@@ -85,8 +92,10 @@ private:
 };
 
 // What the drive chooser lists on Linux, from the text of /proc/self/mounts:
-// the root, the home folder, and media mounted under /media and /run/media,
-// in that order, each once.
+// the root, the home folder, then, sorted, every other mount point of a disk,
+// a removable medium or a network share, each once; the system's own mounts
+// (/proc, /sys, /dev, /run but for /run/media, /boot, /snap, /var/lib) are
+// left out.
 std::vector<std::string> browsableMountPoints(std::string_view mounts, const std::string& home);
 
 // The entry of places that holds folder (the longest one that is it or one

@@ -1,6 +1,9 @@
 #include "app/ui/file_admin_window.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
@@ -14,6 +17,7 @@
 #include <QTreeView>
 
 #include "app/ui/window_texts.h"
+#include "shell/window_placement.h"
 
 namespace qm {
 
@@ -21,23 +25,22 @@ using namespace window_text;
 
 namespace {
 
+constexpr QSize kMinimumSize(665, 433);
+constexpr QSize kStartSize(760, 560);
 constexpr int kPathRole = Qt::UserRole + 1;
 constexpr int kFilledRole = Qt::UserRole + 2;
 constexpr int kPaintEveryMs = 50;
 
 QString toQString(const std::string& s) { return QString::fromStdString(s); }
 
-QLabel* makeLabel(const char* text, QWidget* parent, int x, int y) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->move(x, y);
-    label->adjustSize();
-    return label;
+QLabel* makeLabel(const char* text, QWidget* parent) {
+    return new QLabel(QString::fromUtf8(text), parent);
 }
 
-QListWidget* makeList(QWidget* parent, int x, int y, int w, int h) {
+QListWidget* makeList(QWidget* parent) {
     auto* list = new QListWidget(parent);
-    list->setGeometry(x, y, w, h);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setMinimumWidth(150);
     return list;
 }
 
@@ -47,6 +50,34 @@ void fill(QListWidget* list, const std::vector<std::string>& names) {
     for (const auto& n : names) list->addItem(toQString(n));
 }
 
+// Opens the store for as long as it lives. The folder is kept as a
+// convenience: a store that cannot be written is no error of the person's.
+class OpenStore {
+public:
+    explicit OpenStore(PlacementStore& store) : store_(store) { store_.open(); }
+    ~OpenStore() {
+        try {
+            store_.close();
+        } catch (const std::exception&) {
+        }
+    }
+    PlacementStore& operator*() { return store_; }
+
+private:
+    PlacementStore& store_;
+};
+
+// The folder the window showed last in an earlier run; empty when none.
+std::string rememberedFolder(PlacementStore* memory) {
+    if (!memory) return {};
+    try {
+        OpenStore store(*memory);
+        return (*store).readString(kFileAdminMemoryKey, kLastFolderValue).value_or("");
+    } catch (const std::exception&) {
+        return {};  // an unreadable store: the home folder, as on a first run
+    }
+}
+
 int selectedRow(QListWidget* list) {
     const auto rows = list->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
@@ -54,52 +85,100 @@ int selectedRow(QListWidget* list) {
 
 }  // namespace
 
-FileAdminWindow::FileAdminWindow(FilePipeline& pipeline, Prompts& prompts, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      logic_(pipeline, prompts) {
+FileAdminWindow::FileAdminWindow(FilePipeline& pipeline, Prompts& prompts,
+                                 PlacementStore* memory, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      memory_(memory),
+      logic_(pipeline, prompts, FileAdmin::startFolder(rememberedFolder(memory))) {
     setObjectName(QString::fromUtf8(kFileAdminName));
     setWindowTitle(QString::fromUtf8(kFileAdminTitle));
-    setFixedSize(665, 433);
+    setMinimumSize(kMinimumSize);
+    resize(kStartSize);
+    setSizeGripEnabled(true);
 
-    w_.driveLabel = makeLabel(kDriveLabel, this, 0, 0);
+    w_.driveLabel = makeLabel(kDriveLabel, this);
     w_.drives = new QComboBox(this);
-    w_.drives->setGeometry(0, 16, 145, w_.drives->sizeHint().height());
-    w_.folderLabel = makeLabel(kFolderLabel, this, 0, 40);
+    w_.drives->setMinimumWidth(145);
+    w_.drives->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    w_.folderLabel = makeLabel(kFolderLabel, this);
 
     // Read as branches open: no background loading, so the chosen folder is
     // always in view.
     folderModel_ = new QStandardItemModel(this);
     w_.folders = new QTreeView(this);
-    w_.folders->setGeometry(0, 56, 665, 97);
     w_.folders->setModel(folderModel_);
     w_.folders->setHeaderHidden(true);
     w_.folders->setEditTriggers(QAbstractItemView::NoEditTriggers);
     w_.folders->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    w_.plainLabel = makeLabel(kPlainFilesLabel, this, 0, 160);
-    w_.plainFiles = makeList(this, 0, 176, 193, 257);
-    w_.lokLabel = makeLabel(kLokFilesLabel, this, 464, 160);
-    w_.lokFiles = makeList(this, 464, 176, 193, 257);
+    w_.plainLabel = makeLabel(kPlainFilesLabel, this);
+    w_.plainFiles = makeList(this);
+    w_.lokLabel = makeLabel(kLokFilesLabel, this);
+    w_.lokFiles = makeList(this);
+    w_.plainLabel->setBuddy(w_.plainFiles);
+    w_.lokLabel->setBuddy(w_.lokFiles);
+    w_.driveLabel->setBuddy(w_.drives);
+    w_.folderLabel->setBuddy(w_.folders);
 
     // Arrows point from the list a file leaves towards the list it joins.
     w_.encryptButton = new QPushButton(style()->standardIcon(QStyle::SP_ArrowRight),
                                        QString::fromUtf8(kEncryptSelected), this);
-    w_.encryptButton->setGeometry(200, 176, 121, 25);
     w_.decryptButton = new QPushButton(style()->standardIcon(QStyle::SP_ArrowLeft),
                                        QString::fromUtf8(kDecryptSelected), this);
-    w_.decryptButton->setGeometry(336, 176, 121, 25);
     w_.decryptButton->setLayoutDirection(Qt::RightToLeft);  // glyph right of the caption
-    for (auto* b : {w_.encryptButton, w_.decryptButton}) b->setAutoDefault(false);
+    for (auto* b : {w_.encryptButton, w_.decryptButton}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(121);
+    }
 
     w_.log = new QPlainTextEdit(this);
-    w_.log->setGeometry(200, 208, 257, 185);
     w_.log->setReadOnly(true);
     w_.log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     w_.log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    w_.log->setMinimumWidth(257);
 
     w_.finishedButton = new QPushButton(QString::fromUtf8(kFinished), this);
-    w_.finishedButton->setGeometry(384, 408, 75, 25);
     w_.finishedButton->setAutoDefault(false);
+
+    // Three columns under the folder tree: the unencrypted files, the
+    // buttons over the log, the encrypted files. The tree and the columns
+    // share the height the window gets.
+    auto* drive = new QHBoxLayout;
+    drive->addWidget(w_.drives);
+    drive->addStretch();
+    auto* actions = new QHBoxLayout;
+    actions->addWidget(w_.encryptButton);
+    actions->addWidget(w_.decryptButton);
+    auto* finished = new QHBoxLayout;
+    finished->addStretch();
+    finished->addWidget(w_.finishedButton);
+    auto* middle = new QVBoxLayout;
+    middle->addLayout(actions);
+    middle->addWidget(w_.log, 1);
+    middle->addLayout(finished);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setVerticalSpacing(3);
+    grid->addWidget(w_.driveLabel, 0, 0, 1, 3);
+    grid->addLayout(drive, 1, 0, 1, 3);
+    grid->addWidget(w_.folderLabel, 2, 0, 1, 3);
+    grid->addWidget(w_.folders, 3, 0, 1, 3);
+    grid->addWidget(w_.plainLabel, 4, 0);
+    grid->addWidget(w_.lokLabel, 4, 2);
+    grid->addWidget(w_.plainFiles, 5, 0);
+    grid->addLayout(middle, 5, 1);
+    grid->addWidget(w_.lokFiles, 5, 2);
+    grid->setRowStretch(3, 1);
+    grid->setRowStretch(5, 1);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 4);
+    grid->setColumnStretch(2, 3);
+    QWidget* const order[] = {w_.drives,        w_.folders,  w_.plainFiles, w_.encryptButton,
+                              w_.decryptButton, w_.lokFiles, w_.log,        w_.finishedButton};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     logic_.onListsChanged = [this] { showLists(); };
     logic_.onEnabledChanged = [this](bool enabled) { showEnabled(enabled); };
@@ -121,10 +200,12 @@ FileAdminWindow::FileAdminWindow(FilePipeline& pipeline, Prompts& prompts, QWidg
             [this](const QModelIndex& current) {
                 if (!current.isValid()) return;
                 const std::string folder = current.data(kPathRole).toString().toStdString();
-                if (folder != logic_.folder()) logic_.setFolder(folder);
+                if (folder == logic_.folder()) return;
+                logic_.setFolder(folder);
+                rememberFolder();
             });
 
-    // Start where the process is, as the logic has already read it.
+    // Start where the logic has already read the lists.
     setFolder(toQString(logic_.folder()));
     showLists();
 }
@@ -133,6 +214,19 @@ void FileAdminWindow::setFolder(const QString& folder) {
     showPlace(placeOf(logic_.places(), folder.toStdString()));
     if (folder.toStdString() != logic_.folder()) logic_.setFolder(folder.toStdString());
     revealFolder();
+    rememberFolder();
+}
+
+void FileAdminWindow::rememberFolder() {
+    const std::string& folder = logic_.folder();
+    // One line per value in the store: a name with a line break is not kept.
+    if (!memory_ || folder.find_first_of("\r\n") != std::string::npos) return;
+    try {
+        OpenStore store(*memory_);
+        if ((*store).readString(kFileAdminMemoryKey, kLastFolderValue) != folder)
+            (*store).writeString(kFileAdminMemoryKey, kLastFolderValue, folder);
+    } catch (const std::exception&) {
+    }
 }
 
 void FileAdminWindow::revealFolder() {

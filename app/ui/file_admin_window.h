@@ -1,7 +1,9 @@
 #pragma once
 // "File Administration": browse to a folder, see its files split into
 // unencrypted and encrypted ones, and encrypt or decrypt the selected file
-// with the window's own log. Thin: FileAdmin holds the logic.
+// with the window's own log. Thin: FileAdmin holds the logic. The window can
+// be made larger than its first 665 x 433 pixels; the folder tree, the lists
+// and the log grow with it.
 
 #include <QDialog>
 
@@ -18,10 +20,20 @@ class QTreeView;
 
 namespace qm {
 
+class PlacementStore;
+
+// Where the window keeps the folder it showed last, across runs: the
+// drop window's placement store, under a key of its own.
+inline constexpr const char* kFileAdminMemoryKey = "Software\\Quillmark\\TForm6";
+inline constexpr const char* kLastFolderValue = "Folder";
+
 class FileAdminWindow : public QDialog {
     Q_OBJECT
 public:
-    FileAdminWindow(FilePipeline& pipeline, Prompts& prompts, QWidget* parent = nullptr);
+    // Opens at the folder `memory` kept from the last run (none: the home
+    // folder), and keeps each folder chosen there.
+    FileAdminWindow(FilePipeline& pipeline, Prompts& prompts, PlacementStore* memory = nullptr,
+                    QWidget* parent = nullptr);
 
     FileAdmin& logic() { return logic_; }
 
@@ -58,7 +70,9 @@ private:
     void showLog();
     void showEnabled(bool enabled);
     void keepPainted();
+    void rememberFolder();
 
+    PlacementStore* memory_;
     FileAdmin logic_;
     Widgets w_;
     QStandardItemModel* folderModel_;

@@ -3,6 +3,10 @@
 
 #include "app/file_admin.h"
 
+#include <sys/stat.h>
+
+#include "app/drop_report.h"
+
 #include "file_admin_fixture.h"
 
 using namespace qm;
@@ -17,19 +21,32 @@ TEST(FileAdminLists, OrdinaryVisibleFilesSplitByTheLastExtension) {
                      "Zeta.lok"}));
 }
 
-TEST(FileAdminDrives, RootHomeAndMountedMedia) {
+TEST(FileAdminDrives, RootHomeAndEveryMountThatHoldsAPersonsFiles) {
     const std::string mounts =
         "/dev/sda1 / ext4 rw 0 0\n"
         "proc /proc proc rw 0 0\n"
+        "sysfs /sys sysfs rw 0 0\n"
+        "tmpfs /run tmpfs rw 0 0\n"
+        "tmpfs /tmp tmpfs rw 0 0\n"
         "/dev/sdb1 /media/ann/USB\\040STICK vfat rw 0 0\n"
         "/dev/sdc1 /run/media/ann/CARD exfat rw 0 0\n"
         "/dev/sdb1 /media/ann/USB\\040STICK vfat rw 0 0\n"
         "tmpfs /media tmpfs rw 0 0\n"
         "/dev/sdd1 /mnt/backup ext4 rw 0 0\n"
-        "/dev/sde1 /medianet ext4 rw 0 0\n"
-        "/dev/sda2 /home ext4 rw 0 0\n";
+        "/dev/sda2 /home ext4 rw 0 0\n"
+        "/dev/sda3 /boot/efi vfat rw 0 0\n"
+        "/dev/loop4 /snap/core/1 squashfs ro 0 0\n"
+        "/dev/loop5 /opt/image squashfs ro 0 0\n"
+        "nas:/srv/photos /net/photos nfs4 rw 0 0\n"
+        "//nas/share /srv/share cifs rw 0 0\n"
+        "ann@host: /home/ann/remote fuse.sshfs rw 0 0\n"
+        "/dev/mapper/vg-data /data/ ext4 rw 0 0\n"
+        "/dev/sde1 /run/user/1000/doc fuse rw 0 0\n"
+        "overlay /var/lib/docker/x overlay rw 0 0\n";
     const Lines places = browsableMountPoints(mounts, "/home/ann/");
-    EXPECT_EQ(places, (Lines{"/", "/home/ann", "/media/ann/USB STICK", "/run/media/ann/CARD"}));
+    EXPECT_EQ(places, (Lines{"/", "/home/ann", "/data", "/home", "/home/ann/remote",
+                             "/media/ann/USB STICK", "/mnt/backup", "/net/photos",
+                             "/run/media/ann/CARD", "/srv/share"}));
     EXPECT_EQ(browsableMountPoints("", ""), Lines{"/"});
 
     struct Case {
@@ -37,7 +54,8 @@ TEST(FileAdminDrives, RootHomeAndMountedMedia) {
         const char* place;
     };
     for (const Case& c : {Case{"/", "/"}, Case{"/etc", "/"}, Case{"/home/ann", "/home/ann"},
-                          Case{"/home/ann/docs", "/home/ann"}, Case{"/home/annex", "/"},
+                          Case{"/home/ann/docs", "/home/ann"}, Case{"/home/annex", "/home"},
+                          Case{"/home/ann/remote/x", "/home/ann/remote"},
                           Case{"/media/ann/USB STICK/x", "/media/ann/USB STICK"}})
         EXPECT_EQ(placeOf(places, c.folder), c.place) << c.folder;
 }
@@ -124,7 +142,8 @@ TEST_F(FileAdminCore, FailedFileIsShownAndTheWindowStaysUsable) {
 
     const auto boxes = prompts.callsOf(PromptCall::Message);
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text, "Invalid file format");
+    EXPECT_EQ(boxes[0].text, explainError("Invalid file format", true));
+    EXPECT_EQ(boxes[0].text.substr(0, 20), "Invalid file format\n");
     EXPECT_EQ(boxes[0].title, "Error");
     EXPECT_EQ(boxes[0].icon, MsgIcon::Error);
     EXPECT_NE(boxes[1].text.find("gone.txt"), std::string::npos) << boxes[1].text;
@@ -162,6 +181,49 @@ TEST_F(FileAdminCore, ClickDuringAnotherRunChangesNothing) {
     EXPECT_EQ(admin.log().lines(), Lines{"earlier"});
     EXPECT_TRUE(admin.controlsEnabled());
     EXPECT_EQ(dir.list(), (Lines{"a.txt", "a.txt.lok", "b.txt"}));
+}
+
+TEST_F(FileAdminCore, ButtonsWithoutASelectionSaySoAndChangeNothing) {
+    writeFile(dir / "a.txt", "a");
+    writeFile(dir / "b.lok", "b");
+    admin.setFolder(dir.path());
+    admin.log().add("last operation");
+    prompts.answer(MsgResult::Ok).answer(MsgResult::Ok);
+
+    admin.encryptSelected();
+    select("b.lok");  // a selection in the other list does not count
+    admin.encryptSelected();
+
+    const auto boxes = prompts.callsOf(PromptCall::Message);
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const auto& box : boxes)
+        EXPECT_EQ(box, (PromptCall{PromptCall::Message,
+                                   "Select a file in \"Unencrypted Files\" first.",
+                                   "File Administration", MsgIcon::Information, MsgButtons::Ok}));
+    prompts.answer(MsgResult::Ok);
+    admin.lokSelection = -1;
+    admin.decryptSelected();
+    EXPECT_EQ(prompts.calls.back().text, "Select a file in \"Encrypted Files\" first.");
+    EXPECT_EQ(admin.log().lines(), Lines{"last operation"});
+    EXPECT_EQ(dir.list(), (Lines{"a.txt", "b.lok"}));
+    prompts.expectAllUsed();
+}
+
+TEST_F(FileAdminCore, StartsInTheFolderShownLastWhileItExistsElseAtHome) {
+    ::mkdir((dir / "home").c_str(), 0700);
+    ::mkdir((dir / "kept").c_str(), 0700);
+    ScopedEnv home{"HOME", dir / "home"};
+    EXPECT_EQ(FileAdmin::startFolder(dir / "kept/"), dir / "kept");
+    EXPECT_EQ(FileAdmin::startFolder(""), dir / "home");
+    EXPECT_EQ(FileAdmin::startFolder(dir / "gone"), dir / "home");
+    writeFile(dir / "file", "f");
+    EXPECT_EQ(FileAdmin::startFolder(dir / "file"), dir / "home");
+    EXPECT_EQ(FileAdmin::startFolder("relative"), dir / "home");
+    ScopedEnv noHome{"HOME", dir / "gone"};
+    EXPECT_EQ(FileAdmin::startFolder(""), "/");
+
+    FileAdmin started(pipeline, prompts, dir / "kept");
+    EXPECT_EQ(started.folder(), dir / "kept");
 }
 
 }  // namespace

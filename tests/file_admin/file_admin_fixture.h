@@ -61,8 +61,11 @@ protected:
     }
 
     std::string cwd_;
-    TempDir dir, tmp, out;
+    TempDir dir, tmp, out, scratchHome;
     ScopedEnv tmpdir{"TMPDIR", tmp.path()};
+    // A result that replaces a file sends that file to the trash: a scratch one.
+    ScopedEnv homeEnv{"HOME", scratchHome.path()};
+    ScopedEnv dataHome{"XDG_DATA_HOME", scratchHome / "data"};
     HookedPrompts prompts;
     Settings settings;
     FilePipeline pipeline{settings, prompts};

@@ -4,6 +4,7 @@
 #include "app/ui/file_admin_window.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include <QTreeView>
 
 #include "file_admin_fixture.h"
+#include "shell/window_placement.h"
 
 using namespace qm;
 
@@ -72,47 +74,24 @@ protected:
     std::vector<bool> actionEnabled, finishedEnabled;
 };
 
-TEST_F(FileAdminWindowTest, ControlsAtTheirPlaces) {
+TEST_F(FileAdminWindowTest, ResizableWithTheFirstSizeAsItsSmallest) {
     EXPECT_EQ(window.windowTitle(), "File Administration");
-    EXPECT_EQ(window.size(), QSize(665, 433));
-    EXPECT_EQ(window.minimumSize(), window.maximumSize());
-    EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(window.windowFlags() & Qt::WindowMinMaxButtonsHint);
+    EXPECT_EQ(window.minimumSize(), QSize(665, 433));
+    EXPECT_GT(window.maximumSize().width(), 665);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
 
-    struct Place {
-        QWidget* widget;
-        QRect rect;  // width or height 0: not fixed by the layout
-        const char* text;
+    const std::vector<std::pair<QWidget*, const char*>> texts = {
+        {ui.driveLabel, "Drive Selection"},     {ui.folderLabel, "Directory Selection"},
+        {ui.plainLabel, "Unencrypted Files"},   {ui.lokLabel, "Encrypted Files"},
+        {ui.encryptButton, "Encrypt Selected"}, {ui.decryptButton, "Decrypt Selected"},
+        {ui.finishedButton, "Finished"},
     };
-    const std::vector<Place> places = {
-        {ui.driveLabel, {0, 0, 0, 0}, "Drive Selection"},
-        {ui.drives, {0, 16, 145, 0}, ""},
-        {ui.folderLabel, {0, 40, 0, 0}, "Directory Selection"},
-        {ui.folders, {0, 56, 665, 97}, ""},
-        {ui.plainLabel, {0, 160, 0, 0}, "Unencrypted Files"},
-        {ui.plainFiles, {0, 176, 193, 257}, ""},
-        {ui.lokLabel, {464, 160, 0, 0}, "Encrypted Files"},
-        {ui.lokFiles, {464, 176, 193, 257}, ""},
-        {ui.encryptButton, {200, 176, 121, 25}, "Encrypt Selected"},
-        {ui.decryptButton, {336, 176, 121, 25}, "Decrypt Selected"},
-        {ui.log, {200, 208, 257, 185}, ""},
-        {ui.finishedButton, {384, 408, 75, 25}, "Finished"},
-    };
-    for (const auto& p : places) {
-        const QRect g = p.widget->geometry();
-        SCOPED_TRACE(p.widget->metaObject()->className() + std::string(" ") + p.text);
-        EXPECT_EQ(g.topLeft(), p.rect.topLeft());
-        if (p.rect.width()) {
-            EXPECT_EQ(g.width(), p.rect.width());
+    for (const auto& [widget, text] : texts) {
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            EXPECT_EQ(label->text(), text);
         }
-        if (p.rect.height()) {
-            EXPECT_EQ(g.height(), p.rect.height());
-        }
-        if (auto* label = qobject_cast<QLabel*>(p.widget)) {
-            EXPECT_EQ(label->text(), p.text);
-        }
-        if (auto* button = qobject_cast<QPushButton*>(p.widget)) {
-            EXPECT_EQ(button->text(), p.text);
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            EXPECT_EQ(button->text(), text);
         }
     }
     EXPECT_FALSE(ui.encryptButton->icon().isNull());
@@ -122,6 +101,38 @@ TEST_F(FileAdminWindowTest, ControlsAtTheirPlaces) {
     EXPECT_EQ(ui.lokFiles->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_EQ(ui.log->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(ui.log->isReadOnly());
+
+    // At its smallest: everything in view, in its old arrangement, and a
+    // folder tree that shows more than five rows.
+    window.resize(window.minimumSize());
+    window.show();
+    QApplication::processEvents();
+    ASSERT_EQ(window.size(), QSize(665, 433));
+    for (QWidget* w : {static_cast<QWidget*>(ui.drives), static_cast<QWidget*>(ui.folders),
+                       static_cast<QWidget*>(ui.plainFiles), static_cast<QWidget*>(ui.lokFiles),
+                       static_cast<QWidget*>(ui.log), static_cast<QWidget*>(ui.finishedButton),
+                       static_cast<QWidget*>(ui.encryptButton),
+                       static_cast<QWidget*>(ui.decryptButton)})
+        EXPECT_TRUE(window.rect().contains(w->geometry())) << w->metaObject()->className();
+    EXPECT_LT(ui.drives->y(), ui.folders->y());
+    EXPECT_LE(ui.folders->geometry().bottom(), ui.plainFiles->y());
+    EXPECT_LT(ui.plainFiles->geometry().right(), ui.log->x());
+    EXPECT_LT(ui.log->geometry().right(), ui.lokFiles->x());
+    EXPECT_LT(ui.encryptButton->geometry().bottom(), ui.log->y());
+    EXPECT_LT(ui.log->geometry().bottom(), ui.finishedButton->y());
+    const int row = ui.folders->fontMetrics().height();
+    EXPECT_GT(ui.folders->viewport()->height(), 5 * row + row / 2);
+
+    // Larger: the tree, the lists and the log take the room.
+    const QSize tree = ui.folders->size(), list = ui.plainFiles->size(), log = ui.log->size();
+    window.resize(1000, 700);
+    QApplication::processEvents();
+    EXPECT_GT(ui.folders->height(), tree.height());
+    EXPECT_GT(ui.folders->width(), tree.width());
+    EXPECT_GT(ui.plainFiles->height(), list.height());
+    EXPECT_GT(ui.plainFiles->width(), list.width());
+    EXPECT_GT(ui.log->height(), log.height());
+    window.hide();
 }
 
 TEST_F(FileAdminWindowTest, ListsFollowTheChosenFolder) {
@@ -153,7 +164,12 @@ TEST_F(FileAdminWindowTest, EncryptSelectedWritesBesideItAndRelists) {
 
     select(ui.plainFiles, "a.txt");
     ui.encryptButton->click();
-    EXPECT_EQ(shownLines(ui.log),
+    Lines shown = shownLines(ui.log);
+    // The stale result goes to the trash before the new one takes its name.
+    ASSERT_EQ(shown.size(), 12u);
+    EXPECT_EQ(shown[7].rfind("Existing file moved to the trash : ", 0), 0u) << shown[7];
+    shown.erase(shown.begin() + 7);
+    EXPECT_EQ(shown,
               (Lines{"File Selected For Encryption", dir / "a.txt", "Preparing file for encryption",
                      "Encryption System 1 Complete.", "Encryption System 2 Not Set. Skipping.",
                      "Encryption System 3 Not Set. Skipping.", "Encryption System 4 Complete.",
@@ -169,7 +185,8 @@ TEST_F(FileAdminWindowTest, EncryptSelectedWritesBesideItAndRelists) {
     ui.encryptButton->click();
     EXPECT_EQ(items(ui.plainFiles), Lines{});
     EXPECT_EQ(items(ui.lokFiles), Lines{"a.txt.lok"});
-    EXPECT_EQ(shownLines(ui.log)[9], "Original File Deleted");
+    shown = shownLines(ui.log);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Original File Deleted"), shown.end());
 }
 
 TEST_F(FileAdminWindowTest, DecryptIntoANewLocationWithTheControlsOffMeanwhile) {
@@ -226,21 +243,39 @@ TEST_F(FileAdminWindowTest, CancelledPromptKeepsTheInput) {
     EXPECT_EQ(shownLines(ui.log).back(), "Encryption Complete.");
 }
 
-TEST_F(FileAdminWindowTest, ButtonsWithoutASelectionChangeNothing) {
+TEST_F(FileAdminWindowTest, ButtonsWithoutASelectionSaySo) {
     writeFile(dir / "a.txt", "a");
-    writeFile(dir / "b.lok", "b");
-    settings.newLocation = true;
     window.logic().refresh();
-    window.logic().log().add("last operation");
+    prompts.answer(MsgResult::Ok);
+    ui.encryptButton->click();
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].text, "Select a file in \"Unencrypted Files\" first.");
+    EXPECT_EQ(dir.list(), Lines{"a.txt"});
+}
 
-    ui.encryptButton->click();
-    ui.decryptButton->click();
-    // A selection in the other list does not count.
-    select(ui.lokFiles, "b.lok");
-    ui.encryptButton->click();
-    EXPECT_EQ(shownLines(ui.log), Lines{"last operation"});
-    EXPECT_TRUE(prompts.calls.empty());
-    EXPECT_EQ(dir.list(), (Lines{"a.txt", "b.lok"}));
+TEST_F(FileAdminWindowTest, OpensWhereItWasLeftInTheLastRun) {
+    ::mkdir((dir / "sub").c_str(), 0700);
+    ::mkdir((dir / "home").c_str(), 0700);
+    ScopedEnv home{"HOME", dir / "home"};
+    PlacementFile memory(dir / "placement.ini");
+    {
+        FileAdminWindow first(pipeline, prompts, &memory);
+        EXPECT_EQ(first.logic().folder(), dir / "home") << "a first run starts at home";
+        first.setFolder(QString::fromStdString(dir / "sub"));
+    }
+    {
+        FileAdminWindow next(pipeline, prompts, &memory);
+        EXPECT_EQ(next.logic().folder(), dir / "sub");
+        // A folder chosen in the tree is kept too.
+        const QModelIndex home = next.folderIndex(QString::fromStdString(dir / "home"));
+        ASSERT_TRUE(home.isValid());
+        next.widgets().folders->setCurrentIndex(home);
+    }
+    EXPECT_EQ(FileAdminWindow(pipeline, prompts, &memory).logic().folder(), dir / "home");
+    ::rmdir((dir / "home").c_str());
+    ScopedEnv elsewhere{"HOME", dir / "sub"};
+    EXPECT_EQ(FileAdminWindow(pipeline, prompts, &memory).logic().folder(), dir / "sub")
+        << "a folder that has gone: home again";
 }
 
 TEST_F(FileAdminWindowTest, FinishedHidesTheWindow) {
