@@ -153,6 +153,7 @@ TEST(LokFiles, OutputNamesAndAtomicReplacement) {
 TEST(LokFiles, FailuresExitOneWithTheProgramsTextsAndLeaveNothing) {
     ScratchDir dir("lok_failures");
     writeFile(dir / "p", "key");
+    fs::permissions(dir / "p", fs::perms::owner_read | fs::perms::owner_write);
     writeFile(dir / "empty.lok", "");
     writeFile(dir / "in", "data");
     struct Case {

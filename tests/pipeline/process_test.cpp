@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/cli/lok_runner.h"
 #include "tests/support/temp_dir.h"
 
@@ -28,8 +30,12 @@ protected:
     TempDir dir, tmp;
     ScopedEnv tmpdir{"TMPDIR", tmp.path()};
     void SetUp() override {
-        writeFile(dir / "k1", "first phrase\n");
-        writeFile(dir / "k3", "third phrase\n");
+        // Private, as passphrase files should be: lok warns about others.
+        for (const char* name : {"k1", "k3"}) {
+            writeFile(dir / name, std::string(name[1] == '1' ? "first" : "third") + " phrase\n");
+            std::filesystem::permissions(dir / name, std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_write);
+        }
     }
     LokResult process(std::vector<std::string> args) {
         std::vector<std::string> all{"process", "-p", "1=k1", "-p", "3=k3"};
