@@ -82,7 +82,7 @@ inline constexpr const char* kClearAllQuestion =
 inline constexpr const char* kEnterMaster = "Enter your master password";
 inline constexpr const char* kConfirmMaster = "Confirm your master password";
 inline constexpr const char* kMasterMismatch = "Sorry the passwords you entered do not match.";
-inline constexpr const char* kPleaseEnter = "Please enter your password";
+inline constexpr const char* kPleaseEnter = "Please enter your master password";
 inline constexpr const char* kWrongPassword =
     "Sorry the password you entered is not correct.\n\rThis program will now terminate.";
 

@@ -31,12 +31,19 @@ bool secureModeAtStart(const Settings& settings) {
     return settings.secureModeOnly && masterPasswordInForce(settings);
 }
 
+ProtectionCommands protectionCommands(const Settings& settings, bool secureModeOn) {
+    return {!secureModeOn && masterPasswordInForce(settings), secureModeOn};
+}
+
 void secureProgram(const Settings& settings, SettingsHost& host) {
     if (masterPasswordInForce(settings)) host.setSecureMode(true);
 }
 
-void releaseProgram(const Settings& settings, Prompts& prompts, SettingsHost& host) {
-    if (!masterPasswordInForce(settings)) return;
+void releaseProgram(const Settings& settings, Prompts& prompts, SettingsHost& host,
+                    bool secureModeOn) {
+    // Secure mode is only ever on with a password in force; both are asked
+    // for all the same, so a stray command can never end the program.
+    if (!secureModeOn || !masterPasswordInForce(settings)) return;
     if (askMasterPassword(settings, prompts))
         host.setSecureMode(false);
     else

@@ -32,7 +32,9 @@ public:
 
     // The tray menu's "Secure Program" and "Release Program".
     void secureProgram() { qm::secureProgram(settings_, host_); }
-    void releaseProgram() { qm::releaseProgram(settings_, prompts_, host_); }
+    void releaseProgram(bool secureModeOn) {
+        qm::releaseProgram(settings_, prompts_, host_, secureModeOn);
+    }
 
 private:
     Settings& settings_;

@@ -30,10 +30,12 @@ DesktopProgram::DesktopProgram(SingleInstance& singleInstance, std::vector<std::
                                                  prompts_, *this, std::move(arguments));
     startup_->mainWindowCreated();
 
-    dialogWindows_ = std::make_unique<SettingsDialogWindows>(dropTarget_.get());
+    dialogWindows_ = std::make_unique<SettingsDialogWindows>(
+        dropTarget_.get(), QString::fromUtf8(window_text::kApplicationTitle));
     settingsDialogs_ = std::make_unique<SettingsDialogs>(state.settings, state.autostart,
                                                          prompts_, *end_, *dialogWindows_);
-    fileAdmin_ = std::make_unique<FileAdminWindow>(dropTarget_->pipeline(), prompts_);
+    fileAdmin_ =
+        std::make_unique<FileAdminWindow>(dropTarget_->pipeline(), prompts_, &placementFile_);
     progress_ = std::make_unique<ProgressWindow>();
     log_.target = progress_.get();
     dropTarget_->setProgressWindow(progress_.get());
@@ -48,7 +50,7 @@ DesktopProgram::DesktopProgram(SingleInstance& singleInstance, std::vector<std::
     };
     on.programSettings = [this] { settingsDialogs_->programSettings.open(); };
     on.secureProgram = [this] { settingsDialogs_->secureProgram(); };
-    on.releaseProgram = [this] { settingsDialogs_->releaseProgram(); };
+    on.releaseProgram = [this] { settingsDialogs_->releaseProgram(dropTarget_->secureMode()); };
     on.about = [this] { about_->exec(); };
     on.endProgram = [this] { end_->endProgram(); };
     on.stopHandOver = [this] {
@@ -86,7 +88,12 @@ void DesktopProgram::dropFiles(const std::vector<std::string>& files) {
 }
 
 void DesktopProgram::acceptHandOver() {
-    if (std::optional<std::string> path = singleInstance_.acceptHandOver())
+    std::optional<std::string> path = singleInstance_.acceptHandOver();
+    if (!path) return;
+    // A later start without a file: the person is looking for the program.
+    if (*path == window_text::kShowDropTargetRequest)
+        dropTarget_->showDropTarget();
+    else
         dropTarget_->handOverFile(*path);
 }
 

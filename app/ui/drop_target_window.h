@@ -5,7 +5,8 @@
 // area, placement). Its menu opens everything else.
 //
 // Commands run one at a time (CommandQueue): a drop, a handed-over file or a
-// menu command that arrives while another one runs waits for it.
+// menu command that arrives while another one runs waits for it. At the end
+// of a drop a notice says what was done and where, or what went wrong.
 
 #include <QWidget>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/command_queue.h"
+#include "app/drop_report.h"
 #include "app/pipeline.h"
 #include "app/program_state.h"
 
@@ -77,9 +79,18 @@ public:
     // The progress window of drops and command-line files (created later).
     void setProgressWindow(ProgressWindow* window);
 
-    // Items 1 to 5 greyed out while secure mode is on.
+    // Shows the notice at the end of a drop; false when nothing could show
+    // it. The tray icon's notification by default.
+    std::function<bool(const DropReport& report)> notify;
+
+    // Items 1 to 5 greyed out while secure mode is on, "Release Program"
+    // while it is off.
     void setSecureMode(bool on);
     bool secureMode() const { return secureMode_; }
+    // Each item enabled when it would change something: "Show Drop Target"
+    // while the window is hidden, "Hide Drop Target" while it shows, "Secure
+    // Program" while a master password is in force. Runs as the menu opens.
+    void updateMenu();
 
     // End of start-up: the program waits in the tray; without a tray the
     // drop window shows instead, so the program can always be reached.
@@ -102,7 +113,7 @@ public:
     void dropFiles(const std::vector<std::string>& files);
     void openFileAdministration();
     void openProgramSettings();
-    void showDropTarget();
+    void showDropTarget();  // also raised and given the keyboard
     void hideDropTarget();
     void secureProgram();
     void releaseProgram();
@@ -113,9 +124,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
-    void startDrag(QMouseEvent* event);
+    // A press only arms a move; it begins once the pointer has moved the
+    // platform's drag distance with the button held, and ends on release.
+    void beginMove(const QPoint& pointer);
+    void movedByHand();
+    bool keyPressed(QKeyEvent* event);
+    // The square's colour: red; while files are dragged over it, green when
+    // it would take them, grey when it would not; yellow while it has the
+    // keyboard.
+    enum class Look { Plain, Accepting, Refusing };
+    void showLook(Look look, const std::string& why = {});
+    void refuseDrop(const std::string& why, const std::vector<std::string>& files);
+    void reportDrop(const DropOutcome& drop);
     // Runs a command through the queue, showing any error it raises.
     void post(std::function<void()> command, bool handedOver = false);
     void postHandler(std::function<void()> Handlers::*handler);
@@ -140,10 +164,19 @@ private:
     bool inStartup_ = false;
     bool startupRanFile_ = false;
     bool placed_ = false;
+    // The left button went down on the picture, at this pointer position.
+    bool pressed_ = false;
+    QPoint pressPoint_;
     // A drag the platform does not move for us: follow the pointer.
     bool manualDrag_ = false;
-    bool systemMove_ = false;
+    // Moves of the window are the person's: each one saves once it settles.
+    bool movingByHand_ = false;
     QPoint dragOffset_;
+    // The file of the run in progress (for an error's explanation).
+    std::string currentFile_;
+    // How the drop in progress went so far.
+    DropOutcome drop_;
+    Look look_ = Look::Plain;
 };
 
 }  // namespace qm

@@ -40,7 +40,12 @@ bool becomeFirstCopy(SingleInstance& guard, std::vector<std::string> files) {
             std::cerr << kRemark << guard.lastError() << "\n";
             std::exit(EXIT_FAILURE);
         }
-        if (files.empty()) return false;  // nothing to hand over: leave the first copy alone
+        if (files.empty()) {
+            // Nothing to hand over: the first copy shows its drop target, the
+            // way back to it when it has no tray or the square was hidden.
+            guard.handOver(kShowDropTargetRequest);
+            return false;
+        }
         // Each file once: one taken is not handed over again after a retry.
         while (!files.empty() && guard.handOver(files.front())) files.erase(files.begin());
         if (files.empty()) return false;
@@ -99,7 +104,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quillmark"));
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+    // No application display name: the desktop would append it to every
+    // window's title, cutting the small dialogs' own titles short.
     QApplication::setApplicationVersion(QStringLiteral(QM_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("quillmark"));
     QApplication::setQuitOnLastWindowClosed(false);

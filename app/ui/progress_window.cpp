@@ -1,10 +1,14 @@
 #include "app/ui/progress_window.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "app/ui/window_texts.h"
 
@@ -16,13 +20,17 @@ namespace {
 constexpr int kBarDelayMs = 400;  // a file quicker than this shows no bar
 constexpr int kPumpMs = 30;       // how often a running file lets events through
 constexpr int kBarSteps = 1000;
+// The time left is told once the file has run this long and is this far on:
+// earlier guesses jump about.
+constexpr qint64 kEstimateAfterMs = 1500;
+constexpr double kEstimateAfterShare = 0.02;
 }  // namespace
 
 ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QString::fromUtf8(kProgressName));
     setWindowTitle(QString::fromUtf8(kProgressTitle));
     // Fixed single border, no title-bar buttons: the window is the program's,
-    // not the user's, to close.
+    // not the user's, to close; "Cancel" stops the file.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
 
@@ -32,25 +40,37 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     log_->setFixedSize(673, 201);
     log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    log_->setFocusPolicy(Qt::NoFocus);
 
     progressBar_ = new QProgressBar(this);
     progressBar_->setObjectName(QString::fromUtf8(kProgressBarName));
     progressBar_->setRange(0, kBarSteps);
-    progressBar_->setFixedWidth(673);
     progressBar_->hide();
 
+    cancelButton_ = new QPushButton(QString::fromUtf8(kCancel), this);
+    cancelButton_->setObjectName(QStringLiteral("CancelButton"));
+    cancelButton_->setAutoDefault(false);
+    connect(cancelButton_, &QPushButton::clicked, this, &ProgressWindow::cancel);
+
+    auto* under = new QHBoxLayout;
+    under->setContentsMargins(4, 0, 4, 4);
+    under->addWidget(progressBar_, 1);
+    under->addStretch();
+    under->addWidget(cancelButton_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(log_);
-    layout->addWidget(progressBar_);
+    layout->addLayout(under);
 }
 
 void ProgressWindow::clear() {
     log_->clear();
     progressBar_->hide();
     progressBar_->setValue(0);
+    progressBar_->resetFormat();
+    cancelButton_->setEnabled(true);
     fileClock_.start();
 }
 
@@ -59,29 +79,68 @@ void ProgressWindow::add(const std::string& line) {
     keepResponsive(true);
 }
 
+QString ProgressWindow::timeLeft(double seconds) {
+    if (!(seconds >= 0) || !std::isfinite(seconds)) return {};
+    const long s = std::lround(seconds);
+    QString amount;
+    if (s < 60)
+        amount = QString::fromUtf8(kSecondsLeft).arg(std::max(1L, s));
+    else if (s < 3600)
+        amount = QString::fromUtf8(kMinutesLeft).arg(std::lround(seconds / 60));
+    else
+        amount = QString::fromUtf8(kHoursLeft)
+                     .arg(s / 3600)
+                     .arg(std::lround((seconds - double(s / 3600) * 3600) / 60));
+    return QString::fromUtf8(kTimeLeft).arg(amount);
+}
+
 void ProgressWindow::showProgress(std::uint64_t done, std::uint64_t total) {
     if (fileClock_.isValid() && fileClock_.elapsed() >= kBarDelayMs && progressBar_->isHidden() &&
         total > 0)
         progressBar_->show();
-    if (total > 0)
-        progressBar_->setValue(
-            static_cast<int>(done >= total ? kBarSteps : done * kBarSteps / total));
+    if (total > 0) {
+        const double share = done >= total ? 1.0 : double(done) / double(total);
+        progressBar_->setValue(static_cast<int>(share * kBarSteps));
+        const qint64 ms = fileClock_.isValid() ? fileClock_.elapsed() : 0;
+        if (ms >= kEstimateAfterMs && share >= kEstimateAfterShare && share < 1.0) {
+            const QString left = timeLeft(ms / 1000.0 * (1.0 - share) / share);
+            progressBar_->setFormat(QStringLiteral("%p%") + (left.isEmpty() ? "" : "  ·  " + left));
+        }
+    }
     keepResponsive(false);
 }
 
 void ProgressWindow::showForFile() {
     if (!fileClock_.isValid()) fileClock_.start();
+    cancelButton_->setEnabled(true);
     adjustSize();
     if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
     show();
     raise();
+    // So that Esc reaches the window.
+    activateWindow();
     keepResponsive(true);
 }
 
 QStringList ProgressWindow::lines() const {
     QString text = log_->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+void ProgressWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        cancel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ProgressWindow::cancel() {
+    if (!cancelButton_->isEnabled()) return;
+    // Once: the file is on its way out.
+    cancelButton_->setEnabled(false);
+    if (onCancel) onCancel();
 }
 
 void ProgressWindow::keepResponsive(bool force) {

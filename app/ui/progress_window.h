@@ -1,16 +1,19 @@
 #pragma once
 // "Dropped File Processing": the log of the file being processed, shown while
 // it runs. A progress bar appears under the log when a file takes longer than
-// a moment; the event loop keeps running while a file runs, so the window
+// a moment, with the time left once it can be told; "Cancel" (or Esc) stops
+// the file. The event loop keeps running while a file runs, so the window
 // repaints and the desktop stays responsive.
 
 #include <QElapsedTimer>
 #include <QWidget>
+#include <functional>
 
 #include "app/pipeline.h"
 
 class QPlainTextEdit;
 class QProgressBar;
+class QPushButton;
 
 namespace qm {
 
@@ -30,14 +33,26 @@ public:
     void showForFile();
     QStringList lines() const;
 
+    // "Cancel" pressed, or Esc: the running file should stop.
+    std::function<void()> onCancel;
+
     QPlainTextEdit* logView() const { return log_; }
     QProgressBar* progressBar() const { return progressBar_; }
+    QPushButton* cancelButton() const { return cancelButton_; }
+
+    // "about 3 min left" for a number of seconds; "" while it cannot be told.
+    static QString timeLeft(double seconds);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void keepResponsive(bool force);
+    void cancel();
 
     QPlainTextEdit* log_;
     QProgressBar* progressBar_;
+    QPushButton* cancelButton_;
     QElapsedTimer fileClock_;
     QElapsedTimer pumpClock_;
 };

@@ -16,10 +16,11 @@ inline constexpr const char* kHelp =
     "Encrypts files into .lok files and back: a drop target and a tray menu.\n"
     "\n"
     "Without FILE, Quillmark starts hidden in the tray; a second start while it\n"
-    "runs ends at once. With FILE, a .lok file is decrypted and any other file\n"
-    "encrypted into FILE.lok, with the stored passphrases and output options;\n"
-    "then the program ends. While Quillmark runs, a later start hands FILE to\n"
-    "the running copy, which processes it as a drop.\n"
+    "runs shows the running copy's drop target and ends. With FILE, a .lok file\n"
+    "is decrypted and any other file encrypted into FILE.lok, with the stored\n"
+    "passphrases and output options; then the program ends. While Quillmark\n"
+    "runs, a later start hands FILE to the running copy, which processes it as\n"
+    "a drop.\n"
     "\n"
     "  /minimized     the tray's switch, in any position and letter case; never\n"
     "                 taken as FILE\n"
@@ -61,11 +62,26 @@ inline constexpr MenuItem kReleaseProgram{"ReleaseProgram1", "Release Program"};
 inline constexpr MenuItem kAbout{"About1", "About"};
 inline constexpr MenuItem kExitApplication{"ExitApplication1", "Exit Application"};
 
+// A drop not taken, and why while secure mode is on (beside the drop window
+// as files are dragged over it, and as a notice when dropped).
+inline constexpr const char* kDropRefusedSummary = "Files not processed";
+inline constexpr const char* kDropRefusedInSecureMode =
+    "Secure mode is on: files are not processed until \"Release Program\" in the menu.";
+// Asked by a later start without a file: show the drop window. Never a file:
+// every file handed over has an absolute path.
+inline constexpr const char* kShowDropTargetRequest = "show drop target";
+
 // ---- "Dropped File Processing" ---------------------------------------------------
 inline constexpr const char* kProgressTitle = "Dropped File Processing";
 inline constexpr const char* kProgressName = "Form7";
 inline constexpr const char* kProgressLogName = "Memo1";
 inline constexpr const char* kProgressBarName = "ProgressBar1";
+inline constexpr const char* kCancel = "Cancel";
+// The time left of a long file, after the share done: "about 3 min left".
+inline constexpr const char* kTimeLeft = "about %1 left";
+inline constexpr const char* kSecondsLeft = "%1 s";
+inline constexpr const char* kMinutesLeft = "%1 min";
+inline constexpr const char* kHoursLeft = "%1 h %2 min";
 
 // ---- "File Administration" -------------------------------------------------------
 inline constexpr const char* kFileAdminName = "Form6";

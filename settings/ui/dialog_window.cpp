@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <exception>
 
+#include "settings/dialog_texts.h"
+
 namespace qm {
 
 DialogWindow::DialogWindow(const char* caption, QWidget* parent)
@@ -21,7 +23,7 @@ void DialogWindow::run(const std::function<void()>& step) {
     try {
         step();
     } catch (const std::exception& e) {
-        showError(this, e.what());
+        showError(this, errorTitle_, e.what());
     }
     sync();
 }
@@ -82,9 +84,9 @@ void DialogWindow::showEvent(QShowEvent* event) {
     }
 }
 
-void showError(QWidget* parent, const char* what) {
-    QString title = QGuiApplication::applicationDisplayName();
-    QMessageBox::critical(parent, title, QString::fromUtf8(what));
+void showError(QWidget* parent, const QString& title, const char* what) {
+    QMessageBox::critical(parent, title.isEmpty() ? QString::fromUtf8(texts::kError) : title,
+                          QString::fromUtf8(what));
 }
 
 }  // namespace qm

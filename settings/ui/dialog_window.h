@@ -20,6 +20,8 @@ public:
 
     // Runs a step; an error it raises is shown and the window stays.
     void run(const std::function<void()>& step);
+    // The title of that error's box (the program's title; "Error" unset).
+    void setErrorTitle(const QString& title) { errorTitle_ = title; }
 
 protected:
     // A check box that shows `checked` and hands a click to `click`.
@@ -40,9 +42,10 @@ protected:
 private:
     std::vector<std::pair<QCheckBox*, std::function<bool()>>> boxes_;
     bool finished_ = false;
+    QString errorTitle_;
 };
 
 // Shows an error the way the program shows every error a command raises.
-void showError(QWidget* parent, const char* what);
+void showError(QWidget* parent, const QString& title, const char* what);
 
 }  // namespace qm

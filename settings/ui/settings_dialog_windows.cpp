@@ -8,16 +8,19 @@ namespace qm {
 
 void SettingsDialogWindows::show(PassphraseSetup& dialog) {
     PassphraseSetupWindow window(dialog, owner_.data());
+    window.setErrorTitle(errorTitle_);
     window.exec();
 }
 
 void SettingsDialogWindows::show(ProgramSettings& dialog) {
     ProgramSettingsWindow window(dialog, owner_.data());
+    window.setErrorTitle(errorTitle_);
     window.exec();
 }
 
 void SettingsDialogWindows::show(PassphraseViewer& dialog) {
     PassphraseViewerWindow window(dialog, owner_.data());
+    window.setErrorTitle(errorTitle_);
     window.exec();
 }
 

@@ -3,6 +3,7 @@
 // modally until its logic closes it.
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include "settings/dialog_windows.h"
@@ -11,8 +12,9 @@ namespace qm {
 
 class SettingsDialogWindows : public DialogWindows {
 public:
-    // The windows belong to `owner`.
-    explicit SettingsDialogWindows(QWidget* owner = nullptr) : owner_(owner) {}
+    // The windows belong to `owner`; their errors show under `errorTitle`.
+    explicit SettingsDialogWindows(QWidget* owner = nullptr, QString errorTitle = {})
+        : owner_(owner), errorTitle_(std::move(errorTitle)) {}
 
     void show(PassphraseSetup& dialog) override;
     void show(ProgramSettings& dialog) override;
@@ -20,6 +22,7 @@ public:
 
 private:
     QPointer<QWidget> owner_;
+    QString errorTitle_;
 };
 
 }  // namespace qm

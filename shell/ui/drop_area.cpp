@@ -39,6 +39,12 @@ std::vector<std::string> DropArea::filesOf(const QMimeData* data) {
     return files;
 }
 
+void DropArea::hover(Hover state, const std::string& why) {
+    if (state == hover_) return;
+    hover_ = state;
+    if (onHover) onHover(state, why);
+}
+
 bool DropArea::eventFilter(QObject* watched, QEvent* event) {
     if (watched != target_) return false;
     switch (event->type()) {
@@ -48,18 +54,39 @@ bool DropArea::eventFilter(QObject* watched, QEvent* event) {
             Qt::DropAction effect = effectFor(e->possibleActions());
             if (effect == Qt::IgnoreAction || filesOf(e->mimeData()).empty()) {
                 e->ignore();
-            } else {
-                e->setDropAction(effect);
-                e->accept();
+                return true;
             }
+            if (const std::string why = refused(); !why.empty()) {
+                // Taken in, so that the leave arrives and the highlight goes,
+                // but not droppable: the pointer shows it cannot be dropped.
+                if (event->type() == QEvent::DragEnter) e->acceptProposedAction();
+                e->setDropAction(Qt::IgnoreAction);
+                if (event->type() == QEvent::DragMove) e->ignore();
+                hover(Hover::Refusing, why);
+                return true;
+            }
+            e->setDropAction(effect);
+            e->accept();
+            hover(Hover::Accepting);
             return true;
         }
+        case QEvent::DragLeave:
+            hover(Hover::None);
+            return false;
         case QEvent::Drop: {
             auto* e = static_cast<QDropEvent*>(event);
+            hover(Hover::None);
             Qt::DropAction effect = effectFor(e->possibleActions());
             std::vector<std::string> files = filesOf(e->mimeData());
             if (effect == Qt::IgnoreAction || files.empty()) {
                 e->ignore();
+                return true;
+            }
+            if (const std::string why = refused(); !why.empty()) {
+                e->ignore();
+                QTimer::singleShot(0, this, [this, why, files] {
+                    if (onRefused) onRefused(why, files);
+                });
                 return true;
             }
             e->setDropAction(effect);

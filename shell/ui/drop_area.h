@@ -26,6 +26,17 @@ class DropArea : public QObject {
     // Runs after each drop with the dropped local file paths, in order.
     std::function<void(const std::vector<std::string>& files)> onDrop;
 
+    // Why drops are not taken now; empty while they are. A refused drag is
+    // shown as one that cannot be dropped, and a drop made all the same
+    // goes to onRefused instead of onDrop.
+    std::function<std::string()> refusal;
+    std::function<void(const std::string& why, const std::vector<std::string>& files)> onRefused;
+
+    // While files are dragged over the target (true when they would be
+    // taken), and once they have left or were dropped.
+    enum class Hover { None, Accepting, Refusing };
+    std::function<void(Hover hover, const std::string& why)> onHover;
+
     // The local file paths a drag carries (other URLs are left out).
     static std::vector<std::string> filesOf(const QMimeData* data);
 
@@ -33,7 +44,11 @@ class DropArea : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void hover(Hover state, const std::string& why = {});
+    std::string refused() const { return refusal ? refusal() : std::string(); }
+
     QPointer<QWidget> target_;
+    Hover hover_ = Hover::None;
 };
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,12 @@
 namespace qm {
 
 namespace {
+
+constexpr int kWidth = 269;
+constexpr int kHeight = 117;
+// What a title bar takes beside its text: the window menu and close buttons,
+// margins, and room for a larger title font than the program's own.
+constexpr int kTitleBarExtra = 110;
 
 // The edit masks with "*" whatever the desktop style's own mask character is.
 class StarMaskStyle : public QProxyStyle {
@@ -60,7 +67,7 @@ PasswordPromptWindow::PasswordPromptWindow(const QString& caption, bool allowEmp
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(269, 117);
+    setFixedSize(kWidth, kHeight);
 
     bevel = new QFrame(this);
     bevel->setObjectName(QStringLiteral("Bevel"));
@@ -101,6 +108,21 @@ PasswordPromptWindow::PasswordPromptWindow(const QString& caption, bool allowEmp
     connect(passwordEdit, &QLineEdit::textChanged, this, &PasswordPromptWindow::updateOk);
     updateOk();
     passwordEdit->setFocus();
+    fitCaption(caption);
+}
+
+void PasswordPromptWindow::fitCaption(const QString& caption) {
+    // The caption says what the entry is for ("... for method 3"): a title
+    // bar cut short of its end would hide that, so the window widens until
+    // the title and the window manager's buttons fit, its content centred.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int wanted = QFontMetrics(titleFont).horizontalAdvance(caption) + kTitleBarExtra;
+    if (wanted <= kWidth) return;
+    const int shift = (wanted - kWidth) / 2;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->move(child->pos() + QPoint(shift, 0));
+    setFixedSize(wanted, kHeight);
 }
 
 void PasswordPromptWindow::updateOk() {

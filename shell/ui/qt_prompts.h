@@ -30,6 +30,7 @@ class PasswordPromptWindow : public QDialog {
 
   private:
     void updateOk();
+    void fitCaption(const QString& caption);
     bool allowEmpty_;
 };
 

@@ -3,9 +3,14 @@
 // right click open the tray menu; the tip is the application's title. The
 // program starts hidden in the tray; a desktop without a tray gets the drop
 // window instead (the caller asks isAvailable()).
+//
+// Notices go to the desktop's notification server (the freedesktop.org
+// notification protocol on the session bus) when there is one, else to the
+// tray's own message balloon.
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class QMenu;
 class QSystemTrayIcon;
@@ -18,17 +23,25 @@ class TrayIcon : public QObject {
     explicit TrayIcon(QObject* parent = nullptr);
 
     void setPopupMenu(QMenu* menu);
-    // Adds the icon to the notification area.
-    void show();
+    // Adds the icon to the notification area; the application's title is its
+    // tip and the sender of its notices.
+    void show(const QString& title);
     static bool isAvailable();
     QSystemTrayIcon* systemTrayIcon() const { return icon_; }
 
     // Opens the menu at the pointer, as a click on the icon does.
     void popupAtCursor();
 
+    // A notice the person sees without having to answer it. False when
+    // neither a notification server nor a tray can show it.
+    bool notify(const QString& summary, const QString& body, bool problem);
+    // Whether a notification server runs on the session bus.
+    static bool notificationServerRuns();
+
   private:
     QSystemTrayIcon* icon_;
     QPointer<QMenu> menu_;
+    QString title_;
 };
 
 }  // namespace qm

@@ -49,9 +49,7 @@ void WindowPlacementTracker::restore() {
 
 void WindowPlacementTracker::save() { saveNow(false); }
 
-void WindowPlacementTracker::saveAtEnd() {
-    if (!placement_.savedSinceRestore()) saveNow(true);
-}
+void WindowPlacementTracker::saveAtEnd() { saveNow(true); }
 
 void WindowPlacementTracker::saveNow(bool destroying) {
     if (!window_) return;

@@ -1,8 +1,7 @@
 #pragma once
 // Keeps a window's position across runs through a WindowPlacement: restores
-// on every showing of the window; saves when asked (after a drag, before
-// hiding) and at the program's end when nothing was saved since the last
-// restore.
+// on every showing of the window; saves when asked (when a move ends, before
+// hiding) and at the program's end, however it ends.
 
 #include <QObject>
 #include <QPointer>
@@ -21,7 +20,8 @@ class WindowPlacementTracker : public QObject {
 
     void restore();
     void save();
-    // The program's end: saves unless that happened since the last restore.
+    // The program's end: saves where the window stands, in any run that
+    // showed it (a move the platform carried out may have ended unseen).
     void saveAtEnd();
 
     // An error while saving or restoring; the work around it goes on.

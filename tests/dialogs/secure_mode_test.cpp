@@ -75,7 +75,7 @@ TEST_F(SecureModeTest, StartupCheckAsksOnlyWhenAPasswordIsRequested) {
 
         EXPECT_EQ(prompts.callsOf(PromptCall::Password).size(), c.prompted ? 1u : 0u);
         if (c.prompted) {
-            EXPECT_EQ(prompts.calls[0].title, "Please enter your password");
+            EXPECT_EQ(prompts.calls[0].title, "Please enter your master password");
             EXPECT_EQ(prompts.calls[0].text, "");
         }
         const auto messages = prompts.callsOf(PromptCall::Message);
@@ -122,29 +122,61 @@ TEST_F(SecureModeTest, ReleaseProgramUnlocksOnTheRightEntryAndEndsOnAWrongOne) {
     settings.masterPasswordHash = hashMasterPassword("open sesame");
 
     prompts.enter("open sesame");
-    dialogs.releaseProgram();
+    dialogs.releaseProgram(true);
     EXPECT_EQ(host.calls, std::vector<std::string>{"secure off"});
+    EXPECT_EQ(prompts.calls[0].title, "Please enter your master password");
 
-    // Also asked while not locked; a cancel counts as a wrong entry.
+    // A cancel counts as a wrong entry.
     for (bool cancel : {false, true}) {
         host.calls.clear();
         prompts.calls.clear();
         cancel ? prompts.cancelPassword() : prompts.enter("open sesame ");
         prompts.answer(MsgResult::Ok);
-        dialogs.releaseProgram();
+        dialogs.releaseProgram(true);
         EXPECT_EQ(host.calls, std::vector<std::string>{"end"});
         ASSERT_EQ(prompts.calls.size(), 2u);
         EXPECT_EQ(prompts.calls[1].text, kWrong);
     }
+    prompts.expectAllUsed();
+}
 
-    // Without a password in force nothing is asked and nothing happens.
+TEST_F(SecureModeTest, OnlyTheCommandThatChangesSomethingIsOfferedAndRuns) {
+    const std::string hash = hashMasterPassword("pw");
+    struct Case {
+        const char* name;
+        bool passwordSet;
+        std::string stored;
+        bool secureModeOn;
+        bool secureOffered, releaseOffered;
+    };
+    const Case cases[] = {
+        {"password in force, released", true, hash, false, true, false},
+        {"password in force, secure mode", true, hash, true, false, true},
+        {"no password", false, "", false, false, false},
+        {"password set but empty", true, "", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.passwordSet = c.passwordSet;
+        settings.masterPasswordHash = c.stored;
+        const ProtectionCommands offered = protectionCommands(settings, c.secureModeOn);
+        EXPECT_EQ(offered.secureProgram, c.secureOffered);
+        EXPECT_EQ(offered.releaseProgram, c.releaseOffered);
+    }
+
+    // Released (or never secured): nothing to release, so nothing is asked
+    // and, whatever the answer would have been, the program goes on.
+    settings.passwordSet = true;
+    settings.masterPasswordHash = hash;
     host.calls.clear();
     prompts.calls.clear();
-    settings.passwordSet = false;
-    dialogs.releaseProgram();
+    dialogs.releaseProgram(false);
     EXPECT_TRUE(host.calls.empty());
     EXPECT_TRUE(prompts.calls.empty());
-    prompts.expectAllUsed();
+    settings.passwordSet = false;
+    dialogs.releaseProgram(true);
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(prompts.calls.empty());
 }
 
 TEST_F(SecureModeTest, TwoCancelledEntriesSetNoPasswordThatAnyCheckEnforces) {
@@ -161,7 +193,7 @@ TEST_F(SecureModeTest, TwoCancelledEntriesSetNoPasswordThatAnyCheckEnforces) {
     EXPECT_TRUE(startupPasswordCheck(settings, prompts));
     EXPECT_FALSE(secureModeAtStart(settings));
     dialogs.secureProgram();
-    dialogs.releaseProgram();
+    dialogs.releaseProgram(true);
     EXPECT_EQ(host.calls, std::vector<std::string>{"seal"});
     prompts.expectAllUsed();
 }

@@ -253,7 +253,7 @@ TEST_F(StartupTest, CommandLine) {
         }
         EXPECT_EQ(messages, c.messages);
         for (const PromptCall& p : prompts.callsOf(PromptCall::Password))
-            EXPECT_EQ(p.title, "Please enter your password");
+            EXPECT_EQ(p.title, "Please enter your master password");
         prompts.expectAllUsed();
         if (c.calls.back() == "terminate") {
             EXPECT_EQ(readFile(Ini()), readFile(Cfg()));

@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <functional>
 
+#include "app/drop_report.h"
 #include "app/ui/progress_window.h"
 #include "shell/ui/tray_icon.h"
 #include "shell/ui/window_placement_tracker.h"
@@ -30,10 +31,35 @@ class DropTargetWindowTest : public UiTest {
         window = std::make_unique<DropTargetWindow>(prompts, storage);
         progress = std::make_unique<ProgressWindow>();
         window->setProgressWindow(progress.get());
+        // The desktop's notifications, as the tray icon would send them.
+        window->notify = [this](const DropReport& r) {
+            notices.push_back(r);
+            return notificationsShow;
+        };
         // Start-up (nothing to do here) runs at the timer's first tick.
         ASSERT_TRUE(waitFor([&] { return !window->commands().busy(); }));
     }
     void TearDown() override { prompts.expectAllUsed(); }
+
+    // What a file manager does while dragging over the square, and leaving it.
+    void dragOver(const QStringList& files, bool leave) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& f : files) urls << QUrl::fromLocalFile(f);
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window->widgets().panel, &enter);
+        if (!leave) return;
+        QDragLeaveEvent gone;
+        QApplication::sendEvent(window->widgets().panel, &gone);
+    }
+    QColor squareColour() const {
+        return window->widgets().panel->palette().color(QPalette::Window);
+    }
+    void key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers);
+        QApplication::sendEvent(window->widgets().picture, &press);
+    }
 
     // Drags `files` over the red square and drops them the way a file manager does.
     Qt::DropAction drop(const QStringList& files, Qt::DropActions offered) {
@@ -61,6 +87,8 @@ class DropTargetWindowTest : public UiTest {
     MemoryPlacementStorage storage;
     std::unique_ptr<DropTargetWindow> window;
     std::unique_ptr<ProgressWindow> progress;
+    std::vector<DropReport> notices;
+    bool notificationsShow = true;
 };
 
 TEST_F(DropTargetWindowTest, DropWindowLooksAsDesigned) {
@@ -82,8 +110,13 @@ TEST_F(DropTargetWindowTest, DropWindowLooksAsDesigned) {
     EXPECT_TRUE(progress->logView()->isReadOnly());
 }
 
-TEST_F(DropTargetWindowTest, MenuItemsInOrderAndSecureModeGreysTheFirstFive) {
-    const QList<QAction*> items = window->widgets().menu->actions();
+TEST_F(DropTargetWindowTest, MenuItemsInOrderInFourGroups) {
+    QList<QAction*> items = window->widgets().menu->actions();
+    QStringList separators;
+    for (QAction* a : items) separators << (a->isSeparator() ? "-" : "item");
+    EXPECT_EQ(separators, (QStringList{"item", "item", "-", "item", "item", "-", "item", "item",
+                                       "-", "item", "item"}));
+    items.removeIf([](QAction* a) { return a->isSeparator(); });
     const std::vector<std::pair<QString, QString>> want = {
         {"FileAdministration1", "File Administration"},
         {"ProgramSettings1", "Program Settings"},
@@ -97,7 +130,6 @@ TEST_F(DropTargetWindowTest, MenuItemsInOrderAndSecureModeGreysTheFirstFive) {
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(items[i]->objectName(), want[i].first);
         EXPECT_EQ(items[i]->text(), want[i].second);
-        EXPECT_TRUE(items[i]->isEnabled());
     }
     // The tray icon and the picture open this same menu.
     EXPECT_EQ(window->widgets().trayIcon->systemTrayIcon()->contextMenu(), window->widgets().menu);
@@ -106,15 +138,44 @@ TEST_F(DropTargetWindowTest, MenuItemsInOrderAndSecureModeGreysTheFirstFive) {
     QApplication::sendEvent(window->widgets().picture, &right);
     EXPECT_TRUE(window->widgets().menu->isVisible());
     window->widgets().menu->hide();
+}
 
+TEST_F(DropTargetWindowTest, OnlyItemsThatWouldChangeSomethingAreEnabled) {
+    const DropTargetWindow::Widgets& w = window->widgets();
+    auto enabled = [&] {
+        window->updateMenu();
+        std::string on;
+        for (QAction* a : {w.fileAdministration, w.programSettings, w.showDropTarget,
+                           w.hideDropTarget, w.secureProgram, w.releaseProgram, w.about,
+                           w.exitApplication})
+            on += a->isEnabled() ? '1' : '0';
+        return on;
+    };
+    // Hidden, no master password: nothing to secure, nothing to release.
+    EXPECT_EQ(enabled(), "11100011");
+    window->showDropTarget();
+    EXPECT_EQ(enabled(), "11010011");
+    window->state().settings.passwordSet = true;
+    window->state().settings.masterPasswordHash = "$argon2id$v=19$m=65536,t=2,p=1$x$y";
+    EXPECT_EQ(enabled(), "11011011");
     window->setSecureMode(true);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(items[i]->isEnabled(), i >= 5) << i;
+    EXPECT_EQ(enabled(), "00000111") << "the first five grey, Release Program offered";
+    window->setSecureMode(false);
+    window->hideDropTarget();
+    EXPECT_EQ(enabled(), "11101011");
+
+    // A disabled item does nothing, whatever reaches it.
+    int released = 0;
+    window->handlers().releaseProgram = [&] { ++released; };
+    w.releaseProgram->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(released, 0);
     int about = 0;
     window->handlers().about = [&] { ++about; };
-    window->widgets().about->trigger();
-    EXPECT_EQ(about, 1) << "About works in secure mode";
-    window->setSecureMode(false);
-    for (QAction* a : items) EXPECT_TRUE(a->isEnabled());
+    window->setSecureMode(true);
+    w.about->trigger();
+    w.releaseProgram->trigger();
+    ASSERT_TRUE(waitFor([&] { return about == 1 && released == 1; }));
 }
 
 TEST_F(DropTargetWindowTest, DropOfThreeFilesRunsEachInOrderWithItsOwnLog) {
@@ -175,21 +236,90 @@ TEST_F(DropTargetWindowTest, DropEffectIsCopyOrLinkNeverMove) {
     ASSERT_TRUE(waitFor([&] { return pathExists(dir / "x.lok") && !window->commands().busy(); }));
 }
 
-TEST_F(DropTargetWindowTest, FailedFileEndsTheDropAndShowsItsError) {
+TEST_F(DropTargetWindowTest, FailedFileEndsTheDropAndSaysWhyAndWhatWasSkipped) {
     TempDir dir;
     window->state().settings.passphrases[1] = "des";
+    writeFile(dir / "first.txt", "done before");
     writeFile(dir / "empty.lok", "");
     writeFile(dir / "next.txt", "never reached");
     prompts.answer(MsgResult::Ok);
-    drop({QString::fromStdString(dir / "empty.lok"), QString::fromStdString(dir / "next.txt")},
+    drop({QString::fromStdString(dir / "first.txt"), QString::fromStdString(dir / "empty.lok"),
+          QString::fromStdString(dir / "next.txt")},
          Qt::CopyAction);
     ASSERT_TRUE(waitFor([&] { return !prompts.calls.empty(); }));
     EXPECT_EQ(prompts.calls[0],
-              (PromptCall{PromptCall::Message, "Invalid file format", "Quill Mark Encryptor",
-                          MsgIcon::Error, MsgButtons::Ok}));
+              (PromptCall{PromptCall::Message,
+                          explainError("Invalid file format", true) +
+                              "\n\rThe rest of the drop was skipped (1 file).",
+                          "Quill Mark Encryptor", MsgIcon::Error, MsgButtons::Ok}));
+    EXPECT_EQ(prompts.calls[0].text.substr(0, 21), "Invalid file format\n\r");
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].summary, "Could not decrypt empty.lok");
+    EXPECT_EQ(notices[0].body, "1 file encrypted.\nSaved in " + dir.path() + "\n" +
+                                   (dir / "empty.lok") +
+                                   ": Invalid file format\nThe rest of the drop was skipped (1 "
+                                   "file).");
+    EXPECT_TRUE(notices[0].problem);
     EXPECT_FALSE(pathExists(dir / "next.txt.lok"));
     EXPECT_FALSE(pathExists(dir / "empty"));
     EXPECT_FALSE(progress->isVisible()) << "the progress window cannot be closed by hand";
+}
+
+TEST_F(DropTargetWindowTest, TheEndOfADropSaysHowManyAndWhereAndWhatWasLeftOut) {
+    TempDir dir, sub;
+    writeFile(dir / "a.txt", "a");
+    writeFile(dir / "b.txt", "b");
+    drop({QString::fromStdString(dir / "a.txt"), QString::fromStdString(sub.path()),
+          QString::fromStdString(dir / "b.txt")},
+         Qt::CopyAction);
+    ASSERT_TRUE(waitFor([&] { return !notices.empty(); }));
+    EXPECT_EQ(notices[0].summary, "2 files encrypted");
+    EXPECT_EQ(notices[0].body,
+              "Saved in " + dir.path() + "\nLeft out, not a regular file: " + sub.path());
+    EXPECT_TRUE(notices[0].problem);
+    EXPECT_TRUE(prompts.calls.empty()) << "the notice says it; no box to answer";
+
+    // Where no notice can show, a drop with something left out says so in a box.
+    notificationsShow = false;
+    prompts.answer(MsgResult::Ok);
+    drop({QString::fromStdString(sub.path())}, Qt::CopyAction);
+    ASSERT_TRUE(waitFor([&] { return !prompts.calls.empty(); }));
+    EXPECT_EQ(prompts.calls[0],
+              (PromptCall{PromptCall::Message,
+                          "No file encrypted or decrypted\n\rLeft out, not a regular file: " +
+                              sub.path(),
+                          "Quill Mark Encryptor", MsgIcon::Warning, MsgButtons::Ok}));
+    // ... but a drop that went well needs no answer.
+    writeFile(dir / "c.txt", "c");
+    drop({QString::fromStdString(dir / "c.txt")}, Qt::CopyAction);
+    ASSERT_TRUE(waitFor([&] { return notices.size() == 3 && !window->commands().busy(); }));
+    EXPECT_EQ(notices[2].summary, "1 file encrypted");
+    EXPECT_EQ(prompts.calls.size(), 1u);
+}
+
+TEST_F(DropTargetWindowTest, TheSquareLightsUpUnderADragAndSaysWhyItRefusesOne) {
+    TempDir dir;
+    writeFile(dir / "a.txt", "a");
+    const QStringList files = {QString::fromStdString(dir / "a.txt")};
+    EXPECT_EQ(squareColour(), QColor(Qt::red));
+    dragOver(files, false);
+    const QColor accepting = squareColour();
+    EXPECT_NE(accepting, QColor(Qt::red));
+    dragOver(files, true);
+    EXPECT_EQ(squareColour(), QColor(Qt::red)) << "back once the files have left";
+
+    window->setSecureMode(true);
+    dragOver(files, false);
+    EXPECT_NE(squareColour(), QColor(Qt::red));
+    EXPECT_NE(squareColour(), accepting);
+    EXPECT_EQ(drop(files, Qt::CopyAction), Qt::IgnoreAction) << "the source keeps its drag";
+    EXPECT_EQ(squareColour(), QColor(Qt::red));
+    ASSERT_TRUE(waitFor([&] { return !notices.empty(); }));
+    EXPECT_EQ(notices[0].summary, "Files not processed");
+    EXPECT_EQ(notices[0].body,
+              "Secure mode is on: files are not processed until \"Release Program\" in the "
+              "menu.");
+    EXPECT_FALSE(pathExists(dir / "a.txt.lok"));
 }
 
 TEST_F(DropTargetWindowTest, CommandsArrivingDuringARunWaitForIt) {
@@ -286,6 +416,54 @@ TEST_F(DropTargetWindowTest, FirstShowIsCentredWithoutSavedPosition) {
     EXPECT_EQ(storage.values["Software\\Quillmark\\TForm1|Visible"], "1");
     EXPECT_EQ(storage.values["Software\\Quillmark\\TForm1|ShowCmd"], "1");
     EXPECT_FALSE(storage.normPos().empty());
+}
+
+TEST_F(DropTargetWindowTest, AClickOrATapIsNoMove) {
+    window->showDropTarget();
+    window->move(100, 100);
+    const QPoint grab = window->widgets().picture->mapToGlobal(QPoint(10, 10));
+    // Released at once, or moved less than the drag distance with the button held.
+    mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, grab, Qt::LeftButton);
+    QMouseEvent hover(QEvent::MouseMove, QPointF(20, 20), QPointF(grab + QPoint(40, 40)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window->widgets().picture, &hover);
+    mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    mouse(QEvent::MouseMove, grab + QPoint(2, 1), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, grab + QPoint(2, 1), Qt::LeftButton);
+    EXPECT_EQ(window->pos(), QPoint(100, 100));
+    EXPECT_TRUE(storage.normPos().empty());
+}
+
+TEST_F(DropTargetWindowTest, EveryEndOfTheProgramSavesWhereTheSquareWasLeft) {
+    window->showDropTarget();
+    window->move(100, 100);
+    const QPoint grab = window->widgets().picture->mapToGlobal(QPoint(10, 10));
+    mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    mouse(QEvent::MouseMove, grab + QPoint(30, 20), Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, grab + QPoint(30, 20), Qt::LeftButton);
+    ASSERT_EQ(storage.normPos(), "130,120,163,153");
+    // Moved again since (as the window manager moves it, unseen), then the end.
+    window->move(300, 200);
+    window->widgets().placement->saveAtEnd();
+    EXPECT_EQ(storage.normPos(), "300,200,333,233");
+}
+
+TEST_F(DropTargetWindowTest, TheKeyboardMovesTheSquareAndOpensItsMenu) {
+    window->showDropTarget();
+    window->move(100, 100);
+    ASSERT_EQ(window->widgets().picture->focusPolicy(), Qt::StrongFocus);
+    key(Qt::Key_Right);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(window->pos(), QPoint(101, 110));
+    ASSERT_TRUE(waitFor([&] { return storage.normPos() == "101,110,134,143"; }, 3000))
+        << "saved once it stands still";
+    key(Qt::Key_Menu);
+    EXPECT_TRUE(window->widgets().menu->isVisible());
+    window->widgets().menu->hide();
+    key(Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(window->widgets().menu->isVisible());
+    window->widgets().menu->hide();
 }
 
 TEST_F(DropTargetWindowTest, DraggingSavesThePositionTheNextShowRestores) {

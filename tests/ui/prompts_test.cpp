@@ -43,7 +43,7 @@ class PromptsTest : public UiTest {
 
 TEST_F(PromptsTest, PasswordPromptLayoutAndMaskedEntry) {
     whenOpen<PasswordPromptWindow>([](PasswordPromptWindow* f) {
-        EXPECT_EQ(f->windowTitle(), "Enter passphrase for method 1");
+        EXPECT_EQ(f->windowTitle(), "Password");
         EXPECT_EQ(f->size(), QSize(269, 117));
         EXPECT_EQ(f->bevel->geometry(), QRect(12, 8, 244, 68));
         EXPECT_EQ(f->keyImage->geometry(), QRect(28, 24, 42, 42));
@@ -66,9 +66,27 @@ TEST_F(PromptsTest, PasswordPromptLayoutAndMaskedEntry) {
         EXPECT_TRUE(f->okButton->isEnabled());
         f->okButton->click();
     });
-    EXPECT_EQ(prompts.enterPassword("Enter passphrase for method 1", "", false),
+    EXPECT_EQ(prompts.enterPassword("Password", "", false),
               std::string("Caf\xE9 \x80"
                           "5"));
+}
+
+TEST_F(PromptsTest, APromptIsWideEnoughForTheWholeOfItsCaption) {
+    for (const char* caption : {"Confirm passphrase for method 3", "Please enter your master password"}) {
+        SCOPED_TRACE(caption);
+        PasswordPromptWindow f(QString::fromUtf8(caption), false);
+        QFont bold = f.font();
+        bold.setBold(true);
+        EXPECT_GE(f.width(), QFontMetrics(bold).horizontalAdvance(caption) + 100);
+        EXPECT_EQ(f.height(), 117);
+        EXPECT_EQ(f.minimumSize(), f.maximumSize());
+        // The content keeps its shape, centred.
+        const int shift = f.bevel->x() - 12;
+        EXPECT_GT(shift, 0);
+        EXPECT_EQ(f.okButton->geometry(), QRect(96 + shift, 86, 78, 23));
+        EXPECT_EQ(f.passwordEdit->geometry(), QRect(77 + shift, 39, 162, 21));
+        EXPECT_LE(std::abs(f.bevel->geometry().center().x() - f.width() / 2), 10);
+    }
 }
 
 TEST_F(PromptsTest, PastedLineBreaksAreDropped) {

@@ -58,7 +58,6 @@ class UiTest : public ::testing::Test {
         static QApplication* app = new QApplication(argc, argv);
         (void)app;
         QApplication::setQuitOnLastWindowClosed(false);
-        QApplication::setApplicationDisplayName(QStringLiteral("Quill Mark Encryptor"));
         initDesktopResources();
     }
 

@@ -1,0 +1,59 @@
+// Another program to drag files from, as a file manager does: a window
+// titled "drag source" that starts a drag of the files named on its command
+// line (text/uri-list, copy or move offered) when the mouse is pressed on it,
+// and prints the action the target chose once the drag has ended.
+//
+//   drag_source FILE...
+
+#include <QApplication>
+#include <QDrag>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+#include <QWidget>
+#include <cstdio>
+
+namespace {
+
+class DragSource : public QWidget {
+public:
+    explicit DragSource(QList<QUrl> urls) : urls_(std::move(urls)) {
+        setWindowTitle(QStringLiteral("drag source"));
+        setFixedSize(120, 80);
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, Qt::blue);
+        setPalette(p);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override {
+        auto* data = new QMimeData;
+        data->setUrls(urls_);
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+        std::printf("%s\n", done == Qt::CopyAction   ? "copy"
+                            : done == Qt::MoveAction ? "move"
+                            : done == Qt::LinkAction ? "link"
+                                                     : "ignored");
+        std::fflush(stdout);
+    }
+
+private:
+    QList<QUrl> urls_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QList<QUrl> urls;
+    for (int i = 1; i < argc; ++i)
+        urls << QUrl::fromLocalFile(QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath());
+    DragSource source(urls);
+    source.move(40, 40);
+    source.show();
+    return app.exec();
+}

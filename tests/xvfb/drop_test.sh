@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Files dragged from another program onto the drop target, under a window
+# manager with a tray: the files are processed and a desktop notification
+# says how many and where, or what was left out; a quick click does not stick
+# the square to the pointer; a dragged square is where it was left after
+# "Exit Application" and after SIGTERM, at the next start.
+#
+#   drop_test.sh <quillmark binary> <drag_source binary>
+program=$1
+drag_source=$2
+source "$(dirname "$0")/session.sh"
+start_session
+write_settings
+start_program
+wait_for 100 has_tray_icon || fail "no tray icon"
+
+show_drop_target() {
+    open_tray_menu
+    menu_item 3
+    wait_for 50 drop_target_shown || fail "Show Drop Target showed nothing"
+    sleep 0.3
+}
+show_drop_target
+
+# The notices recorded so far, one "summary|body" a line (body lines joined by "/").
+notices() {
+    /usr/bin/python3 -c 'import json, sys
+for line in open(sys.argv[1]):
+    n = json.loads(line)
+    print(n["summary"] + "|" + n["body"].replace("\n", "/"))' "$notices"
+}
+notice_count() { [[ $(wc -l <"$notices") -ge $1 ]]; }
+
+# Drags from the source window (left at 40,40) onto the square and lets go.
+drag_onto_target() {
+    "$drag_source" "$@" >"$work/source.log" 2>&1 &
+    local source=$!
+    wait_for 50 window_shown 'drag source' || fail "the drag source did not show"
+    sleep 0.3
+    local sx sy
+    read -r _ _ sx sy < <(frame_of 'drag source')
+    read -r dx dy < <(drop_target)
+    xdotool mousemove $((sx + 60)) $((sy + 50)) mousedown 1 sleep 0.2 \
+        mousemove $((sx + 90)) $((sy + 70)) sleep 0.2 \
+        mousemove $((dx + 12)) $((dy + 12)) sleep 0.3 \
+        mousemove $((dx + 16)) $((dy + 16)) sleep 0.3 mouseup 1
+    wait_for 50 grep -q . "$work/source.log" || fail "the drag did not end"
+    dropped_as=$(cat "$work/source.log")
+    kill "$source" 2>/dev/null || true
+    wait "$source" 2>/dev/null || true
+}
+
+# Two files: both encrypted beside themselves, one notice saying so.
+mkdir -p "$work/files/docs" "$work/files/a folder"
+printf 'first\n' >"$work/files/docs/one.txt"
+printf 'second\n' >"$work/files/docs/two.txt"
+drag_onto_target "$work/files/docs/one.txt" "$work/files/docs/two.txt"
+[[ $dropped_as == copy ]] || fail "the drop was answered '$dropped_as', not copy"
+wait_for 100 notice_count 1 || fail "no notification after the drop"
+[[ -f $work/files/docs/one.txt.lok && -f $work/files/docs/two.txt.lok ]] ||
+    fail "the dropped files were not encrypted: $(ls "$work/files/docs")"
+want="2 files encrypted|Saved in $work/files/docs"
+[[ $(notices | sed -n 1p) == "$want" ]] || fail "notice '$(notices | sed -n 1p)', wanted '$want'"
+app=$(/usr/bin/python3 -c 'import json,sys; print(json.loads(open(sys.argv[1]).readline())["app"])' "$notices")
+[[ $app == "Quill Mark Encryptor" ]] || fail "the notice came from '$app'"
+
+# A folder among the files: left out, and the notice says so.
+drag_onto_target "$work/files/a folder" "$work/files/docs/one.txt.lok"
+wait_for 100 notice_count 2 || fail "no notification after the second drop"
+want="1 file decrypted|Saved in $work/files/docs/Left out, not a regular file: $work/files/a folder"
+[[ $(notices | sed -n 2p) == "$want" ]] || fail "notice '$(notices | sed -n 2p)', wanted '$want'"
+grep -q "a folder: Not a regular file" "$work/quillmark.log" || fail "no line on stderr for the folder"
+
+# A quick click (press and release at once) is no move: the square stays put
+# when the pointer goes on.
+read -r dx dy < <(drop_target)
+xdotool mousemove $((dx + 10)) $((dy + 10)) click 1
+sleep 0.5
+xdotool mousemove 200 200 sleep 0.3 mousemove 260 250 sleep 0.5
+[[ $(drop_target) == "$dx $dy" ]] || fail "a click stuck the square to the pointer: $(drop_target)"
+xdotool click 1 # whatever a stuck move would need to end
+
+# Dragged, paused midway, dragged on: where it is left is where the next
+# start shows it, after "Exit Application" and after SIGTERM alike.
+drag_square() {
+    read -r dx dy < <(drop_target)
+    xdotool mousemove $((dx + 10)) $((dy + 10)) mousedown 1 sleep 0.2 \
+        mousemove $((dx + 40)) $((dy + 20)) sleep 0.8 \
+        mousemove $((dx + 10 + $1)) $((dy + 10 + $2)) sleep 0.2 mouseup 1
+    sleep 0.3
+    read -r left top < <(drop_target)
+    [[ $left -eq $((dx + $1)) && $top -eq $((dy + $2)) ]] ||
+        fail "the drag left the square at $left,$top, not $((dx + $1)),$((dy + $2))"
+}
+for ending in exit signal; do
+    drag_square 150 -90
+    if [[ $ending == exit ]]; then
+        open_tray_menu
+        menu_item 5 # File Administration, Program Settings, Hide, About, Exit
+    else
+        kill -TERM "$qm"
+    fi
+    wait_for 100 sh -c "! kill -0 $qm" || fail "the program did not end ($ending)"
+    start_program
+    wait_for 100 has_tray_icon || fail "no tray icon after the restart"
+    show_drop_target
+    [[ $(drop_target) == "$left $top" ]] ||
+        fail "after $ending the square came back at $(drop_target), not $left $top"
+done
+end_program
+echo "PASS"
