@@ -271,7 +271,7 @@ FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog&
     std::vector<Destination> places;
     if (newLocation) {
         Destination d{kNewLocation, kCopiedToNew, {}, {}, {}, {}};
-        if (folderPrompt_.choose()) {
+        if (folderPrompt_.choose(folderOf(path))) {
             d.shown = folderPrompt_.folder();
             d.target = withTrailingSlash(d.shown) + resultName;
         } else {

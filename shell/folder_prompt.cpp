@@ -4,8 +4,8 @@
 
 namespace qm {
 
-bool FolderPrompt::choose() {
-    auto chosen = prompts_.selectFolder(title_, folder_);
+bool FolderPrompt::choose(const std::string& startIn) {
+    auto chosen = prompts_.selectFolder(title_, folder_.empty() ? startIn : folder_);
     // An empty answer names no folder; it counts as a cancel.
     if (!chosen || chosen->empty()) return false;
     folder_ = withoutTrailingSlash(std::move(*chosen));

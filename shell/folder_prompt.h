@@ -13,9 +13,11 @@ public:
     FolderPrompt(Prompts& prompts, std::string title)
         : prompts_(prompts), title_(std::move(title)) {}
 
-    // Opens the prompt at the folder chosen last (none before the first
-    // choice). True when a folder was chosen; a cancel keeps the last choice.
-    bool choose();
+    // Opens the prompt at the folder chosen last; before the first choice at
+    // `startIn` (the folder of the file the result is for), rather than
+    // wherever the program happens to run. True when a folder was chosen; a
+    // cancel keeps the last choice.
+    bool choose(const std::string& startIn = {});
 
     // The folder chosen last, without a trailing separator.
     const std::string& folder() const { return folder_; }

@@ -217,6 +217,7 @@ TEST_F(FileAdminWindowTest, DecryptIntoANewLocationWithTheControlsOffMeanwhile) 
     const auto folders = prompts.callsOf(PromptCall::Folder);
     ASSERT_EQ(folders.size(), 2u);
     EXPECT_EQ(folders[1].title, "Please select the folder you wish to save your encrypted file in.");
+    EXPECT_EQ(folders[0].text, dir.path()) << "the first prompt opens at the file's folder";
     EXPECT_EQ(folders[1].text, out.path());  // the earlier choice is preselected
 
     EXPECT_EQ(actionEnabled, std::vector<bool>(12, false));
