@@ -69,7 +69,7 @@ Bytes pushInPieces(LayerChain& chain, const Bytes& in, const std::vector<std::si
         const std::size_t n =
             i < pieces.size() ? std::min(pieces[i], in.size() - at) : in.size() - at;
         Bytes buf(chain.headroom() + n);
-        std::memcpy(buf.data() + chain.headroom(), in.data() + at, n);
+        if (n) std::memcpy(buf.data() + chain.headroom(), in.data() + at, n);  // in may be empty
         const auto got = chain.push(buf.data() + chain.headroom(), n);
         EXPECT_GE(got.data(), buf.data());
         out.insert(out.end(), got.begin(), got.end());
