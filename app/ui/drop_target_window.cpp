@@ -366,7 +366,7 @@ void DropTargetWindow::showLook(Look look, const std::string& why) {
     QColor colour = kPlain;
     if (look == Look::Accepting) colour = kAccepting;
     if (look == Look::Refusing) colour = kRefusing;
-    if (look == Look::Plain && w_.picture->hasFocus()) colour = kFocused;
+    if (look == Look::Plain && w_.picture->hasFocus() && keyboardUsed_) colour = kFocused;
     QPalette palette = w_.panel->palette();
     palette.setColor(QPalette::Window, colour);
     w_.panel->setPalette(palette);
@@ -478,10 +478,17 @@ bool DropTargetWindow::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             return false;
-        case QEvent::KeyPress:
-            return keyPressed(static_cast<QKeyEvent*>(event));
+        case QEvent::KeyPress: {
+            // The focus shows once the keyboard is in use, as in other windows.
+            const bool first = !keyboardUsed_;
+            keyboardUsed_ = true;
+            const bool used = keyPressed(static_cast<QKeyEvent*>(event));
+            if (first) showLook(look_);
+            return used;
+        }
         case QEvent::FocusIn:
         case QEvent::FocusOut:
+            if (event->type() == QEvent::FocusOut) keyboardUsed_ = false;
             showLook(look_);
             return false;
         case QEvent::ContextMenu:

@@ -177,6 +177,7 @@ private:
     // How the drop in progress went so far.
     DropOutcome drop_;
     Look look_ = Look::Plain;
+    bool keyboardUsed_ = false;  // since the square last got the focus
 };
 
 }  // namespace qm

@@ -111,6 +111,7 @@ FileAdminWindow::FileAdminWindow(FilePipeline& pipeline, Prompts& prompts,
     w_.folders->setHeaderHidden(true);
     w_.folders->setEditTriggers(QAbstractItemView::NoEditTriggers);
     w_.folders->setSelectionMode(QAbstractItemView::SingleSelection);
+    w_.folders->setAllColumnsShowFocus(true);  // the focus frame spans the row
 
     w_.plainLabel = makeLabel(kPlainFilesLabel, this);
     w_.plainFiles = makeList(this);

@@ -19,6 +19,7 @@
 #include "shell/core_dumps.h"
 #include "shell/single_instance.h"
 #include "shell/ui/desktop_resources.h"
+#include "shell/ui/visible_focus_style.h"
 
 using namespace qm;
 using namespace qm::window_text;
@@ -109,6 +110,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(QM_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("quillmark"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Keyboard focus that shows, in every window.
+    QApplication::setStyle(new VisibleFocusStyle);
     initDesktopResources();
     QApplication::setWindowIcon(applicationIcon());
 

@@ -453,7 +453,11 @@ TEST_F(DropTargetWindowTest, TheKeyboardMovesTheSquareAndOpensItsMenu) {
     window->showDropTarget();
     window->move(100, 100);
     ASSERT_EQ(window->widgets().picture->focusPolicy(), Qt::StrongFocus);
+    ASSERT_TRUE(waitFor([&] { return window->widgets().picture->hasFocus(); }))
+        << "Show Drop Target gives it the keyboard";
+    EXPECT_EQ(squareColour(), QColor(Qt::red)) << "no focus mark before a key";
     key(Qt::Key_Right);
+    EXPECT_NE(squareColour(), QColor(Qt::red)) << "the keyboard's focus shows";
     key(Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(window->pos(), QPoint(101, 110));
     ASSERT_TRUE(waitFor([&] { return storage.normPos() == "101,110,134,143"; }, 3000))
