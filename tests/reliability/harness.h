@@ -106,9 +106,10 @@ inline ProcessResult run(const std::vector<std::string>& argv, const Env& env = 
 
 // Starts a program with its output discarded. Given a pipe as startGate, it
 // waits until the pipe's writing end is closed everywhere, so several
-// programs can be let go at the same instant.
+// programs can be let go at the same instant. beforeExec runs in the child.
 inline pid_t spawn(const std::vector<std::string>& argv, const Env& env = {},
-                   const int* startGate = nullptr) {
+                   const int* startGate = nullptr,
+                   const std::function<void()>& beforeExec = {}) {
     std::fflush(nullptr);
     pid_t pid = ::fork();
     if (pid == 0) {
@@ -118,6 +119,7 @@ inline pid_t spawn(const std::vector<std::string>& argv, const Env& env = {},
             while (::read(startGate[0], &c, 1) > 0) {
             }
         }
+        if (beforeExec) beforeExec();
         int devnull = ::open("/dev/null", O_RDWR);
         for (int fd : {0, 1, 2}) ::dup2(devnull, fd);
         for (const auto& [name, value] : env) {

@@ -29,27 +29,13 @@ namespace {
 // so only the program itself can turn them off.
 pid_t startAllowingCoreDumps(const std::vector<std::string>& argv, const std::string& cwd,
                              const rel::Env& env) {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    return rel::spawn(argv, env, nullptr, [&cwd] {
         rlimit core{};
         ::getrlimit(RLIMIT_CORE, &core);
         core.rlim_cur = core.rlim_max;
         ::setrlimit(RLIMIT_CORE, &core);
         if (::chdir(cwd.c_str()) != 0) ::_exit(127);
-        const int devnull = ::open("/dev/null", O_RDWR);
-        for (int fd : {0, 1, 2}) ::dup2(devnull, fd);
-        for (const auto& [name, value] : env) {
-            if (value) ::setenv(name.c_str(), value->c_str(), 1);
-            else ::unsetenv(name.c_str());
-        }
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execv(args[0], args.data());
-        ::_exit(127);
-    }
-    return pid;
+    });
 }
 
 // Waits until the file exists, or about a minute has gone.
