@@ -222,7 +222,7 @@ FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog&
     const Wording& w = decrypt ? kDecrypt : kEncrypt;
     const std::string folder = folderWithSlash(path);
     const std::string name = fileNameOf(path);
-    FileResult result{path, FileOutcome::Done, {}};
+    FileResult result{path, FileOutcome::Done, {}, {}};
 
     log.clear();
     if (onFileStart) onFileStart(path);

@@ -1,6 +1,8 @@
 #include "cipher/layer_chain.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -84,12 +86,14 @@ private:
     std::size_t used_ = 0;
 };
 
-// Reads until `size` bytes or the end of the input.
-std::size_t readChunk(int fd, std::uint8_t* p, std::size_t size) {
+// Reads until `size` bytes or the end of the input. A pipe may keep it
+// waiting; a signal that asks to cancel ends the wait.
+std::size_t readChunk(int fd, std::uint8_t* p, std::size_t size, const std::atomic<bool>* cancel) {
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = ::read(fd, p + done, size - done);
         if (n < 0) {
+            if (errno == EINTR && cancel && cancel->load()) throw ChainCancelled();
             if (errno == EINTR) continue;
             throw ChainIoError(errno, true);
         }
@@ -128,7 +132,13 @@ public:
     void writeNow(std::span<const std::uint8_t> out) { put(out); }
 
     void submit(ChunkBuffer* chunk) {
-        if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
+        if (!thread_.joinable()) thread_ = std::thread([this] {
+            // Signals go to the reading thread, whose wait on a pipe they end.
+            sigset_t all;
+            sigfillset(&all);
+            ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
+            loop();
+        });
         std::lock_guard lock(m_);
         queue_.push_back(chunk);
         ready_.notify_one();
@@ -238,7 +248,7 @@ ChainResult runChain(LayerChain& chain, int inFd, int outFd, const ChainOptions&
                 chunk = writer.takeWritten();
             }
             std::uint8_t* data = chunk->data();
-            const std::size_t n = readChunk(inFd, data, chunkSize);
+            const std::size_t n = readChunk(inFd, data, chunkSize, options.cancel);
             chunk->touched(data + n);
             result.bytesIn += n;
             chunk->output = chain.push(data, n);

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <cstddef>
+#include <string>
 
 namespace qm::cipher {
 
@@ -11,5 +12,9 @@ namespace qm::cipher {
 // runs at memset speed, which matters for the 1 MiB buffers of every file
 // operation (a volatile byte loop is slow, and crawls under coverage builds).
 inline void secureZero(void* p, std::size_t n) { ::explicit_bzero(p, n); }
+
+// A string's whole room, not just its length: a shorter value or a move
+// leaves the older bytes behind in it.
+inline void secureZero(std::string& s) { ::explicit_bzero(s.data(), s.capacity()); }
 
 }  // namespace qm::cipher

@@ -1,5 +1,7 @@
 // lok encrypt and lok decrypt: one file through the enabled systems, each way.
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "app/pipeline.h"
@@ -47,8 +49,20 @@ int runOneWay(const Args& args, bool encrypt) {
         }
     }
     if (file.empty()) throw UsageError(lok_text::kNoFile);
-    if (output.empty()) output = encrypt ? file + ".lok" : decryptedName(file);
-    const auto phrases = commandPassphrases(sources, config, encrypt);
+    const bool outputGiven = !output.empty();
+    if (!outputGiven) {
+        if (file == kStandardStream)
+            output = kStandardStream;
+        else
+            output = encrypt ? file + ".lok" : decryptedName(file);
+    }
+    // Binary data would garble the terminal; `-o -` says it is meant.
+    if (output == kStandardStream && !outputGiven && ::isatty(STDOUT_FILENO))
+        throw UsageError(lok_text::kTerminalOutput);
+    if (file == kStandardStream)
+        for (const auto& fd : sources.fd)
+            if (fd == STDIN_FILENO) throw UsageError(lok_text::kStdinTwice);
+    const Passphrases phrases = commandPassphrases(sources, config, encrypt);
     CancelOnSignal signals;
     try {
         runSystems(file, output, phrases, encrypt, &signals.flag());

@@ -96,7 +96,7 @@ int processCommand(const Args& args) {
         f = fullPath(f);
         anyEncrypt = anyEncrypt || !isLokPath(f);
     }
-    const auto phrases = commandPassphrases(sources, config, anyEncrypt);
+    const Passphrases phrases = commandPassphrases(sources, config, anyEncrypt);
 
     Settings settings = config ? settingsFromConfig(*config) : Settings();
     settings.passphrases = phrases;

@@ -31,12 +31,11 @@ Settings settingsFromConfig(const std::string& dir) {
     return settings;
 }
 
-std::array<std::string, 4> commandPassphrases(const PassphraseSources& sources,
-                                              const std::optional<std::string>& config,
-                                              bool confirm) {
-    std::array<std::string, 4> given = loadPassphrases(sources, confirm);
+Passphrases commandPassphrases(const PassphraseSources& sources,
+                               const std::optional<std::string>& config, bool confirm) {
+    Passphrases given = loadPassphrases(sources, confirm);
     if (!config) return given;
-    std::array<std::string, 4> phrases = settingsFromConfig(*config).passphrases;
+    Passphrases phrases(settingsFromConfig(*config).passphrases);
     for (std::size_t n = 0; n < 4; ++n)
         if (sources.file[n] || sources.fd[n] || sources.ask[n]) phrases[n] = given[n];
     return phrases;

@@ -25,8 +25,7 @@ Settings settingsFromConfig(const std::string& dir);
 // A command's passphrases: those of the settings file in `config` when it is
 // given, each replaced by a -p or --ask that the command line gives for its
 // system; without `config`, loadPassphrases alone.
-std::array<std::string, 4> commandPassphrases(const PassphraseSources& sources,
-                                              const std::optional<std::string>& config,
-                                              bool confirm);
+Passphrases commandPassphrases(const PassphraseSources& sources,
+                               const std::optional<std::string>& config, bool confirm);
 
 }  // namespace qm

@@ -9,6 +9,9 @@
 
 namespace qm {
 
+// The file name that stands for standard input or standard output.
+inline constexpr const char* kStandardStream = "-";
+
 // Encrypts through systems 1,2,3,4 or decrypts through 4,3,2,1, skipping those
 // with an empty passphrase; with none enabled the output is a plain copy.
 // One pass, the layers chained in memory, into an unnamed file in the
@@ -16,7 +19,9 @@ namespace qm {
 // there goes to the trash first. The output gets the input's permissions
 // less the umask. On any failure, or once `cancel` is set, nothing is left
 // and `output` is untouched; the error propagates (CancelledError for a
-// cancel).
+// cancel). An input of "-" is standard input (a pipe needs no size), an
+// output of "-" standard output, written as the pass goes: there a failure
+// ends the output early, and what was written stays written.
 void runSystems(const std::string& input, const std::string& output,
                 const std::array<std::string, 4>& passphrases, bool encrypt,
                 const std::atomic<bool>* cancel = nullptr);

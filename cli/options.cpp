@@ -13,6 +13,7 @@
 #include "cipher/stream.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
+#include "shell/unique_fd.h"
 
 namespace qm {
 
@@ -79,32 +80,53 @@ bool takePassphraseOption(const std::vector<std::string>& args, std::size_t& i,
 
 namespace {
 
-std::string withoutLineBreak(std::string data) {
-    if (data.size() >= 2 && data.compare(data.size() - 2, 2, "\r\n") == 0)
-        data.resize(data.size() - 2);
-    else if (!data.empty() && data.back() == '\n')
-        data.pop_back();
-    return data;
+// Reads to the end with a cap (a mistaken path could name a disk image), into
+// room taken once, so no copy of a part is left behind in freed memory; then
+// drops one trailing line break. `read` is read(2)-like; `tooLong` and
+// `failed(errno)` give the error texts.
+template <class Read, class TooLong, class Failed>
+std::string readPassphraseText(Read read, TooLong tooLong, Failed failed) {
+    std::string data;
+    data.reserve(kMaxPassphraseFile);
+    char buf[4096];
+    auto wipe = [&] {
+        cipher::secureZero(buf, sizeof buf);
+        cipher::secureZero(data.data(), data.size());
+    };
+    for (;;) {
+        const ssize_t got = read(buf, sizeof buf);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int err = errno;
+            wipe();
+            throw std::runtime_error(failed(err));
+        }
+        if (got == 0) break;
+        if (std::size_t(got) > kMaxPassphraseFile - data.size()) {
+            wipe();
+            throw std::runtime_error(tooLong());
+        }
+        data.append(buf, std::size_t(got));
+    }
+    cipher::secureZero(buf, sizeof buf);
+    std::size_t keep = data.size();
+    if (keep >= 2 && data.compare(keep - 2, 2, "\r\n") == 0)
+        keep -= 2;
+    else if (keep > 0 && data.back() == '\n')
+        keep -= 1;
+    cipher::secureZero(data.data() + keep, data.size() - keep);
+    data.resize(keep);
+    return passphraseFromText(std::move(data));
 }
 
 }  // namespace
 
 std::string readPassphraseFd(int fd) {
-    std::string data;
-    char buf[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, buf, sizeof buf);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            const int err = errno;
-            ::close(fd);
-            throw std::runtime_error(lok_text::cannotReadDescriptor(fd, std::strerror(err)));
-        }
-        if (got == 0) break;
-        data.append(buf, std::size_t(got));
-    }
-    ::close(fd);
-    return passphraseFromText(withoutLineBreak(std::move(data)));
+    UniqueFd owned(fd);
+    return readPassphraseText(
+        [&](char* p, std::size_t n) { return ::read(fd, p, n); },
+        [&] { return lok_text::descriptorTooLong(fd); },
+        [&](int err) { return lok_text::cannotReadDescriptor(fd, std::strerror(err)); });
 }
 
 std::string readPassphraseFile(const std::string& path) {
@@ -112,25 +134,10 @@ std::string readPassphraseFile(const std::string& path) {
     struct stat st {};
     if (::fstat(in.handle(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IRGRP | S_IROTH)))
         note(lok_text::passphraseFileReadable(path));
-    // Read with a cap (a mistaken path could name a disk image), into room
-    // taken once, so no copy of a part is left behind in freed memory.
-    std::string data;
-    data.reserve(kMaxPassphraseFile);
-    char buf[4096];
-    for (std::size_t got; (got = in.read(buf, sizeof buf)) > 0;) {
-        if (got > kMaxPassphraseFile - data.size()) {
-            cipher::secureZero(buf, sizeof buf);
-            cipher::secureZero(data.data(), data.size());
-            throw std::runtime_error(lok_text::passphraseFileTooLong(path));
-        }
-        data.append(buf, got);
-    }
-    cipher::secureZero(buf, sizeof buf);
-    if (data.size() >= 2 && data.compare(data.size() - 2, 2, "\r\n") == 0)
-        data.resize(data.size() - 2);
-    else if (!data.empty() && data.back() == '\n')
-        data.pop_back();
-    return passphraseFromText(std::move(data));
+    return readPassphraseText(
+        [&](char* p, std::size_t n) { return ssize_t(in.read(p, n)); },
+        [&] { return lok_text::passphraseFileTooLong(path); },
+        [&](int err) { return lok_text::cannotRead(path, std::strerror(err)); });
 }
 
 std::string passphraseFromText(std::string text) {
@@ -138,11 +145,19 @@ std::string passphraseFromText(std::string text) {
     // typed at --ask or in the desktop program gives; other bytes (a file
     // written in Windows-1252) are the passphrase as they are.
     if (!cipher::isUtf8(text)) return text;
+    struct Wipe {
+        std::string& s;
+        ~Wipe() { cipher::secureZero(s.data(), s.size()); }
+    } wipe{text};
     return cipher::utf8ToWin1252(text);
 }
 
-std::array<std::string, 4> loadPassphrases(const PassphraseSources& sources, bool confirm) {
-    std::array<std::string, 4> out;
+Passphrases::~Passphrases() {
+    for (auto& p : *this) cipher::secureZero(p);
+}
+
+Passphrases loadPassphrases(const PassphraseSources& sources, bool confirm) {
+    Passphrases out;
     for (int n = 0; n < 4; ++n) {
         const std::string label =
             lok_text::systemLabel(n + 1, kSystemNames[n]);
@@ -151,10 +166,12 @@ std::array<std::string, 4> loadPassphrases(const PassphraseSources& sources, boo
         } else if (sources.fd[n]) {
             out[n] = readPassphraseFd(*sources.fd[n]);
         } else if (sources.ask[n]) {
-            const std::string first = askPassphrase(lok_text::askPassphrase(label));
-            if (confirm && askPassphrase(lok_text::askPassphraseAgain(label)) != first)
+            Passphrases typed;  // wiped however this ends
+            typed[0] = askPassphrase(lok_text::askPassphrase(label));
+            if (confirm) typed[1] = askPassphrase(lok_text::askPassphraseAgain(label));
+            if (confirm && typed[1] != typed[0])
                 throw std::runtime_error(lok_text::passphrasesDiffer(label));
-            out[n] = cipher::utf8ToWin1252(first);
+            out[n] = cipher::utf8ToWin1252(typed[0]);
         } else {
             continue;
         }

@@ -42,12 +42,21 @@ bool takePassphraseOption(const std::vector<std::string>& args, std::size_t& i,
                           PassphraseSources& sources);
 
 // The four passphrases as byte strings, index 0 = system 1; an empty one means
-// the system is skipped. Files and descriptors give their text minus one
+// the system is skipped. They go from memory with their holder.
+struct Passphrases : std::array<std::string, 4> {
+    Passphrases() = default;
+    Passphrases(const Passphrases&) = default;
+    Passphrases& operator=(const Passphrases&) = default;
+    explicit Passphrases(const std::array<std::string, 4>& from) : std::array<std::string, 4>(from) {}
+    ~Passphrases();
+};
+
+// The passphrases the sources give. Files and descriptors give their text minus one
 // trailing line feed (or carriage return plus line feed), through
 // passphraseFromText; --ask prompts on the terminal without
 // echo, twice when `confirm`, and turns the typed text into Windows-1252 bytes
 // as the desktop program does. Throws std::runtime_error with a readable text.
-std::array<std::string, 4> loadPassphrases(const PassphraseSources& sources, bool confirm);
+Passphrases loadPassphrases(const PassphraseSources& sources, bool confirm);
 
 // A passphrase file is read up to this many bytes ("passphrase file too long").
 inline constexpr std::size_t kMaxPassphraseFile = 64 * 1024;

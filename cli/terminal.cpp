@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -149,6 +150,15 @@ void ProgressLine::update(std::uint64_t done, std::uint64_t total) {
     if (pct == shown_) return;
     shown_ = pct;
     std::fprintf(stderr, "\r%s %3d%%", label_.c_str(), pct);
+    std::fflush(stderr);
+}
+
+void ProgressLine::update(std::uint64_t done) {
+    if (!enabled_) return;
+    const int mib = int(std::min<std::uint64_t>(done >> 20, INT_MAX));
+    if (mib == shown_) return;
+    shown_ = mib;
+    std::fprintf(stderr, "\r%s %d MiB", label_.c_str(), mib);
     std::fflush(stderr);
 }
 

@@ -21,6 +21,8 @@ public:
     explicit ProgressLine(std::string label);
     ~ProgressLine();  // clears the line
     void update(std::uint64_t done, std::uint64_t total);
+    // For input of unknown size: the amount done so far.
+    void update(std::uint64_t done);
 
 private:
     std::string label_;

@@ -28,7 +28,7 @@ inline constexpr const char* kSettingsSummary =
 
 // ---- the commands' --help --------------------------------------------------
 inline constexpr const char* kEncryptHelp =
-    "Usage: lok encrypt [-p N=PATH]... [--ask N]... [--config DIR] [-o OUT] FILE\n"
+    "Usage: lok encrypt [-p N=PATH]... [--ask N]... [--config DIR] [-o OUT] FILE|-\n"
     "Encrypts FILE through the enabled systems in the order 1, 2, 3, 4.\n"
     "\n"
     "  -p, --passphrase-file N=PATH  passphrase of system N: the text of the file\n"
@@ -41,6 +41,10 @@ inline constexpr const char* kEncryptHelp =
     "  -o, --output OUT              write OUT instead of FILE.lok\n"
     "  -h, --help                    show this help\n"
     "\n"
+    "FILE - reads standard input; -o - writes standard output, the default for\n"
+    "FILE -, refused on a terminal unless given:\n"
+    "  tar -c dir | lok encrypt -p 4=key - > dir.tar.lok\n"
+    "\n"
     "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 Rijndael (256-bit key).\n"
     "A system without a passphrase is skipped. An existing output is replaced.\n\n"
     "Passphrase text in UTF-8 gives the same key as the same text typed (it is\n"
@@ -48,7 +52,7 @@ inline constexpr const char* kEncryptHelp =
     "bytes that are not UTF-8 are the passphrase as they are.\n";
 
 inline constexpr const char* kDecryptHelp =
-    "Usage: lok decrypt [-p N=PATH]... [--ask N]... [--config DIR] [-o OUT] FILE.lok\n"
+    "Usage: lok decrypt [-p N=PATH]... [--ask N]... [--config DIR] [-o OUT] FILE.lok|-\n"
     "Decrypts FILE through the enabled systems in the order 4, 3, 2, 1.\n"
     "\n"
     "  -p, --passphrase-file N=PATH  passphrase of system N: the text of the file\n"
@@ -60,6 +64,14 @@ inline constexpr const char* kDecryptHelp =
     "                                -p and --ask replace single ones\n"
     "  -o, --output OUT              write OUT instead of FILE without its .lok\n"
     "  -h, --help                    show this help\n"
+    "\n"
+    "FILE - reads standard input; -o - writes standard output, the default for\n"
+    "FILE -, refused on a terminal unless given:\n"
+    "  lok decrypt -p 4=key - < dir.tar.lok | tar -x\n"
+    "Into a file, a decryption that fails leaves nothing. Into standard output,\n"
+    "what came before the failed check of the last blocks (a wrong passphrase,\n"
+    "a damaged file) has already been written: lok then exits 1, and the reader\n"
+    "must drop what it got.\n"
     "\n"
     "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 Rijndael (256-bit key).\n"
     "A system without a passphrase is skipped. An existing output is replaced.\n\n"
@@ -129,6 +141,10 @@ inline constexpr const char* kOneFileOnly = "only one FILE may be given";
 inline std::string notALokName(const std::string& file) {
     return "\"" + file + "\" does not end in .lok; name the output with -o";
 }
+inline constexpr const char* kTerminalOutput =
+    "standard output is a terminal; redirect it, or give -o - to write there anyway";
+inline constexpr const char* kStdinTwice =
+    "standard input cannot carry both the FILE and a passphrase (--passphrase-fd N=0)";
 inline constexpr const char* kNewLocationNeedsFolder = "--new-location needs a folder";
 
 // ---- passphrases ---------------------------------------------------------------
@@ -154,6 +170,9 @@ inline constexpr const char* kNoPassphrase = "No passphrase was entered";
 inline std::string cannotReadDescriptor(int fd, const std::string& why) {
     return "Cannot read the passphrase from descriptor " + std::to_string(fd) + ". " + why;
 }
+inline std::string descriptorTooLong(int fd) {
+    return "passphrase from descriptor " + std::to_string(fd) + " too long";
+}
 inline std::string passphraseFileTooLong(const std::string& path) {
     return "passphrase file too long: " + path;
 }
@@ -167,6 +186,13 @@ inline constexpr const char* kPlainCopy =
 // "Encrypting: system 1 (Blowfish)"
 inline std::string layerProgress(bool encrypt, const std::string& label) {
     return std::string(encrypt ? "Encrypting" : "Decrypting") + ": " + label;
+}
+inline constexpr const char* kStandardInput = "standard input";
+inline std::string cannotReadStandardInput(const std::string& why) {
+    return "Cannot read standard input. " + why;
+}
+inline std::string cannotWriteStandardOutput(const std::string& why) {
+    return "Cannot write standard output. " + why;
 }
 inline std::string cannotCreate(const std::string& path, const std::string& why) {
     return "Cannot create file \"" + path + "\". " + why;

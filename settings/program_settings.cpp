@@ -141,15 +141,20 @@ void ProgramSettings::setOrForgetMasterPassword() {
 }
 
 void ProgramSettings::writeAssociation() {
-    // Checked again while on, it is rewritten from scratch. The outcome is
-    // not examined, as for the launcher and the autostart entry.
+    // Checked again while on, it is rewritten from scratch. A change that
+    // could not be made is said (an unreadable mimeapps.list stops it with
+    // the file left as it was); the box keeps what was asked.
     const LokAssociation association;
-    association.unassociate();
-    if (boxes_.associateLok) association.associate();
-    // The file managers' Encrypt and Decrypt entries follow the association.
-    const FileManagerActions actions;
-    actions.uninstall();
-    if (boxes_.associateLok) actions.install();
+    FileOpResult result = association.unassociate();
+    if (result) {
+        if (boxes_.associateLok) result = association.associate();
+        // The file managers' Encrypt and Decrypt entries follow the association.
+        const FileManagerActions actions;
+        actions.uninstall();
+        if (boxes_.associateLok) actions.install();
+    }
+    if (!result)
+        prompts_.messageBox(result.error, texts::kError, MsgIcon::Error, MsgButtons::Ok);
 }
 
 void ProgramSettings::makeDesktopLauncher() {

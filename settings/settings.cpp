@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include "cipher/secure.h"
 #include "shell/ini_document.h"
 #include "shell/text.h"
 
@@ -15,6 +16,11 @@ constexpr std::string_view kFalse = "False";
 Settings::Settings() {
     for (const SettingEntry& entry : kSettingsTable)
         takeStoredValue(*this, entry, entry.defaultValue);
+}
+
+Settings::~Settings() {
+    for (const SettingEntry& entry : kSettingsTable)
+        if (entry.secret) cipher::secureZero(entry.text(*this));
 }
 
 const SettingEntry* findSetting(std::string_view key) {

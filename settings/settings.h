@@ -15,6 +15,12 @@ class IniDocument;
 struct Settings {
     // Every setting at the table's default.
     Settings();
+    Settings(const Settings&) = default;
+    Settings(Settings&&) = default;
+    Settings& operator=(const Settings&) = default;
+    Settings& operator=(Settings&&) = default;
+    // The secrets go from memory with their holder.
+    ~Settings();
 
     // Encryption systems 1 to 4 (Blowfish, DES, Triple-DES, AES); an empty
     // passphrase switches its system off. Bytes, Windows-1252 where typed.

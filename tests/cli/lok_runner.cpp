@@ -1,12 +1,15 @@
 #include "lok_runner.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 namespace qm {
 
@@ -47,6 +50,58 @@ LokResult runLok(const std::vector<std::string>& args, const fs::path& cwd) {
     r.out = readFile(out);
     r.err = readFile(err);
     fs::remove_all(capture);
+    return r;
+}
+
+LokResult runLokPiped(const std::vector<std::string>& args, const fs::path& cwd,
+                      const std::string& input) {
+    const fs::path err = fs::temp_directory_path() / ("lok_piped_err_" + std::to_string(getpid()));
+    int in[2], out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (e < 0 || ::chdir(cwd.c_str()) != 0) _exit(127);
+        ::dup2(in[0], 0);
+        ::dup2(out[1], 1);
+        ::dup2(e, 2);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(kLok.c_str()));
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(kLok.c_str(), argv.data());
+        _exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    // Feed and drain at once: either side of a pipe holds only 64 KiB.
+    ::signal(SIGPIPE, SIG_IGN);
+    std::thread feeder([fd = in[1], &input] {
+        for (std::size_t done = 0; done < input.size();) {
+            const ssize_t n = ::write(fd, input.data() + done, input.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;  // lok stopped reading
+            done += std::size_t(n);
+        }
+        ::close(fd);
+    });
+    LokResult r;
+    char buf[65536];
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        r.out.append(buf, std::size_t(n));
+    }
+    ::close(out[0]);
+    feeder.join();
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+    }
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.err = readFile(err);
+    fs::remove(err);
     return r;
 }
 

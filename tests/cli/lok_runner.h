@@ -14,6 +14,11 @@ struct LokResult {
 
 LokResult runLok(const std::vector<std::string>& args, const std::filesystem::path& cwd);
 
+// The same with pipes for standard input (fed `input`, then closed) and
+// standard output, as in `producer | lok ... | consumer`.
+LokResult runLokPiped(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+                      const std::string& input);
+
 // A fresh folder under the test's temporary directory, removed afterwards.
 class ScratchDir {
 public:

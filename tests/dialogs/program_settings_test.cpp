@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -130,6 +132,22 @@ TEST_F(ProgramSettingsTest, AssociationActsAtOnceAndTheNextOpeningUndoesACancel)
     EXPECT_FALSE(dialog.checked(Box::AssociateLok));
     EXPECT_FALSE(Associated());
     EXPECT_FALSE(std::filesystem::exists(serviceMenu));
+}
+
+TEST_F(ProgramSettingsTest, AssociationThatCannotBeChangedIsSaidAndChangesNothing) {
+    // A mimeapps.list that cannot be read (here a folder) stops the change.
+    std::filesystem::create_directories(home_ / "config" / "mimeapps.list");
+    dialog.loadFromSettings();
+    prompts.answer(MsgResult::Ok);
+    dialog.setChecked(Box::AssociateLok, true);
+
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].title, texts::kError);
+    EXPECT_EQ(prompts.calls[0].icon, MsgIcon::Error);
+    EXPECT_THAT(prompts.calls[0].text, testing::HasSubstr("Is a directory"));
+    EXPECT_FALSE(Associated());
+    EXPECT_FALSE(std::filesystem::exists(home_ / "data/kio/servicemenus/quillmark-encrypt.desktop"));
+    EXPECT_TRUE(std::filesystem::is_directory(home_ / "config" / "mimeapps.list"));
 }
 
 TEST_F(ProgramSettingsTest, StoredAssociationIsWrittenAgainAtTheFirstOpening) {

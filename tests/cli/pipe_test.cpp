@@ -1,0 +1,222 @@
+// lok in pipes: `-` for standard input, `-o -` for standard output.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "lok_runner.h"
+
+using namespace qm;
+
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string randomText(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (auto& c : s) c = char(rng());
+    return s;
+}
+
+// A passphrase file only its owner may read, as lok asks.
+void writeKey(const fs::path& p, const std::string& text) {
+    writeFile(p, text);
+    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+std::vector<std::string> withPassphrases(const ScratchDir& dir, unsigned systems,
+                                         std::vector<std::string> args) {
+    for (int n = 1; n <= 4; ++n) {
+        if (!(systems >> (n - 1) & 1)) continue;
+        const std::string name = "pass" + std::to_string(n);
+        writeKey(dir / name, "pipe phrase " + std::to_string(n) + "\n");
+        args.insert(args.begin() + 1, {"-p", std::to_string(n) + "=" + name});
+    }
+    return args;
+}
+
+// Runs a shell command line in `dir`; its exit status.
+int shell(const std::string& command, const ScratchDir& dir) {
+    const std::string line = "cd '" + dir.path().string() + "' && " + command;
+    const int status = std::system(line.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const std::string kLok = std::string(QM_BINARY_DIR) + "/cli/lok";
+
+}  // namespace
+
+// Through pipes the bytes are those of the files: every subset of systems,
+// sizes around the 8- and 16-byte blocks and around the 1 MiB chunks.
+TEST(LokPipes, EncryptAndDecryptThroughPipesGiveTheFilesBytes) {
+    ScratchDir dir("lok_pipes");
+    struct Size {
+        std::size_t bytes;
+        bool allSubsets;
+    };
+    const Size sizes[] = {{0, true},          {1, true},           {7, true},
+                          {8, true},          {9, true},           {15, true},
+                          {16, true},         {17, true},          {4095, true},
+                          {(1u << 20) - 1, false}, {1u << 20, false}, {(1u << 20) + 1, false},
+                          {(2u << 20) + 24, false}};
+    for (unsigned systems = 0; systems < 16; ++systems) {
+        for (const Size& size : sizes) {
+            if (!size.allSubsets && systems != 15 && systems != 0b0101) continue;
+            SCOPED_TRACE("systems mask " + std::to_string(systems) + ", size " +
+                         std::to_string(size.bytes));
+            const std::string plain = randomText(size.bytes, unsigned(size.bytes * 31 + systems));
+            writeFile(dir / "data.bin", plain);
+            const LokResult file = runLok(withPassphrases(dir, systems, {"encrypt", "data.bin"}), dir.path());
+            ASSERT_EQ(file.status, 0) << file.err;
+
+            const LokResult enc = runLokPiped(withPassphrases(dir, systems, {"encrypt", "-"}), dir.path(), plain);
+            ASSERT_EQ(enc.status, 0) << enc.err;
+            ASSERT_TRUE(enc.out == readFile(dir / "data.bin.lok"));
+
+            const LokResult dec = runLokPiped(withPassphrases(dir, systems, {"decrypt", "-", "-o", "-"}),
+                                              dir.path(), enc.out);
+            ASSERT_EQ(dec.status, 0) << dec.err;
+            ASSERT_TRUE(dec.out == plain);
+        }
+    }
+    // Pipes leave no file behind.
+    EXPECT_EQ(listDir(dir.path()),
+              (std::vector<std::string>{"data.bin", "data.bin.lok", "pass1", "pass2", "pass3", "pass4"}));
+}
+
+// One of the two ends a file: standard input into a named result and a file
+// out to standard output.
+TEST(LokPipes, MixesWithFilesAtEitherEnd) {
+    ScratchDir dir("lok_pipe_ends");
+    const std::string plain = randomText(70001, 5);
+    writeFile(dir / "data.bin", plain);
+    const LokResult toFile = runLokPiped(withPassphrases(dir, 0b1010, {"encrypt", "-", "-o", "in.lok"}),
+                                         dir.path(), plain);
+    ASSERT_EQ(toFile.status, 0) << toFile.err;
+    EXPECT_EQ(toFile.out, "");
+    const LokResult fromFile = runLokPiped(withPassphrases(dir, 0b1010, {"decrypt", "in.lok", "-o", "-"}),
+                                           dir.path(), "");
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    EXPECT_TRUE(fromFile.out == plain);
+    // From a pipe the result's mode is that of a new file.
+    const auto perms = fs::status(dir / "in.lok").permissions();
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(mode_t(perms), mode_t(0666 & ~mask));
+}
+
+// The last blocks are checked before they go out: a wrong passphrase on any
+// layer, or a cut file, ends the output with lok's message and exit 1.
+TEST(LokPipes, DecryptionThatFailsItsCheckExitsOne) {
+    ScratchDir dir("lok_pipe_damaged");
+    const std::string plain = randomText(300000, 9);
+    writeFile(dir / "data.bin", plain);
+    ASSERT_EQ(runLok(withPassphrases(dir, 15, {"encrypt", "data.bin"}), dir.path()).status, 0);
+    const std::string sealed = readFile(dir / "data.bin.lok");
+    writeKey(dir / "wrong", "not it");
+    for (int system = 1; system <= 4; ++system) {
+        SCOPED_TRACE("wrong passphrase for system " + std::to_string(system));
+        auto args = withPassphrases(dir, 15 & ~(1u << (system - 1)), {"decrypt", "-", "-o", "-"});
+        args.insert(args.begin() + 1, {"-p", std::to_string(system) + "=wrong"});
+        const LokResult r = runLokPiped(args, dir.path(), sealed);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "lok: Invalid file format\n");
+        EXPECT_LT(r.out.size(), plain.size());
+    }
+    for (const std::size_t cut : {std::size_t(1), std::size_t(16), sealed.size() - 3}) {
+        SCOPED_TRACE("cut to " + std::to_string(cut));
+        const LokResult r = runLokPiped(withPassphrases(dir, 15, {"decrypt", "-"}), dir.path(),
+                                        sealed.substr(0, cut));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_THAT(r.err, HasSubstr("lok: "));
+        EXPECT_LT(r.out.size(), plain.size());
+    }
+}
+
+TEST(LokPipes, TarArchiveRoundTripsByteForByte) {
+    ScratchDir dir("lok_pipe_tar");
+    fs::create_directories(dir / "tree/sub dir");
+    writeFile(dir / "tree/a.txt", "first\n");
+    writeFile(dir / "tree/sub dir/b.bin", randomText(1u << 20, 3));
+    writeKey(dir / "key", "tar key\n");
+    const std::string lok = "'" + kLok + "'";
+    ASSERT_EQ(shell("tar -c tree | " + lok + " encrypt -p 4=key - -o - > tree.tar.lok", dir), 0);
+    ASSERT_EQ(shell("tar -c tree > tree.tar", dir), 0);
+    ASSERT_EQ(shell(lok + " decrypt -p 4=key - -o - < tree.tar.lok | cmp - tree.tar", dir), 0);
+    fs::create_directories(dir / "out");
+    ASSERT_EQ(shell(lok + " decrypt -p 4=key - < tree.tar.lok | tar -x -C out", dir), 0);
+    EXPECT_EQ(shell("diff -r tree out/tree", dir), 0);
+}
+
+TEST(LokPipes, CommandLinesThatCannotWork) {
+    ScratchDir dir("lok_pipe_usage");
+    writeKey(dir / "key", "k\n");
+    writeFile(dir / "data.bin", "x");
+    // Standard input cannot be both the data and a passphrase.
+    const LokResult both = runLokPiped({"encrypt", "--passphrase-fd", "4=0", "-"}, dir.path(), "x");
+    EXPECT_EQ(both.status, 2);
+    EXPECT_THAT(both.err, HasSubstr("standard input cannot carry both"));
+
+    // A terminal gets no binary data unless -o - asks for it.
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    auto onTerminal = [&](std::vector<std::string> args) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (::chdir(dir.path().c_str()) != 0) _exit(127);
+            ::dup2(slave, 1);
+            ::dup2(slave, 2);
+            std::vector<char*> argv{const_cast<char*>(kLok.c_str())};
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(kLok.c_str(), argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(onTerminal({"encrypt", "-p", "4=key", "-"}), 2);
+    EXPECT_EQ(onTerminal({"encrypt", "-p", "4=key", "-o", "-", "data.bin"}), 0);
+    ::close(slave);
+    std::string said;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(master, buf, sizeof buf)) > 0;) said.append(buf, std::size_t(n));
+    ::close(master);
+    EXPECT_THAT(said, HasSubstr("standard output is a terminal; redirect it, or give -o -"));
+}
+
+// A pipe that stays open keeps lok waiting; a signal ends the wait with
+// nothing left behind.
+TEST(LokPipes, SignalWhileWaitingOnAPipeLeavesNothing) {
+    ScratchDir dir("lok_pipe_signal");
+    writeKey(dir / "key", "k\n");
+    int in[2];
+    ASSERT_EQ(::pipe(in), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (::chdir(dir.path().c_str()) != 0) _exit(127);
+        ::dup2(in[0], 0);
+        ::close(in[1]);
+        ::execl(kLok.c_str(), kLok.c_str(), "encrypt", "-p", "4=key", "-", "-o", "out.lok", nullptr);
+        _exit(127);
+    }
+    ::close(in[0]);
+    const std::string some = randomText(3u << 20, 1);  // more than a chunk
+    ASSERT_EQ(::write(in[1], some.data(), some.size()), ssize_t(some.size()));
+    ::usleep(300 * 1000);
+    ::kill(pid, SIGINT);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(in[1]);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
+    EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"key"});
+}
