@@ -44,6 +44,18 @@ _lok_files()
     done
 }
 
+# "-", standard input or output, once the word typed is "-": offered
+# beside what is there, never as noise before any file name.
+_lok_stream()
+{
+    [[ $1 == - ]] || return 0
+    local name
+    for name in "${COMPREPLY[@]}"; do
+        [[ $name == - ]] && return 0
+    done
+    COMPREPLY+=(-)
+}
+
 _lok_dirs()
 {
     compopt -o filenames 2>/dev/null
@@ -119,7 +131,7 @@ _lok()
                 --passphrase-fd) _lok_systems "$cur"; return ;;
                 --ask) mapfile -t COMPREPLY < <(compgen -W '1 2 3 4' -- "$cur"); return ;;
                 --config | --new-location) _lok_dirs "$cur"; return ;;
-                --output) _lok_files "$cur"; return ;;
+                --output) _lok_files "$cur"; _lok_stream "$cur"; return ;;
                 --length) return ;;
             esac
         fi
@@ -131,7 +143,7 @@ _lok()
             --passphrase-fd) _lok_systems "$cur"; return ;;
             --ask) mapfile -t COMPREPLY < <(compgen -W '1 2 3 4' -- "$cur"); return ;;
             --config | --new-location) _lok_dirs "$cur"; return ;;
-            -o | --output) _lok_files "$cur"; return ;;
+            -o | --output) _lok_files "$cur"; _lok_stream "$cur"; return ;;
             -l | --length) return ;;
         esac
     fi
@@ -153,11 +165,15 @@ _lok()
     esac
     if [[ -z $dashdash && $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+        case $command in
+            encrypt | decrypt) _lok_stream "$cur" ;;
+        esac
         return
     fi
     case $command in
-        decrypt) _lok_files "$cur" lok ;;
-        encrypt | process) _lok_files "$cur" ;;
+        decrypt) _lok_files "$cur" lok; _lok_stream "$cur" ;;
+        encrypt) _lok_files "$cur"; _lok_stream "$cur" ;;
+        process) _lok_files "$cur" ;;
         settings) mapfile -t COMPREPLY < <(compgen -W 'show seal unseal' -- "$cur") ;;
     esac
 }

@@ -154,7 +154,8 @@ TEST_F(BashCompletion, CompletesCommandsOptionsSystemsAndFiles) {
         // .lok files first for decrypt; all files alike for encrypt.
         {{"lok", "decrypt", ""}, {"UPPER.LOK", "a b.lok", "folder", "notes.txt", "plain"}},
         {{"lok", "encrypt", ""}, {"UPPER.LOK", "a b.lok", "folder", "notes.txt", "plain"}},
-        {{"lok", "decrypt", "--", "-"}, {}},
+        // After "--" no options; "-" is still standard input.
+        {{"lok", "decrypt", "--", "-"}, {"-"}},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -166,6 +167,46 @@ TEST_F(BashCompletion, CompletesCommandsOptionsSystemsAndFiles) {
             std::sort(got.begin(), got.end());
             std::sort(want.begin(), want.end());
         }
+        EXPECT_EQ(got, want) << line;
+    }
+}
+
+// "-" (standard input, or standard output after -o) is offered once "-" is
+// typed where encrypt and decrypt take a FILE or OUT, and nowhere else.
+TEST_F(BashCompletion, OffersDashForTheStandardStreams) {
+    using V = std::vector<std::string>;
+    std::ofstream(fs::path(dir.path()) / "-x.lok") << "x";
+    const V oneWay = {"-p", "--passphrase-file", "--passphrase-fd", "--ask", "--config",
+                      "-o", "--output", "-h", "--help", "--"};
+    V oneWayAndDash = oneWay;
+    oneWayAndDash.push_back("-");
+    const V files = {"-x.lok", "UPPER.LOK", "a b.lok", "folder", "notes.txt", "plain"};
+    struct Case {
+        V words;
+        V offered;
+    };
+    const std::vector<Case> cases = {
+        {{"lok", "encrypt", "-"}, oneWayAndDash},
+        {{"lok", "decrypt", "-p", "4", "=", "key", "-"}, oneWayAndDash},
+        {{"lok", "encrypt", "--", "-"}, {"-x.lok", "-"}},
+        {{"lok", "encrypt", "-o", "-"}, {"-x.lok", "-"}},
+        {{"lok", "decrypt", "--output", "=", "-"}, {"-x.lok", "-"}},
+        // Not before anything is typed, and not where no stream is taken.
+        {{"lok", "encrypt", ""}, files},
+        {{"lok", "decrypt", "-o", ""}, files},
+        {{"lok", "encrypt", "-p", "4", "=", "-"}, {"-x.lok"}},
+        {{"lok", "process", "-"},
+         {"-p", "--passphrase-file", "--passphrase-fd", "--ask", "--same-location",
+          "--no-same-location", "--new-location", "--new-location-cancel", "--delete-original",
+          "--config", "-h", "--help", "--"}},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const auto& w : c.words) line += "[" + w + "]";
+        V got = complete(c.words);
+        V want = c.offered;
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
         EXPECT_EQ(got, want) << line;
     }
 }
