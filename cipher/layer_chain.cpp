@@ -12,8 +12,10 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
+#include "cipher/parallel.h"
 #include "cipher/secure.h"
 
 namespace qm::cipher {
@@ -54,6 +56,10 @@ std::span<const std::uint8_t> LayerChain::finish() {
     return cur;
 }
 
+void LayerChain::transformWhole(std::uint8_t* data, std::size_t n) const {
+    for (const auto& layer : layers_) layer.transformWhole(data, n);
+}
+
 void LayerChain::reset() {
     for (auto& l : layers_) l.reset();
     if (!tail_.empty()) secureZero(tail_.data(), tail_.size());
@@ -66,8 +72,9 @@ ChainCancelled::ChainCancelled() : std::runtime_error("cancelled") {}
 
 namespace {
 
-// One chunk's memory: headroom for the layers, then the chunk. Only the part
-// ever used is wiped, so a small file costs no more than its bytes.
+// One chunk's memory: headroom for the layers, the bytes carried over from
+// the chunk before, then the chunk. Only the part ever used is wiped, so a
+// small file costs no more than its bytes.
 class ChunkBuffer {
 public:
     ChunkBuffer(std::size_t headroom, std::size_t size)
@@ -78,6 +85,9 @@ public:
         used_ = std::max(used_, std::size_t(end - mem_.get()));
     }
 
+    std::size_t length = 0;     // bytes at data(), the carried ones included
+    std::size_t bytesRead = 0;  // of them, read for this chunk
+    bool final = false;         // holds the end of the input
     std::span<const std::uint8_t> output;  // what is to be written
 
 private:
@@ -117,162 +127,250 @@ int writeAll(int fd, const std::uint8_t* p, std::size_t n) {
     return 0;
 }
 
-// Writes chunks in order on its own thread and hands their buffers back.
-class Writer {
+// Helper threads that take chunks through every layer, in any order and side
+// by side; started at the first chunk that needs them.
+class Crew {
 public:
-    Writer(int fd, bool startWriteback) : fd_(fd), writeback_(startWriteback) {
+    Crew(const LayerChain& chain, unsigned threads) : chain_(chain), threads_(threads) {}
+    ~Crew() {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+        }
+        work_.notify_all();
+        for (auto& t : workers_) t.join();
+    }
+
+    void submit(ChunkBuffer* chunk) {
+        while (workers_.size() < threads_) workers_.emplace_back([this] { loop(); });
+        std::lock_guard lock(m_);
+        queue_.push_back(chunk);
+        work_.notify_one();
+    }
+
+    void waitFor(const ChunkBuffer* chunk) {
+        std::unique_lock lock(m_);
+        done_.wait(lock, [&] { return finished_.count(chunk) != 0; });
+        finished_.erase(chunk);
+    }
+
+private:
+    void loop() {
+        // Signals go to the calling thread, whose wait on a pipe they end;
+        // the kernels stay on this thread, beside the other helpers.
+        sigset_t all;
+        sigfillset(&all);
+        ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
+        SerialOnThisThread serial;
+        std::unique_lock lock(m_);
+        for (;;) {
+            work_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+            if (stop_) return;
+            ChunkBuffer* c = queue_.front();
+            queue_.pop_front();
+            lock.unlock();
+            const std::size_t n = c->length - LayerChain::kFinalReserve;
+            chain_.transformWhole(c->data(), n);
+            c->output = {c->data(), n};
+            lock.lock();
+            finished_.insert(c);
+            done_.notify_all();
+        }
+    }
+
+    const LayerChain& chain_;
+    unsigned threads_;
+    std::vector<std::thread> workers_;
+    std::mutex m_;
+    std::condition_variable work_, done_;
+    std::deque<ChunkBuffer*> queue_;
+    std::set<const ChunkBuffer*> finished_;
+    bool stop_ = false;
+};
+
+// Flushes a file to disk on its own thread whenever asked, so that the
+// device (a virtual one above all) takes the data while the pass goes on and
+// the flush at the end finds little left.
+class Flusher {
+public:
+    explicit Flusher(int fd) : fd_(fd) {}
+    ~Flusher() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    void kick() {
+        if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
+        std::lock_guard lock(m_);
+        asked_ = true;
+        wake_.notify_one();
+    }
+
+private:
+    void loop() {
+        sigset_t all;
+        sigfillset(&all);
+        ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
+        std::unique_lock lock(m_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stop_ || asked_; });
+            if (stop_) return;
+            asked_ = false;
+            lock.unlock();
+            ::fdatasync(fd_);  // its errors come back to the caller's own flush
+            lock.lock();
+        }
+    }
+
+    int fd_;
+    std::thread thread_;
+    std::mutex m_;
+    std::condition_variable wake_;
+    bool asked_ = false;
+    bool stop_ = false;
+};
+
+// The output side: writes in order, starts the disk on what it wrote, and
+// keeps a failed write's error.
+class Output {
+public:
+    Output(int fd, bool startWriteback) : fd_(fd), writeback_(startWriteback && fd >= 0), flusher_(fd) {
         if (fd_ >= 0) {
             const off_t at = ::lseek(fd_, 0, SEEK_CUR);
             offset_ = at > 0 ? at : 0;
         }
     }
-    ~Writer() { stop(); }
-
-    // Writes on the calling thread; only while the helper is idle.
-    void writeNow(std::span<const std::uint8_t> out) { put(out); }
-
-    void submit(ChunkBuffer* chunk) {
-        if (!thread_.joinable()) thread_ = std::thread([this] {
-            // Signals go to the reading thread, whose wait on a pipe they end.
-            sigset_t all;
-            sigfillset(&all);
-            ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
-            loop();
-        });
-        std::lock_guard lock(m_);
-        queue_.push_back(chunk);
-        ready_.notify_one();
-    }
-
-    // A buffer that the helper has written out, waiting for one if need be.
-    ChunkBuffer* takeWritten() {
-        std::unique_lock lock(m_);
-        freed_.wait(lock, [&] { return !written_.empty(); });
-        ChunkBuffer* c = written_.front();
-        written_.pop_front();
-        return c;
-    }
-
-    // Waits until everything submitted is written.
-    void drain() {
-        std::unique_lock lock(m_);
-        freed_.wait(lock, [&] { return queue_.empty() && !busy_; });
-    }
-
-    void stop() {
-        if (!thread_.joinable()) return;
-        {
-            std::lock_guard lock(m_);
-            stop_ = true;
-            ready_.notify_one();
-        }
-        thread_.join();
-    }
-
-    int error() const { return error_.load(); }
-    // Bytes written, or given to be dropped.
-    std::uint64_t bytesOut() const { return bytesOut_.load(); }
-
-private:
-    void loop() {
-        std::unique_lock lock(m_);
-        for (;;) {
-            ready_.wait(lock, [&] { return stop_ || !queue_.empty(); });
-            if (queue_.empty()) return;  // stopped
-            ChunkBuffer* c = queue_.front();
-            queue_.pop_front();
-            busy_ = true;
-            lock.unlock();
-            put(c->output);
-            lock.lock();
-            busy_ = false;
-            written_.push_back(c);
-            freed_.notify_all();
-        }
-    }
 
     void put(std::span<const std::uint8_t> out) {
-        if (out.empty() || error_.load() != 0) return;
+        if (out.empty() || error_ != 0) return;
         if (fd_ < 0) {
             bytesOut_ += out.size();
             return;
         }
         if (const int err = writeAll(fd_, out.data(), out.size())) {
-            error_.store(err);
+            error_ = err;
             return;
         }
-        if (writeback_) ::sync_file_range(fd_, offset_, off_t(out.size()), SYNC_FILE_RANGE_WRITE);
+        if (writeback_) {
+            ::sync_file_range(fd_, offset_, off_t(out.size()), SYNC_FILE_RANGE_WRITE);
+            sinceFlush_ += out.size();
+            if (sinceFlush_ >= kFlushEvery) {
+                flusher_.kick();
+                sinceFlush_ = 0;
+            }
+        }
         offset_ += off_t(out.size());
         bytesOut_ += out.size();
     }
 
+    int error() const { return error_; }
+    std::uint64_t bytesOut() const { return bytesOut_; }
+
+private:
     int fd_;
     bool writeback_;
     off_t offset_ = 0;
-    std::atomic<int> error_{0};
-    std::atomic<std::uint64_t> bytesOut_{0};
-    std::thread thread_;
-    std::mutex m_;
-    std::condition_variable ready_, freed_;
-    std::deque<ChunkBuffer*> queue_, written_;
-    bool busy_ = false;
-    bool stop_ = false;
+    int error_ = 0;
+    std::uint64_t bytesOut_ = 0;
+    static constexpr std::uint64_t kFlushEvery = 64u << 20;
+    std::uint64_t sinceFlush_ = 0;
+    Flusher flusher_;
 };
-
-constexpr std::size_t kBuffers = 3;
 
 }  // namespace
 
 ChainResult runChain(LayerChain& chain, int inFd, int outFd, const ChainOptions& options) {
-    const std::size_t chunkSize = std::max<std::size_t>(options.chunkSize, 4096);
-    const std::size_t headroom = chain.headroom();
+    constexpr std::size_t kReserve = LayerChain::kFinalReserve;
+    const std::size_t chunkSize = std::max<std::size_t>(options.chunkSize, 4096) /
+                                  LayerChain::kWholeAlign * LayerChain::kWholeAlign;
+    const unsigned helpers = std::max(parallelThreads(), 1u);
+    const std::size_t buffersMax = helpers + 2;
     ::posix_fadvise(inFd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
-    // Declared before the writer, so the buffers outlive its thread.
+    // Declared before the crew, so the buffers outlive its threads.
     std::vector<std::unique_ptr<ChunkBuffer>> buffers;
-    Writer writer(outFd, options.startWriteback);
+    std::vector<ChunkBuffer*> spare;
+    std::deque<ChunkBuffer*> inFlight;  // in input order; transformed unless final
+    std::uint8_t carry[kReserve];
+    std::size_t carried = 0;
+    bool ended = false;
+    Crew crew(chain, helpers);
+    Output out(outFd, options.startWriteback);
     ChainResult result;
-    auto failed = [&] {
-        writer.stop();
-        chain.reset();
+    auto cancelled = [&] { return options.cancel && options.cancel->load(); };
+
+    // Reads the next chunk behind the bytes carried over. A chunk that fills
+    // up is not the last: all but its last kReserve bytes go to the crew, and
+    // those are carried into the next one.
+    auto readNext = [&] {
+        ChunkBuffer* chunk;
+        if (!spare.empty()) {
+            chunk = spare.back();
+            spare.pop_back();
+        } else {
+            chunk = buffers.emplace_back(std::make_unique<ChunkBuffer>(chain.headroom(),
+                                                                       kReserve + chunkSize)).get();
+        }
+        std::uint8_t* data = chunk->data();
+        std::memcpy(data, carry, carried);
+        const std::size_t n = readChunk(inFd, data + carried, chunkSize, options.cancel);
+        chunk->touched(data + carried + n);
+        chunk->length = carried + n;
+        chunk->bytesRead = n;
+        chunk->final = n < chunkSize;
+        if (chunk->final) {
+            ended = true;
+            carried = 0;
+        } else {
+            carried = kReserve;
+            std::memcpy(carry, data + chunk->length - kReserve, kReserve);
+            crew.submit(chunk);
+        }
+        inFlight.push_back(chunk);
     };
+
     try {
         for (;;) {
-            if (options.cancel && options.cancel->load()) throw ChainCancelled();
-            if (const int err = writer.error(); err && !options.continueAfterWriteError)
-                throw ChainIoError(err, false);
-            ChunkBuffer* chunk;
-            if (buffers.size() < kBuffers) {
-                chunk = buffers.emplace_back(std::make_unique<ChunkBuffer>(headroom, chunkSize)).get();
+            while (!ended && buffers.size() - spare.size() < buffersMax) {
+                if (cancelled()) throw ChainCancelled();
+                readNext();
+            }
+            if (inFlight.empty()) break;
+            ChunkBuffer* chunk = inFlight.front();
+            inFlight.pop_front();
+            if (chunk->final) {
+                // The end: what the layers held back, through their final blocks.
+                const auto head = chain.push(chunk->data(), chunk->length);
+                chunk->touched(chunk->data() + chunk->length);
+                const auto tail = chain.finish();
+                if (cancelled()) throw ChainCancelled();
+                out.put(head);
+                out.put(tail);
             } else {
-                chunk = writer.takeWritten();
+                crew.waitFor(chunk);
+                if (cancelled()) throw ChainCancelled();
+                out.put(chunk->output);
             }
-            std::uint8_t* data = chunk->data();
-            const std::size_t n = readChunk(inFd, data, chunkSize, options.cancel);
-            chunk->touched(data + n);
-            result.bytesIn += n;
-            chunk->output = chain.push(data, n);
-            if (n == chunkSize) {
-                writer.submit(chunk);
-                if (options.progress) options.progress(result.bytesIn);
-                continue;
-            }
-            // The end: the last chunk and what the layers held back, in order.
-            writer.drain();
-            writer.writeNow(chunk->output);
-            const auto tail = chain.finish();
-            writer.writeNow(tail);
-            break;
+            if (out.error() && !options.continueAfterWriteError)
+                throw ChainIoError(out.error(), false);
+            result.bytesIn += chunk->bytesRead;
+            spare.push_back(chunk);
+            if (options.progress && !chunk->final) options.progress(result.bytesIn);
         }
     } catch (...) {
-        failed();
+        // The crew drops what it has not begun; the buffers outlive it.
+        chain.reset();
+        secureZero(carry, sizeof carry);
         throw;
     }
-    writer.stop();
-    result.bytesOut = writer.bytesOut();
-    result.writeError = writer.error();
-    if (result.writeError && !options.continueAfterWriteError)
-        throw ChainIoError(result.writeError, false);
+    secureZero(carry, sizeof carry);
+    result.bytesOut = out.bytesOut();
+    result.writeError = out.error();
     if (options.progress) options.progress(result.bytesIn);
     return result;
 }

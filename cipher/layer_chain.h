@@ -1,8 +1,14 @@
 #pragma once
 // Layers chained in memory: what one layer gives out goes straight into the
 // next, chunk by chunk, so a file passes every layer in one read and one
-// write, in constant memory, with nothing in between on disk. The block
-// ciphers spread each chunk over the machine's cores themselves.
+// write, in constant memory, with nothing in between on disk.
+//
+// Every layer is a block cipher applied block by block, with its padding only
+// at the end. So any stretch of the input that starts at a multiple of 16
+// bytes and stays clear of the end gives its output at the same place and of
+// the same size, whatever comes before or after it: such stretches go through
+// all layers on the cores side by side, one chunk per core, and only the last
+// bytes go through the layers' held-back final blocks.
 //
 // runChain is the whole pass from one file descriptor to another; the desktop
 // pipeline and lok use it alike. A pass that writes a file:
@@ -45,6 +51,17 @@ public:
     // remained; valid until the next call. The first layer that fails throws.
     std::span<const std::uint8_t> finish();
 
+    // Every layer in turn over `n` bytes in place, with nothing held back:
+    // for a stretch that starts at a multiple of kWholeAlign bytes from the
+    // input's start, is a multiple of kWholeAlign long, and ends at least
+    // kFinalReserve bytes before the input's end. Safe on several threads.
+    void transformWhole(std::uint8_t* data, std::size_t n) const;
+    // A multiple of every layer's block.
+    static constexpr std::size_t kWholeAlign = 16;
+    // More than the final blocks and padding of four layers can take away,
+    // so that each layer's final block lies in what finish() sees.
+    static constexpr std::size_t kFinalReserve = 128;
+
     // Layers whose final block the last finish() got through.
     std::size_t layersFinished() const { return finished_; }
 
@@ -75,7 +92,8 @@ public:
 };
 
 struct ChainOptions {
-    // Checked before every chunk: once true, the pass stops within one chunk.
+    // Checked before every read and every write: once true, the pass stops
+    // within one chunk and writes nothing more.
     const std::atomic<bool>* cancel = nullptr;
     // Input bytes taken so far, after every chunk and once at the end.
     std::function<void(std::uint64_t bytesIn)> progress;
@@ -84,10 +102,12 @@ struct ChainOptions {
     // the error comes back in ChainResult::writeError.
     bool continueAfterWriteError = false;
     // Starts writing each chunk to the disk as soon as it is written
-    // (sync_file_range), so that a flush at the end has little left to wait
-    // for. Only for outputs that will be flushed.
+    // (sync_file_range) and flushes on a helper thread every 64 MiB, so that
+    // a flush at the end has little left to wait for. Only for outputs that
+    // will be flushed.
     bool startWriteback = false;
-    // Bytes read per chunk; three chunks are the pass's memory.
+    // Bytes read per chunk (rounded down to a multiple of 16); one chunk per
+    // core and two more are the pass's memory.
     std::size_t chunkSize = 1u << 20;
 };
 
@@ -98,9 +118,10 @@ struct ChainResult {
 };
 
 // Reads `inFd` to its end (a file, a pipe), passes everything through the
-// chain and writes the output to `outFd` (-1: dropped) at its offset; writes
-// run on a helper thread while the next chunk is read and transformed. Does
-// not flush or close either descriptor.
+// chain and writes the output to `outFd` (-1: dropped) at its offset. The
+// calling thread reads, writes in order and reports progress; helper threads,
+// one per core, transform the chunks in between. Does not flush or close
+// either descriptor.
 ChainResult runChain(LayerChain& chain, int inFd, int outFd, const ChainOptions& options = {});
 
 }  // namespace qm::cipher

@@ -61,6 +61,13 @@ std::span<std::uint8_t> LayerStream::push(std::uint8_t* data, std::size_t n) {
     return {start, out};
 }
 
+void LayerStream::transformWhole(std::uint8_t* data, std::size_t n) const {
+    if (direction_ == Direction::Encrypt)
+        cipher_->encryptBlocks(data, data, n / blockSize_);
+    else
+        cipher_->decryptBlocks(data, data, n / blockSize_);
+}
+
 std::size_t LayerStream::finish(std::uint8_t* out) {
     const std::size_t bs = blockSize_;
     std::uint8_t block[16] = {};

@@ -38,6 +38,12 @@ public:
     // data + n; whatever follows it is held back.
     std::span<std::uint8_t> push(std::uint8_t* data, std::size_t n);
 
+    // Transforms `n` bytes, a whole number of blocks, in place, block by
+    // block, with nothing held back and the layer left as it is: for a part
+    // of the input known not to reach its final blocks. May run on several
+    // threads at once.
+    void transformWhole(std::uint8_t* data, std::size_t n) const;
+
     // The end of the input: writes the last output to `out` (room for
     // blockSize() bytes) and returns its length. Encrypting, that is the final
     // block; decrypting, the data of the final block (bytes after the last

@@ -16,6 +16,7 @@ unsigned defaultThreads() {
 }
 
 std::atomic<unsigned> g_threads{0};
+thread_local bool t_serial = false;
 
 // Helpers live for the whole process and sleep between jobs: a thread start
 // per call would cost more than a megabyte of AES.
@@ -98,6 +99,9 @@ private:
 
 }  // namespace
 
+SerialOnThisThread::SerialOnThisThread() : before_(t_serial) { t_serial = true; }
+SerialOnThisThread::~SerialOnThisThread() { t_serial = before_; }
+
 unsigned parallelThreads() {
     const unsigned n = g_threads.load();
     return n ? n : defaultThreads();
@@ -108,7 +112,7 @@ void setParallelThreads(unsigned n) { g_threads.store(std::min(n, 8u)); }
 void parallelFor(std::size_t count, std::size_t granule, std::size_t minShare,
                  const std::function<void(std::size_t, std::size_t)>& fn) {
     granule = std::max<std::size_t>(granule, 1);
-    const unsigned threads = parallelThreads();
+    const unsigned threads = t_serial ? 1 : parallelThreads();
     // A few shares per thread, so that the threads even out among themselves.
     std::size_t shares = std::min<std::size_t>(std::size_t(threads) * 4,
                                                count / std::max<std::size_t>(minShare, 1));

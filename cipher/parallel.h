@@ -15,6 +15,19 @@ namespace qm::cipher {
 void parallelFor(std::size_t count, std::size_t granule, std::size_t minShare,
                  const std::function<void(std::size_t begin, std::size_t end)>& fn);
 
+// While alive, parallelFor on the creating thread runs every share itself:
+// for threads that already work side by side with the others.
+class SerialOnThisThread {
+public:
+    SerialOnThisThread();
+    ~SerialOnThisThread();
+    SerialOnThisThread(const SerialOnThisThread&) = delete;
+    SerialOnThisThread& operator=(const SerialOnThisThread&) = delete;
+
+private:
+    bool before_;
+};
+
 // Threads parallelFor may use, the caller included (the number of cores,
 // at most 8). Tests set 1 to compare with a single-threaded run.
 unsigned parallelThreads();
