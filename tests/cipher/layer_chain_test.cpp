@@ -13,6 +13,7 @@
 
 #include "cipher/cipher_error.h"
 #include "cipher/layer_chain.h"
+#include "cipher/parallel.h"
 #include "file_ciphers.h"
 #include "vec_file.h"
 
@@ -205,6 +206,19 @@ TEST(LayerChain, DefaultChunksAcrossThreadsMatchTheLayerByLayerResult) {
         ASSERT_TRUE(runThrough(enc, plain, chunk) == want) << n;
         ASSERT_TRUE(runThrough(dec, want, chunk) == plain) << n;
     }
+}
+
+TEST(LayerChain, ManyChunksFinishedOutOfOrderAreWrittenInOrder) {
+    // Small chunks keep the helpers racing each other; one helper too.
+    const Bytes plain = randomBytes(301 * 4096 + 77, 12);
+    const Bytes want = layered(15, Direction::Encrypt, plain);
+    for (unsigned threads : {0u, 1u, 3u}) {
+        setParallelThreads(threads);
+        LayerChain enc = chainFor(15, Direction::Encrypt), dec = chainFor(15, Direction::Decrypt);
+        ASSERT_TRUE(runThrough(enc, plain, 4096) == want) << threads;
+        ASSERT_TRUE(runThrough(dec, want, 4096) == plain) << threads;
+    }
+    setParallelThreads(0);
 }
 
 // Which layer a layer-by-layer decryption fails in (4: none), and its result.
