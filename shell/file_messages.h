@@ -29,9 +29,5 @@ inline std::string changedWhileRead(const std::string& path) {
 // A whole file that could not be written back, e.g. the window placement.
 inline std::string unableToWrite(const std::string& path) { return "Unable to write to " + path; }
 
-inline constexpr const char* kNoTemporaryFolder = "No temporary folder is available.";
-inline std::string cannotCreateWorkFolder(const std::string& tempFolder, const std::string& why) {
-    return "Cannot create a work folder in \"" + tempFolder + "\". " + why;
-}
 
 }  // namespace qm

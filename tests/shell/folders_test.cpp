@@ -4,7 +4,6 @@
 #include "shell/folder_prompt.h"
 #include "shell/folders.h"
 #include "shell/paths.h"
-#include "shell/work_folder.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
@@ -109,29 +108,6 @@ TEST(Paths, ResolveInFolderFindsTheFileInAnyLetterCase) {
     EXPECT_EQ(resolveInFolder(dir.path(), "placement.ini"), dir / "Placement.INI");
     writeFile(dir / "placement.ini", "x");
     EXPECT_EQ(resolveInFolder(dir.path(), "PLACEMENT.ini"), dir / "placement.ini");
-}
-
-TEST(WorkFolder, PrivateExclusiveAndGoneAfterwards) {
-    TempDir tmp;
-    std::string folder;
-    {
-        WorkFolder work(tmp.path() + "/");
-        folder = work.path();
-        EXPECT_EQ(folder.back(), '/');
-        EXPECT_EQ(modeOf(folder), 0700u);
-        std::string f = work.createFile("lok.tmp");
-        EXPECT_EQ(f, folder + "lok.tmp");
-        EXPECT_EQ(modeOf(f), 0600u);
-        EXPECT_THROW(work.createFile("lok.tmp"), std::runtime_error);
-        writeFile(folder + "left over", "plaintext");
-
-        // Two runs never share a folder.
-        WorkFolder other(tmp.path() + "/");
-        EXPECT_NE(other.path(), folder);
-    }
-    EXPECT_FALSE(pathExists(folder));
-    EXPECT_TRUE(tmp.list().empty());
-    EXPECT_THROW(WorkFolder(tmp / "missing/"), std::runtime_error);
 }
 
 }  // namespace
