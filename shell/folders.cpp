@@ -80,11 +80,6 @@ std::string homeFolder() {
 std::string xdgDataHome() { return xdgFolder("XDG_DATA_HOME", ".local/share"); }
 std::string xdgConfigHome() { return xdgFolder("XDG_CONFIG_HOME", ".config"); }
 
-std::string tempFolder() {
-    std::string tmp = env("TMPDIR");
-    return withTrailingSlash(tmp.empty() ? "/tmp" : tmp);
-}
-
 std::string desktopFolder() {
     std::string home = env("HOME");
     std::string desktop = desktopFromUserDirs(home);

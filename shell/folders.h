@@ -5,9 +5,6 @@
 
 namespace qm {
 
-// The temporary folder: $TMPDIR, else /tmp; ends with "/".
-std::string tempFolder();
-
 // The desktop folder: XDG_DESKTOP_DIR of user-dirs.dirs (under
 // $XDG_CONFIG_HOME), else ~/Desktop; ends with "/". Empty when there is no
 // home folder to find it by.

@@ -11,18 +11,6 @@ using namespace qm;
 
 namespace {
 
-TEST(Folders, TempFolderEndsWithOneSeparator) {
-    struct Case {
-        std::optional<std::string> tmpdir;
-        std::string expected;
-    } cases[] = {
-        {"/var/tmp", "/var/tmp/"}, {"/var/tmp/", "/var/tmp/"}, {std::nullopt, "/tmp/"}, {"", "/tmp/"}};
-    for (const auto& c : cases) {
-        ScopedEnv env("TMPDIR", c.tmpdir);
-        EXPECT_EQ(tempFolder(), c.expected) << c.tmpdir.value_or("(unset)");
-    }
-}
-
 TEST(Folders, DesktopFromUserDirs) {
     TempDir home;
     ScopedEnv h("HOME", home.path());
