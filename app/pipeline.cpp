@@ -290,7 +290,9 @@ FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog&
     cipher::ChainOptions options;
     options.cancel = &cancel_;
     options.continueAfterWriteError = true;
-    options.startWriteback = durable;
+    // Every result reaches the disk before the drop ends (flushed here, or
+    // with the drop's one syncfs): starting the disk early shortens both.
+    options.startWriteback = true;
     options.progress = [&](std::uint64_t done) { progress.within(done); };
 
     auto cancelled = [&] {
