@@ -87,7 +87,9 @@ void runPass(cipher::LayerChain& chain, const Input& in, int outFd, const std::s
     options.startWriteback = flushedLater;
     if (S_ISREG(in.st.st_mode)) {
         const std::uint64_t size = std::uint64_t(in.st.st_size);
-        options.progress = [&](std::uint64_t done) { progress.update(std::min(done, size), size); };
+        options.progress = [&progress, size](std::uint64_t done) {
+            progress.update(std::min(done, size), size);
+        };
     } else {
         options.progress = [&](std::uint64_t done) { progress.update(done); };
     }
