@@ -14,6 +14,7 @@
 #include "cipher/layer_chain.h"
 #include "cipher/secure.h"
 #include "settings/settings.h"
+#include "shell/file_messages.h"
 #include "shell/file_ops.h"
 #include "shell/paths.h"
 #include "shell/result_file.h"
@@ -49,10 +50,7 @@ constexpr char kFolderPromptTitle[] =
 constexpr char kBusy[] = "A file is still being processed. Please try again when it has finished.";
 
 std::string cannotOpen(const std::string& path, int error) {
-    return "Cannot open file \"" + path + "\". " + std::strerror(error);
-}
-std::string changedWhileRead(const std::string& path) {
-    return "The file \"" + path + "\" changed while it was being read.";
+    return cannotOpenFile(path, std::strerror(error));
 }
 std::string changedMeanwhile(const std::string& path) {
     return "The file \"" + path + "\" changed while it was being processed.";

@@ -12,7 +12,6 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <thread>
 
 #include "cipher/parallel.h"
@@ -88,6 +87,7 @@ public:
     std::size_t length = 0;     // bytes at data(), the carried ones included
     std::size_t bytesRead = 0;  // of them, read for this chunk
     bool final = false;         // holds the end of the input
+    bool transformed = false;   // by the crew; under its lock
     std::span<const std::uint8_t> output;  // what is to be written
 
 private:
@@ -144,14 +144,14 @@ public:
     void submit(ChunkBuffer* chunk) {
         while (workers_.size() < threads_) workers_.emplace_back([this] { loop(); });
         std::lock_guard lock(m_);
+        chunk->transformed = false;
         queue_.push_back(chunk);
         work_.notify_one();
     }
 
     void waitFor(const ChunkBuffer* chunk) {
         std::unique_lock lock(m_);
-        done_.wait(lock, [&] { return finished_.count(chunk) != 0; });
-        finished_.erase(chunk);
+        done_.wait(lock, [&] { return chunk->transformed; });
     }
 
 private:
@@ -173,7 +173,7 @@ private:
             chain_.transformWhole(c->data(), n);
             c->output = {c->data(), n};
             lock.lock();
-            finished_.insert(c);
+            c->transformed = true;
             done_.notify_all();
         }
     }
@@ -184,7 +184,6 @@ private:
     std::mutex m_;
     std::condition_variable work_, done_;
     std::deque<ChunkBuffer*> queue_;
-    std::set<const ChunkBuffer*> finished_;
     bool stop_ = false;
 };
 

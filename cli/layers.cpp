@@ -15,6 +15,7 @@
 #include "cli/options.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
+#include "shell/file_messages.h"
 #include "shell/file_ops.h"
 #include "shell/result_file.h"
 #include "shell/unique_fd.h"
@@ -68,12 +69,12 @@ void openInput(const std::string& input, Input& in) {
     in.name = cipher::absolutePath(input);
     // A pipe would hang the open; a device or a folder has no size to go by.
     if (::stat(input.c_str(), &in.st) == 0 && !S_ISREG(in.st.st_mode))
-        fail(lok_text::notARegularFile(in.name));
+        fail(cannotOpenFile(in.name, lok_text::kNotRegularFile));
     in.owned = UniqueFd(::open(input.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     in.fd = in.owned.get();
     if (in.fd < 0 || ::fstat(in.fd, &in.st) != 0)
-        fail("Cannot open file \"" + in.name + "\". " + std::strerror(errno));
-    if (!S_ISREG(in.st.st_mode)) fail(lok_text::notARegularFile(in.name));
+        fail(cannotOpenFile(in.name, std::strerror(errno)));
+    if (!S_ISREG(in.st.st_mode)) fail(cannotOpenFile(in.name, lok_text::kNotRegularFile));
     ::fcntl(in.fd, F_SETFL, ::fcntl(in.fd, F_GETFL) & ~O_NONBLOCK);
 }
 
@@ -100,15 +101,15 @@ void runPass(cipher::LayerChain& chain, const Input& in, int outFd, const std::s
     } catch (const cipher::ChainIoError& e) {
         if (e.reading())
             fail(in.owned.get() < 0 ? lok_text::cannotReadStandardInput(e.what())
-                                    : lok_text::cannotRead(in.name, e.what()));
+                                    : cannotReadFile(in.name, e.what()));
         fail(outFd == STDOUT_FILENO ? lok_text::cannotWriteStandardOutput(e.what())
-                                    : lok_text::cannotWrite(outName, e.what()));
+                                    : cannotWriteFile(outName, e.what()));
     }
     // A file written to while it was read would leave a result of neither its
     // old nor its new content.
     struct stat after {};
     if (S_ISREG(in.st.st_mode) && (::fstat(in.fd, &after) != 0 || !sameFileVersion(in.st, after)))
-        fail(lok_text::changedWhileRead(in.name));
+        fail(changedWhileRead(in.name));
     if (cancel && cancel->load()) throw CancelledError();
 }
 

@@ -13,6 +13,7 @@
 #include "cipher/stream.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
+#include "shell/file_messages.h"
 #include "shell/unique_fd.h"
 
 namespace qm {
@@ -137,7 +138,7 @@ std::string readPassphraseFile(const std::string& path) {
     return readPassphraseText(
         [&](char* p, std::size_t n) { return ssize_t(in.read(p, n)); },
         [&] { return lok_text::passphraseFileTooLong(path); },
-        [&](int err) { return lok_text::cannotRead(path, std::strerror(err)); });
+        [&](int err) { return cannotReadFile(path, std::strerror(err)); });
 }
 
 std::string passphraseFromText(std::string text) {

@@ -1,6 +1,8 @@
 #pragma once
 // Every text lok shows, kept byte for byte in one place: help, usage errors,
 // failures, prompts and remarks. Scripts read them; change none by accident.
+// Errors about files take the wording shared with the desktop program, in
+// shell/file_messages.h.
 
 #include <string>
 
@@ -187,27 +189,15 @@ inline constexpr const char* kPlainCopy =
 inline std::string layerProgress(bool encrypt, const std::string& label) {
     return std::string(encrypt ? "Encrypting" : "Decrypting") + ": " + label;
 }
+// Why a file is refused, in the wording of shell/file_messages.h's errors,
+// which lok shares with the desktop program.
+inline constexpr const char* kNotRegularFile = "Not a regular file";
 inline constexpr const char* kStandardInput = "standard input";
 inline std::string cannotReadStandardInput(const std::string& why) {
     return "Cannot read standard input. " + why;
 }
 inline std::string cannotWriteStandardOutput(const std::string& why) {
     return "Cannot write standard output. " + why;
-}
-inline std::string cannotCreate(const std::string& path, const std::string& why) {
-    return "Cannot create file \"" + path + "\". " + why;
-}
-inline std::string notARegularFile(const std::string& path) {
-    return "Cannot open file \"" + path + "\". Not a regular file";
-}
-inline std::string changedWhileRead(const std::string& path) {
-    return "The file \"" + path + "\" changed while it was being read.";
-}
-inline std::string cannotRead(const std::string& path, const std::string& why) {
-    return "Cannot read file \"" + path + "\". " + why;
-}
-inline std::string cannotWrite(const std::string& path, const std::string& why) {
-    return "Cannot write file \"" + path + "\". " + why;
 }
 // "the existing report.pdf.lok went to the trash: /home/ann/.local/share/Trash/files/report.pdf.lok"
 inline std::string existingTrashed(const std::string& path, const std::string& trashed) {

@@ -14,6 +14,9 @@ inline std::string cannotOpenFile(const std::string& path, const std::string& wh
 inline std::string cannotReadFile(const std::string& path, const std::string& why) {
     return "Cannot read file \"" + path + "\". " + why;
 }
+inline std::string cannotWriteFile(const std::string& path, const std::string& why) {
+    return "Cannot write file \"" + path + "\". " + why;
+}
 inline std::string cannotCreateFile(const std::string& path, const std::string& why) {
     return "Cannot create file \"" + path + "\". " + why;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "shell/desktop_entry.h"
+#include "shell/file_messages.h"
 #include "shell/folders.h"
 #include "shell/unique_fd.h"
 
@@ -61,7 +62,7 @@ std::optional<std::vector<std::string>> readMimeApps(const std::string& path, st
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT) return std::vector<std::string>{};
-        error = "Cannot open file \"" + path + "\". " + std::strerror(errno);
+        error = cannotOpenFile(path, std::strerror(errno));
         return std::nullopt;
     }
     std::string text;
@@ -70,7 +71,7 @@ std::optional<std::vector<std::string>> readMimeApps(const std::string& path, st
         const ssize_t n = ::read(fd.get(), buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            error = "Cannot read file \"" + path + "\". " + std::strerror(errno);
+            error = cannotReadFile(path, std::strerror(errno));
             return std::nullopt;
         }
         if (n == 0) break;

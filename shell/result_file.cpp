@@ -12,6 +12,7 @@
 #include <set>
 #include <system_error>
 
+#include "shell/file_messages.h"
 #include "shell/paths.h"
 #include "shell/trash.h"
 #include "shell/unique_fd.h"
@@ -19,10 +20,6 @@
 namespace qm {
 
 namespace {
-
-std::string cannotCreate(const std::string& path, const std::string& why) {
-    return "Cannot create file \"" + path + "\". " + why;
-}
 
 void syncFolder(const std::string& dir) {
     UniqueFd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -39,13 +36,13 @@ ResultFile::ResultFile(std::string target, bool makeFolders) : target_(std::move
     const std::string dir = folderOf(target_);
     const std::string name = fileNameOf(target_);
     if (name.empty()) {
-        error_ = cannotCreate(target_, std::strerror(EISDIR));
+        error_ = cannotCreateFile(target_, std::strerror(EISDIR));
         return;
     }
     std::error_code ec;
     if (makeFolders) std::filesystem::create_directories(dir, ec);
     if (ec) {
-        error_ = cannotCreate(target_, std::strerror(ec.value()));
+        error_ = cannotCreateFile(target_, std::strerror(ec.value()));
         return;
     }
     // Unnamed where the file system allows and /proc can name it later.
@@ -56,7 +53,7 @@ ResultFile::ResultFile(std::string target, bool makeFolders) : target_(std::move
         std::string pattern = joinPath(dir, "." + name.substr(0, 200) + ".") + "XXXXXX";
         fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
         if (fd_ < 0) {
-            error_ = cannotCreate(target_, std::strerror(errno));
+            error_ = cannotCreateFile(target_, std::strerror(errno));
             return;
         }
         hidden_ = pattern;
@@ -73,7 +70,7 @@ void ResultFile::abandon() {
 }
 
 void ResultFile::fail(int err) {
-    if (ok()) error_ = cannotCreate(target_, std::strerror(err));
+    if (ok()) error_ = cannotCreateFile(target_, std::strerror(err));
     abandon();
 }
 
@@ -138,7 +135,7 @@ bool ResultFile::commit(const Naming& naming) {
             }
             if (naming.input && ::stat(target_.c_str(), &followed) == 0 &&
                 sameFile(followed, *naming.input)) {
-                error_ = cannotCreate(target_, "It is the input file");
+                error_ = cannotCreateFile(target_, "It is the input file");
                 abandon();
                 return false;
             }

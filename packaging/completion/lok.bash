@@ -114,28 +114,17 @@ _lok()
         [[ ${words[i]} == -- ]] && dashdash=1
     done
 
-    # An option's value.
+    # An option's value: after the option word, or after "--option=".
     if [[ -z $dashdash ]]; then
+        local valueOf=$prev
         if [[ -n $eq ]]; then
-            case $key in
-                [1-4])
-                    case $option in
-                        -p | --passphrase-file) _lok_files "$cur" ;;
-                    esac
-                    return
-                    ;;
-                -p | --passphrase-file)
-                    [[ $command == kdf ]] && _lok_files "$cur" || _lok_systems "$cur"
-                    return
-                    ;;
-                --passphrase-fd) _lok_systems "$cur"; return ;;
-                --ask) mapfile -t COMPREPLY < <(compgen -W '1 2 3 4' -- "$cur"); return ;;
-                --config | --new-location) _lok_dirs "$cur"; return ;;
-                --output) _lok_files "$cur"; _lok_stream "$cur"; return ;;
-                --length) return ;;
-            esac
+            if [[ $key == [1-4] ]]; then
+                if [[ $option == -p || $option == --passphrase-file ]]; then _lok_files "$cur"; fi
+                return
+            fi
+            valueOf=$key
         fi
-        case $prev in
+        case $valueOf in
             -p | --passphrase-file)
                 [[ $command == kdf ]] && _lok_files "$cur" || _lok_systems "$cur"
                 return

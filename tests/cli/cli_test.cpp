@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <random>
 
 #include "../cipher/vec_file.h"
 #include "cipher/passphrase_key.h"
@@ -23,13 +22,6 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
-
-std::string randomText(std::size_t n, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::string s(n, '\0');
-    for (auto& c : s) c = char(rng());
-    return s;
-}
 
 std::vector<std::string> passArgs(const ScratchDir& dir, unsigned systems) {
     std::vector<std::string> args;
@@ -254,13 +246,7 @@ std::pair<int, std::string> runOnTerminal(const std::vector<std::string>& args,
     int master = -1;
     const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
     if (pid == 0) {
-        if (::chdir(cwd.c_str()) != 0) _exit(127);
-        const std::string lok = std::string(QM_BINARY_DIR) + "/cli/lok";
-        std::vector<char*> argv{const_cast<char*>(lok.c_str())};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(lok.c_str(), argv.data());
-        _exit(127);
+        execLok(args, cwd);
     }
     std::string shown;
     std::size_t typed = 0;
@@ -328,11 +314,8 @@ TEST(LokFiles, InterruptedRunRemovesItsTemporaryFiles) {
     }
     const pid_t pid = fork();
     if (pid == 0) {
-        if (::chdir(dir.path().c_str()) != 0) _exit(127);
         ::setenv("QUILLMARK_CIPHER_PORTABLE", "1", 1);
-        const std::string lok = std::string(QM_BINARY_DIR) + "/cli/lok";
-        ::execl(lok.c_str(), lok.c_str(), "encrypt", "-p", "3=p", "big", nullptr);
-        _exit(127);
+        execLok({"encrypt", "-p", "3=p", "big"}, dir.path());
     }
     // Wait for the temporary output to appear (a hidden file, or an unnamed
     // one, which /proc shows as "#inode (deleted)" in its folder), then stop

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <thread>
 
@@ -21,6 +22,25 @@ const std::string kLok = std::string(QM_BINARY_DIR) + "/cli/lok";
 
 }  // namespace
 
+const std::string& lokPath() { return kLok; }
+
+void execLok(const std::vector<std::string>& args, const fs::path& cwd) {
+    if (::chdir(cwd.c_str()) != 0) _exit(127);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(kLok.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(kLok.c_str(), argv.data());
+    _exit(127);
+}
+
+std::string randomText(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (auto& c : s) c = char(rng());
+    return s;
+}
+
 LokResult runLok(const std::vector<std::string>& args, const fs::path& cwd) {
     const fs::path capture = fs::temp_directory_path() / ("lok_capture_" + std::to_string(getpid()));
     fs::create_directories(capture);
@@ -31,16 +51,11 @@ LokResult runLok(const std::vector<std::string>& args, const fs::path& cwd) {
         const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int n = ::open("/dev/null", O_RDONLY);
-        if (o < 0 || e < 0 || n < 0 || ::chdir(cwd.c_str()) != 0) _exit(127);
+        if (o < 0 || e < 0 || n < 0) _exit(127);
         ::dup2(n, 0);
         ::dup2(o, 1);
         ::dup2(e, 2);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(kLok.c_str()));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(kLok.c_str(), argv.data());
-        _exit(127);
+        execLok(args, cwd);
     }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
@@ -63,16 +78,11 @@ LokResult runLokPiped(const std::vector<std::string>& args, const fs::path& cwd,
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
         const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (e < 0 || ::chdir(cwd.c_str()) != 0) _exit(127);
+        if (e < 0) _exit(127);
         ::dup2(in[0], 0);
         ::dup2(out[1], 1);
         ::dup2(e, 2);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(kLok.c_str()));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(kLok.c_str(), argv.data());
-        _exit(127);
+        execLok(args, cwd);
     }
     ::close(in[0]);
     ::close(out[1]);

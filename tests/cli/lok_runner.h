@@ -7,6 +7,16 @@
 
 namespace qm {
 
+// The lok binary under test.
+const std::string& lokPath();
+
+// In a child process: changes to `cwd` and becomes lok with `args`
+// (exit status 127 when that fails).
+[[noreturn]] void execLok(const std::vector<std::string>& args, const std::filesystem::path& cwd);
+
+// `n` bytes of a fixed pseudo-random sequence.
+std::string randomText(std::size_t n, unsigned seed);
+
 struct LokResult {
     int status = -1;  // exit status, or 128 + signal
     std::string out, err;

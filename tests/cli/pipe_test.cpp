@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <random>
 
 #include "lok_runner.h"
 
@@ -17,13 +16,6 @@ using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string randomText(std::size_t n, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::string s(n, '\0');
-    for (auto& c : s) c = char(rng());
-    return s;
-}
 
 // A passphrase file only its owner may read, as lok asks.
 void writeKey(const fs::path& p, const std::string& text) {
@@ -48,8 +40,6 @@ int shell(const std::string& command, const ScratchDir& dir) {
     const int status = std::system(line.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
-
-const std::string kLok = std::string(QM_BINARY_DIR) + "/cli/lok";
 
 }  // namespace
 
@@ -146,7 +136,7 @@ TEST(LokPipes, TarArchiveRoundTripsByteForByte) {
     writeFile(dir / "tree/a.txt", "first\n");
     writeFile(dir / "tree/sub dir/b.bin", randomText(1u << 20, 3));
     writeKey(dir / "key", "tar key\n");
-    const std::string lok = "'" + kLok + "'";
+    const std::string lok = "'" + lokPath() + "'";
     ASSERT_EQ(shell("tar -c tree | " + lok + " encrypt -p 4=key - -o - > tree.tar.lok", dir), 0);
     ASSERT_EQ(shell("tar -c tree > tree.tar", dir), 0);
     ASSERT_EQ(shell(lok + " decrypt -p 4=key - -o - < tree.tar.lok | cmp - tree.tar", dir), 0);
@@ -170,14 +160,9 @@ TEST(LokPipes, CommandLinesThatCannotWork) {
     auto onTerminal = [&](std::vector<std::string> args) {
         const pid_t pid = fork();
         if (pid == 0) {
-            if (::chdir(dir.path().c_str()) != 0) _exit(127);
             ::dup2(slave, 1);
             ::dup2(slave, 2);
-            std::vector<char*> argv{const_cast<char*>(kLok.c_str())};
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(kLok.c_str(), argv.data());
-            _exit(127);
+            execLok(args, dir.path());
         }
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -202,11 +187,9 @@ TEST(LokPipes, SignalWhileWaitingOnAPipeLeavesNothing) {
     ASSERT_EQ(::pipe(in), 0);
     const pid_t pid = fork();
     if (pid == 0) {
-        if (::chdir(dir.path().c_str()) != 0) _exit(127);
         ::dup2(in[0], 0);
         ::close(in[1]);
-        ::execl(kLok.c_str(), kLok.c_str(), "encrypt", "-p", "4=key", "-", "-o", "out.lok", nullptr);
-        _exit(127);
+        execLok({"encrypt", "-p", "4=key", "-", "-o", "out.lok"}, dir.path());
     }
     ::close(in[0]);
     const std::string some = randomText(3u << 20, 1);  // more than a chunk
