@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace qm {
+#include "shell/ini_document.h"
 
-class IniDocument;
+namespace qm {
 
 struct Settings {
     // Every setting at the table's default.
@@ -87,6 +87,12 @@ inline constexpr std::array<SettingEntry, 16> kSettingsTable{{
     {"shortcut.Checked",   SettingKind::Switch, false,  "False", nullptr, &Settings::desktopShortcut},
 }};
 // clang-format on
+
+// The longest passphrase or master password, in Windows-1252 bytes (one per
+// character), that may be set: a passphrase is stored as its bytes, and the
+// reader takes no more than kIniMaxValue of a value, so a longer one would
+// come back cut at the next start.
+inline constexpr std::size_t kMaxPassphraseLength = kIniMaxValue;
 
 // The section of the settings file that holds them.
 inline constexpr std::string_view kSettingsSection = "Set";

@@ -96,6 +96,24 @@ TEST_F(SettingsFileTest, RestoreTakesTextsExactlyAndSwitchesOnlyFromTheirNames) 
     EXPECT_TRUE(file.restored());
 }
 
+// kMaxPassphraseLength is what a save and the next start's restore keep
+// whole, whatever the bytes; one byte more comes back cut.
+TEST_F(SettingsFileTest, TheLongestPassphraseComesBackWholeAndNoLonger) {
+    const std::string n(kMaxPassphraseLength - 2, 'x');
+    for (const std::string& longest :
+         {std::string(kMaxPassphraseLength, 'x'), " " + n + " ", "\"" + n + "\"",
+          std::string(kMaxPassphraseLength, '\xFF')}) {
+        SCOPED_TRACE(longest.substr(0, 2));
+        file.restore(settings);
+        settings.passphrases = {longest, longest + "y", "", ""};
+        file.save(settings);
+        Settings next;
+        SettingsFile(dir.path()).restore(next);
+        EXPECT_EQ(next.passphrases[0], longest);
+        EXPECT_EQ(next.passphrases[1], longest);
+    }
+}
+
 TEST_F(SettingsFileTest, ASaveReplacesItsKeysAndKeepsEveryOtherLine) {
     writeFile(File(), "; mine\r\n[Other]\r\nx=1\r\n[Set]\r\nmp.caption=old\r\nkeep=this\r\n");
     file.restore(settings);
