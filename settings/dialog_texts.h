@@ -83,6 +83,10 @@ inline constexpr const char* kEnterMaster = "Enter your master password";
 inline constexpr const char* kConfirmMaster = "Confirm your master password";
 inline constexpr const char* kMasterMismatch = "Sorry the passwords you entered do not match.";
 inline constexpr const char* kPleaseEnter = "Please enter your master password";
+// Said when a passphrase or master password being set is longer than
+// kMaxPassphraseLength (settings.h).
+inline constexpr const char* kPasswordTooLong =
+    "Sorry the password you entered is too long.\n\rAt most 2047 characters can be kept.";
 inline constexpr const char* kWrongPassword =
     "Sorry the password you entered is not correct.\n\rThis program will now terminate.";
 

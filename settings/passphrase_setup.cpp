@@ -32,20 +32,20 @@ void PassphraseSetup::setSystemActive(std::size_t system, bool on) {
 }
 
 void PassphraseSetup::askForPassphrase(std::size_t system) {
-    std::string first = passwordPrompt_.ask(texts::kEnterPassphrase[system]);
-    std::string second = passwordPrompt_.ask(texts::kConfirmPassphrase[system]);
+    // A ticked box has to mean a layer that protects the files. A cancel at
+    // either prompt backs out: nothing more is asked, and the box goes off.
+    std::optional<std::string> first = passwordPrompt_.askNew(texts::kEnterPassphrase[system]);
+    std::optional<std::string> second;
+    if (first) second = passwordPrompt_.askNew(texts::kConfirmPassphrase[system]);
     System& s = systems_[system];
-    // A ticked box has to mean a layer that protects the files. The prompt
-    // takes no empty entry, so an empty one was a cancel: the person backed
-    // out, and the box simply goes off again.
-    const bool agreed = !first.empty() && first == second;
-    const bool mismatch = !first.empty() && !second.empty() && first != second;
+    const bool agreed = first && second && *first == *second;
+    const bool mismatch = first && second && !agreed;
     if (agreed)
-        s.held = first;
+        s.held = *first;
     else
         s.active = false;
-    wipeSecret(first);
-    wipeSecret(second);
+    if (first) wipeSecret(*first);
+    if (second) wipeSecret(*second);
     if (mismatch)  // in the master password's words
         prompts_.messageBox(texts::kMasterMismatch, texts::kError, MsgIcon::Error, MsgButtons::Ok);
 }

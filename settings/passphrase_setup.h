@@ -36,7 +36,9 @@ public:
     // when it shows `on` already. Checked: the passphrase is asked for and
     // confirmed, and held when the entries agree. Otherwise the box goes off
     // again holding nothing: disagreeing entries say so, a cancelled prompt
-    // says nothing. Unchecked: the held passphrase is forgotten.
+    // says nothing and asks nothing more. An entry longer than the settings
+    // file keeps is refused and asked for again. Unchecked: the held
+    // passphrase is forgotten.
     void setSystemActive(std::size_t system, bool on);
 
     // "Finished": all four go to the settings, empty ones too, so a system

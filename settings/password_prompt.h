@@ -1,8 +1,8 @@
 #pragma once
 // The one masked-entry prompt of the program (passphrases and the master
-// password). Every prompt starts empty and refuses an empty entry; a cancel
-// counts as an empty entry, since no caller tells the two apart.
+// password). Every prompt starts empty and takes no empty entry.
 
+#include <optional>
 #include <string>
 
 #include "shell/prompts.h"
@@ -13,10 +13,14 @@ class PasswordPrompt {
 public:
     explicit PasswordPrompt(Prompts& prompts) : prompts_(prompts) {}
 
-    // The entry (bytes, Windows-1252) under the window title `caption`.
-    std::string ask(const std::string& caption) {
-        return prompts_.enterPassword(caption, std::string(), false).value_or(std::string());
-    }
+    // The entry (bytes, Windows-1252) under the window title `caption`;
+    // nullopt when the person cancelled.
+    std::optional<std::string> ask(const std::string& caption);
+
+    // A passphrase or master password being set. One longer than the
+    // settings file keeps (kMaxPassphraseLength) is refused with a message
+    // and asked for again, so it never works only until the next start.
+    std::optional<std::string> askNew(const std::string& caption);
 
 private:
     Prompts& prompts_;

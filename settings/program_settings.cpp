@@ -68,7 +68,9 @@ void ProgramSettings::loadFromSettings() {
     setChecked(Box::NewLocation, settings_.newLocation);
     masterPasswordHash_ = settings_.masterPasswordHash;
     setChecked(Box::ProtectWithPassword, settings_.protectWithPassword);
-    setChecked(Box::PasswordSet, settings_.passwordSet);
+    // "Password Set" shows what is in force: a file left with the switch on
+    // but no password (by a cancelled entry of an earlier version) shows it off.
+    setChecked(Box::PasswordSet, settings_.passwordSet && !settings_.masterPasswordHash.empty());
     masterPasswordHash_ = settings_.masterPasswordHash;
     setChecked(Box::SecureModeOnly, settings_.secureModeOnly);
     setChecked(Box::AskPasswordAtStart, settings_.askPasswordAtStart);
@@ -122,22 +124,24 @@ void ProgramSettings::setOrForgetMasterPassword() {
     }
     if (!masterPasswordHash_.empty()) return;
 
-    std::string first = passwordPrompt_.ask(texts::kEnterMaster);
-    std::string second = passwordPrompt_.ask(texts::kConfirmMaster);
-    const bool equal = first == second;
-    wipeSecret(second);
+    std::optional<std::string> first = passwordPrompt_.askNew(texts::kEnterMaster);
+    std::optional<std::string> second;
+    if (first) second = passwordPrompt_.askNew(texts::kConfirmMaster);
+    const bool cancelled = !first || !second;
+    const bool equal = !cancelled && *first == *second;
+    if (second) wipeSecret(*second);
     if (equal) {
-        // Two cancelled prompts agree too: "Password Set" with no password.
         setChecked(Box::PasswordSet, true);
-        masterPasswordHash_ = hashMasterPassword(first);
-        wipeSecret(first);
+        masterPasswordHash_ = hashMasterPassword(*first);
+        wipeSecret(*first);
         return;
     }
-    wipeSecret(first);
-    setChecked(Box::PasswordSet, false);
-    masterPasswordHash_.clear();
+    if (first) wipeSecret(*first);
+    // A cancel backs out without a word; either way no password is set and
+    // the box goes off again (its rule clears "Password Set").
     setChecked(Box::ProtectWithPassword, false);
-    prompts_.messageBox(texts::kMasterMismatch, texts::kError, MsgIcon::Error, MsgButtons::Ok);
+    if (!cancelled)
+        prompts_.messageBox(texts::kMasterMismatch, texts::kError, MsgIcon::Error, MsgButtons::Ok);
 }
 
 void ProgramSettings::writeAssociation() {

@@ -13,8 +13,9 @@ bool masterPasswordInForce(const Settings& settings) {
 }
 
 bool askMasterPassword(const Settings& settings, Prompts& prompts) {
-    std::string entry = PasswordPrompt(prompts).ask(texts::kPleaseEnter);
-    // A cancelled prompt gives an empty entry, which never matches a set password.
+    // A cancel counts as an empty entry, which never matches a set password.
+    // No length rule here: a longer password set earlier still opens.
+    std::string entry = PasswordPrompt(prompts).ask(texts::kPleaseEnter).value_or(std::string());
     const bool right = masterPasswordMatches(entry, settings.masterPasswordHash);
     wipeSecret(entry);
     if (!right)

@@ -1,5 +1,6 @@
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dialogs_fixture.h"
 #include "settings/dialog_texts.h"
@@ -12,46 +13,40 @@ using PassphraseSetupTest = DialogsTest;
 
 struct EntryCase {
     const char* name;
-    std::optional<std::string> first, second;  // nullopt: the prompt was cancelled
-    std::string held;                          // empty: the box goes off again
+    // nullopt: the prompt was cancelled, and then nothing more is asked.
+    std::vector<std::optional<std::string>> entries;
+    std::string held;  // empty: the box goes off again
     bool mismatchMessage;
 };
-
-void Script(ScriptedPrompts& prompts, const std::optional<std::string>& entry) {
-    if (entry)
-        prompts.enter(*entry);
-    else
-        prompts.cancelPassword();
-}
 
 TEST_F(PassphraseSetupTest, ABoxStaysTickedOnlyWithAConfirmedPassphrase) {
     const std::string longPhrase(80, 'x');
     const EntryCase cases[] = {
-        {"equal", "Alpha beta", "Alpha beta", "Alpha beta", false},
-        {"case differs", "Secret", "secret", "", true},
-        {"one character short", "alpha phrase one", "alpha phrase on", "", true},
-        {"both cancelled", std::nullopt, std::nullopt, "", false},
-        {"first cancelled", std::nullopt, "one", "", false},
-        {"second cancelled", "one", std::nullopt, "", false},
-        {"longer than 50 characters", longPhrase, longPhrase, longPhrase, false},
+        {"equal", {"Alpha beta", "Alpha beta"}, "Alpha beta", false},
+        {"case differs", {"Secret", "secret"}, "", true},
+        {"one character short", {"alpha phrase one", "alpha phrase on"}, "", true},
+        {"first cancelled", {std::nullopt}, "", false},
+        {"second cancelled", {"one", std::nullopt}, "", false},
+        {"longer than 50 characters", {longPhrase, longPhrase}, longPhrase, false},
     };
     for (std::size_t n = 0; n < 4; ++n) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", system " + std::to_string(n + 1));
             setup.reset();
             prompts.calls.clear();
-            Script(prompts, c.first);
-            Script(prompts, c.second);
+            for (const auto& entry : c.entries)
+                entry ? prompts.enter(*entry) : prompts.cancelPassword();
             if (c.mismatchMessage) prompts.answer(MsgResult::Ok);
 
             setup.setSystemActive(n, true);
 
             EXPECT_EQ(setup.systemActive(n), !c.held.empty());
             EXPECT_EQ(setup.heldPassphrase(n), c.held);
-            ASSERT_EQ(prompts.calls.size(), c.mismatchMessage ? 3u : 2u);
-            EXPECT_EQ(prompts.calls[0].title, texts::kEnterPassphrase[n]);
-            EXPECT_EQ(prompts.calls[1].title, texts::kConfirmPassphrase[n]);
-            for (int i = 0; i < 2; ++i) {
+            const std::size_t asked = c.entries.size();
+            ASSERT_EQ(prompts.calls.size(), asked + (c.mismatchMessage ? 1 : 0));
+            for (std::size_t i = 0; i < asked; ++i) {
+                EXPECT_EQ(prompts.calls[i].title,
+                          i == 0 ? texts::kEnterPassphrase[n] : texts::kConfirmPassphrase[n]);
                 EXPECT_EQ(prompts.calls[i].kind, PromptCall::Password);
                 EXPECT_EQ(prompts.calls[i].text, "");  // every prompt starts empty
                 EXPECT_FALSE(prompts.calls[i].allowEmpty);
@@ -65,9 +60,9 @@ TEST_F(PassphraseSetupTest, ABoxStaysTickedOnlyWithAConfirmedPassphrase) {
                 if (other == n) continue;
                 EXPECT_EQ(setup.heldPassphrase(other), "");
             }
+            prompts.expectAllUsed();
         }
     }
-    prompts.expectAllUsed();
 }
 
 TEST_F(PassphraseSetupTest, AfterAMismatchTheBoxAsksAfreshAndOtherSystemsKeepTheirs) {

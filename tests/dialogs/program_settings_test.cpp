@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "dialogs_fixture.h"
 #include "settings/dialog_texts.h"
@@ -235,51 +236,97 @@ TEST_F(ProgramSettingsTest, ClearAllPassphrasesThenNewOnesSealsThem) {
 TEST_F(ProgramSettingsTest, SettingTheMasterPasswordKeepsOnlyItsHash) {
     struct Case {
         const char* name;
-        std::optional<std::string> first, second;
-        bool set, secured, mismatch;
+        // nullopt: the prompt was cancelled, and then nothing more is asked.
+        std::vector<std::optional<std::string>> entries;
+        bool set, mismatch;
     };
     const Case cases[] = {
-        {"equal", " pass word ", " pass word ", true, true, false},
-        {"different", "pass", "Pass", false, false, true},
-        {"both cancelled", std::nullopt, std::nullopt, true, true, false},
+        {"equal", {" pass word ", " pass word "}, true, false},
+        {"different", {"pass", "Pass"}, false, true},
+        {"first cancelled", {std::nullopt}, false, false},
+        {"second cancelled", {"pass", std::nullopt}, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dialog.setChecked(Box::ProtectWithPassword, false);
         prompts.calls.clear();
-        c.first ? prompts.enter(*c.first) : prompts.cancelPassword();
-        c.second ? prompts.enter(*c.second) : prompts.cancelPassword();
+        for (const auto& entry : c.entries)
+            entry ? prompts.enter(*entry) : prompts.cancelPassword();
         if (c.mismatch) prompts.answer(MsgResult::Ok);
 
         dialog.setChecked(Box::ProtectWithPassword, true);
 
-        ASSERT_GE(prompts.calls.size(), 2u);
+        const std::size_t asked = c.entries.size();
+        ASSERT_EQ(prompts.calls.size(), asked + (c.mismatch ? 1 : 0));
         EXPECT_EQ(prompts.calls[0].title, "Enter your master password");
-        EXPECT_EQ(prompts.calls[1].title, "Confirm your master password");
-        for (int i : {0, 1}) EXPECT_EQ(prompts.calls[i].text, "");  // every prompt starts empty
+        if (asked > 1) EXPECT_EQ(prompts.calls[1].title, "Confirm your master password");
+        for (std::size_t i = 0; i < asked; ++i)
+            EXPECT_EQ(prompts.calls[i].text, "");  // every prompt starts empty
+        // A password, or none and the box off again.
         EXPECT_EQ(dialog.checked(Box::PasswordSet), c.set);
-        EXPECT_EQ(dialog.checked(Box::ProtectWithPassword), c.secured);
+        EXPECT_EQ(dialog.checked(Box::ProtectWithPassword), c.set);
         if (c.mismatch) {
-            ASSERT_EQ(prompts.calls.size(), 3u);
             EXPECT_EQ(prompts.calls[2].text, "Sorry the passwords you entered do not match.");
             EXPECT_EQ(prompts.calls[2].title, "Error");
             EXPECT_EQ(prompts.calls[2].icon, MsgIcon::Error);
         }
-        if (c.set && c.first) {
+        if (c.set) {
+            const std::string& entered = *c.entries[0];
             EXPECT_TRUE(isMasterPasswordHash(dialog.masterPasswordHash()));
-            EXPECT_EQ(dialog.masterPasswordHash().find(*c.first), std::string::npos);
-            EXPECT_TRUE(masterPasswordMatches(*c.first, dialog.masterPasswordHash()));
+            EXPECT_EQ(dialog.masterPasswordHash().find(entered), std::string::npos);
+            EXPECT_TRUE(masterPasswordMatches(entered, dialog.masterPasswordHash()));
             EXPECT_FALSE(masterPasswordMatches("pass word", dialog.masterPasswordHash()));
         } else {
             EXPECT_EQ(dialog.masterPasswordHash(), "");
         }
+        prompts.expectAllUsed();
     }
-    prompts.expectAllUsed();
 
     // Unchecking forgets the password; "Update Settings" then clears it.
     dialog.setChecked(Box::ProtectWithPassword, false);
     EXPECT_FALSE(dialog.checked(Box::PasswordSet));
     EXPECT_EQ(dialog.masterPasswordHash(), "");
+}
+
+// Cancelling the entry stores no protection, so later openings ask nothing;
+// a file an earlier version left with the switches on and no password is
+// mended the same way by one cancel.
+TEST_F(ProgramSettingsTest, ACancelledMasterPasswordLeavesNoProtectionStored) {
+    struct Case {
+        const char* name;
+        bool storedOn;  // pstart and startpass on, no password, when opened
+        std::vector<std::optional<std::string>> entries;
+    };
+    const Case cases[] = {
+        {"first prompt cancelled", false, {std::nullopt}},
+        {"confirmation cancelled", false, {"pw", std::nullopt}},
+        {"switches left on by an earlier cancel", true, {std::nullopt}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings = Settings();
+        settings.protectWithPassword = settings.passwordSet = c.storedOn;
+        host.seals.clear();
+        for (const auto& entry : c.entries)
+            entry ? prompts.enter(*entry) : prompts.cancelPassword();
+        windows.onProgramSettings = [&](ProgramSettings& d) {
+            if (!c.storedOn) d.setChecked(Box::ProtectWithPassword, true);
+            EXPECT_FALSE(d.checked(Box::ProtectWithPassword));
+            EXPECT_FALSE(d.checked(Box::PasswordSet));
+            d.applySettings();
+        };
+        dialog.open();
+        prompts.expectAllUsed();
+
+        ASSERT_EQ(host.seals.size(), 1u);
+        EXPECT_FALSE(host.seals[0].protectWithPassword);
+        EXPECT_FALSE(host.seals[0].passwordSet);
+        EXPECT_EQ(host.seals[0].masterPasswordHash, "");
+
+        prompts.calls.clear();
+        dialog.loadFromSettings();
+        EXPECT_TRUE(prompts.calls.empty()) << "a later opening asks again";
+    }
 }
 
 TEST_F(ProgramSettingsTest, UpdateSettingsStoresTheConfirmedPassword) {

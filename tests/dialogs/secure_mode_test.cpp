@@ -179,23 +179,19 @@ TEST_F(SecureModeTest, OnlyTheCommandThatChangesSomethingIsOfferedAndRuns) {
     EXPECT_TRUE(prompts.calls.empty());
 }
 
-TEST_F(SecureModeTest, TwoCancelledEntriesSetNoPasswordThatAnyCheckEnforces) {
-    prompts.cancelPassword().cancelPassword();
-    windows.onProgramSettings = [&](ProgramSettings& d) {
-        d.setChecked(ProgramSettings::Box::ProtectWithPassword, true);
-        d.setChecked(ProgramSettings::Box::AskPasswordAtStart, true);
-        d.applySettings();
-    };
-    dialog.open();
-    ASSERT_TRUE(settings.passwordSet);
-    ASSERT_EQ(settings.masterPasswordHash, "");
+// As a cancelled entry of an earlier version stored them: the switches on,
+// no password. No check is enforced.
+TEST_F(SecureModeTest, SwitchesOnWithoutAPasswordEnforceNoCheck) {
+    settings.protectWithPassword = settings.passwordSet = true;
+    settings.askPasswordAtStart = settings.secureModeOnly = true;
+    settings.masterPasswordHash = "";
 
     EXPECT_TRUE(startupPasswordCheck(settings, prompts));
     EXPECT_FALSE(secureModeAtStart(settings));
     dialogs.secureProgram();
     dialogs.releaseProgram(true);
-    EXPECT_EQ(host.calls, std::vector<std::string>{"seal"});
-    prompts.expectAllUsed();
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(prompts.calls.empty());
 }
 
 }  // namespace
