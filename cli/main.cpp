@@ -11,6 +11,7 @@
 #include "cli/terminal.h"
 #include "cli/texts.h"
 #include "shell/core_dumps.h"
+#include "shell/std_descriptors.h"
 
 using namespace qm;
 
@@ -50,6 +51,7 @@ const Command* findCommand(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!openClosedStandardDescriptors()) return 1;
     disableCoreDumps();
     installSignalCleanup();
     if (argc < 2) {

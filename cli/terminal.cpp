@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 #include "cli/texts.h"
@@ -54,13 +56,31 @@ void writeAll(int fd, const std::string& s) {
     }
 }
 
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// Installs `sa` for each stop signal the caller did not ignore: nohup ignores
+// SIGHUP, a shell's background job SIGINT, and so must lok. What was ignored
+// is seen once, at the first call, before lok installs anything.
+void handleStopSignals(const struct sigaction& sa) {
+    static const auto ignored = [] {
+        std::array<bool, std::size(kStopSignals)> was{};
+        for (std::size_t i = 0; i < was.size(); ++i) {
+            struct sigaction old {};
+            was[i] = ::sigaction(kStopSignals[i], nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
+        }
+        return was;
+    }();
+    for (std::size_t i = 0; i < ignored.size(); ++i)
+        if (!ignored[i]) ::sigaction(kStopSignals[i], &sa, nullptr);
+}
+
 }  // namespace
 
 void installSignalCleanup() {
     struct sigaction sa {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+    handleStopSignals(sa);
 }
 
 CancelOnSignal::CancelOnSignal(void (*onSignal)()) {
@@ -69,7 +89,7 @@ CancelOnSignal::CancelOnSignal(void (*onSignal)()) {
     sa.sa_handler = onCancelSignal;
     sa.sa_flags = SA_RESETHAND;  // a second signal ends lok
     sigemptyset(&sa.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(sig, &sa, nullptr);
+    handleStopSignals(sa);
 }
 
 CancelOnSignal::~CancelOnSignal() {

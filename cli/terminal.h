@@ -32,7 +32,9 @@ private:
 
 // While alive, SIGINT, SIGTERM and SIGHUP do not end lok but ask the work in
 // progress to stop: flag() turns true and `onSignal` (which must be safe in a
-// signal handler) runs. A second signal ends lok at once.
+// signal handler) runs. A second signal ends lok at once. A signal that lok's
+// caller ignored (nohup, a background job) stays ignored, here and in
+// installSignalCleanup.
 class CancelOnSignal {
 public:
     explicit CancelOnSignal(void (*onSignal)() = nullptr);

@@ -18,6 +18,7 @@
 #include "app/ui/window_texts.h"
 #include "shell/core_dumps.h"
 #include "shell/single_instance.h"
+#include "shell/std_descriptors.h"
 #include "shell/ui/desktop_resources.h"
 #include "shell/ui/visible_focus_style.h"
 
@@ -86,6 +87,7 @@ int answerInfoOption(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!openClosedStandardDescriptors()) return EXIT_FAILURE;
     disableCoreDumps();
     if (const int status = answerInfoOption(argc, argv); status >= 0) return status;
     const std::vector<std::string> args(argv + 1, argv + argc);
