@@ -17,6 +17,7 @@
 #include <cstring>
 #include <thread>
 
+#include "shell/folders.h"
 #include "shell/paths.h"
 
 namespace qm {
@@ -37,11 +38,6 @@ std::string errnoText(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }
 
-bool isDir(const char* path) {
-    struct stat st {};
-    return path && *path && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // A folder only this user may enter: not a link, ours, mode 0700.
 bool isPrivateFolder(const std::string& path) {
     struct stat st {};
@@ -49,12 +45,27 @@ bool isPrivateFolder(const std::string& path) {
            st.st_uid == geteuid() && (st.st_mode & 0777) == 0700;
 }
 
-// A folder in the shared temporary folder that only we can enter: made 0700,
-// and refused when it is a link or someone else's.
-std::string privateTempFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string base = isDir(tmp) ? tmp : "/tmp";
-    std::string dir = withoutTrailingSlash(base) + "/quillmark-" + std::to_string(getuid());
+// Where nobody else can create a name: a folder of ours in the user's cache
+// folder ($XDG_CACHE_HOME when absolute, else ~/.cache), made 0700. A cache
+// folder that is not ours or that others may write into (a link to /tmp, say)
+// gives none: a shared folder would let another user take the name first.
+std::string privateCacheFolder() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    std::string base;
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const std::string home = homeFolder();
+        if (home.empty()) return {};
+        base = joinPath(home, ".cache");
+    }
+    base = withoutTrailingSlash(base);
+    if (mkdir(base.c_str(), 0700) != 0 && errno != EEXIST) return {};
+    struct stat st {};
+    if (stat(base.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
+        (st.st_mode & S_IWOTH))
+        return {};
+    const std::string dir = joinPath(base, "quillmark-instance");
     if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {};
     return isPrivateFolder(dir) ? dir : std::string();
 }
@@ -128,7 +139,7 @@ SingleInstance::~SingleInstance() {
 std::string SingleInstance::defaultFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && isPrivateFolder(runtime)) return runtime;
-    return privateTempFolder();
+    return privateCacheFolder();
 }
 
 bool SingleInstance::acquire() {

@@ -26,8 +26,9 @@ class SingleInstance {
     SingleInstance& operator=(const SingleInstance&) = delete;
 
     // $XDG_RUNTIME_DIR when it is a folder of this user with mode 0700, else
-    // a private folder (0700, ours) in the temporary folder. Empty when
-    // neither can be had.
+    // quillmark-instance (0700, ours) in the user's cache folder, never a
+    // shared folder such as /tmp, where another user could take the name
+    // first. Empty when neither can be had.
     static std::string defaultFolder();
 
     // Takes the lock. True when this copy is the first; false when another copy

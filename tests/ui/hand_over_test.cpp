@@ -205,9 +205,8 @@ TEST_F(HandOverTest, APeerOfAnotherUserIsRefusedOnEitherEnd) {
 
 TEST(RuntimeFolder, IsUsedOnlyWhenTheUserAloneOwnsAndEntersIt) {
     TempDir dir;
-    ScopedEnv tmpdir("TMPDIR", dir / "tmp");
-    fs::create_directory(dir / "tmp");
-    const std::string fallback = dir / "tmp/quillmark-" + std::to_string(::getuid());
+    ScopedEnv cache("XDG_CACHE_HOME", dir / "cache");
+    const std::string fallback = dir / "cache/quillmark-instance";
     struct Case {
         const char* name;
         mode_t mode;

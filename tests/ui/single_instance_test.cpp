@@ -14,6 +14,8 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/support/temp_dir.h"
+
 using namespace qm;
 
 namespace fs = std::filesystem;
@@ -139,35 +141,52 @@ TEST_F(SingleInstanceTest, HandOverWithoutAFirstCopyFailsInTime) {
     EXPECT_FALSE(second.handOver("/x", 200, 200));
 }
 
-TEST(DefaultFolderTest, PrivateTempFolderWithoutRuntimeDir) {
-    char tmpl[] = "/tmp/qmtmp.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    std::string tmp = tmpl;
-    std::string runtime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
-    std::string oldTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
-    unsetenv("XDG_RUNTIME_DIR");
-    setenv("TMPDIR", tmp.c_str(), 1);
+// Without a runtime folder the lock goes where only this user can create
+// anything: the user's cache folder, never the shared temporary folder,
+// where another user could plant the name first and stop every start.
+TEST(DefaultFolderTest, PrivateCacheFolderWithoutRuntimeDir) {
+    TempDir dir;
+    fs::create_directory(dir / "tmp");
+    fs::create_directory(dir / "home");
+    fs::create_directory(dir / "elsewhere");
+    // What another user could have made in the temporary folder.
+    fs::create_directory_symlink(dir / "elsewhere",
+                                 dir / ("tmp/quillmark-" + std::to_string(getuid())));
+    ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedEnv tmpdir("TMPDIR", dir / "tmp");
+    ScopedEnv home("HOME", dir / "home");
+    ScopedEnv cache("XDG_CACHE_HOME", dir / "cache");
 
-    std::string mine = tmp + "/quillmark-" + std::to_string(getuid());
-    EXPECT_EQ(SingleInstance::defaultFolder(), mine);
-    struct stat st {};
-    ASSERT_EQ(stat(mine.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    const std::string mine = dir / "cache/quillmark-instance";
+    ASSERT_EQ(SingleInstance::defaultFolder(), mine);
+    for (const std::string& made : {dir / "cache", mine}) {
+        struct stat st {};
+        ASSERT_EQ(lstat(made.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << made;
+    }
+    SingleInstance first(kTitle);
+    EXPECT_EQ(first.lockPath(), mine + "/TacOnlyOneQuill Mark Encryptor.lock");
+    EXPECT_TRUE(first.acquire());
+    EXPECT_EQ(dir.list(dir / "tmp"), std::vector<std::string>{"quillmark-" + std::to_string(getuid())});
+    EXPECT_TRUE(dir.list(dir / "elsewhere").empty());
 
-    // A folder others can enter, or a link planted in its place, is not ours.
-    chmod(mine.c_str(), 0755);
+    // Without $XDG_CACHE_HOME (or with a relative one): ~/.cache.
+    for (const std::optional<std::string>& value : {std::optional<std::string>(), std::optional<std::string>("rel")}) {
+        ScopedEnv unset("XDG_CACHE_HOME", value);
+        EXPECT_EQ(SingleInstance::defaultFolder(), dir / "home/.cache/quillmark-instance");
+    }
+
+    // A folder others can enter or write into, or a link planted in its
+    // place, is not ours: no lock rather than a shared one.
+    ASSERT_EQ(chmod(mine.c_str(), 0755), 0);
+    EXPECT_EQ(SingleInstance::defaultFolder(), "");
+    fs::remove_all(mine);
+    fs::create_directory_symlink(dir / "elsewhere", mine);
     EXPECT_EQ(SingleInstance::defaultFolder(), "");
     fs::remove(mine);
-    fs::create_directory(tmp + "/elsewhere");
-    fs::create_directory_symlink(tmp + "/elsewhere", mine);
+    ASSERT_EQ(chmod((dir / "cache").c_str(), 01777), 0);
     EXPECT_EQ(SingleInstance::defaultFolder(), "");
-
-    if (!runtime.empty()) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    if (oldTmp.empty())
-        unsetenv("TMPDIR");
-    else
-        setenv("TMPDIR", oldTmp.c_str(), 1);
-    fs::remove_all(tmp);
+    EXPECT_FALSE(fs::exists(mine));
 }
 
 }  // namespace
