@@ -13,6 +13,7 @@
 #include "cipher/stream.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
+#include "settings/settings.h"
 #include "shell/file_messages.h"
 #include "shell/unique_fd.h"
 
@@ -157,29 +158,61 @@ Passphrases::~Passphrases() {
     for (auto& p : *this) cipher::secureZero(p);
 }
 
-Passphrases loadPassphrases(const PassphraseSources& sources, bool confirm) {
+Passphrases loadPassphrases(const PassphraseSources& sources, bool encrypting) {
     Passphrases out;
     for (int n = 0; n < 4; ++n) {
         const std::string label =
             lok_text::systemLabel(n + 1, kSystemNames[n]);
+        std::string source;
         if (sources.file[n]) {
-            out[n] = readPassphraseFile(*sources.file[n]);
+            source = *sources.file[n];
+            out[n] = readPassphraseFile(source);
         } else if (sources.fd[n]) {
+            source = lok_text::passphraseDescriptor(*sources.fd[n]);
             out[n] = readPassphraseFd(*sources.fd[n]);
         } else if (sources.ask[n]) {
+            source = lok_text::kPassphraseTerminal;
             Passphrases typed;  // wiped however this ends
             typed[0] = askPassphrase(lok_text::askPassphrase(label));
-            if (confirm) typed[1] = askPassphrase(lok_text::askPassphraseAgain(label));
-            if (confirm && typed[1] != typed[0])
+            if (typed[0].empty()) throw std::runtime_error(lok_text::emptyPassphrase(label, source));
+            if (encrypting) typed[1] = askPassphrase(lok_text::askPassphraseAgain(label));
+            if (encrypting && typed[1] != typed[0])
                 throw std::runtime_error(lok_text::passphrasesDiffer(label));
             out[n] = cipher::utf8ToWin1252(typed[0]);
         } else {
             continue;
         }
-        if (out[n].empty())
-            note(lok_text::emptyPassphrase(label));
+        // A `pass show` that failed gives nothing; that must not turn into a
+        // layer left out.
+        if (out[n].empty()) throw std::runtime_error(lok_text::emptyPassphrase(label, source));
+        // The bytes that become the key, as the settings file would keep them.
+        if (encrypting && out[n].size() > kMaxPassphraseLength)
+            throw std::runtime_error(lok_text::passphraseTooLong(label, kMaxPassphraseLength));
     }
     return out;
+}
+
+void refusePassphraseFromInput(const PassphraseSources& sources,
+                               const std::vector<std::string>& inputs) {
+    std::vector<struct stat> data;
+    for (const std::string& input : inputs) {
+        struct stat st {};
+        const int got = input == "-" ? ::fstat(STDIN_FILENO, &st) : ::stat(input.c_str(), &st);
+        if (got == 0) data.push_back(st);
+    }
+    auto isInput = [&](const struct stat& st) {
+        for (const struct stat& d : data)
+            if (d.st_dev == st.st_dev && d.st_ino == st.st_ino) return true;
+        return false;
+    };
+    for (int n = 0; n < 4; ++n) {
+        struct stat st {};
+        if (sources.file[n] && ::stat(sources.file[n]->c_str(), &st) == 0 && isInput(st))
+            throw UsageError(lok_text::passphraseIsInput(n + 1, *sources.file[n]));
+        if (sources.fd[n] && ::fstat(*sources.fd[n], &st) == 0 && isInput(st))
+            throw UsageError(
+                lok_text::passphraseIsInput(n + 1, lok_text::passphraseDescriptor(*sources.fd[n])));
+    }
 }
 
 }  // namespace qm

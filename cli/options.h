@@ -54,9 +54,21 @@ struct Passphrases : std::array<std::string, 4> {
 // The passphrases the sources give. Files and descriptors give their text minus one
 // trailing line feed (or carriage return plus line feed), through
 // passphraseFromText; --ask prompts on the terminal without
-// echo, twice when `confirm`, and turns the typed text into Windows-1252 bytes
-// as the desktop program does. Throws std::runtime_error with a readable text.
-Passphrases loadPassphrases(const PassphraseSources& sources, bool confirm);
+// echo, twice when `encrypting`, and turns the typed text into Windows-1252 bytes
+// as the desktop program does. A source that gives nothing is an error: a
+// system is skipped by naming no source for it. When `encrypting`, a
+// passphrase longer than the settings file keeps (kMaxPassphraseLength) is
+// refused too; a decryption takes one, so files made with it stay readable.
+// Throws std::runtime_error with a readable text.
+Passphrases loadPassphrases(const PassphraseSources& sources, bool encrypting);
+
+// Refuses (UsageError) a passphrase file or descriptor that is one of the
+// data `inputs` ("-" is standard input): reading the passphrase would take
+// the data's first bytes, and the data would lose them. Call it before
+// anything is read. Sources or inputs that cannot be looked at are left to
+// the read that follows.
+void refusePassphraseFromInput(const PassphraseSources& sources,
+                               const std::vector<std::string>& inputs);
 
 // A passphrase file is read up to this many bytes ("passphrase file too long").
 inline constexpr std::size_t kMaxPassphraseFile = 64 * 1024;

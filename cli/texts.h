@@ -4,6 +4,7 @@
 // Errors about files take the wording shared with the desktop program, in
 // shell/file_messages.h.
 
+#include <cstddef>
 #include <string>
 
 namespace qm::lok_text {
@@ -163,8 +164,20 @@ inline std::string askPassphraseAgain(const std::string& label) {
 inline std::string passphrasesDiffer(const std::string& label) {
     return "The passphrases for " + label + " do not match";
 }
-inline std::string emptyPassphrase(const std::string& label) {
-    return "the passphrase for " + label + " is empty; the system is skipped";
+// "The passphrase for system 1 (Blowfish) from key.txt is empty"
+inline std::string emptyPassphrase(const std::string& label, const std::string& source) {
+    return "The passphrase for " + label + " from " + source + " is empty";
+}
+inline std::string passphraseDescriptor(int fd) { return "descriptor " + std::to_string(fd); }
+inline constexpr const char* kPassphraseTerminal = "the terminal";
+inline std::string passphraseTooLong(const std::string& label, std::size_t most) {
+    return "The passphrase for " + label + " is longer than " + std::to_string(most) +
+           " characters, the most the settings file keeps";
+}
+// "the passphrase of system 4 cannot come from the FILE itself (/dev/stdin)"
+inline std::string passphraseIsInput(int system, const std::string& source) {
+    return "the passphrase of system " + std::to_string(system) +
+           " cannot come from the FILE itself (" + source + ")";
 }
 inline constexpr const char* kNoTerminal =
     "Cannot ask for a passphrase without a terminal; use -p N=PATH";

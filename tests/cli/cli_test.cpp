@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "../cipher/vec_file.h"
+#include "cipher/file_cipher.h"
 #include "cipher/passphrase_key.h"
 #include "lok_runner.h"
 
@@ -229,14 +230,64 @@ TEST(LokPassphrases, FilesLoseExactlyOneTrailingLineBreak) {
               "2aa17baa76a4c4cd4b73a5f934b4cc1a\n");
     EXPECT_EQ(runLok({"kdf", "-l", "1000", "-p", "p"}, dir.path()).out.size(), 513u);
     EXPECT_EQ(runLok({"kdf", "-l", "0", "-p", "p"}, dir.path()).out, "\n");
+}
 
-    // An empty passphrase skips its system, as the desktop program does.
-    writeFile(dir / "empty", "\n");
+// A source named on the command line that gives no passphrase (an empty
+// file, a `pass show` that failed) is an error, never a system skipped; one
+// longer than the settings file keeps cannot make a file. The length is that
+// of the Windows-1252 bytes that become the key.
+TEST(LokPassphrases, EmptyOrOverlongSourcesAreRefused) {
+    ScratchDir dir("lok_empty_long");
     writeFile(dir / "in", "plain");
-    const LokResult r = runLok({"encrypt", "-p", "1=empty", "in"}, dir.path());
-    EXPECT_EQ(r.status, 0);
-    EXPECT_THAT(r.err, HasSubstr("system 1 (Blowfish) is empty"));
-    EXPECT_EQ(readFile(dir / "in.lok"), "plain");
+    const std::string e9 = "\u00e9";
+    struct Case {
+        std::string file;
+        std::vector<std::string> args;
+        std::string error;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"\n", {"encrypt", "-p", "1=p", "in"}, "The passphrase for system 1 (Blowfish) from p is empty"},
+        {"", {"decrypt", "-p", "2=p", "in.lok"}, "The passphrase for system 2 (DES) from p is empty"},
+        {"\r\n", {"process", "-p", "3=p", "in"}, "The passphrase for system 3 (Triple-DES) from p is empty"},
+        // Standard input is /dev/null here.
+        {"x", {"encrypt", "--passphrase-fd", "4=0", "in"},
+         "The passphrase for system 4 (Rijndael) from descriptor 0 is empty"},
+        {std::string(2048, 'k'), {"encrypt", "-p", "4=p", "in"},
+         "The passphrase for system 4 (Rijndael) is longer than 2047 characters"},
+        {std::string(2047, 'k') + "\n", {"encrypt", "-p", "4=p", "in"}, ""},
+        {std::string(2048, 'k'), {"process", "-p", "1=p", "in"},
+         "The passphrase for system 1 (Blowfish) is longer than 2047 characters"},
+        // 4094 bytes of UTF-8, 2047 of Windows-1252.
+        {[&] { std::string s; for (int i = 0; i < 2047; ++i) s += e9; return s; }(),
+         {"encrypt", "-p", "2=p", "in"}, ""},
+        {[&] { std::string s; for (int i = 0; i < 2048; ++i) s += e9; return s; }(),
+         {"encrypt", "-p", "2=p", "in"}, "The passphrase for system 2 (DES) is longer than 2047"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args) + " with " + std::to_string(c.file.size()) +
+                     " bytes");
+        writeFile(dir / "p", c.file);
+        fs::remove(dir / "in.lok");
+        const LokResult r = runLok(c.args, dir.path());
+        if (c.error.empty()) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_TRUE(fs::exists(dir / "in.lok"));
+            continue;
+        }
+        EXPECT_EQ(r.status, 1);
+        EXPECT_THAT(r.err, HasSubstr(c.error));
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(fs::exists(dir / "in.lok"));
+    }
+    // A decryption still takes a long one: files made with it stay readable.
+    const std::string longPhrase(3000, 'k');
+    cipher::FileCipher aes(cipher::Algorithm::Aes256);
+    aes.setKeyFromPassphrase(longPhrase);
+    aes.encryptFile((dir / "in").string(), (dir / "old.lok").string());
+    writeFile(dir / "p", longPhrase);
+    const LokResult old = runLok({"decrypt", "-p", "4=p", "old.lok"}, dir.path());
+    EXPECT_EQ(old.status, 0) << old.err;
+    EXPECT_EQ(readFile(dir / "old"), "plain");
 }
 
 // Runs lok on a pseudo-terminal, typing `input`; returns exit status and the
@@ -298,6 +349,14 @@ TEST(LokPassphrases, AskReadsTheTerminalWithoutEchoAndConfirmsWhenEncrypting) {
         runOnTerminal({"decrypt", "--ask", "4", "-o", "y", "in.lok"}, dir.path(), "\u0141\n");
     EXPECT_EQ(unmappable, 1);
     EXPECT_THAT(text2, HasSubstr("has no Windows-1252 byte"));
+
+    // An empty answer is refused at once, before the confirmation.
+    const auto [empty, text3] =
+        runOnTerminal({"encrypt", "--ask", "3", "-o", "z.lok", "in"}, dir.path(), "\n");
+    EXPECT_EQ(empty, 1);
+    EXPECT_THAT(text3, HasSubstr("The passphrase for system 3 (Triple-DES) from the terminal is empty"));
+    EXPECT_THAT(text3, ::testing::Not(HasSubstr("Repeat")));
+    EXPECT_FALSE(fs::exists(dir / "z.lok"));
 }
 
 }  // namespace

@@ -178,6 +178,40 @@ TEST(LokPipes, CommandLinesThatCannotWork) {
     EXPECT_THAT(said, HasSubstr("standard output is a terminal; redirect it, or give -o -"));
 }
 
+// A passphrase read from the data itself would take the data's first bytes
+// as the key and leave the rest: any source that is the input file is refused.
+TEST(LokPipes, PassphraseFromTheInputItselfIsRefused) {
+    ScratchDir dir("lok_pipe_same_file");
+    writeKey(dir / "data.bin", "the data\n");
+    fs::create_hard_link(dir / "data.bin", dir / "alias");
+    struct Case {
+        std::vector<std::string> args;
+        bool piped;
+    };
+    const Case cases[] = {
+        {{"encrypt", "-p", "4=/dev/stdin", "-"}, true},
+        {{"encrypt", "-p", "4=/proc/self/fd/0", "-o", "x.lok", "-"}, true},
+        {{"decrypt", "-p", "2=/dev/stdin", "-", "-o", "-"}, true},
+        {{"encrypt", "-p", "3=data.bin", "data.bin"}, false},
+        {{"encrypt", "-p", "1=alias", "-o", "x.lok", "data.bin"}, false},
+        {{"process", "-p", "4=data.bin", "data.bin"}, false},
+        {{"process", "-p", "1=alias", "pass4", "data.bin"}, false},
+    };
+    writeKey(dir / "pass4", "other\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const LokResult r = c.piped ? runLokPiped(c.args, dir.path(), "piped data\n")
+                                    : runLok(c.args, dir.path());
+        EXPECT_EQ(r.status, 2);
+        EXPECT_THAT(r.err, HasSubstr("cannot come from the FILE itself"));
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"alias", "data.bin", "pass4"}));
+    }
+    // Standard input stays usable for a passphrase when the FILE is a file.
+    const LokResult ok = runLokPiped({"encrypt", "-p", "4=/dev/stdin", "data.bin"}, dir.path(), "key\n");
+    EXPECT_EQ(ok.status, 0) << ok.err;
+}
+
 // A pipe that stays open keeps lok waiting; a signal ends the wait with
 // nothing left behind.
 TEST(LokPipes, SignalWhileWaitingOnAPipeLeavesNothing) {
