@@ -193,7 +193,10 @@ private:
 class Flusher {
 public:
     explicit Flusher(int fd) : fd_(fd) {}
-    ~Flusher() {
+    ~Flusher() { stop(); }
+
+    // Waits for a flush under way; none starts after.
+    void stop() {
         if (!thread_.joinable()) return;
         {
             std::lock_guard lock(m_);
@@ -210,6 +213,11 @@ public:
         wake_.notify_one();
     }
 
+    // The first failed flush's errno, 0 while none failed. A write-back error
+    // is told to one flush of an open file only: the closing flush would not
+    // see it again.
+    int error() const { return error_.load(); }
+
 private:
     void loop() {
         sigset_t all;
@@ -221,7 +229,10 @@ private:
             if (stop_) return;
             asked_ = false;
             lock.unlock();
-            ::fdatasync(fd_);  // its errors come back to the caller's own flush
+            if (::fdatasync(fd_) != 0) {
+                int expected = 0;
+                error_.compare_exchange_strong(expected, errno);
+            }
             lock.lock();
         }
     }
@@ -232,13 +243,16 @@ private:
     std::condition_variable wake_;
     bool asked_ = false;
     bool stop_ = false;
+    std::atomic<int> error_{0};
 };
 
 // The output side: writes in order, starts the disk on what it wrote, and
 // keeps a failed write's error.
 class Output {
 public:
-    Output(int fd, bool startWriteback) : fd_(fd), writeback_(startWriteback && fd >= 0), flusher_(fd) {
+    Output(int fd, bool startWriteback,
+           const std::function<void(std::span<const std::uint8_t>)>& consume)
+        : fd_(fd), writeback_(startWriteback && fd >= 0), consume_(consume), flusher_(fd) {
         if (fd_ >= 0) {
             const off_t at = ::lseek(fd_, 0, SEEK_CUR);
             offset_ = at > 0 ? at : 0;
@@ -248,6 +262,7 @@ public:
     void put(std::span<const std::uint8_t> out) {
         if (out.empty() || error_ != 0) return;
         if (fd_ < 0) {
+            if (consume_) consume_(out);
             bytesOut_ += out.size();
             return;
         }
@@ -256,7 +271,15 @@ public:
             return;
         }
         if (writeback_) {
-            ::sync_file_range(fd_, offset_, off_t(out.size()), SYNC_FILE_RANGE_WRITE);
+            if (::sync_file_range(fd_, offset_, off_t(out.size()), SYNC_FILE_RANGE_WRITE) != 0 &&
+                errno != ESPIPE && errno != EINVAL) {
+                error_ = errno;
+                return;
+            }
+            if (const int err = flusher_.error()) {
+                error_ = err;
+                return;
+            }
             sinceFlush_ += out.size();
             if (sinceFlush_ >= kFlushEvery) {
                 flusher_.kick();
@@ -267,12 +290,17 @@ public:
         bytesOut_ += out.size();
     }
 
-    int error() const { return error_; }
+    // Lets a flush under way end, so that error() has its word.
+    void finish() { flusher_.stop(); }
+
+    // The first failed write or flush; 0 while all went well.
+    int error() const { return error_ != 0 ? error_ : flusher_.error(); }
     std::uint64_t bytesOut() const { return bytesOut_; }
 
 private:
     int fd_;
     bool writeback_;
+    const std::function<void(std::span<const std::uint8_t>)>& consume_;
     off_t offset_ = 0;
     int error_ = 0;
     std::uint64_t bytesOut_ = 0;
@@ -299,7 +327,7 @@ ChainResult runChain(LayerChain& chain, int inFd, int outFd, const ChainOptions&
     std::size_t carried = 0;
     bool ended = false;
     Crew crew(chain, helpers);
-    Output out(outFd, options.startWriteback);
+    Output out(outFd, options.startWriteback, options.consume);
     ChainResult result;
     auto cancelled = [&] { return options.cancel && options.cancel->load(); };
 
@@ -368,6 +396,8 @@ ChainResult runChain(LayerChain& chain, int inFd, int outFd, const ChainOptions&
         throw;
     }
     secureZero(carry, sizeof carry);
+    out.finish();
+    if (out.error() && !options.continueAfterWriteError) throw ChainIoError(out.error(), false);
     result.bytesOut = out.bytesOut();
     result.writeError = out.error();
     if (options.progress) options.progress(result.bytesIn);

@@ -104,8 +104,12 @@ struct ChainOptions {
     // Starts writing each chunk to the disk as soon as it is written
     // (sync_file_range) and flushes on a helper thread every 64 MiB, so that
     // a flush at the end has little left to wait for. Only for outputs that
-    // will be flushed.
+    // will be flushed. A failed flush counts as a failed write: a write-back
+    // error is told to one flush only, and the closing one would miss it.
     bool startWriteback = false;
+    // With no output descriptor: takes the output in order instead of
+    // dropping it, e.g. to compare it with what it should be.
+    std::function<void(std::span<const std::uint8_t>)> consume;
     // Bytes read per chunk (rounded down to a multiple of 16); one chunk per
     // core and two more are the pass's memory.
     std::size_t chunkSize = 1u << 20;
@@ -114,7 +118,7 @@ struct ChainOptions {
 struct ChainResult {
     std::uint64_t bytesIn = 0;
     std::uint64_t bytesOut = 0;
-    int writeError = 0;  // errno of the first failed write, continueAfterWriteError only
+    int writeError = 0;  // errno of the first failed write or flush, continueAfterWriteError only
 };
 
 // Reads `inFd` to its end (a file, a pipe), passes everything through the

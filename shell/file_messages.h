@@ -29,6 +29,9 @@ inline std::string cannotCreateFolder(const std::string& path, const std::string
 inline std::string changedWhileRead(const std::string& path) {
     return "The file \"" + path + "\" changed while it was being read.";
 }
+// Why a device, a FIFO, a socket or a folder is not read or replaced.
+inline constexpr const char* kNotRegularFile = "Not a regular file";
+
 // A whole file that could not be written back, e.g. the window placement.
 inline std::string unableToWrite(const std::string& path) { return "Unable to write to " + path; }
 

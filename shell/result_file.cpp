@@ -1,14 +1,19 @@
 #include "shell/result_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <system_error>
 
@@ -21,13 +26,91 @@ namespace qm {
 
 namespace {
 
-void syncFolder(const std::string& dir) {
+// Our hidden names: ".quillmark-" six letters or digits, then ".part" for a
+// result being written, ".new" for a complete file on its way into (or out
+// of) its place.
+constexpr char kHiddenPrefix[] = ".quillmark-";
+constexpr char kPartSuffix[] = ".part";
+constexpr char kNewSuffix[] = ".new";
+constexpr std::size_t kRandomLength = 6;
+
+int syncFolder(const std::string& dir) {
     UniqueFd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (d.get() >= 0) ::fsync(d.get());
+    if (d.get() < 0) return errno;
+    return ::fsync(d.get()) == 0 ? 0 : errno;
 }
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::string randomLetters() {
+    static constexpr char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char r[kRandomLength];
+    if (::getrandom(r, sizeof r, 0) != ssize_t(sizeof r)) {
+        static unsigned counter = 0;
+        for (std::size_t i = 0; i < sizeof r; ++i) r[i] = (unsigned char)(::getpid() + ++counter * 7 + i);
+    }
+    std::string out;
+    for (unsigned char c : r) out += kAlphabet[c % (sizeof kAlphabet - 1)];
+    return out;
+}
+
+bool isOurHiddenName(const std::string& name, const char* suffix) {
+    const std::size_t prefix = sizeof kHiddenPrefix - 1, tail = std::strlen(suffix);
+    if (name.size() != prefix + kRandomLength + tail) return false;
+    if (name.compare(0, prefix, kHiddenPrefix) != 0 || name.compare(prefix + kRandomLength, tail, suffix) != 0)
+        return false;
+    for (std::size_t i = prefix; i < prefix + kRandomLength; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+// True when `fd` is still the file called `name` in `dirFd`.
+bool stillNamed(int dirFd, const std::string& name, int fd) {
+    struct stat a {}, b {};
+    return ::fstat(fd, &a) == 0 && ::fstatat(dirFd, name.c_str(), &b, AT_SYMLINK_NOFOLLOW) == 0 &&
+           sameFile(a, b);
+}
+
+// What killed runs left in `dir`: a partial result goes; a complete file
+// that was on its way into or out of its place goes to the trash, as it may
+// be the user's old file. Only our own names, our own regular files, and
+// only those no running copy holds (each locks its files while it lives).
+void removeStaleFiles(const std::string& dir) {
+    static std::mutex m;
+    static std::set<std::string> done;
+    {
+        std::lock_guard lock(m);
+        if (!done.insert(dir).second) return;
+    }
+    UniqueFd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.get() < 0) return;
+    DIR* listing = ::fdopendir(::dup(dirFd.get()));
+    if (!listing) return;
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(listing)) {
+        const std::string name = e->d_name;
+        if (isOurHiddenName(name, kPartSuffix) || isOurHiddenName(name, kNewSuffix))
+            names.push_back(name);
+    }
+    ::closedir(listing);
+    for (const auto& name : names) {
+        UniqueFd fd(::openat(dirFd.get(), name.c_str(),
+                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid())
+            continue;
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || !stillNamed(dirFd.get(), name, fd.get()))
+            continue;
+        if (isOurHiddenName(name, kPartSuffix)) {
+            ::unlinkat(dirFd.get(), name.c_str(), 0);
+        } else {
+            (void)moveToTrash(joinPath(dir, name));  // stays where it is when it cannot
+        }
+    }
 }
 
 }  // namespace
@@ -45,28 +128,42 @@ ResultFile::ResultFile(std::string target, bool makeFolders) : target_(std::move
         error_ = cannotCreateFile(target_, std::strerror(ec.value()));
         return;
     }
+    removeStaleFiles(dir);
     // Unnamed where the file system allows and /proc can name it later.
     if (::access("/proc/self/fd", X_OK) == 0)
         fd_ = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd_ < 0) {
-        // Hidden, unique, and short enough for any name that fits the folder.
-        std::string pattern = joinPath(dir, "." + name.substr(0, 200) + ".") + "XXXXXX";
-        fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd_ >= 0) {
+        ::flock(fd_, LOCK_EX | LOCK_NB);
+        return;
+    }
+    // Hidden, under a name of ours, locked against the clean-up of another
+    // run, which might have taken it between its creation and the lock.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string pattern = joinPath(dir, kHiddenPrefix) + "XXXXXX" + kPartSuffix;
+        fd_ = ::mkostemps(pattern.data(), int(sizeof kPartSuffix - 1), O_CLOEXEC);
         if (fd_ < 0) {
             error_ = cannotCreateFile(target_, std::strerror(errno));
             return;
         }
-        hidden_ = pattern;
+        struct stat a {}, b {};
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd_, &a) == 0 &&
+            ::lstat(pattern.c_str(), &b) == 0 && sameFile(a, b)) {
+            hidden_ = pattern;
+            return;
+        }
+        ::close(fd_);
+        fd_ = -1;
     }
+    error_ = cannotCreateFile(target_, std::strerror(EEXIST));
 }
 
 ResultFile::~ResultFile() { abandon(); }
 
 void ResultFile::abandon() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
     if (!hidden_.empty() && !committed_) ::unlink(hidden_.c_str());
     hidden_.clear();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 void ResultFile::fail(int err) {
@@ -115,6 +212,102 @@ int ResultFile::copyFrom(int sourceFd, const std::function<bool(std::uint64_t)>&
     }
 }
 
+// A second, hidden name for the file, complete now: ".quillmark-XXXXXX.new".
+std::string ResultFile::stage() {
+    const std::string dir = folderOf(target_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = joinPath(dir, kHiddenPrefix + randomLetters() + kNewSuffix);
+        int rc;
+        if (hidden_.empty()) {
+            const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+            rc = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+        } else {
+            rc = ::renameat2(AT_FDCWD, hidden_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE);
+            if (rc != 0 && errno == EINVAL) {  // no "no replace" here; a random name is free
+                struct stat st {};
+                if (::lstat(name.c_str(), &st) == 0) continue;
+                rc = ::rename(hidden_.c_str(), name.c_str());
+            }
+        }
+        if (rc == 0) {
+            hidden_ = name;
+            return name;
+        }
+        if (errno != EEXIST) return {};
+    }
+    errno = EEXIST;
+    return {};
+}
+
+// Gives the file the target's free name, never replacing anything.
+bool ResultFile::nameNew() {
+    if (hidden_.empty()) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    }
+    if (::renameat2(AT_FDCWD, hidden_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL) return false;
+    // A file system without the flag: a link where it has links, else a
+    // rename once the name is seen free.
+    if (::link(hidden_.c_str(), target_.c_str()) == 0) {
+        ::unlink(hidden_.c_str());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    struct stat st {};
+    if (::lstat(target_.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(hidden_.c_str(), target_.c_str()) == 0;
+}
+
+// Puts the file in the place of `there`, the file holding the target's name,
+// which then goes to the trash. 0, EAGAIN when the name changed meanwhile,
+// or an errno (error_ set where the trash said why).
+int ResultFile::replace(const struct stat& there) {
+    // The old file, once it has left its name for ours, is held as a running
+    // copy's own: no other run's clean-up takes it meanwhile.
+    UniqueFd old(::open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (old.get() >= 0) ::flock(old.get(), LOCK_EX | LOCK_NB);
+    const std::string staged = stage();
+    if (staged.empty()) return errno;
+    if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
+        // The name holds the result; `staged` what held the name, which must
+        // be what was looked at.
+        struct stat was {};
+        if (::lstat(staged.c_str(), &was) != 0 || !sameFile(was, there)) {
+            ::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE);
+            return EAGAIN;
+        }
+        const TrashResult trashed = moveToTrash(staged, target_);
+        if (trashed.ok) {
+            trashedTo_ = trashed.trashedPath;
+            hidden_.clear();
+            return 0;
+        }
+        // Back as it was: the old file under its name, the result hidden.
+        if (::renameat2(AT_FDCWD, staged.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0) {
+            // Cannot happen short of the folder going; the old file is kept.
+            trashedTo_ = staged;
+            hidden_.clear();
+            return 0;
+        }
+        error_ = trashed.error;
+        return EPERM;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // No swap on this file system: the old file goes to the trash first.
+    const TrashResult trashed = moveToTrash(target_);
+    if (!trashed.ok) {
+        error_ = trashed.error;
+        return EPERM;
+    }
+    trashedTo_ = trashed.trashedPath;
+    return nameNew() ? 0 : errno;
+}
+
 bool ResultFile::commit(const Naming& naming) {
     if (!ok()) return false;
     if (::fchmod(fd_, naming.mode & 0777) != 0 || (naming.durable && ::fsync(fd_) != 0)) {
@@ -122,57 +315,74 @@ bool ResultFile::commit(const Naming& naming) {
         return false;
     }
     const std::string dir = folderOf(target_);
-    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-    // A few rounds: another program may take the name between the trash and
-    // the naming, which never replaces anything itself.
+    auto refuse = [&](const std::string& why) {
+        error_ = cannotCreateFile(target_, why);
+        abandon();
+        return false;
+    };
+    // A few rounds: another program may take or change the name meanwhile.
     for (int round = 0;; ++round) {
         struct stat there {};
+        int err = 0;
         if (::lstat(target_.c_str(), &there) == 0) {
             struct stat followed {};
-            if (S_ISDIR(there.st_mode)) {
+            const bool resolves = ::stat(target_.c_str(), &followed) == 0;
+            if (S_ISDIR(there.st_mode) || (S_ISLNK(there.st_mode) && resolves && S_ISDIR(followed.st_mode))) {
                 fail(EISDIR);
                 return false;
             }
-            if (naming.input && ::stat(target_.c_str(), &followed) == 0 &&
-                sameFile(followed, *naming.input)) {
-                error_ = cannotCreateFile(target_, "It is the input file");
+            if (!S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode)) return refuse(kNotRegularFile);
+            if (S_ISLNK(there.st_mode) && resolves && !S_ISREG(followed.st_mode))
+                return refuse(kNotRegularFile);
+            if (naming.input && resolves && sameFile(followed, *naming.input))
+                return refuse("It is the input file");
+            err = replace(there);
+            if (err == 0) break;
+            if (!error_.empty()) {
                 abandon();
                 return false;
             }
-            const TrashResult trashed = moveToTrash(target_);
-            if (!trashed.ok) {
-                error_ = trashed.error;
-                abandon();
-                return false;
-            }
-            trashedTo_ = trashed.trashedPath;
+            if (err == EAGAIN && round < 3) continue;
         } else if (errno != ENOENT) {
-            fail(errno);
-            return false;
-        }
-        int rc;
-        if (hidden_.empty()) {
-            rc = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW);
+            err = errno;
+        } else if (nameNew()) {
+            break;
         } else {
-            rc = ::renameat2(AT_FDCWD, hidden_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE);
-            if (rc != 0 && errno == EINVAL) {  // a file system without the flag
-                rc = ::link(hidden_.c_str(), target_.c_str());
-                if (rc == 0) ::unlink(hidden_.c_str());
-            }
+            err = errno;
+            std::error_code ec;
+            // The folder went while the file was written: made again, as a copy would.
+            if (err == ENOENT && round < 3 && std::filesystem::create_directories(dir, ec)) continue;
+            if (err == EEXIST && round < 3) continue;
+            if (ec) err = ec.value();
         }
-        if (rc == 0) break;
-        const int err = errno;
-        std::error_code ec;
-        // The folder went while the file was written: made again, as a copy would.
-        if (err == ENOENT && round < 3 && std::filesystem::create_directories(dir, ec)) continue;
-        if (err == EEXIST && round < 3) continue;
-        fail(ec ? ec.value() : err);
+        fail(err);
         return false;
     }
     committed_ = true;
     hidden_.clear();
-    if (naming.durable) syncFolder(dir);
+    if (naming.durable) {
+        if (const int err = syncFolder(dir)) {
+            withdraw(err);
+            return false;
+        }
+    }
     return true;
+}
+
+int ResultFile::flush() {
+    if (fd_ < 0) return EBADF;
+    if (::fsync(fd_) != 0) return errno;
+    return syncFolder(folderOf(target_));
+}
+
+void ResultFile::withdraw(int err, const std::string& why) {
+    struct stat mine {}, there {};
+    if (committed_ && fd_ >= 0 && ::fstat(fd_, &mine) == 0 &&
+        ::lstat(target_.c_str(), &there) == 0 && sameFile(mine, there))
+        ::unlink(target_.c_str());
+    committed_ = false;
+    error_ = why.empty() ? cannotWriteFile(target_, std::strerror(err)) : why;
+    abandon();
 }
 
 mode_t currentUmask() {

@@ -1,10 +1,16 @@
 #pragma once
 // A result on its way into place. It is written into an unnamed file in its
-// target's folder (where the file system offers none, a hidden private file)
-// and gets the target's name only once complete, so a killed, failed or
-// cancelled run leaves nothing. Naming never loses a file: whatever holds the
-// name goes to the user's trash first, and a folder or the input itself at
-// that name is refused with nothing replaced.
+// target's folder (where the file system offers none, a hidden file named as
+// ours, ".quillmark-XXXXXX.part") and gets the target's name only once
+// complete, so a killed, failed or cancelled run leaves nothing partial
+// under a name the user sees. A hidden file a killed run left behind is
+// removed by the next result made in that folder.
+//
+// Naming never loses a file: a regular file (or a link) that holds the name
+// is swapped with the result in one step, so the name always holds the old
+// file or the new one, and only then goes to the user's trash. A folder, a
+// device, a FIFO, a socket or the input itself at that name is refused with
+// nothing replaced.
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -51,17 +57,31 @@ public:
         std::optional<struct stat> input;
     };
     // Names the file as its target. An existing file there goes to the trash
-    // first; trashedTo() then tells where. False, with error() set and the
-    // file given up, when the name holds a folder or the input, the trash
-    // cannot take what is there, or the file system refuses.
+    // once the result holds the name; trashedTo() then tells where. False,
+    // with error() set and the file given up, when the name holds anything
+    // but a regular file or a link, or the input, when the trash cannot take
+    // what is there (it is then put back), or when a flush or the file
+    // system fails. The file stays open for reading back (fd()).
     bool commit(const Naming& naming);
     const std::string& trashedTo() const { return trashedTo_; }
 
+    // For a result named without `durable`: flushes it and its folder to
+    // disk. 0, or the errno of the failed flush.
+    int flush();
+
+    // Takes a named result away again, as its content cannot be trusted (a
+    // flush failed, it reads back wrong): the name goes, should it still be
+    // this file's, and error() says why (`why`, or errno `err`'s text).
+    void withdraw(int err, const std::string& why = {});
+
 private:
     void abandon();
+    bool nameNew();
+    int replace(const struct stat& there);
+    std::string stage();
 
     std::string target_;
-    std::string hidden_;  // the hidden file's name, where there is no unnamed file
+    std::string hidden_;  // the file's hidden name while it has one
     std::string error_;
     std::string trashedTo_;
     int fd_ = -1;

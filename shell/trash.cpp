@@ -185,24 +185,26 @@ std::string topDirectoryTrash(const std::string& topdir, uid_t uid, std::string&
 }
 
 TrashResult moveIntoTrash(const std::string& path, const std::string& trashFolder,
-                          const std::string& topdir) {
+                          const std::string& topdir, const std::string& recordedAs) {
+    const std::string& shown = recordedAs.empty() ? path : recordedAs;
     UniqueFd trash(::open(trashFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (trash.get() < 0)
-        return failure(path, "The trash " + trashFolder + " cannot be opened: " + errorText(errno));
+        return failure(shown, "The trash " + trashFolder + " cannot be opened: " + errorText(errno));
     std::string error;
     UniqueFd files(openOwnSubfolder(trash.get(), trashFolder, "files", error));
-    if (files.get() < 0) return failure(path, error);
+    if (files.get() < 0) return failure(shown, error);
     UniqueFd info(openOwnSubfolder(trash.get(), trashFolder, "info", error));
-    if (info.get() < 0) return failure(path, error);
+    if (info.get() < 0) return failure(shown, error);
 
-    std::string original = path;
+    std::string original = recordedAs.empty() ? path : recordedAs;
     const std::string below = topdir == "/" ? "/" : topdir + "/";
-    if (!topdir.empty() && path.size() > below.size() && path.compare(0, below.size(), below) == 0)
-        original = path.substr(below.size());
+    if (!topdir.empty() && original.size() > below.size() &&
+        original.compare(0, below.size(), below) == 0)
+        original = original.substr(below.size());
     const std::string record = "[Trash Info]\nPath=" + encodeTrashPath(original) +
                                "\nDeletionDate=" + deletionDate() + "\n";
 
-    const std::string base = fileNameOf(path);
+    const std::string base = fileNameOf(recordedAs.empty() ? path : recordedAs);
     // The record is made first and exclusively: it claims the name, so two
     // programs trashing at once never pick the same one.
     for (unsigned n = 1;; ++n) {
@@ -212,7 +214,7 @@ TrashResult moveIntoTrash(const std::string& path, const std::string& trashFolde
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            return failure(path, "Its record cannot be created in " + trashFolder +
+            return failure(shown, "Its record cannot be created in " + trashFolder +
                                      "/info: " + errorText(errno));
         }
         struct stat st {};
@@ -226,14 +228,14 @@ TrashResult moveIntoTrash(const std::string& path, const std::string& trashFolde
         written = ::close(fd) == 0 && written;
         if (!written) {
             ::unlinkat(info.get(), infoName.c_str(), 0);
-            return failure(path, "Its record cannot be written in " + trashFolder +
+            return failure(shown, "Its record cannot be written in " + trashFolder +
                                      "/info: " + errorText(writeError));
         }
         if (renameNoReplace(path, files.get(), name) != 0) {
             const int renameError = errno;
             ::unlinkat(info.get(), infoName.c_str(), 0);
             if (renameError == EEXIST) continue;
-            return failure(path, "It cannot be moved into " + trashFolder +
+            return failure(shown, "It cannot be moved into " + trashFolder +
                                      "/files: " + errorText(renameError));
         }
         TrashResult result;
@@ -244,7 +246,7 @@ TrashResult moveIntoTrash(const std::string& path, const std::string& trashFolde
     }
 }
 
-TrashResult moveToTrash(const std::string& path) {
+TrashResult moveToTrash(const std::string& path, const std::string& recordedAs) {
     if (path.empty()) return failure(path, "No file is named");
     std::string absolute = path;
     if (absolute[0] != '/') {
@@ -266,6 +268,8 @@ TrashResult moveToTrash(const std::string& path) {
     absolute = joinPath(folder, name);
     struct stat st {};
     if (::lstat(absolute.c_str(), &st) != 0) return failure(absolute, errorText(errno));
+    const std::string recorded =
+        recordedAs.empty() ? std::string() : joinPath(folder, fileNameOf(recordedAs));
 
     const std::string dataHome = xdgDataHome();
     dev_t homeDevice{};
@@ -275,16 +279,16 @@ TrashResult moveToTrash(const std::string& path) {
         try {
             makeFolders(homeTrash, 0700);
         } catch (const std::runtime_error& e) {
-            return failure(absolute, e.what());
+            return failure(recorded.empty() ? absolute : recorded, e.what());
         }
-        return moveIntoTrash(absolute, homeTrash, "");
+        return moveIntoTrash(absolute, homeTrash, "", recorded);
     }
 
     const std::string top = topDirectoryOf(folder);
     std::string error;
     const std::string trash = topDirectoryTrash(top, ::getuid(), error);
-    if (trash.empty()) return failure(absolute, "No trash can take it: " + error);
-    return moveIntoTrash(absolute, trash, top);
+    if (trash.empty()) return failure(recorded.empty() ? absolute : recorded, "No trash can take it: " + error);
+    return moveIntoTrash(absolute, trash, top, recorded);
 }
 
 }  // namespace qm

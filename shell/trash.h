@@ -25,7 +25,10 @@ struct TrashResult {
 
 // Moves `path` (relative to the working folder, or absolute) into the trash. A
 // symbolic link goes as the link itself. On failure nothing has changed.
-TrashResult moveToTrash(const std::string& path);
+// `recordedAs`, a name in the same folder, is where the trash says the file
+// was and what it calls it: a file that left its place for a new one under
+// a name of our own goes back to its place when restored.
+TrashResult moveToTrash(const std::string& path, const std::string& recordedAs = {});
 
 // The steps of moveToTrash on their own, for callers and tests that hold a
 // folder as the top of a file system.
@@ -44,7 +47,7 @@ std::string topDirectoryTrash(const std::string& topdir, uid_t uid, std::string&
 // folder `trashFolder`. Its original place is recorded relative to `topdir`
 // when `path` lies below it, else absolute (the home trash passes "").
 TrashResult moveIntoTrash(const std::string& path, const std::string& trashFolder,
-                          const std::string& topdir);
+                          const std::string& topdir, const std::string& recordedAs = {});
 
 // A path as a .trashinfo "Path=" value: every byte but letters, digits,
 // "-._~" and "/" as %XX.

@@ -3,10 +3,16 @@
 
 #include "shell/result_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "tests/support/temp_dir.h"
@@ -93,6 +99,83 @@ TEST_F(ResultFileTest, RefusesAFolderTheInputAndWhatTheTrashCannotTake) {
     EXPECT_EQ(readFile(dir / "kept"), "no trash for this");
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"archive", "archive.lok", "folder", "kept"}));
     EXPECT_TRUE(dir.list(dir / "folder").empty());
+}
+
+TEST_F(ResultFileTest, NeverReplacesADeviceAFifoOrASocket) {
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    ::symlink((dir / "fifo").c_str(), (dir / "to-fifo").c_str());
+    ::symlink("/dev/null", (dir / "to-null").c_str());
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string sockPath = dir / "sock";
+    ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
+    std::strcpy(addr.sun_path, sockPath.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    for (const char* name : {"fifo", "to-fifo", "to-null", "sock"}) {
+        ResultFile f(dir / name);
+        put(f, "plaintext");
+        EXPECT_FALSE(f.commit({0600, false, std::nullopt})) << name;
+        EXPECT_EQ(f.error(), "Cannot create file \"" + dir / name + "\". Not a regular file");
+    }
+    ::close(sock);
+    EXPECT_TRUE(trash().empty());
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"fifo", "sock", "to-fifo", "to-null"}));
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir / "fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(ResultFileTest, TheTrashRemembersTheReplacedFileByItsNameAndNothingIsLeftBeside) {
+    writeFile(dir / "report.txt", "old report");
+    ResultFile f(dir / "report.txt");
+    put(f, "new report");
+    ASSERT_TRUE(f.commit({0600, true, std::nullopt})) << f.error();
+    EXPECT_EQ(readFile(dir / "report.txt"), "new report");
+    EXPECT_EQ(readFile(data / "Trash/files/report.txt"), "old report");
+    const std::string info = readFile(data / "Trash/info/report.txt.trashinfo");
+    EXPECT_NE(info.find("Path=" + dir / "report.txt" + "\n"), std::string::npos) << info;
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"report.txt"});
+}
+
+TEST_F(ResultFileTest, WhatAKilledRunLeftIsClearedByTheNextOneAndNothingElse) {
+    writeFile(dir / ".quillmark-a1B2c3.part", "partial plaintext");
+    writeFile(dir / ".quillmark-Zz9Yy8.new", "a complete file");
+    writeFile(dir / ".quillmark-notes.part", "the user's");
+    writeFile(dir / ".quillmark-held01.part", "a running copy's");
+    writeFile(dir / "quillmark-a1B2c4.part", "the user's too");
+    const int held = ::open((dir / ".quillmark-held01.part").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    ResultFile f(dir / "r");
+    ASSERT_TRUE(f.ok()) << f.error();
+    ::close(held);
+    const auto left = dir.list();
+    EXPECT_EQ(std::count(left.begin(), left.end(), ".quillmark-a1B2c3.part"), 0);
+    EXPECT_EQ(std::count(left.begin(), left.end(), ".quillmark-notes.part"), 1);
+    EXPECT_EQ(std::count(left.begin(), left.end(), ".quillmark-held01.part"), 1);
+    EXPECT_EQ(std::count(left.begin(), left.end(), "quillmark-a1B2c4.part"), 1);
+    // A complete file may be the user's old one: it goes to the trash, not away.
+    EXPECT_EQ(std::count(left.begin(), left.end(), ".quillmark-Zz9Yy8.new"), 0);
+    EXPECT_EQ(trash(), std::vector<std::string>{".quillmark-Zz9Yy8.new"});
+}
+
+TEST_F(ResultFileTest, AWithdrawnResultLeavesItsNameOnlyWhenItStillHoldsIt) {
+    ResultFile f(dir / "r");
+    put(f, "result");
+    ASSERT_TRUE(f.commit({0600, false, std::nullopt}));
+    EXPECT_EQ(f.flush(), 0);
+    f.withdraw(EIO);
+    EXPECT_FALSE(pathExists(dir / "r"));
+    EXPECT_EQ(f.error(), "Cannot write file \"" + dir / "r" + "\". Input/output error");
+
+    ResultFile g(dir / "s");
+    put(g, "result");
+    ASSERT_TRUE(g.commit({0600, false, std::nullopt}));
+    ::unlink((dir / "s").c_str());
+    writeFile(dir / "s", "someone else's");
+    g.withdraw(EIO);
+    EXPECT_EQ(readFile(dir / "s"), "someone else's");
 }
 
 TEST_F(ResultFileTest, AFolderThatVanishedMeanwhileIsMadeAgain) {
