@@ -19,16 +19,22 @@ function(qm_library name)
     endif()
 endfunction()
 
+# Runs a command with a home and XDG folders of its own (for tests that are
+# not qm_test programs): add_test(... COMMAND ${QM_PRIVATE_HOME} <command>...)
+set(QM_PRIVATE_HOME ${PROJECT_SOURCE_DIR}/tests/support/private_home.sh)
+
 # qm_test(NAME <exe> SOURCES <files>... LIBS <targets>... [LABELS <labels>...] [TIMEOUT <s>])
 # One GoogleTest executable; every test gets a timeout. Label "sanitize" puts
-# it in the AddressSanitizer run of ./test.
+# it in the AddressSanitizer run of ./test. Every program runs with a home of
+# its own (tests/support/private_home.cpp), never the real one.
 function(qm_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_private_home
+        GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE
         QM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QM_BINARY_DIR="${PROJECT_BINARY_DIR}")
     # An empty LABELS value would swallow the next property name (the timeout),
