@@ -226,7 +226,7 @@ private:
         std::unique_lock lock(m_);
         for (;;) {
             wake_.wait(lock, [&] { return stop_ || asked_; });
-            if (stop_) return;
+            if (!asked_) return;  // a flush asked for is done, stop or not
             asked_ = false;
             lock.unlock();
             if (::fdatasync(fd_) != 0) {

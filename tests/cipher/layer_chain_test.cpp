@@ -332,6 +332,29 @@ TEST(RunChain, ReadAndWriteFailuresNameTheirSide) {
     for (int fd : {data, writeOnly, readOnly, good, damaged}) ::close(fd);
 }
 
+// A write-back error is told to one flush of a file only: when the flush on
+// the helper thread hears it, the pass must fail, as the closing flush would
+// return 0. /dev/null refuses every flush (EINVAL), so the first one fails.
+TEST(RunChain, AFailedBackgroundFlushFailsThePass) {
+    const int in = memoryFile(Bytes((64u << 20) + 4096, 0x5a));
+    const int out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ChainOptions options;
+    options.startWriteback = true;
+    LayerChain chain = chainFor(0, Direction::Encrypt);
+    try {
+        runChain(chain, in, out, options);
+        ADD_FAILURE() << "a failed flush went unnoticed";
+    } catch (const ChainIoError& e) {
+        EXPECT_FALSE(e.reading());
+        EXPECT_EQ(e.error(), EINVAL);
+    }
+    options.continueAfterWriteError = true;
+    ::lseek(in, 0, SEEK_SET);
+    EXPECT_EQ(runChain(chain, in, out, options).writeError, EINVAL);
+    ::close(in);
+    ::close(out);
+}
+
 TEST(RunChain, APipeInAndNoOutput) {
     const Bytes plain = randomBytes(200000, 8);
     int p[2];
