@@ -14,6 +14,7 @@
 #include <QValidator>
 
 #include "cipher/codepage.h"
+#include "cipher/secure.h"
 #include "shell/ui/desktop_resources.h"
 
 namespace qm {
@@ -36,11 +37,10 @@ class StarMaskStyle : public QProxyStyle {
     }
 };
 
-// Passphrases are Windows-1252 bytes; characters outside it cannot be typed,
-// so an entry never fails to convert after OK. Line breaks of pasted text are
-// dropped: the settings file keeps each passphrase on one line, so one with a
-// line break would come back different after a restart.
-class Windows1252Validator : public QValidator {
+// Line breaks of pasted text are dropped: the settings file keeps each
+// passphrase on one line, so one with a line break would come back different
+// after a restart.
+class LineBreakFilter : public QValidator {
   public:
     using QValidator::QValidator;
     State validate(QString& input, int& pos) const override {
@@ -50,12 +50,7 @@ class Windows1252Validator : public QValidator {
             input.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
             pos -= static_cast<int>(before);
         }
-        try {
-            qm::cipher::utf8ToWin1252(input.toStdString());
-            return Acceptable;
-        } catch (const qm::cipher::CodePageError&) {
-            return Invalid;
-        }
+        return Acceptable;
     }
 };
 
@@ -90,7 +85,7 @@ PasswordPromptWindow::PasswordPromptWindow(const QString& caption, bool allowEmp
     style->setParent(this);
     passwordEdit->setStyle(style);
     passwordEdit->setEchoMode(QLineEdit::Password);
-    passwordEdit->setValidator(new Windows1252Validator(passwordEdit));
+    passwordEdit->setValidator(new LineBreakFilter(passwordEdit));
     passwordLabel->setBuddy(passwordEdit);
 
     okButton = new QPushButton(tr("OK"), this);
@@ -123,6 +118,30 @@ void PasswordPromptWindow::fitCaption(const QString& caption) {
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         child->move(child->pos() + QPoint(shift, 0));
     setFixedSize(wanted, kHeight);
+}
+
+void PasswordPromptWindow::accept() {
+    // Passphrases are Windows-1252 bytes. A character outside it is refused
+    // in lok's words, never dropped: a key from other text than was typed
+    // would lock the files away.
+    try {
+        entry_ = qm::cipher::utf8ToWin1252(passwordEdit->text().toStdString());
+    } catch (const qm::cipher::CodePageError& e) {
+        QMessageBox box(QMessageBox::Critical, tr("Error"), QString::fromStdString(e.what()),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        passwordEdit->setFocus();
+        return;
+    }
+    QDialog::accept();
+}
+
+std::string PasswordPromptWindow::takeEntry() {
+    std::string out = entry_;
+    qm::cipher::secureZero(entry_);
+    entry_.clear();
+    return out;
 }
 
 void PasswordPromptWindow::updateOk() {
@@ -181,10 +200,10 @@ std::optional<std::string> QtPrompts::enterPassword(const std::string& caption,
         form.passwordEdit->setText(QString::fromStdString(qm::cipher::win1252ToUtf8(initial)));
     if (QScreen* screen = form.screen())
         form.move(screen->availableGeometry().center() - form.rect().center());
-    if (form.exec() != QDialog::Accepted) return std::nullopt;
-    std::string entry = qm::cipher::utf8ToWin1252(form.passwordEdit->text().toStdString());
+    const bool accepted = form.exec() == QDialog::Accepted;
     form.passwordEdit->clear();
-    return entry;
+    if (!accepted) return std::nullopt;
+    return form.takeEntry();
 }
 
 std::optional<std::string> QtPrompts::selectFolder(const std::string& title,

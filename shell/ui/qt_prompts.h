@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <string>
 
 #include "shell/prompts.h"
 
@@ -16,6 +17,7 @@ namespace qm {
 // The masked password prompt, built anew for every entry: a framed key
 // picture, "&Enter password:", an edit that shows "*" for every character,
 // and OK (only with text, unless empty entries are allowed) and Cancel (Esc).
+// OK refuses, with a message, text that Windows-1252 cannot hold.
 class PasswordPromptWindow : public QDialog {
     Q_OBJECT
   public:
@@ -28,10 +30,17 @@ class PasswordPromptWindow : public QDialog {
     QPushButton* okButton;
     QPushButton* cancelButton;
 
+    // After OK: the entry as Windows-1252 bytes, handed over once.
+    std::string takeEntry();
+
+  public slots:
+    void accept() override;
+
   private:
     void updateOk();
     void fitCaption(const QString& caption);
     bool allowEmpty_;
+    std::string entry_;
 };
 
 class QtPrompts : public Prompts {

@@ -4,18 +4,22 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <stdexcept>
 
+#include "cipher/codepage.h"
 #include "dialogs_fixture.h"
 #include "settings/dialog_texts.h"
 #include "settings/ui/passphrase_setup_window.h"
 #include "settings/ui/passphrase_viewer_window.h"
 #include "settings/ui/program_settings_window.h"
 #include "settings/ui/settings_dialog_windows.h"
+#include "shell/ui/qt_prompts.h"
 
 using namespace qm;
 
@@ -200,6 +204,57 @@ TEST_F(WindowsTest, CurrentPassphrasesShowsWindows1252TextInBold) {
     EXPECT_EQ(window.passphraseLabels[1]->text(), "");
     EXPECT_TRUE(window.passphraseLabels[0]->font().bold());
     EXPECT_TRUE(window.okButton->isDefault());
+}
+
+// Types text the way a keyboard does, one character per key press.
+void TypeText(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+// The desktop's prompt takes what lok takes: a character Windows-1252 lacks
+// is refused in lok's words, never dropped from the passphrase.
+TEST_F(WindowsTest, ThePromptRefusesACharacterWindows1252LacksInLoksWords) {
+    const std::string lokSays = R"(The character "ż" (U+017C) has no Windows-1252 byte)";
+    try {
+        cipher::utf8ToWin1252("żółw");
+        ADD_FAILURE() << "lok takes the text";
+    } catch (const cipher::CodePageError& e) {
+        EXPECT_EQ(e.what(), lokSays);
+    }
+
+    QtPrompts real;
+    QString typed, shown, title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool stayedOpen = false;
+    WhenOpen([&](QWidget* w) {
+        auto* f = qobject_cast<PasswordPromptWindow*>(w);
+        ASSERT_NE(f, nullptr);
+        TypeText(f->passwordEdit, QString::fromUtf8("żółw"));
+        typed = f->passwordEdit->text();
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = box->text();
+            title = box->windowTitle();
+            icon = box->icon();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        f->okButton->click();
+        stayedOpen = f->isVisible();
+        f->passwordEdit->clear();
+        TypeText(f->passwordEdit, QString::fromUtf8("ów"));
+        f->okButton->click();
+    });
+    EXPECT_EQ(real.enterPassword("Enter passphrase for method 1", "", false),
+              std::string("\xF3w"));
+    EXPECT_EQ(typed, QString::fromUtf8("żółw")) << "nothing typed is dropped";
+    EXPECT_EQ(shown.toStdString(), lokSays);
+    EXPECT_EQ(title, "Error");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_TRUE(stayedOpen);
 }
 
 }  // namespace
