@@ -162,6 +162,28 @@ TEST_F(WindowsTest, SettingsWindowShowsEveryControlAndFollowsThePairRules) {
     EXPECT_TRUE(dialog.checked(ProgramSettings::Box::AskPasswordAtStart));
 }
 
+// A cancelled prompt leaves the clicked box unticked on the screen too, and
+// asks nothing more.
+TEST_F(WindowsTest, ACancelledPromptUnticksTheClickedBox) {
+    PassphraseSetupWindow setupWindow(setup);
+    setupWindow.show();
+    prompts.cancelPassword();
+    auto* box1 = setupWindow.findChild<QCheckBox*>("CheckBox1");
+    QTest::mouseClick(box1, Qt::LeftButton);
+    EXPECT_FALSE(box1->isChecked());
+
+    dialog.loadFromSettings();
+    ProgramSettingsWindow window(dialog);
+    window.show();
+    prompts.enter("master").cancelPassword();
+    QTest::mouseClick(window.findChild<QCheckBox*>("secureit"), Qt::LeftButton);
+    EXPECT_FALSE(window.findChild<QCheckBox*>("secureit")->isChecked());
+    EXPECT_FALSE(window.passwordSetBox->isChecked());
+    EXPECT_EQ(prompts.callsOf(PromptCall::Password).size(), 3u);
+    EXPECT_TRUE(prompts.callsOf(PromptCall::Message).empty());
+    prompts.expectAllUsed();
+}
+
 TEST_F(WindowsTest, SettingsDialogOpensThroughTheMenuAndClosesOnCancel) {
     settings.deleteOriginal = true;
     bool shown = false;
