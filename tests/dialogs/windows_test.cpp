@@ -270,8 +270,7 @@ TEST_F(WindowsTest, ThePromptRefusesACharacterWindows1252LacksInLoksWords) {
         TypeText(f->passwordEdit, QString::fromUtf8("ów"));
         f->okButton->click();
     });
-    EXPECT_EQ(real.enterPassword("Enter passphrase for method 1", "", false),
-              std::string("\xF3w"));
+    EXPECT_EQ(real.enterPassword("Enter passphrase for method 1", "", false), std::string("\xF3w"));
     EXPECT_EQ(typed, QString::fromUtf8("żółw")) << "nothing typed is dropped";
     EXPECT_EQ(shown.toStdString(), lokSays);
     EXPECT_EQ(title, "Error");
