@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <map>
 
 #include "cipher/cipher_error.h"
 #include "cipher/file_cipher.h"
@@ -48,12 +49,20 @@ constexpr char kCancelled[] = "Processing cancelled.";
 constexpr char kFolderPromptTitle[] =
     "Please select the folder you wish to save your encrypted file in.";
 constexpr char kBusy[] = "A file is still being processed. Please try again when it has finished.";
+constexpr char kVerified[] = "Result read back from the disk : it matches the original.";
+constexpr char kNoPassphrase[] =
+    "No encryption system has a passphrase, so the file would be written as it is. "
+    "Set at least one passphrase in Encryption Phrases (Program Settings).";
 
 std::string cannotOpen(const std::string& path, int error) {
     return cannotOpenFile(path, std::strerror(error));
 }
 std::string changedMeanwhile(const std::string& path) {
     return "The file \"" + path + "\" changed while it was being processed.";
+}
+std::string readsBackWrong(const std::string& path) {
+    return "The result \"" + path + "\" does not read back from the disk as the original: "
+           "it may be damaged.";
 }
 
 struct Wording {
@@ -141,6 +150,11 @@ class FilePipeline::RunGuard {
 public:
     explicit RunGuard(FilePipeline& pipeline) : pipeline_(pipeline) {
         if (pipeline_.running_) throw PipelineBusy();
+        // With no layer at all the result would be the file as it is, under a
+        // name that says it is encrypted.
+        const auto& phrases = pipeline_.settings_.passphrases;
+        if (std::all_of(phrases.begin(), phrases.end(), [](const auto& p) { return p.empty(); }))
+            throw PipelineError(kNoPassphrase);
         pipeline_.running_ = true;
         pipeline_.cancel_.store(false);
     }
@@ -149,8 +163,8 @@ public:
             cipher::secureZero(k.passphrase.data(), k.passphrase.size());
             k = {};
         }
-        syncFileSystems(pipeline_.unsynced_);
-        pipeline_.unsynced_.clear();
+        std::vector<FileResult> unreported;  // an error ended the run: nobody to tell
+        pipeline_.flushResults(unreported, nullptr);
         pipeline_.running_ = false;
     }
     RunGuard(const RunGuard&) = delete;
@@ -173,22 +187,30 @@ struct FilePipeline::Destination {
 FilePipeline::FilePipeline(const Settings& settings, Prompts& prompts)
     : settings_(settings), folderPrompt_(prompts, kFolderPromptTitle) {}
 
+FilePipeline::~FilePipeline() = default;
+
 FileResult FilePipeline::processFile(const std::string& path, ProgressLog& log,
                                      PipelineCaller caller) {
-    RunGuard guard(*this);
-    return run(path, isLokPath(path), log, caller);
+    return runOne(path, isLokPath(path), log, caller);
 }
 
 FileResult FilePipeline::encryptFile(const std::string& path, ProgressLog& log,
                                      PipelineCaller caller) {
-    RunGuard guard(*this);
-    return run(path, false, log, caller);
+    return runOne(path, false, log, caller);
 }
 
 FileResult FilePipeline::decryptFile(const std::string& path, ProgressLog& log,
                                      PipelineCaller caller) {
+    return runOne(path, true, log, caller);
+}
+
+FileResult FilePipeline::runOne(const std::string& path, bool decrypt, ProgressLog& log,
+                                PipelineCaller caller) {
     RunGuard guard(*this);
-    return run(path, true, log, caller);
+    currentIndex_ = 0;
+    std::vector<FileResult> results{run(path, decrypt, log, caller)};
+    flushResults(results, &log);
+    return results.front();
 }
 
 std::vector<FileResult> FilePipeline::processList(const std::vector<std::string>& paths,
@@ -196,10 +218,41 @@ std::vector<FileResult> FilePipeline::processList(const std::vector<std::string>
     RunGuard guard(*this);
     std::vector<FileResult> results;
     for (const auto& path : paths) {
+        currentIndex_ = results.size();
         results.push_back(run(path, isLokPath(path), log, caller));
         if (results.back().outcome == FileOutcome::Cancelled) break;
+        // Each one holds a descriptor: a long list is flushed a part at a time.
+        if (unflushed_.size() >= kUnflushedMax) flushResults(results, &log);
     }
+    flushResults(results, &log);
     return results;
+}
+
+void FilePipeline::flushResults(std::vector<FileResult>& results, ProgressLog* log) {
+    if (unflushed_.empty()) return;
+    // One flush per file system writes them all; each file's own flush
+    // after it is then quick, and tells which file a write-back error hit.
+    std::map<dev_t, int> systems;
+    for (const auto& u : unflushed_) {
+        struct stat st {};
+        if (::fstat(u.file->fd(), &st) != 0 || systems.count(st.st_dev)) continue;
+        systems[st.st_dev] = ::syncfs(u.file->fd()) == 0 ? 0 : errno;
+    }
+    for (auto& u : unflushed_) {
+        struct stat st {};
+        int err = ::fstat(u.file->fd(), &st) == 0 ? systems[st.st_dev] : errno;
+        if (const int own = u.file->flush(); err == 0) err = own;
+        if (err == 0) continue;
+        u.file->withdraw(err);
+        if (u.result >= results.size()) continue;
+        FileResult& r = results[u.result];
+        auto& written = r.written;
+        written.erase(std::remove(written.begin(), written.end(), u.file->target()), written.end());
+        r.outcome = FileOutcome::Failed;
+        r.message = u.file->error();
+        if (log) log->add(u.file->error());
+    }
+    unflushed_.clear();
 }
 
 std::shared_ptr<const cipher::BlockCipher> FilePipeline::keyFor(int system) {
@@ -213,6 +266,50 @@ std::shared_ptr<const cipher::BlockCipher> FilePipeline::keyFor(int system) {
         cached.cipher = c.blockCipher();
     }
     return cached.cipher;
+}
+
+std::string FilePipeline::verifyResults(const std::vector<Destination>& places, int inFd,
+                                        bool decrypt, ProgressLog& log) {
+    if (!verifyBeforeDelete) return {};
+    // The way back: what the file went through, undone in reverse.
+    cipher::LayerChain inverse;
+    const auto direction = decrypt ? cipher::Direction::Encrypt : cipher::Direction::Decrypt;
+    for (int k = 0; k < 4; ++k) {
+        const int system = decrypt ? k : 3 - k;
+        if (!settings_.passphrases[system].empty())
+            inverse.add(cipher::LayerStream(keyFor(system), direction));
+    }
+    struct stat in {};
+    if (::fstat(inFd, &in) != 0) return cannotOpen(places.front().target, errno);
+    for (const auto& d : places) {
+        if (!d.file || !d.file->committed()) continue;
+        const int fd = d.file->fd();
+        // From the disk, not from what the page cache still holds of the write.
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        std::uint64_t at = 0;
+        bool same = ::lseek(fd, 0, SEEK_SET) == 0;
+        std::vector<std::uint8_t> expected;
+        cipher::ChainOptions options;
+        options.cancel = &cancel_;
+        options.consume = [&](std::span<const std::uint8_t> out) {
+            if (!same) return;
+            expected.resize(out.size());
+            const ssize_t n = ::pread(inFd, expected.data(), out.size(), off_t(at));
+            same = n == ssize_t(out.size()) && std::memcmp(expected.data(), out.data(), out.size()) == 0;
+            at += out.size();
+        };
+        try {
+            if (same) cipher::runChain(inverse, fd, -1, options);
+        } catch (const cipher::ChainCancelled&) {
+            throw;
+        } catch (const std::exception&) {
+            same = false;
+        }
+        cipher::secureZero(expected.data(), expected.size());
+        if (!same || at != std::uint64_t(in.st_size)) return readsBackWrong(d.target);
+    }
+    log.add(kVerified);
+    return {};
 }
 
 FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog& log,
@@ -280,6 +377,15 @@ FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog&
     if (sameLocation) {
         places.push_back({kCurrentLocation, kCopiedToCurrent, folder,
                           decrypt ? path.substr(0, path.size() - strip) : path + ".lok", {}, {}});
+    }
+
+    // A device, FIFO or socket holding the name is never replaced: said before
+    // any work is done on its behalf.
+    for (auto& d : places) {
+        struct stat there {};
+        if (d.error.empty() && ::stat(d.target.c_str(), &there) == 0 && !S_ISREG(there.st_mode) &&
+            !S_ISDIR(there.st_mode))
+            d.error = cannotCreateFile(d.target, kNotRegularFile);
     }
 
     const bool durable = settings_.deleteOriginal;
@@ -366,8 +472,6 @@ FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog&
     bool allCopied = true;
     for (auto& d : places) {
         if (d.error.empty() && !d.file->commit({mode, durable, st})) d.error = d.file->error();
-        if (!d.file || !d.file->committed()) continue;
-        if (!durable) unsynced_.push_back(folderOf(d.target));
     }
     for (auto& d : places) {
         if (d.file && !d.file->trashedTo().empty())
@@ -397,6 +501,12 @@ FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog&
         log.add(why);
         allCopied = false;
         result.message = why;
+    } else if (const std::string damaged = verifyResults(places, in.get(), decrypt, log);
+               !damaged.empty()) {
+        log.add(kKeptBecause);
+        log.add(damaged);
+        allCopied = false;
+        result.message = damaged;
     } else if (decrypt) {
         // A wrong passphrase can pass every check and yield garbage: the
         // .lok file must stay recoverable.
@@ -418,6 +528,11 @@ FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog&
         result.message = removed.error;
     }
     if (!allCopied) result.outcome = FileOutcome::Failed;
+    // Results the input of which is kept reach the disk together at the end
+    // of the run (flushResults); until then they stay open.
+    for (auto& d : places)
+        if (!durable && d.file && d.file->committed())
+            unflushed_.push_back({currentIndex_, std::move(d.file)});
 
     progress.finish();
     log.add(w.complete);

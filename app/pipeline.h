@@ -31,6 +31,7 @@ class BlockCipher;
 namespace qm {
 
 class Prompts;
+class ResultFile;
 struct Settings;
 
 // Who runs a file. They differ only in the wording of the encryption's third
@@ -86,6 +87,7 @@ public:
     // Each run reads the passphrases and output options from `settings` as
     // they are then; the folder prompt asks through `prompts`.
     FilePipeline(const Settings& settings, Prompts& prompts);
+    ~FilePipeline();
 
     // Bytes done over bytes to do for the current file: the one pass through
     // every layer, then any copy for a second place. Called every megabyte or
@@ -107,6 +109,11 @@ public:
     // going is dropped when the next one starts.
     void requestCancel() { cancel_.store(true); }
 
+    // Before an input is deleted, each of its results is read back from the
+    // disk through the layers the other way and compared with it; only a
+    // match lets the input go. On unless turned off (a benchmark).
+    bool verifyBeforeDelete = true;
+
     // One file, direction chosen by isLokPath. The log is cleared first.
     FileResult processFile(const std::string& path, ProgressLog& log, PipelineCaller caller);
     FileResult encryptFile(const std::string& path, ProgressLog& log, PipelineCaller caller);
@@ -116,9 +123,11 @@ public:
     // files. An error ends the rest of the list and propagates; the results
     // of the files before it are lost with it, their logs were shown as they
     // ran. A cancel ends the list after the cancelled file. Refused with
-    // PipelineBusy while another run is going. Keys are derived once per
-    // list, and results the input of which is kept are flushed to disk
-    // together at its end.
+    // PipelineBusy while another run is going, and with PipelineError when
+    // no system has a passphrase. Keys are derived once per list, and
+    // results the input of which is kept are flushed to disk together at its
+    // end: one that fails that flush is taken away again and its file
+    // reported as Failed.
     std::vector<FileResult> processList(const std::vector<std::string>& paths, ProgressLog& log,
                                         PipelineCaller caller);
 
@@ -126,6 +135,10 @@ private:
     class RunGuard;
     struct Destination;
     FileResult run(const std::string& path, bool decrypt, ProgressLog& log, PipelineCaller caller);
+    FileResult runOne(const std::string& path, bool decrypt, ProgressLog& log, PipelineCaller caller);
+    void flushResults(std::vector<FileResult>& results, ProgressLog* log);
+    std::string verifyResults(const std::vector<Destination>& places, int inFd, bool decrypt,
+                              ProgressLog& log);
     std::shared_ptr<const cipher::BlockCipher> keyFor(int system);
 
     const Settings& settings_;
@@ -138,7 +151,14 @@ private:
         std::shared_ptr<const cipher::BlockCipher> cipher;
     };
     std::array<CachedKey, 4> keys_;
-    std::vector<std::string> unsynced_;  // folders of results not yet flushed
+    // Results named but not yet flushed, with the index of their file's result.
+    struct Unflushed {
+        std::size_t result;
+        std::unique_ptr<ResultFile> file;
+    };
+    std::vector<Unflushed> unflushed_;
+    std::size_t currentIndex_ = 0;
+    static constexpr std::size_t kUnflushedMax = 64;
 };
 
 }  // namespace qm

@@ -62,6 +62,7 @@ int runOneWay(const Args& args, bool encrypt) {
     if (file == kStandardStream)
         for (const auto& fd : sources.fd)
             if (fd == STDIN_FILENO) throw UsageError(lok_text::kStdinTwice);
+    refusePassphraseFromInput(sources, {file});
     const Passphrases phrases = commandPassphrases(sources, config, encrypt);
     CancelOnSignal signals;
     try {

@@ -1,6 +1,7 @@
 // lok process: files through the desktop program's own pipeline, exactly as a
 // drop on the drop target runs them, with the progress log on stdout.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -96,7 +97,10 @@ int processCommand(const Args& args) {
         f = fullPath(f);
         anyEncrypt = anyEncrypt || !isLokPath(f);
     }
+    refusePassphraseFromInput(sources, files);
     const Passphrases phrases = commandPassphrases(sources, config, anyEncrypt);
+    if (std::all_of(phrases.begin(), phrases.end(), [](const auto& p) { return p.empty(); }))
+        throw UsageError(lok_text::kNoSystemPassphrase);
 
     Settings settings = config ? settingsFromConfig(*config) : Settings();
     settings.passphrases = phrases;

@@ -69,12 +69,12 @@ void openInput(const std::string& input, Input& in) {
     in.name = cipher::absolutePath(input);
     // A pipe would hang the open; a device or a folder has no size to go by.
     if (::stat(input.c_str(), &in.st) == 0 && !S_ISREG(in.st.st_mode))
-        fail(cannotOpenFile(in.name, lok_text::kNotRegularFile));
+        fail(cannotOpenFile(in.name, kNotRegularFile));
     in.owned = UniqueFd(::open(input.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     in.fd = in.owned.get();
     if (in.fd < 0 || ::fstat(in.fd, &in.st) != 0)
         fail(cannotOpenFile(in.name, std::strerror(errno)));
-    if (!S_ISREG(in.st.st_mode)) fail(cannotOpenFile(in.name, lok_text::kNotRegularFile));
+    if (!S_ISREG(in.st.st_mode)) fail(cannotOpenFile(in.name, kNotRegularFile));
     ::fcntl(in.fd, F_SETFL, ::fcntl(in.fd, F_GETFL) & ~O_NONBLOCK);
 }
 
@@ -115,14 +115,56 @@ void runPass(cipher::LayerChain& chain, const Input& in, int outFd, const std::s
 
 }  // namespace
 
+namespace {
+
+// The descriptor a name such as /dev/stdout or /proc/self/fd/3 stands for,
+// or -1: a socket behind it cannot be opened again, only shared.
+int descriptorNamed(const std::string& path) {
+    if (path == "/dev/stdout") return STDOUT_FILENO;
+    if (path == "/dev/stderr") return STDERR_FILENO;
+    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        const std::string p = prefix;
+        if (path.size() <= p.size() || path.size() > p.size() + 9 || path.compare(0, p.size(), p) != 0)
+            continue;
+        const std::string digits = path.substr(p.size());
+        if (digits.find_first_not_of("0123456789") == std::string::npos) return std::stoi(digits);
+    }
+    return -1;
+}
+
+// An output that is a device, a FIFO or a socket (/dev/null, a named pipe,
+// >(command)) is written into where it is, as standard output is; nothing
+// is created, replaced or moved to the trash. Another kind of file that is
+// not a regular one (a folder, a disk) is refused.
+UniqueFd openInPlace(const std::string& output, const std::string& outName, const struct stat& st,
+                     const std::atomic<bool>* cancel) {
+    if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode))
+        fail(cannotCreateFile(outName, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : kNotRegularFile));
+    if (const int n = descriptorNamed(output); n >= 0) {
+        UniqueFd fd(::fcntl(n, F_DUPFD_CLOEXEC, 3));
+        if (fd.get() < 0) fail(cannotCreateFile(outName, std::strerror(errno)));
+        return fd;
+    }
+    for (;;) {
+        // A FIFO waits here for its reader.
+        UniqueFd fd(::open(output.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+        if (fd.get() >= 0) return fd;
+        if (errno == EINTR && cancel && cancel->load()) throw CancelledError();
+        if (errno != EINTR) fail(cannotCreateFile(outName, std::strerror(errno)));
+    }
+}
+
+}  // namespace
+
 void runSystems(const std::string& input, const std::string& output,
                 const std::array<std::string, 4>& passphrases, bool encrypt,
                 const std::atomic<bool>* cancel) {
     std::string labels;
     cipher::LayerChain chain = buildChain(passphrases, encrypt, labels);
+    // No layer would write the input as it is under a name that says otherwise.
+    if (chain.size() == 0) throw UsageError(lok_text::kNoSystemPassphrase);
     Input in;
     openInput(input, in);
-    if (chain.size() == 0) note(lok_text::kPlainCopy);
     const std::string progressLabel = lok_text::layerProgress(encrypt, labels);
 
     if (output == kStandardStream) {
@@ -132,6 +174,11 @@ void runSystems(const std::string& input, const std::string& output,
         return;
     }
     const std::string outName = cipher::absolutePath(output);
+    if (struct stat st {}; ::stat(output.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        const UniqueFd fd = openInPlace(output, outName, st, cancel);
+        runPass(chain, in, fd.get(), outName, progressLabel, false, cancel);
+        return;
+    }
     ResultFile out(outName, false);
     if (!out.ok()) fail(out.error());
     runPass(chain, in, out.fd(), outName, progressLabel, true, cancel);

@@ -13,7 +13,7 @@ namespace qm {
 inline constexpr const char* kStandardStream = "-";
 
 // Encrypts through systems 1,2,3,4 or decrypts through 4,3,2,1, skipping those
-// with an empty passphrase; with none enabled the output is a plain copy.
+// with an empty passphrase; with none enabled it refuses (UsageError).
 // One pass, the layers chained in memory, into an unnamed file in the
 // output's folder that is flushed to disk and then named `output`; a file
 // there goes to the trash first. The output gets the input's permissions
@@ -21,7 +21,8 @@ inline constexpr const char* kStandardStream = "-";
 // and `output` is untouched; the error propagates (CancelledError for a
 // cancel). An input of "-" is standard input (a pipe needs no size), an
 // output of "-" standard output, written as the pass goes: there a failure
-// ends the output early, and what was written stays written.
+// ends the output early, and what was written stays written. So does an
+// output that is a device, a FIFO or a socket, written where it is.
 void runSystems(const std::string& input, const std::string& output,
                 const std::array<std::string, 4>& passphrases, bool encrypt,
                 const std::atomic<bool>* cancel = nullptr);

@@ -196,8 +196,9 @@ inline std::string passphraseFileReadable(const std::string& path) {
 }
 
 // ---- the layers ----------------------------------------------------------------
-inline constexpr const char* kPlainCopy =
-    "no passphrase given: the output is a plain copy of the input";
+inline constexpr const char* kNoSystemPassphrase =
+    "no passphrase given for any system (-p N=PATH, --passphrase-fd N=FD, --ask N or --config); "
+    "without one the output would be a plain copy";
 // "Encrypting: system 1 (Blowfish)"
 inline std::string layerProgress(bool encrypt, const std::string& label) {
     return std::string(encrypt ? "Encrypting" : "Decrypting") + ": " + label;

@@ -37,8 +37,16 @@ protected:
     // Replaced results and decrypted originals go to this trash.
     ScopedEnv dataHome{"XDG_DATA_HOME", data.path()};
     ScriptedPrompts prompts;
-    Settings settings;
+    // With no passphrase at all a run is refused; tests that do not care
+    // which systems run get one.
+    Settings settings = withPhrases({"", "", "", "fixture phrase"});
     FilePipeline pipeline{settings, prompts};
+
+    static Settings withPhrases(std::array<std::string, 4> phrases) {
+        Settings s;
+        s.passphrases = std::move(phrases);
+        return s;
+    }
     RecordingLog log;
 
     // Passphrases of systems 1 to 4; "" leaves a system off.

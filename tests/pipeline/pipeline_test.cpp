@@ -1,6 +1,8 @@
 #include "app/pipeline.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -88,16 +90,25 @@ TEST_F(PipelineTest, CallersDifferOnlyInTheEncryptionPreparationLine) {
     }
 }
 
-TEST_F(PipelineTest, NoPassphrasesGiveAByteForByteCopy) {
+// With no layer at all the result would be the plaintext under a .lok name.
+TEST_F(PipelineTest, NoPassphraseAtAllRefusesTheRunAndWritesNothing) {
+    setPhrases("", "", "", "");
     const std::string p = dir / "data.bin";
     writeFile(p, bytePattern(4097));
-    run(p);
-    EXPECT_EQ(readFile(p + ".lok"), bytePattern(4097));
-    EXPECT_EQ(Lines(log.last().begin() + 3, log.last().begin() + 7),
-              (Lines{"Encryption System 1 Not Set. Skipping.",
-                     "Encryption System 2 Not Set. Skipping.",
-                     "Encryption System 3 Not Set. Skipping.",
-                     "Encryption System 4 Not Set. Skipping."}));
+    writeFile(dir / "old.lok", "ciphertext");
+    for (const auto& path : {p, dir / "old.lok"}) {
+        try {
+            drop({path});
+            ADD_FAILURE() << "ran without a passphrase";
+        } catch (const PipelineError& e) {
+            EXPECT_NE(std::string(e.what()).find("Encryption Phrases"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(run(p), PipelineError);
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"data.bin", "old.lok"}));
+    EXPECT_TRUE(log.files.empty());
+    setPhrases("", "", "", "now one");
+    EXPECT_EQ(run(p).outcome, FileOutcome::Done);
 }
 
 TEST(DirectionTest, OnlyTheLastExtensionCountsInAnyCase) {
@@ -204,7 +215,9 @@ TEST_F(PipelineTest, DeletesTheOriginalOnlyWhenAsked) {
     writeFile(p, "abc");
     settings.deleteOriginal = true;
     run(p);
-    EXPECT_EQ(log.last()[log.last().size() - 2], "Original File Deleted");
+    EXPECT_EQ(Lines(log.last().end() - 3, log.last().end() - 1),
+              (Lines{"Result read back from the disk : it matches the original.",
+                     "Original File Deleted"}));
     EXPECT_EQ(dir.list(), Lines{"a.txt.lok"});
     settings.deleteOriginal = false;
     run(p + ".lok");
@@ -278,7 +291,11 @@ TEST_F(PipelineTest, NeitherLocationSetStillWritesBesideTheInput) {
     writeFile(dir / "a.txt", "A");
     run(dir / "a.txt");
     EXPECT_EQ(dir.list(), Lines{"a.txt.lok"});
-    EXPECT_EQ(readFile(dir / "a.txt.lok"), "A");
+    writeFile(tmp / "a", "A");
+    cipher::FileCipher aes(cipher::Algorithm::Aes256);
+    aes.setKeyFromPassphrase("fixture phrase");
+    aes.encryptFile(tmp / "a", tmp / "a.lok");
+    EXPECT_EQ(readFile(dir / "a.txt.lok"), readFile(tmp / "a.lok"));
     EXPECT_EQ(log.last()[7], "Encrypted file copied to current location :");
 }
 
@@ -420,6 +437,63 @@ TEST_F(PipelineTest, CancelStopsTheFileKeepsItsInputAndSkipsTheRest) {
     // A cancel asked for between runs does not reach the next one.
     pipeline.onProgress = nullptr;
     EXPECT_EQ(run(dir / "next").outcome, FileOutcome::Done);
+}
+
+// Where the disk gave back something else than was written, the original is
+// all there is: it stays, and the result is named as damaged.
+TEST_F(PipelineTest, AResultThatReadsBackWrongKeepsTheOriginal) {
+    settings.deleteOriginal = true;
+    for (const std::string name : {"a.txt", "b.txt.lok"}) {
+        const std::string p = dir / name;
+        if (isLokPath(p))
+            writeLokFile(p, bytePattern(300000), "k");
+        else
+            writeFile(p, bytePattern(300000));
+        setPhrases(isLokPath(p) ? "k" : "", "", "", isLokPath(p) ? "" : "k4");
+        // Once the pass has written the whole result, a byte of it changes,
+        // as a failing disk or cable would change it.
+        pipeline.onProgress = [&](std::uint64_t done, std::uint64_t total) {
+            if (done != total) return;
+            for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+                std::error_code gone;  // the listing's own descriptor, closed by now
+                const std::string to = std::filesystem::read_symlink(e.path(), gone);
+                if (to.rfind(dir.path() + "/", 0) != 0 || to.find("(deleted)") == std::string::npos)
+                    continue;
+                const int fd = ::open(e.path().c_str(), O_WRONLY);
+                ASSERT_EQ(::pwrite(fd, "!", 1, 4096), 1);
+                ::close(fd);
+            }
+        };
+        const FileResult r = run(p);
+        pipeline.onProgress = nullptr;
+        const std::string result = isLokPath(p) ? dir / "b.txt" : p + ".lok";
+        const std::string why = "The result \"" + result +
+                                "\" does not read back from the disk as the original: it may be damaged.";
+        EXPECT_EQ(r.outcome, FileOutcome::Failed) << name;
+        EXPECT_EQ(r.message, why);
+        EXPECT_EQ(Lines(log.last().end() - 3, log.last().end() - 1),
+                  (Lines{"Original File NOT Deleted :", why}));
+        EXPECT_TRUE(pathExists(p)) << name;
+    }
+    EXPECT_FALSE(pathExists(data / "Trash"));
+}
+
+// A device, FIFO or socket is never replaced by a result, nor moved away.
+TEST_F(PipelineTest, ANonRegularFileAtTheResultsNameIsRefused) {
+    settings.deleteOriginal = true;
+    writeFile(dir / "a.txt", "A");
+    ASSERT_EQ(::mkfifo((dir / "a.txt.lok").c_str(), 0600), 0);
+    const FileResult r = run(dir / "a.txt");
+    const std::string why = "Cannot create file \"" + (dir / "a.txt.lok") + "\". Not a regular file";
+    EXPECT_EQ(r.outcome, FileOutcome::Failed);
+    EXPECT_EQ(r.message, why);
+    EXPECT_EQ(Lines(log.last().begin() + 7, log.last().begin() + 9),
+              (Lines{"Encrypted file NOT copied to current location :", why}));
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir / "a.txt.lok").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(readFile(dir / "a.txt"), "A");
+    EXPECT_FALSE(pathExists(data / "Trash"));
 }
 
 // The decrypted original goes to the trash, never away: a wrong passphrase
