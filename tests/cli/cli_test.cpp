@@ -57,11 +57,16 @@ TEST(LokRoundTrip, EverySubsetOfSystemsAndSizesFromEmptyToSeveralMiB) {
             const std::string plain = randomText(n, unsigned(n + systems));
             writeFile(dir / "data.bin", plain);
             const LokResult enc = runLok(concat({"encrypt"}, concat(pass, {"data.bin"})), dir.path());
+            if (systems == 0) {
+                // No layer: refused, not a plain copy under a .lok name.
+                EXPECT_EQ(enc.status, 2) << enc.err;
+                EXPECT_NE(enc.err.find("no passphrase given for any system"), std::string::npos) << enc.err;
+                EXPECT_FALSE(fs::exists(dir / "data.bin.lok"));
+                continue;
+            }
             ASSERT_EQ(enc.status, 0) << enc.err;
             ASSERT_EQ(fs::file_size(dir / "data.bin.lok"), layeredSize(n, systems));
-            if (systems != 0) {
-                EXPECT_NE(readFile(dir / "data.bin.lok"), plain);
-            }
+            EXPECT_NE(readFile(dir / "data.bin.lok"), plain);
             fs::remove(dir / "data.bin");
 
             const LokResult dec = runLok(concat({"decrypt"}, concat(pass, {"data.bin.lok"})), dir.path());
@@ -90,7 +95,13 @@ TEST(LokRoundTrip, OutputMatchesTheComponentsLayerForLayer) {
         const Bytes in = g.bytes("In");
         writeFile(dir / "in", std::string(in.begin(), in.end()));
         args.push_back("in");
+        fs::remove(dir / "out.lok");
         const LokResult r = runLok(args, dir.path());
+        if (args.size() == 4) {  // no system: refused
+            EXPECT_EQ(r.status, 2) << r.err;
+            EXPECT_FALSE(fs::exists(dir / "out.lok"));
+            continue;
+        }
         ASSERT_EQ(r.status, 0) << r.err;
         const std::string out = readFile(dir / "out.lok");
         EXPECT_EQ(toHex(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()), g.get("Out"));

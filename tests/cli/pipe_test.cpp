@@ -56,7 +56,8 @@ TEST(LokPipes, EncryptAndDecryptThroughPipesGiveTheFilesBytes) {
                           {16, true},         {17, true},          {4095, true},
                           {(1u << 20) - 1, false}, {1u << 20, false}, {(1u << 20) + 1, false},
                           {(2u << 20) + 24, false}};
-    for (unsigned systems = 0; systems < 16; ++systems) {
+    // No system at all is refused (the command line tests show it).
+    for (unsigned systems = 1; systems < 16; ++systems) {
         for (const Size& size : sizes) {
             if (!size.allSubsets && systems != 15 && systems != 0b0101) continue;
             SCOPED_TRACE("systems mask " + std::to_string(systems) + ", size " +

@@ -67,7 +67,13 @@ protected:
     ScopedEnv homeEnv{"HOME", scratchHome.path()};
     ScopedEnv dataHome{"XDG_DATA_HOME", scratchHome / "data"};
     HookedPrompts prompts;
-    Settings settings;
+    // Without any passphrase a run is refused; tests that do not care which
+    // systems run get one.
+    Settings settings = [] {
+        Settings s;
+        s.passphrases[3] = "fixture phrase";
+        return s;
+    }();
     FilePipeline pipeline{settings, prompts};
 };
 

@@ -157,7 +157,12 @@ TEST(PassphraseFile, IsReadUpTo64KiBAndAWarningSaysWhenOthersMayReadIt) {
         const auto r = rel::lok({"encrypt", "-p", "2=" + pf, dir / "file"});
         const std::string warning =
             "lok: warning: other users may read the passphrase file " + pf + "\n";
-        if (c.read) {
+        if (c.read && c.content.size() > 2048) {
+            // Read whole, then refused as more than the settings file keeps.
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, "lok: The passphrase for system 2 (DES) is longer than 2047 "
+                             "characters, the most the settings file keeps\n");
+        } else if (c.read) {
             EXPECT_EQ(r.status, 0) << r.err;
             EXPECT_EQ(r.err, c.warned ? warning : "");
         } else {

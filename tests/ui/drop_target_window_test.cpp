@@ -31,6 +31,9 @@ class DropTargetWindowTest : public UiTest {
         window = std::make_unique<DropTargetWindow>(prompts, storage);
         progress = std::make_unique<ProgressWindow>();
         window->setProgressWindow(progress.get());
+        // Without any passphrase a drop is refused; tests that do not care
+        // which systems run get one.
+        window->state().settings.passphrases[3] = "fixture phrase";
         // The desktop's notifications, as the tray icon would send them.
         window->notify = [this](const DropReport& r) {
             notices.push_back(r);
@@ -265,6 +268,23 @@ TEST_F(DropTargetWindowTest, FailedFileEndsTheDropAndSaysWhyAndWhatWasSkipped) {
     EXPECT_FALSE(progress->isVisible()) << "the progress window cannot be closed by hand";
 }
 
+// After "Clear All Passphrases" a drop would write the plaintext under .lok.
+TEST_F(DropTargetWindowTest, ADropWithNoPassphraseIsRefusedAndSaysWhereToSetOne) {
+    TempDir dir;
+    window->state().settings.passphrases = {};
+    writeFile(dir / "a.txt", "a");
+    prompts.answer(MsgResult::Ok);
+    drop({QString::fromStdString(dir / "a.txt")}, Qt::CopyAction);
+    ASSERT_TRUE(waitFor([&] { return !prompts.calls.empty(); }));
+    EXPECT_EQ(prompts.calls[0],
+              (PromptCall{PromptCall::Message,
+                          "No encryption system has a passphrase, so the file would be written "
+                          "as it is. Set at least one passphrase in Encryption Phrases (Program "
+                          "Settings).",
+                          "Quill Mark Encryptor", MsgIcon::Error, MsgButtons::Ok}));
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"a.txt"});
+}
+
 TEST_F(DropTargetWindowTest, TheEndOfADropSaysHowManyAndWhereAndWhatWasLeftOut) {
     TempDir dir, sub;
     writeFile(dir / "a.txt", "a");
@@ -353,6 +373,7 @@ TEST_F(DropTargetWindowTest, NothingRunsBeforeTheStartUpSequence) {
     std::vector<std::string> order;
     DropTargetWindow fresh(prompts, storage);
     fresh.setProgressWindow(progress.get());
+    fresh.state().settings.passphrases[3] = "fixture phrase";
     fresh.handlers().startup = [&] { order.push_back("start-up"); };
     fresh.handlers().about = [&] { order.push_back("about"); };
     TempDir dir;
