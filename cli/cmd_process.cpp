@@ -61,7 +61,7 @@ int processCommand(const Args& args) {
     CommandLinePrompts prompts;
     std::optional<bool> sameLocation;
     std::optional<std::string> config;
-    bool newLocation = false, deleteOriginal = false;
+    bool newLocation = false, deleteOriginal = false, verify = true;
     std::vector<std::string> files;
     bool endOfOptions = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -86,6 +86,8 @@ int processCommand(const Args& args) {
             prompts.folder.reset();
         } else if (a == "--delete-original") {
             deleteOriginal = true;
+        } else if (a == "--no-verify") {
+            verify = false;
         } else {
             throw UsageError(lok_text::unknownOption(a));
         }
@@ -115,6 +117,7 @@ int processCommand(const Args& args) {
     }
 
     FilePipeline pipeline(settings, prompts);
+    pipeline.verifyBeforeDelete = verify;
     // A signal stops the file in progress the way the window's Cancel does.
     static std::atomic<FilePipeline*> running{nullptr};
     running = &pipeline;

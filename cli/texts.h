@@ -102,6 +102,8 @@ inline constexpr const char* kProcessHelp =
     "                                into both\n"
     "      --new-location-cancel     ask for a new location, and cancel the prompt\n"
     "      --delete-original         delete each file once its results are written\n"
+    "                                and read back from the disk as it\n"
+    "      --no-verify               delete without reading the results back\n"
     "      --config DIR              the passphrases and output options of the\n"
     "                                settings file in DIR; the options above\n"
     "                                replace single ones\n"

@@ -144,7 +144,7 @@ _lok()
         process)
             options='-p --passphrase-file --passphrase-fd --ask --same-location
                 --no-same-location --new-location --new-location-cancel
-                --delete-original --config -h --help --' ;;
+                --delete-original --no-verify --config -h --help --' ;;
         kdf)
             options='-l --length -p --passphrase-file -h --help' ;;
         settings)

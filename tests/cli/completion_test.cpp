@@ -198,7 +198,7 @@ TEST_F(BashCompletion, OffersDashForTheStandardStreams) {
         {{"lok", "process", "-"},
          {"-p", "--passphrase-file", "--passphrase-fd", "--ask", "--same-location",
           "--no-same-location", "--new-location", "--new-location-cancel", "--delete-original",
-          "--config", "-h", "--help", "--"}},
+          "--no-verify", "--config", "-h", "--help", "--"}},
     };
     for (const auto& c : cases) {
         std::string line;
