@@ -118,7 +118,7 @@ void runPass(cipher::LayerChain& chain, const Input& in, int outFd, const std::s
 namespace {
 
 // The descriptor a name such as /dev/stdout or /proc/self/fd/3 stands for,
-// or -1: a socket behind it cannot be opened again, only shared.
+// or -1. Shared, not opened again: a socket behind it could not be.
 int descriptorNamed(const std::string& path) {
     if (path == "/dev/stdout") return STDOUT_FILENO;
     if (path == "/dev/stderr") return STDERR_FILENO;
@@ -140,11 +140,6 @@ UniqueFd openInPlace(const std::string& output, const std::string& outName, cons
                      const std::atomic<bool>* cancel) {
     if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode))
         fail(cannotCreateFile(outName, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : kNotRegularFile));
-    if (const int n = descriptorNamed(output); n >= 0) {
-        UniqueFd fd(::fcntl(n, F_DUPFD_CLOEXEC, 3));
-        if (fd.get() < 0) fail(cannotCreateFile(outName, std::strerror(errno)));
-        return fd;
-    }
     for (;;) {
         // A FIFO waits here for its reader.
         UniqueFd fd(::open(output.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
@@ -174,6 +169,14 @@ void runSystems(const std::string& input, const std::string& output,
         return;
     }
     const std::string outName = cipher::absolutePath(output);
+    // A descriptor's name stands for what the caller opened, whatever it is
+    // (a file the shell made for "> out" too): never a name to replace.
+    if (const int n = descriptorNamed(output); n >= 0) {
+        UniqueFd fd(::fcntl(n, F_DUPFD_CLOEXEC, 3));
+        if (fd.get() < 0) fail(cannotCreateFile(outName, std::strerror(errno)));
+        runPass(chain, in, fd.get(), outName, progressLabel, false, cancel);
+        return;
+    }
     if (struct stat st {}; ::stat(output.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         const UniqueFd fd = openInPlace(output, outName, st, cancel);
         runPass(chain, in, fd.get(), outName, progressLabel, false, cancel);

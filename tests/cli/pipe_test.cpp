@@ -238,3 +238,45 @@ TEST(LokPipes, SignalWhileWaitingOnAPipeLeavesNothing) {
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGINT);
     EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{"key"});
 }
+
+namespace {
+
+// A device, a FIFO or a descriptor named by -o is written into where it is,
+// as -o - is: never replaced by a regular file, never moved to the trash.
+TEST(LokOutputs, DevicesFifosAndDescriptorsAreWrittenInPlace) {
+    ScratchDir dir("lok_in_place");
+    writeKey(dir / "pass4", "in place\n");
+    writeFile(dir / "data", randomText(300000, 41));
+    ASSERT_EQ(runLok({"encrypt", "-p", "4=pass4", "data"}, dir.path()).status, 0);
+    const std::string lok = readFile(dir / "data.lok");
+    const std::string run = "'" + lokPath() + "' encrypt -p 4=pass4 data -o ";
+    struct Case {
+        const char* what;
+        std::string command;
+    } cases[] = {
+        // Before the fix the FIFO went to the trash, so its reader gets nothing.
+        {"a FIFO", "mkfifo f && { timeout 20 cat f > got & " + run + "f; s=$?; wait; exit $s; }"},
+        {"/dev/stdout", run + "/dev/stdout > got"},
+        {"/proc/self/fd/1", run + "/proc/self/fd/1 > got"},
+        {"/dev/fd/3", run + "/dev/fd/3 3> got"},
+        {"a process substitution", "bash -c \"" + run + ">(cat > got); s=\\$?; wait \\$!; exit \\$s\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir / "got");
+        ASSERT_EQ(shell(c.command, dir), 0);
+        ASSERT_TRUE(readFile(dir / "got") == lok);
+        ASSERT_TRUE(fs::is_fifo(dir / "f"));
+    }
+    // Decrypting into /dev/null leaves the device as it is.
+    ASSERT_EQ(runLok({"decrypt", "-p", "4=pass4", "data.lok", "-o", "/dev/null"}, dir.path()).status, 0);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"data", "data.lok", "f", "got", "pass4"}));
+
+    fs::create_directory(dir / "folder");
+    const LokResult folder = runLok({"encrypt", "-p", "4=pass4", "data", "-o", "folder"}, dir.path());
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_THAT(folder.err, HasSubstr("Is a directory"));
+}
+
+}  // namespace
