@@ -269,7 +269,9 @@ void DropTargetWindow::dropFiles(const std::vector<std::string>& files) {
 void DropTargetWindow::runDrop(const std::vector<std::string>& files) {
     drop_ = {};
     try {
-        pipeline_.processList(files, *progressWindow_, PipelineCaller::DropWindow);
+        // As returned, not as each file ended: a result whose flush failed at
+        // the end of the drop is reported failed.
+        drop_.results = pipeline_.processList(files, *progressWindow_, PipelineCaller::DropWindow);
     } catch (const std::exception& e) {
         if (currentFile_.empty()) throw;  // refused before its first file
         drop_.failedPath = std::exchange(currentFile_, {});
