@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,22 @@ namespace fs = std::filesystem;
 
 constexpr const char* kMarker = "QM_TEST_PRIVATE_HOME";
 
+// The folder made here; removed at the end of the tests, or when the program
+// ends through exit() before that (a test that ends the program), but never
+// by a forked child.
+std::string g_root;
+pid_t g_owner = 0;
+
+void removeRoot() {
+    if (g_root.empty() || ::getpid() != g_owner) return;
+    std::error_code ec;
+    // Let the removal into folders a test made read-only.
+    for (auto& e : fs::recursive_directory_iterator(g_root, ec))
+        if (e.is_directory(ec) && !e.is_symlink(ec)) ::chmod(e.path().c_str(), 0700);
+    fs::remove_all(g_root, ec);
+    g_root.clear();
+}
+
 class PrivateHome : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -34,38 +51,30 @@ public:
             std::fprintf(stderr, "private_home: cannot make %s\n", pattern.c_str());
             std::abort();
         }
-        root_ = pattern;
-        const std::string home = root_ + "/home";
+        g_root = pattern;
+        g_owner = ::getpid();
+        std::atexit(removeRoot);
+        const std::string home = g_root + "/home";
         const std::pair<const char*, std::string> folders[] = {
             {"HOME", home},
             {"XDG_CONFIG_HOME", home + "/.config"},
             {"XDG_DATA_HOME", home + "/.local/share"},
             {"XDG_STATE_HOME", home + "/.local/state"},
             {"XDG_CACHE_HOME", home + "/.cache"},
-            {"XDG_RUNTIME_DIR", root_ + "/run"},
+            {"XDG_RUNTIME_DIR", g_root + "/run"},
         };
         for (const auto& [name, path] : folders) {
             fs::create_directories(path);
             ::chmod(path.c_str(), 0700);
             ::setenv(name, path.c_str(), 1);
         }
-        ::setenv(kMarker, root_.c_str(), 1);
+        ::setenv(kMarker, g_root.c_str(), 1);
         // These would lead the settings of the real user into a test.
         ::unsetenv("QUILLMARK_CONFIG_DIR");
         ::unsetenv("QUILLMARK_SETTINGS_PASSPHRASE");
     }
 
-    void TearDown() override {
-        if (root_.empty()) return;
-        std::error_code ec;
-        // Let the removal into folders a test made read-only.
-        for (auto& e : fs::recursive_directory_iterator(root_, ec))
-            if (e.is_directory(ec) && !e.is_symlink(ec)) ::chmod(e.path().c_str(), 0700);
-        fs::remove_all(root_, ec);
-    }
-
-private:
-    std::string root_;
+    void TearDown() override { removeRoot(); }
 };
 
 [[maybe_unused]] ::testing::Environment* const kPrivateHome =
