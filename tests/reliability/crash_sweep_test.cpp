@@ -25,6 +25,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ struct SweepCase {
     Kind kind;
     bool noTmpfile;  // O_TMPFILE refused
 };
+
+// Test names and messages show the case by name.
+void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.name; }
 
 std::string join(const std::vector<std::string>& items, const char* separator) {
     std::string s;

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -116,6 +117,9 @@ struct WritebackCase {
     const char* name;
     bool process;  // lok process --delete-original, else lok encrypt
 };
+
+// Test names and messages show the case by name.
+void PrintTo(const WritebackCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr int kRounds = 3;
 
