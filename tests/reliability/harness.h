@@ -194,9 +194,11 @@ inline bool mountTmpfs(const std::string& folder, std::size_t bytes) {
 inline bool canMount() {
     static const bool can = [] {
         if (::geteuid() != 0) return false;
+        // Made here: the child ends with _exit, which would leave it behind.
+        TempDir d;
+        std::fflush(nullptr);
         pid_t pid = ::fork();
         if (pid == 0) {
-            TempDir d;
             bool ok = privateMounts() && mountTmpfs(d.path(), 1 << 20);
             if (ok) ::umount(d.path().c_str());
             ::_exit(ok ? 0 : 1);
