@@ -15,6 +15,7 @@
 
 #include "shell/file_messages.h"
 #include "shell/paths.h"
+#include "shell/result_file.h"
 #include "shell/unique_fd.h"
 
 namespace qm {
@@ -101,9 +102,23 @@ int linkUnnamed(int fd, const std::string& prefix, std::string& name) {
     return EEXIST;
 }
 
-void syncFolder(const std::string& dir) {
+// 0, or the errno of the failed flush.
+int syncFolder(const std::string& dir) {
     UniqueFd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (d.get() >= 0) ::fsync(d.get());
+    if (d.get() < 0) return errno;
+    return ::fsync(d.get()) == 0 ? 0 : errno;
+}
+
+// Writes everything; 0 or the errno.
+int writeAll(int fd, const char* p, std::size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return w < 0 ? errno : EIO;
+        p += w;
+        n -= std::size_t(w);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -205,32 +220,21 @@ std::optional<std::string> readWholeFile(const std::string& path) {
 
 bool writeFileAtomically(const std::string& path, std::string_view content, unsigned mode) {
     const std::string folder = folderOf(path);
-    std::string temp = folder + "/." + fileNameOf(path) + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
-    const char* p = content.data();
-    std::size_t left = content.size();
-    while (ok && left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    // A hidden file of ours, which the next write into the folder removes
+    // should this one be killed halfway.
+    removeStaleFiles(folder);
+    std::string temp;
+    UniqueFd fd(createHiddenPart(folder, temp));
+    if (fd.get() < 0) return false;
+    bool ok = ::fchmod(fd.get(), static_cast<mode_t>(mode)) == 0 &&
+              writeAll(fd.get(), content.data(), content.size()) == 0 && ::fsync(fd.get()) == 0;
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
         return false;
     }
     // The rename itself survives a crash only once the folder is flushed.
-    syncFolder(folder);
-    return true;
+    return syncFolder(folder) == 0;
 }
 
 }  // namespace qm

@@ -74,6 +74,8 @@ bool stillNamed(int dirFd, const std::string& name, int fd) {
            sameFile(a, b);
 }
 
+}  // namespace
+
 // What killed runs left in `dir`: a partial result goes; a complete file
 // that was on its way into or out of its place goes to the trash, as it may
 // be the user's old file. Only our own names, our own regular files, and
@@ -113,7 +115,24 @@ void removeStaleFiles(const std::string& dir) {
     }
 }
 
-}  // namespace
+int createHiddenPart(const std::string& dir, std::string& name) {
+    // Locked against the clean-up of another run, which might have taken it
+    // between its creation and the lock.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string pattern = joinPath(dir, kHiddenPrefix) + "XXXXXX" + kPartSuffix;
+        const int fd = ::mkostemps(pattern.data(), int(sizeof kPartSuffix - 1), O_CLOEXEC);
+        if (fd < 0) return -1;
+        struct stat a {}, b {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &a) == 0 &&
+            ::lstat(pattern.c_str(), &b) == 0 && sameFile(a, b)) {
+            name = pattern;
+            return fd;
+        }
+        ::close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
 
 ResultFile::ResultFile(std::string target, bool makeFolders) : target_(std::move(target)) {
     const std::string dir = folderOf(target_);
@@ -136,25 +155,8 @@ ResultFile::ResultFile(std::string target, bool makeFolders) : target_(std::move
         ::flock(fd_, LOCK_EX | LOCK_NB);
         return;
     }
-    // Hidden, under a name of ours, locked against the clean-up of another
-    // run, which might have taken it between its creation and the lock.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string pattern = joinPath(dir, kHiddenPrefix) + "XXXXXX" + kPartSuffix;
-        fd_ = ::mkostemps(pattern.data(), int(sizeof kPartSuffix - 1), O_CLOEXEC);
-        if (fd_ < 0) {
-            error_ = cannotCreateFile(target_, std::strerror(errno));
-            return;
-        }
-        struct stat a {}, b {};
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd_, &a) == 0 &&
-            ::lstat(pattern.c_str(), &b) == 0 && sameFile(a, b)) {
-            hidden_ = pattern;
-            return;
-        }
-        ::close(fd_);
-        fd_ = -1;
-    }
-    error_ = cannotCreateFile(target_, std::strerror(EEXIST));
+    fd_ = createHiddenPart(dir, hidden_);
+    if (fd_ < 0) error_ = cannotCreateFile(target_, std::strerror(errno));
 }
 
 ResultFile::~ResultFile() { abandon(); }
@@ -378,8 +380,11 @@ int ResultFile::flush() {
 void ResultFile::withdraw(int err, const std::string& why) {
     struct stat mine {}, there {};
     if (committed_ && fd_ >= 0 && ::fstat(fd_, &mine) == 0 &&
-        ::lstat(target_.c_str(), &there) == 0 && sameFile(mine, there))
-        ::unlink(target_.c_str());
+        ::lstat(target_.c_str(), &there) == 0 && sameFile(mine, there)) {
+        // The file that held the name before comes back from the trash.
+        if (trashedTo_.empty() || !restoreFromTrash(trashedTo_, target_)) ::unlink(target_.c_str());
+        else trashedTo_.clear();
+    }
     committed_ = false;
     error_ = why.empty() ? cannotWriteFile(target_, std::strerror(err)) : why;
     abandon();

@@ -88,6 +88,17 @@ private:
     bool committed_ = false;
 };
 
+// A file of ours in the existing folder `dir`, hidden as
+// ".quillmark-XXXXXX.part" (its path in `name`), open for reading and writing
+// and locked while it is open, so that no other run's clean-up takes it.
+// -1, with errno set, when it cannot be made.
+int createHiddenPart(const std::string& dir, std::string& name);
+
+// Clears what killed runs left in `dir` (once per folder and process): a
+// ".part" file goes, a complete ".new" one to the trash. Only files of ours
+// that no running copy holds.
+void removeStaleFiles(const std::string& dir);
+
 // The process's umask, read without changing it.
 mode_t currentUmask();
 

@@ -135,6 +135,16 @@ int renameNoReplace(const std::string& from, int toFolderFd, const std::string& 
 
 }  // namespace
 
+bool restoreFromTrash(const std::string& trashedPath, const std::string& to) {
+    const std::string files = folderOf(trashedPath);
+    if (fileNameOf(files) != "files") return false;
+    const std::string info =
+        joinPath(joinPath(folderOf(files), "info"), fileNameOf(trashedPath) + std::string(kInfoSuffix));
+    if (::rename(trashedPath.c_str(), to.c_str()) != 0) return false;
+    ::unlink(info.c_str());  // a record left over only lists a file that is gone
+    return true;
+}
+
 std::string encodeTrashPath(std::string_view path) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;

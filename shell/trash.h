@@ -30,6 +30,10 @@ struct TrashResult {
 // a name of our own goes back to its place when restored.
 TrashResult moveToTrash(const std::string& path, const std::string& recordedAs = {});
 
+// Puts a file moveToTrash moved back at `to` (replacing what is there) and
+// drops its record. False, with nothing changed, when it cannot.
+bool restoreFromTrash(const std::string& trashedPath, const std::string& to);
+
 // The steps of moveToTrash on their own, for callers and tests that hold a
 // folder as the top of a file system.
 

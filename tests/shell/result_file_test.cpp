@@ -176,6 +176,16 @@ TEST_F(ResultFileTest, AWithdrawnResultLeavesItsNameOnlyWhenItStillHoldsIt) {
     writeFile(dir / "s", "someone else's");
     g.withdraw(EIO);
     EXPECT_EQ(readFile(dir / "s"), "someone else's");
+
+    // What the result replaced comes back from the trash to its name.
+    ResultFile h(dir / "s");
+    put(h, "result");
+    ASSERT_TRUE(h.commit({0600, false, std::nullopt}));
+    ASSERT_EQ(h.trashedTo(), data / "Trash/files/s");
+    h.withdraw(EIO);
+    EXPECT_EQ(readFile(dir / "s"), "someone else's");
+    EXPECT_TRUE(trash().empty());
+    EXPECT_FALSE(pathExists(data / "Trash/info/s.trashinfo"));
 }
 
 TEST_F(ResultFileTest, AFolderThatVanishedMeanwhileIsMadeAgain) {
