@@ -14,6 +14,7 @@
 #include "cipher/file_cipher.h"
 #include "cipher/layer_chain.h"
 #include "cipher/secure.h"
+#include "cipher/systems.h"
 #include "settings/settings.h"
 #include "shell/file_messages.h"
 #include "shell/file_ops.h"
@@ -78,10 +79,6 @@ constexpr Wording kEncrypt{"File Selected For Encryption", "Preparing file for E
 constexpr Wording kDecrypt{"File Selected For Decryption", "Preparing file for Decryption",
                            "Decryption System ", "Decrypted", "Decryption Complete."};
 
-// Encryption systems 1 to 4.
-constexpr std::array<cipher::Algorithm, 4> kAlgorithms{
-    cipher::Algorithm::Blowfish, cipher::Algorithm::Des, cipher::Algorithm::TripleDes,
-    cipher::Algorithm::Aes256};
 
 // The input's folder as the log shows it: everything before the name, the
 // last "/" included.
@@ -115,13 +112,13 @@ private:
     std::uint64_t unit_, total_, base_ = 0, reported_ = 0;
 };
 
-// The layer lines of the systems up to `upTo` executed layers (0 to 4):
+// The layer lines of the systems up to `finished` executed layers:
 // "Complete." for the enabled ones before, "Not Set. Skipping." for the others
 // met on the way.
-void logLayers(ProgressLog& log, const Wording& w, const std::array<bool, 4>& enabled,
+void logLayers(ProgressLog& log, const Wording& w, const std::array<bool, cipher::kSystemCount>& enabled,
                std::size_t finished, bool all) {
     std::size_t done = 0;
-    for (int k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < cipher::kSystemCount; ++k) {
         const std::string number = std::to_string(k + 1);
         if (!enabled[k]) {
             log.add(w.system + number + kSystemSkipped);
@@ -255,11 +252,11 @@ void FilePipeline::flushResults(std::vector<FileResult>& results, ProgressLog* l
     unflushed_.clear();
 }
 
-std::shared_ptr<const cipher::BlockCipher> FilePipeline::keyFor(int system) {
+std::shared_ptr<const cipher::BlockCipher> FilePipeline::keyFor(std::size_t system) {
     const std::string& phrase = settings_.passphrases[system];
     CachedKey& cached = keys_[system];
     if (!cached.cipher || cached.passphrase != phrase) {
-        cipher::FileCipher c(kAlgorithms[system]);
+        cipher::FileCipher c(cipher::kSystems[system].algorithm);
         c.setKeyFromPassphrase(phrase);
         cipher::secureZero(cached.passphrase.data(), cached.passphrase.size());
         cached.passphrase = phrase;
@@ -274,8 +271,8 @@ std::string FilePipeline::verifyResults(const std::vector<Destination>& places, 
     // The way back: what the file went through, undone in reverse.
     cipher::LayerChain inverse;
     const auto direction = decrypt ? cipher::Direction::Encrypt : cipher::Direction::Decrypt;
-    for (int k = 0; k < 4; ++k) {
-        const int system = decrypt ? k : 3 - k;
+    for (std::size_t k = 0; k < cipher::kSystemCount; ++k) {
+        const std::size_t system = cipher::systemAt(k, !decrypt);
         if (!settings_.passphrases[system].empty())
             inverse.add(cipher::LayerStream(keyFor(system), direction));
     }
@@ -346,11 +343,11 @@ FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog&
     ::fcntl(in.get(), F_SETFL, ::fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
 
     // The layers in the order they run; keys come from the run's cache.
-    std::array<bool, 4> enabled{};  // by executed position
+    std::array<bool, cipher::kSystemCount> enabled{};  // by executed position
     cipher::LayerChain chain;
     const auto direction = decrypt ? cipher::Direction::Decrypt : cipher::Direction::Encrypt;
-    for (int k = 0; k < 4; ++k) {
-        const int system = decrypt ? 3 - k : k;
+    for (std::size_t k = 0; k < cipher::kSystemCount; ++k) {
+        const std::size_t system = cipher::systemAt(k, decrypt);
         enabled[k] = !settings_.passphrases[system].empty();
         if (enabled[k]) chain.add(cipher::LayerStream(keyFor(system), direction));
     }

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cipher/systems.h"
 #include "shell/folder_prompt.h"
 
 namespace qm::cipher {
@@ -139,7 +140,7 @@ private:
     void flushResults(std::vector<FileResult>& results, ProgressLog* log);
     std::string verifyResults(const std::vector<Destination>& places, int inFd, bool decrypt,
                               ProgressLog& log);
-    std::shared_ptr<const cipher::BlockCipher> keyFor(int system);
+    std::shared_ptr<const cipher::BlockCipher> keyFor(std::size_t system);
 
     const Settings& settings_;
     FolderPrompt folderPrompt_;
@@ -150,7 +151,7 @@ private:
         std::string passphrase;
         std::shared_ptr<const cipher::BlockCipher> cipher;
     };
-    std::array<CachedKey, 4> keys_;
+    std::array<CachedKey, cipher::kSystemCount> keys_;
     // Results named but not yet flushed, with the index of their file's result.
     struct Unflushed {
         std::size_t result;

@@ -23,7 +23,7 @@ void LayerChain::add(LayerStream layer) {
     layers_.push_back(std::move(layer));
     // Room for what the finishing layers hand on: per layer a block held
     // back, a final block, and the room its push may take before the data.
-    tail_.assign(headroom() + 64 * layers_.size() + 64, 0);
+    tail_.assign(headroom() + 4 * kLargestBlock * (layers_.size() + 1), 0);
 }
 
 std::size_t LayerChain::headroom() const {

@@ -35,6 +35,10 @@
 
 namespace qm::cipher {
 
+static_assert(std::all_of(kSystems.begin(), kSystems.end(),
+                          [](const auto& s) { return kLargestBlock % s.blockSize == 0; }),
+              "a stretch aligned to the largest block must be aligned to every block");
+
 class LayerChain {
 public:
     // Layers run in the order they are added.
@@ -57,10 +61,11 @@ public:
     // kFinalReserve bytes before the input's end. Safe on several threads.
     void transformWhole(std::uint8_t* data, std::size_t n) const;
     // A multiple of every layer's block.
-    static constexpr std::size_t kWholeAlign = 16;
-    // More than the final blocks and padding of four layers can take away,
-    // so that each layer's final block lies in what finish() sees.
-    static constexpr std::size_t kFinalReserve = 128;
+    static constexpr std::size_t kWholeAlign = kLargestBlock;
+    // What the final blocks and padding of every layer can take away (each
+    // holds back at most two blocks), so that each layer's final block lies
+    // in what finish() sees.
+    static constexpr std::size_t kFinalReserve = 2 * kLargestBlock * kSystemCount;
 
     // Layers whose final block the last finish() got through.
     std::size_t layersFinished() const { return finished_; }

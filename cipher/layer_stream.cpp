@@ -70,7 +70,7 @@ void LayerStream::transformWhole(std::uint8_t* data, std::size_t n) const {
 
 std::size_t LayerStream::finish(std::uint8_t* out) {
     const std::size_t bs = blockSize_;
-    std::uint8_t block[16] = {};
+    std::uint8_t block[kLargestBlock] = {};
     std::size_t length;
     if (direction_ == Direction::Encrypt) {
         std::memcpy(block, held_, heldLength_);

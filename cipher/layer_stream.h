@@ -13,6 +13,7 @@
 #include <span>
 
 #include "cipher/block_cipher.h"
+#include "cipher/systems.h"
 
 namespace qm::cipher {
 
@@ -60,7 +61,7 @@ private:
     std::shared_ptr<const BlockCipher> cipher_;
     Direction direction_;
     std::size_t blockSize_;
-    std::uint8_t held_[32] = {};
+    std::uint8_t held_[2 * kLargestBlock] = {};  // a final block may wait behind one more
     std::size_t heldLength_ = 0;
 };
 

@@ -36,7 +36,7 @@ Passphrases commandPassphrases(const PassphraseSources& sources,
     Passphrases given = loadPassphrases(sources, confirm);
     if (!config) return given;
     Passphrases phrases(settingsFromConfig(*config).passphrases);
-    for (std::size_t n = 0; n < 4; ++n)
+    for (std::size_t n = 0; n < cipher::kSystemCount; ++n)
         if (sources.file[n] || sources.fd[n] || sources.ask[n]) phrases[n] = given[n];
     return phrases;
 }

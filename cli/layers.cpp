@@ -12,6 +12,7 @@
 #include "cipher/file_cipher.h"
 #include "cipher/layer_chain.h"
 #include "cipher/stream.h"
+#include "cipher/systems.h"
 #include "cli/options.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
@@ -24,10 +25,6 @@ namespace qm {
 
 namespace {
 
-constexpr cipher::Algorithm kSystems[4] = {cipher::Algorithm::Blowfish, cipher::Algorithm::Des,
-                                           cipher::Algorithm::TripleDes,
-                                           cipher::Algorithm::Aes256};
-
 [[noreturn]] void fail(const std::string& message) { throw cipher::CipherError(message); }
 
 }  // namespace
@@ -36,18 +33,18 @@ CancelledError::CancelledError() : std::runtime_error(lok_text::kCancelled) {}
 
 namespace {
 
-cipher::LayerChain buildChain(const std::array<std::string, 4>& passphrases, bool encrypt,
+cipher::LayerChain buildChain(const std::array<std::string, cipher::kSystemCount>& passphrases, bool encrypt,
                               std::string& labels) {
     cipher::LayerChain chain;
-    for (int i = 0; i < 4; ++i) {
-        const int n = encrypt ? i : 3 - i;
+    for (std::size_t i = 0; i < cipher::kSystemCount; ++i) {
+        const std::size_t n = cipher::systemAt(i, !encrypt);
         if (passphrases[n].empty()) continue;
-        cipher::FileCipher layer(kSystems[n]);
+        cipher::FileCipher layer(cipher::kSystems[n].algorithm);
         layer.setKeyFromPassphrase(passphrases[n]);
         chain.add(cipher::LayerStream(layer.blockCipher(),
                                       encrypt ? cipher::Direction::Encrypt
                                               : cipher::Direction::Decrypt));
-        labels += (labels.empty() ? "" : ", ") + lok_text::systemLabel(n + 1, kSystemNames[n]);
+        labels += (labels.empty() ? "" : ", ") + lok_text::systemLabel(n + 1, cipher::kSystems[n].name);
     }
     return chain;
 }
@@ -152,7 +149,7 @@ UniqueFd openInPlace(const std::string& output, const std::string& outName, cons
 }  // namespace
 
 void runSystems(const std::string& input, const std::string& output,
-                const std::array<std::string, 4>& passphrases, bool encrypt,
+                const std::array<std::string, cipher::kSystemCount>& passphrases, bool encrypt,
                 const std::atomic<bool>* cancel) {
     std::string labels;
     cipher::LayerChain chain = buildChain(passphrases, encrypt, labels);

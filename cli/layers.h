@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "cipher/systems.h"
+
 namespace qm {
 
 // The file name that stands for standard input or standard output.
@@ -24,7 +26,7 @@ inline constexpr const char* kStandardStream = "-";
 // ends the output early, and what was written stays written. So does an
 // output that is a device, a FIFO or a socket, written where it is.
 void runSystems(const std::string& input, const std::string& output,
-                const std::array<std::string, 4>& passphrases, bool encrypt,
+                const std::array<std::string, cipher::kSystemCount>& passphrases, bool encrypt,
                 const std::atomic<bool>* cancel = nullptr);
 
 class CancelledError : public std::runtime_error {

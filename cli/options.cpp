@@ -11,6 +11,7 @@
 #include "cipher/codepage.h"
 #include "cipher/secure.h"
 #include "cipher/stream.h"
+#include "cipher/systems.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
 #include "settings/settings.h"
@@ -18,8 +19,6 @@
 #include "shell/unique_fd.h"
 
 namespace qm {
-
-const char* const kSystemNames[4] = {"Blowfish", "DES", "Triple-DES", "Rijndael"};
 
 bool takeValueOption(const std::vector<std::string>& args, std::size_t& i,
                      const std::string& shortName, const std::string& longName,
@@ -38,7 +37,8 @@ bool takeValueOption(const std::vector<std::string>& args, std::size_t& i,
 namespace {
 
 int systemNumber(const std::string& text, const std::string& option) {
-    if (text.size() == 1 && text[0] >= '1' && text[0] <= '4') return text[0] - '1';
+    if (text.size() == 1 && text[0] >= '1' && std::size_t(text[0] - '0') <= cipher::kSystemCount)
+        return text[0] - '1';
     throw UsageError(lok_text::notASystem(option, text));
 }
 
@@ -160,9 +160,8 @@ Passphrases::~Passphrases() {
 
 Passphrases loadPassphrases(const PassphraseSources& sources, bool encrypting) {
     Passphrases out;
-    for (int n = 0; n < 4; ++n) {
-        const std::string label =
-            lok_text::systemLabel(n + 1, kSystemNames[n]);
+    for (std::size_t n = 0; n < cipher::kSystemCount; ++n) {
+        const std::string label = lok_text::systemLabel(int(n) + 1, cipher::kSystems[n].name);
         std::string source;
         if (sources.file[n]) {
             source = *sources.file[n];
@@ -205,7 +204,7 @@ void refusePassphraseFromInput(const PassphraseSources& sources,
             if (d.st_dev == st.st_dev && d.st_ino == st.st_ino) return true;
         return false;
     };
-    for (int n = 0; n < 4; ++n) {
+    for (std::size_t n = 0; n < cipher::kSystemCount; ++n) {
         struct stat st {};
         if (sources.file[n] && ::stat(sources.file[n]->c_str(), &st) == 0 && isInput(st))
             throw UsageError(lok_text::passphraseIsInput(n + 1, *sources.file[n]));

@@ -1,7 +1,7 @@
 #pragma once
 // Command-line pieces shared by lok's commands: usage errors, value options,
 // and the passphrases of the four encryption systems
-// (1 Blowfish, 2 DES, 3 Triple-DES, 4 Rijndael).
+// (cipher::kSystems).
 
 #include <array>
 #include <cstddef>
@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "cipher/systems.h"
 
 namespace qm {
 
@@ -27,9 +29,9 @@ bool takeValueOption(const std::vector<std::string>& args, std::size_t& i,
 
 // Where each system's passphrase comes from.
 struct PassphraseSources {
-    std::array<std::optional<std::string>, 4> file;  // -p N=PATH, --passphrase-file N=PATH
-    std::array<std::optional<int>, 4> fd;             // --passphrase-fd N=FD
-    std::array<bool, 4> ask{};                        // --ask N
+    std::array<std::optional<std::string>, cipher::kSystemCount> file;  // -p N=PATH, --passphrase-file N=PATH
+    std::array<std::optional<int>, cipher::kSystemCount> fd;             // --passphrase-fd N=FD
+    std::array<bool, cipher::kSystemCount> ask{};                        // --ask N
 };
 
 // Consumes args[i] (and its value) when it is one of
@@ -43,11 +45,11 @@ bool takePassphraseOption(const std::vector<std::string>& args, std::size_t& i,
 
 // The four passphrases as byte strings, index 0 = system 1; an empty one means
 // the system is skipped. They go from memory with their holder.
-struct Passphrases : std::array<std::string, 4> {
+struct Passphrases : std::array<std::string, cipher::kSystemCount> {
     Passphrases() = default;
     Passphrases(const Passphrases&) = default;
     Passphrases& operator=(const Passphrases&) = default;
-    explicit Passphrases(const std::array<std::string, 4>& from) : std::array<std::string, 4>(from) {}
+    explicit Passphrases(const std::array<std::string, cipher::kSystemCount>& from) : std::array<std::string, cipher::kSystemCount>(from) {}
     ~Passphrases();
 };
 
@@ -86,7 +88,5 @@ std::string readPassphraseFd(int fd);
 // byte.
 std::string passphraseFromText(std::string text);
 
-// Names of the systems, index 0 = system 1.
-extern const char* const kSystemNames[4];
 
 }  // namespace qm

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+#include "cipher/systems.h"
+
 namespace qm::lok_text {
 
 // ---- lok --help ------------------------------------------------------------
@@ -48,7 +50,7 @@ inline constexpr const char* kEncryptHelp =
     "FILE -, refused on a terminal unless given:\n"
     "  tar -c dir | lok encrypt -p 4=key - > dir.tar.lok\n"
     "\n"
-    "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 Rijndael (256-bit key).\n"
+    "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 AES-256.\n"
     "A system without a passphrase is skipped. An existing output is replaced.\n\n"
     "Passphrase text in UTF-8 gives the same key as the same text typed (it is\n"
     "converted to Windows-1252, and a character Windows-1252 lacks is an error);\n"
@@ -76,7 +78,7 @@ inline constexpr const char* kDecryptHelp =
     "a damaged file) has already been written: lok then exits 1, and the reader\n"
     "must drop what it got.\n"
     "\n"
-    "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 Rijndael (256-bit key).\n"
+    "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 AES-256.\n"
     "A system without a passphrase is skipped. An existing output is replaced.\n\n"
     "Passphrase text in UTF-8 gives the same key as the same text typed (it is\n"
     "converted to Windows-1252, and a character Windows-1252 lacks is an error);\n"
@@ -109,7 +111,7 @@ inline constexpr const char* kProcessHelp =
     "                                replace single ones\n"
     "  -h, --help                    show this help\n"
     "\n"
-    "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 Rijndael (256-bit key).\n"
+    "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 AES-256.\n"
     "Passphrase text in UTF-8 gives the same key as the same text typed (it is\n"
     "converted to Windows-1252, and a character Windows-1252 lacks is an error);\n"
     "bytes that are not UTF-8 are the passphrase as they are.\n"
@@ -128,8 +130,10 @@ inline std::string needsValue(const std::string& option) {
     return "option " + option + " needs a value";
 }
 inline std::string notASystem(const std::string& option, const std::string& text) {
-    return "option " + option + ": system \"" + text +
-           "\" is not one of 1 (Blowfish), 2 (DES), 3 (Triple-DES), 4 (Rijndael)";
+    std::string systems;
+    for (const auto& s : cipher::kSystems)
+        systems += (systems.empty() ? "" : ", ") + std::to_string(s.number) + " (" + s.name + ")";
+    return "option " + option + ": system \"" + text + "\" is not one of " + systems;
 }
 inline std::string givenTwice(int system) {
     return "the passphrase of system " + std::to_string(system) + " is given twice";

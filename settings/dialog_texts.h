@@ -6,6 +6,8 @@
 
 #include <array>
 
+#include "cipher/systems.h"
+
 namespace qm {
 
 namespace texts {
@@ -26,15 +28,15 @@ inline constexpr const char* kSetupIntro =
     "REMEMBER PASSWORD is not the same as password, all phrases are case sensitive.\n"
     "One you have entered your passphrase, you will be asked to confirm the phrase again.\n"
     "Althought not recommended, the phrases can be re-set later in the program settings menu.";
-inline constexpr std::array<const char*, 4> kSystemGroup = {
+inline constexpr std::array<const char*, cipher::kSystemCount> kSystemGroup = {
     "Encryption System 1", "Encryption System 2", "Encryption System 3", "Encryption System 4"};
-inline constexpr std::array<const char*, 4> kActivate = {
+inline constexpr std::array<const char*, cipher::kSystemCount> kActivate = {
     "Activate Encryption  Method 1", "Activate Encryption Method 2", "Activate Encryption Method 3",
     "Activate Encryption Method 4"};
-inline constexpr std::array<const char*, 4> kEnterPassphrase = {
+inline constexpr std::array<const char*, cipher::kSystemCount> kEnterPassphrase = {
     "Enter passphrase for method 1", "Enter passphrase for method 2",
     "Enter passphrase for method 3", "Enter passphrase for method 4"};
-inline constexpr std::array<const char*, 4> kConfirmPassphrase = {
+inline constexpr std::array<const char*, cipher::kSystemCount> kConfirmPassphrase = {
     "Confirm passphrase for method 1", "Confirm passphrase for method 2",
     "Confirm passphrase for method 3", "Confirm passphrase for method 4"};
 inline constexpr const char* kFinished = "Finished";
@@ -47,7 +49,7 @@ inline constexpr const char* kCancelSetupQuestion =
 
 // Current passphrases.
 inline constexpr const char* kCurrentCaption = "Current Passphrase Settings";
-inline constexpr std::array<const char*, 4> kPhraseGroup = {"Phrase 1", "Phrase 2", "Phrase 3",
+inline constexpr std::array<const char*, cipher::kSystemCount> kPhraseGroup = {"Phrase 1", "Phrase 2", "Phrase 3",
                                                             "Phrase 4"};
 inline constexpr const char* kOK = "OK";
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 
+#include "cipher/systems.h"
 #include "settings/password_prompt.h"
 
 namespace qm {
@@ -19,7 +20,7 @@ struct Settings;
 
 class PassphraseSetup {
 public:
-    static constexpr std::size_t kSystems = 4;
+    static constexpr std::size_t kSystems = cipher::kSystemCount;
 
     PassphraseSetup(Settings& settings, Prompts& prompts, SettingsHost& host,
                     DialogWindows& windows);

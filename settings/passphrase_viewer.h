@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "cipher/systems.h"
+
 namespace qm {
 
 class DialogWindows;
@@ -19,11 +21,11 @@ public:
     void load(const Settings& settings);
 
     // Systems 1 to 4 at index 0 to 3.
-    const std::array<std::string, 4>& passphrases() const { return passphrases_; }
+    const std::array<std::string, cipher::kSystemCount>& passphrases() const { return passphrases_; }
 
 private:
     DialogWindows& windows_;
-    std::array<std::string, 4> passphrases_;
+    std::array<std::string, cipher::kSystemCount> passphrases_;
 };
 
 }  // namespace qm

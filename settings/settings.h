@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "cipher/systems.h"
 #include "shell/ini_document.h"
 
 namespace qm {
@@ -22,9 +23,9 @@ struct Settings {
     // The secrets go from memory with their holder.
     ~Settings();
 
-    // Encryption systems 1 to 4 (Blowfish, DES, Triple-DES, AES); an empty
-    // passphrase switches its system off. Bytes, Windows-1252 where typed.
-    std::array<std::string, 4> passphrases;
+    // By system (cipher::kSystems); an empty passphrase switches its system
+    // off. Bytes, Windows-1252 where typed.
+    std::array<std::string, cipher::kSystemCount> passphrases;
     // The master password as a hash (the clear text an older installation
     // stored, until the next seal); empty: no master password.
     std::string masterPasswordHash;
@@ -69,10 +70,10 @@ constexpr std::string& masterPassword(Settings& s) {
 // clang-format off
 inline constexpr std::array<SettingEntry, 16> kSettingsTable{{
     // key                 kind                 secret  default  field
-    {"ENBLOWFISH.Caption", SettingKind::Text,   true,   "",      &setting_fields::passphrase<0>, nullptr},
-    {"EN3DES.Caption",     SettingKind::Text,   true,   "",      &setting_fields::passphrase<2>, nullptr},
-    {"ENDES.Caption",      SettingKind::Text,   true,   "",      &setting_fields::passphrase<1>, nullptr},
-    {"ENDRDL.Caption",     SettingKind::Text,   true,   "",      &setting_fields::passphrase<3>, nullptr},
+    {cipher::kSystems[0].settingsKey, SettingKind::Text, true, "", &setting_fields::passphrase<0>, nullptr},
+    {cipher::kSystems[2].settingsKey, SettingKind::Text, true, "", &setting_fields::passphrase<2>, nullptr},
+    {cipher::kSystems[1].settingsKey, SettingKind::Text, true, "", &setting_fields::passphrase<1>, nullptr},
+    {cipher::kSystems[3].settingsKey, SettingKind::Text, true, "", &setting_fields::passphrase<3>, nullptr},
     {"autorun.Checked",    SettingKind::Switch, false,  "False", nullptr, &Settings::autostart},
     {"newlock.Checked",    SettingKind::Switch, false,  "False", nullptr, &Settings::newLocation},
     {"samelock.Checked",   SettingKind::Switch, false,  "True",  nullptr, &Settings::sameLocation},

@@ -15,7 +15,7 @@ class PassphraseViewerWindow : public DialogWindow {
 public:
     explicit PassphraseViewerWindow(PassphraseViewer& viewer, QWidget* parent = nullptr);
 
-    std::array<QLabel*, 4> passphraseLabels;
+    std::array<QLabel*, cipher::kSystemCount> passphraseLabels;
     QPushButton* okButton;
 
 protected:

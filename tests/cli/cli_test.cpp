@@ -144,7 +144,7 @@ TEST(LokFiles, OutputNamesAndAtomicReplacement) {
     EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"REPORT", "REPORT.LOK", "p", "wrong"}));
 
     // Output onto the input itself is refused, also through a link.
-    ::symlink("REPORT", (dir / "link").c_str());
+    ASSERT_EQ(::symlink("REPORT", (dir / "link").c_str()), 0);
     for (const char* out : {"REPORT", "link"}) {
         const LokResult self = runLok({"encrypt", "-p", "1=p", "-o", out, "REPORT"}, dir.path());
         EXPECT_EQ(self.status, 1);
@@ -262,9 +262,9 @@ TEST(LokPassphrases, EmptyOrOverlongSourcesAreRefused) {
         {"\r\n", {"process", "-p", "3=p", "in"}, "The passphrase for system 3 (Triple-DES) from p is empty"},
         // Standard input is /dev/null here.
         {"x", {"encrypt", "--passphrase-fd", "4=0", "in"},
-         "The passphrase for system 4 (Rijndael) from descriptor 0 is empty"},
+         "The passphrase for system 4 (AES-256) from descriptor 0 is empty"},
         {std::string(2048, 'k'), {"encrypt", "-p", "4=p", "in"},
-         "The passphrase for system 4 (Rijndael) is longer than 2047 characters"},
+         "The passphrase for system 4 (AES-256) is longer than 2047 characters"},
         {std::string(2047, 'k') + "\n", {"encrypt", "-p", "4=p", "in"}, ""},
         {std::string(2048, 'k'), {"process", "-p", "1=p", "in"},
          "The passphrase for system 1 (Blowfish) is longer than 2047 characters"},
