@@ -45,7 +45,8 @@ const char* const kWords[] = {
 };
 constexpr std::size_t kWordCount = sizeof kWords / sizeof kWords[0];
 
-std::string g_scratch;
+std::string g_root;     // ours, in the temporary folder
+std::string g_scratch;  // the current folder, inside g_root
 bool g_terminal = false;  // --ask would wait for a person
 
 void writeFile(const std::string& name, const std::string& bytes) {
@@ -107,7 +108,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
     std::string pattern = (fs::temp_directory_path() / "qm-fuzz-lok-XXXXXX").string();
     FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr);
-    g_scratch = pattern;
+    g_root = pattern;
+    // One level down, so that ".." as a file name stays within our own folder.
+    g_scratch = g_root + "/work";
+    FUZZ_CHECK(::mkdir(g_scratch.c_str(), 0700) == 0);
     FUZZ_CHECK(::chdir(g_scratch.c_str()) == 0);
     ::setenv("QUILLMARK_CONFIG_DIR", (g_scratch + "/config").c_str(), 1);
     ::setenv("HOME", g_scratch.c_str(), 1);
@@ -118,7 +122,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::atexit([] {
         std::error_code ec;
         fs::current_path("/", ec);
-        fs::remove_all(g_scratch, ec);
+        fs::remove_all(g_root, ec);
     });
     return 0;
 }
