@@ -256,11 +256,9 @@ std::shared_ptr<const cipher::BlockCipher> FilePipeline::keyFor(std::size_t syst
     const std::string& phrase = settings_.passphrases[system];
     CachedKey& cached = keys_[system];
     if (!cached.cipher || cached.passphrase != phrase) {
-        cipher::FileCipher c(cipher::kSystems[system].algorithm);
-        c.setKeyFromPassphrase(phrase);
         cipher::secureZero(cached.passphrase.data(), cached.passphrase.size());
         cached.passphrase = phrase;
-        cached.cipher = c.blockCipher();
+        cached.cipher = keyFromPassphrase(system, phrase);
     }
     return cached.cipher;
 }
@@ -269,13 +267,9 @@ std::string FilePipeline::verifyResults(const std::vector<Destination>& places, 
                                         bool decrypt, ProgressLog& log) {
     if (!verifyBeforeDelete) return {};
     // The way back: what the file went through, undone in reverse.
-    cipher::LayerChain inverse;
-    const auto direction = decrypt ? cipher::Direction::Encrypt : cipher::Direction::Decrypt;
-    for (std::size_t k = 0; k < cipher::kSystemCount; ++k) {
-        const std::size_t system = cipher::systemAt(k, !decrypt);
-        if (!settings_.passphrases[system].empty())
-            inverse.add(cipher::LayerStream(keyFor(system), direction));
-    }
+    cipher::LayerChain inverse =
+        planLayers(settings_.passphrases, !decrypt, [this](std::size_t system) { return keyFor(system); })
+            .chain;
     struct stat in {};
     if (::fstat(inFd, &in) != 0) return cannotOpen(places.front().target, errno);
     for (const auto& d : places) {
@@ -336,21 +330,15 @@ FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog&
                 ? kPreparingForAdministration
                 : w.preparing);
 
-    // O_NONBLOCK: should a FIFO have taken the file's place, the open must not hang.
-    UniqueFd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (in.get() < 0 || ::fstat(in.get(), &st) != 0) throw PipelineError(cannotOpen(path, errno));
-    if (!S_ISREG(st.st_mode)) throw PipelineError(cannotOpen(path, EINVAL));
-    ::fcntl(in.get(), F_SETFL, ::fcntl(in.get(), F_GETFL) & ~O_NONBLOCK);
+    InputFile input = openInputFile(path, path);
+    const UniqueFd& in = input.fd;
+    st = input.st;
 
     // The layers in the order they run; keys come from the run's cache.
-    std::array<bool, cipher::kSystemCount> enabled{};  // by executed position
-    cipher::LayerChain chain;
-    const auto direction = decrypt ? cipher::Direction::Decrypt : cipher::Direction::Encrypt;
-    for (std::size_t k = 0; k < cipher::kSystemCount; ++k) {
-        const std::size_t system = cipher::systemAt(k, decrypt);
-        enabled[k] = !settings_.passphrases[system].empty();
-        if (enabled[k]) chain.add(cipher::LayerStream(keyFor(system), direction));
-    }
+    LayerPlan plan = planLayers(settings_.passphrases, decrypt,
+                                [this](std::size_t system) { return keyFor(system); });
+    cipher::LayerChain& chain = plan.chain;
+    const auto& enabled = plan.enabled;
 
     // The places asked for, the new location first.
     const bool newLocation = settings_.newLocation;

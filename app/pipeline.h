@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/road.h"
 #include "cipher/systems.h"
 #include "shell/folder_prompt.h"
 
@@ -45,13 +46,6 @@ public:
     virtual ~ProgressLog() = default;
     virtual void clear() = 0;
     virtual void add(const std::string& line) = 0;
-};
-
-// A file that cannot be processed at all (missing, unreadable, work folder
-// unavailable). Cipher errors arrive as the cipher's own exceptions.
-class PipelineError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 // A run was asked for while another one is still going (for example a drop

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/road.h"
 #include "cipher/cipher_error.h"
 #include "cipher/file_cipher.h"
 #include "cipher/layer_chain.h"
@@ -33,20 +34,19 @@ CancelledError::CancelledError() : std::runtime_error(lok_text::kCancelled) {}
 
 namespace {
 
-cipher::LayerChain buildChain(const std::array<std::string, cipher::kSystemCount>& passphrases, bool encrypt,
-                              std::string& labels) {
-    cipher::LayerChain chain;
-    for (std::size_t i = 0; i < cipher::kSystemCount; ++i) {
-        const std::size_t n = cipher::systemAt(i, !encrypt);
-        if (passphrases[n].empty()) continue;
-        cipher::FileCipher layer(cipher::kSystems[n].algorithm);
-        layer.setKeyFromPassphrase(passphrases[n]);
-        chain.add(cipher::LayerStream(layer.blockCipher(),
-                                      encrypt ? cipher::Direction::Encrypt
-                                              : cipher::Direction::Decrypt));
-        labels += (labels.empty() ? "" : ", ") + lok_text::systemLabel(n + 1, cipher::kSystems[n].name);
+// The layers of the systems with a passphrase, and their names for the
+// progress line.
+cipher::LayerChain buildChain(const std::array<std::string, cipher::kSystemCount>& passphrases,
+                              bool encrypt, std::string& labels) {
+    LayerPlan plan = planLayers(passphrases, !encrypt, [&](std::size_t system) {
+        return keyFromPassphrase(system, passphrases[system]);
+    });
+    for (std::size_t k = 0; k < cipher::kSystemCount; ++k) {
+        if (!plan.enabled[k]) continue;
+        const auto& system = cipher::kSystems[plan.systems[k]];
+        labels += (labels.empty() ? "" : ", ") + lok_text::systemLabel(system.number, system.name);
     }
-    return chain;
+    return std::move(plan.chain);
 }
 
 // The input, open for reading, and what fstat said of it.
@@ -67,12 +67,10 @@ void openInput(const std::string& input, Input& in) {
     // A pipe would hang the open; a device or a folder has no size to go by.
     if (::stat(input.c_str(), &in.st) == 0 && !S_ISREG(in.st.st_mode))
         fail(cannotOpenFile(in.name, kNotRegularFile));
-    in.owned = UniqueFd(::open(input.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    InputFile file = openInputFile(input, in.name);
+    in.owned = std::move(file.fd);
     in.fd = in.owned.get();
-    if (in.fd < 0 || ::fstat(in.fd, &in.st) != 0)
-        fail(cannotOpenFile(in.name, std::strerror(errno)));
-    if (!S_ISREG(in.st.st_mode)) fail(cannotOpenFile(in.name, kNotRegularFile));
-    ::fcntl(in.fd, F_SETFL, ::fcntl(in.fd, F_GETFL) & ~O_NONBLOCK);
+    in.st = file.st;
 }
 
 // The one pass from the input to `outFd`, with its progress on the terminal.
