@@ -55,6 +55,10 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     comments->setObjectName(QStringLiteral("Comments"));
     comments->setWordWrap(true);
     comments->setFixedWidth(300);
+    auto* licence = new QLabel(QString::fromUtf8(kLicence), this);
+    licence->setObjectName(QStringLiteral("Licence"));
+    licence->setWordWrap(true);
+    licence->setFixedWidth(300);
     auto* link = new QLabel(QString::fromUtf8(kManualLink).arg(aboutLinkTarget()), this);
     link->setObjectName(QStringLiteral("Link"));
     link->setTextFormat(Qt::RichText);
@@ -67,6 +71,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     auto* text = new QVBoxLayout;
     text->addWidget(productName);
     text->addWidget(comments);
+    text->addWidget(licence);
     text->addWidget(link);
     auto* top = new QHBoxLayout;
     top->addWidget(icon, 0, Qt::AlignTop);

@@ -1,6 +1,6 @@
 #pragma once
-// "About": the program's name, a short text, a link to the manual and a
-// close button.
+// "About": the program's name, a short text, its licence, a link to the
+// manual and a close button.
 
 #include <QDialog>
 

@@ -104,6 +104,9 @@ inline constexpr const char* kAboutText =
     "files to decrypt them. Up to four cipher layers, each keyed from a passphrase of your own.";
 // %1: where the manual is.
 inline constexpr const char* kManualLink = "<a href=\"%1\">Read the manual</a>";
+inline constexpr const char* kLicence =
+    "Free software under the GNU General Public License, version 3 or later "
+    "(GPL-3.0-or-later). There is no warranty.";
 inline constexpr const char* kOk = "OK";
 
 }  // namespace qm::window_text
