@@ -52,7 +52,9 @@ int runOneWay(const Args& args, bool encrypt) {
     const bool outputGiven = !output.empty();
     if (!outputGiven) {
         if (file == kStandardStream)
-            output = kStandardStream;
+            // Built, then moved in: assigning the literal itself draws GCC 12's
+            // false -Wrestrict from inside std::string (GCC bug 105329).
+            output = std::string(kStandardStream);
         else
             output = encrypt ? file + ".lok" : decryptedName(file);
     }

@@ -51,11 +51,12 @@ TEST_F(PassphraseSetupTest, ABoxStaysTickedOnlyWithAConfirmedPassphrase) {
                 EXPECT_EQ(prompts.calls[i].text, "");  // every prompt starts empty
                 EXPECT_FALSE(prompts.calls[i].allowEmpty);
             }
-            if (c.mismatchMessage)
+            if (c.mismatchMessage) {
                 EXPECT_EQ(prompts.calls[2],
                           (PromptCall{PromptCall::Message,
                                       "Sorry the passwords you entered do not match.", "Error",
                                       MsgIcon::Error, MsgButtons::Ok}));
+            }
             for (std::size_t other = 0; other < 4; ++other) {
                 if (other == n) continue;
                 EXPECT_EQ(setup.heldPassphrase(other), "");

@@ -259,7 +259,9 @@ TEST_F(ProgramSettingsTest, SettingTheMasterPasswordKeepsOnlyItsHash) {
         const std::size_t asked = c.entries.size();
         ASSERT_EQ(prompts.calls.size(), asked + (c.mismatch ? 1 : 0));
         EXPECT_EQ(prompts.calls[0].title, "Enter your master password");
-        if (asked > 1) EXPECT_EQ(prompts.calls[1].title, "Confirm your master password");
+        if (asked > 1) {
+            EXPECT_EQ(prompts.calls[1].title, "Confirm your master password");
+        }
         for (std::size_t i = 0; i < asked; ++i)
             EXPECT_EQ(prompts.calls[i].text, "");  // every prompt starts empty
         // A password, or none and the box off again.

@@ -29,8 +29,8 @@ inline void makeMixedFolder(const TempDir& dir) {
         writeFile(dir / name, std::string("x"));
     ::mkdir((dir / "sub").c_str(), 0700);
     ::mkdir((dir / "folder.lok").c_str(), 0700);
-    ::symlink("b.txt", (dir / "link.txt").c_str());
-    ::symlink("missing", (dir / "dangling.lok").c_str());
+    EXPECT_EQ(::symlink("b.txt", (dir / "link.txt").c_str()), 0);
+    EXPECT_EQ(::symlink("missing", (dir / "dangling.lok").c_str()), 0);
     ::mkfifo((dir / "pipe.lok").c_str(), 0600);
 }
 

@@ -359,8 +359,8 @@ TEST_F(PipelineTest, NothingIsWrittenButTheResultAndThatOnlyWhenComplete) {
     writeFile(p, bytePattern(3 << 20));
     // Traps at the old fixed work file names must not be followed.
     writeFile(dir / "victim", "untouched");
-    ::symlink((dir / "victim").c_str(), (tmp / "lok.tmp").c_str());
-    ::symlink((dir / "victim").c_str(), (tmp / "lok.temp").c_str());
+    ASSERT_EQ(::symlink((dir / "victim").c_str(), (tmp / "lok.tmp").c_str()), 0);
+    ASSERT_EQ(::symlink((dir / "victim").c_str(), (tmp / "lok.temp").c_str()), 0);
     int looks = 0;
     pipeline.onProgress = [&](std::uint64_t done, std::uint64_t total) {
         if (done == total) return;
@@ -562,7 +562,7 @@ TEST_F(PipelineTest, AnInputThatIsALinkToItsOwnResultIsRefused) {
     writeFile(dir / "archive.src", "data");
     run(dir / "archive.src");
     ::rename((dir / "archive.src.lok").c_str(), (dir / "archive").c_str());
-    ::symlink("archive", (dir / "archive.lok").c_str());
+    ASSERT_EQ(::symlink("archive", (dir / "archive.lok").c_str()), 0);
     settings.deleteOriginal = true;
     const FileResult r = run(dir / "archive.lok");
     EXPECT_EQ(r.outcome, FileOutcome::Failed);

@@ -63,7 +63,9 @@ protected:
         StartupSequence startup(state, end, pipeline, log, prompts, window, {});
         startup.mainWindowCreated();
         startup.run();
-        if (autorunStored) EXPECT_EQ(state.settings.autostart, *autorunStored);
+        if (autorunStored) {
+            EXPECT_EQ(state.settings.autostart, *autorunStored);
+        }
         end.endProgram();
         prompts.expectAllUsed();
     }

@@ -31,7 +31,9 @@ TEST(PrivateHomeTest, AReplacedResultGoesToTheTestsOwnTrash) {
                              "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
         const char* value = std::getenv(name);
         EXPECT_NE(value, nullptr) << name << " is not set";
-        if (value) EXPECT_FALSE(value == real || below(value, real)) << name << "=" << value;
+        if (value) {
+            EXPECT_FALSE(value == real || below(value, real)) << name << "=" << value;
+        }
     }
 
     TempDir dir;

@@ -125,7 +125,9 @@ TEST_P(ProgramFolderTest, HoldsTheSettingsOnlyWhenOnlyTheUserMayWriteIt) {
     // Planted: a settings file that would skip the first-run setup.
     writeFile(bin + "/quillmark.ini", "[Set]\r\nfirstrun.Checked=False\r\n");
     ASSERT_EQ(::chmod(bin.c_str(), c.mode), 0);
-    if (c.otherOwner) ASSERT_EQ(::chown(bin.c_str(), kOtherUser, kOtherUser), 0);
+    if (c.otherOwner) {
+        ASSERT_EQ(::chown(bin.c_str(), kOtherUser, kOtherUser), 0);
+    }
 
     const auto r = rel::run({bin + "/lok", "settings", "show"}, settingsEnv(dir / "xdg"));
     if (c.holdsSettings) {

@@ -47,8 +47,9 @@ TEST(SettingsTable, EachKeyHasItsOwnFieldAndDefault) {
                                                         : "TRUE");
         EXPECT_NE(storedValue(changed, entry), entry.defaultValue);
         for (const SettingEntry& other : kSettingsTable)
-            if (&other != &entry)
+            if (&other != &entry) {
                 EXPECT_EQ(storedValue(changed, other), other.defaultValue) << other.key;
+            }
         EXPECT_EQ(entry.secret, entry.kind == SettingKind::Text);
         EXPECT_EQ(findSetting(lowerAscii(entry.key)), &entry);
     }

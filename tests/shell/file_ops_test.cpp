@@ -16,7 +16,9 @@ TEST(CopyFile, CopiesEverySizeExactly) {
         for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{(8u << 20) + 5}}) {
             std::string content = bytePattern(size);
             writeFile(dir / "in", content);
-            ASSERT_TRUE(copyFile(dir / "in", dir / "out", {.durable = durable})) << size;
+            CopyOptions options;
+            options.durable = durable;
+            ASSERT_TRUE(copyFile(dir / "in", dir / "out", options)) << size;
             EXPECT_EQ(readFile(dir / "out"), content) << size << (durable ? "" : ", not flushed");
         }
     }
@@ -44,7 +46,9 @@ TEST(CopyFile, TakesSourcePermissionsOrTheModeAsked) {
     ASSERT_TRUE(copyFile(dir / "in", dir / "out"));
     EXPECT_EQ(modeOf(dir / "out"), 0640u);
 
-    ASSERT_TRUE(copyFile(dir / "in", dir / "private", {.mode = 0600}));
+    CopyOptions privateCopy;
+    privateCopy.mode = 0600;
+    ASSERT_TRUE(copyFile(dir / "in", dir / "private", privateCopy));
     EXPECT_EQ(modeOf(dir / "private"), 0600u);
 }
 

@@ -56,7 +56,7 @@ TEST_F(ResultFileTest, UnseenUntilNamedAndGoneWhenGivenUp) {
 TEST_F(ResultFileTest, WhatHoldsTheNameGoesToTheTrashFirst) {
     writeFile(dir / "notes.txt", "newer notes");
     writeFile(dir / "elsewhere", "pointed at");
-    ::symlink((dir / "elsewhere").c_str(), (dir / "link").c_str());
+    ASSERT_EQ(::symlink((dir / "elsewhere").c_str(), (dir / "link").c_str()), 0);
     for (const char* name : {"notes.txt", "link"}) {
         ResultFile f(dir / name);
         put(f, "result");
@@ -72,7 +72,7 @@ TEST_F(ResultFileTest, WhatHoldsTheNameGoesToTheTrashFirst) {
 TEST_F(ResultFileTest, RefusesAFolderTheInputAndWhatTheTrashCannotTake) {
     ::mkdir((dir / "folder").c_str(), 0700);
     writeFile(dir / "archive", "ciphertext");
-    ::symlink("archive", (dir / "archive.lok").c_str());
+    ASSERT_EQ(::symlink("archive", (dir / "archive.lok").c_str()), 0);
     struct stat input {};
     ASSERT_EQ(::stat((dir / "archive.lok").c_str(), &input), 0);
     writeFile(dir / "kept", "no trash for this");
@@ -103,8 +103,8 @@ TEST_F(ResultFileTest, RefusesAFolderTheInputAndWhatTheTrashCannotTake) {
 
 TEST_F(ResultFileTest, NeverReplacesADeviceAFifoOrASocket) {
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
-    ::symlink((dir / "fifo").c_str(), (dir / "to-fifo").c_str());
-    ::symlink("/dev/null", (dir / "to-null").c_str());
+    ASSERT_EQ(::symlink((dir / "fifo").c_str(), (dir / "to-fifo").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/null", (dir / "to-null").c_str()), 0);
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;

@@ -232,7 +232,7 @@ TEST_F(HomeTrash, FailuresLeaveTheFileWhereItWasAndNoRecord) {
          [&] {
              std::filesystem::create_directories(trash);
              std::filesystem::create_directories(elsewhere);
-             ::symlink(elsewhere.c_str(), (trash + "/files").c_str());
+             ASSERT_EQ(::symlink(elsewhere.c_str(), (trash + "/files").c_str()), 0);
          },
          "files is not a folder"},
         // Passes every check; only the rename itself fails.
@@ -280,20 +280,20 @@ TEST(TopDirectoryTrash, PicksASharedStickyTrashOrItsOwnAndRefusesPlantedOnes) {
         {".Trash is a link to a sticky folder", me,
          [](auto& top) {
              ::mkdir((top + "/other").c_str(), 01777);
-             ::symlink("other", (top + "/.Trash").c_str());
+             ASSERT_EQ(::symlink("other", (top + "/.Trash").c_str()), 0);
          },
          own(me)},
         {"our part of the shared trash is a link", me,
          [&](auto& top) {
              ::mkdir((top + "/.Trash").c_str(), 01777);
              ::mkdir((top + "/other").c_str(), 0700);
-             ::symlink("../other", (top + "/.Trash/" + std::to_string(me)).c_str());
+             ASSERT_EQ(::symlink("../other", (top + "/.Trash/" + std::to_string(me)).c_str()), 0);
          },
          own(me)},
         {"own trash is a link", me,
          [&](auto& top) {
              ::mkdir((top + "/other").c_str(), 0700);
-             ::symlink("other", (top + "/" + own(me)).c_str());
+             ASSERT_EQ(::symlink("other", (top + "/" + own(me)).c_str()), 0);
          },
          ""},
         {"own trash is a file", me, [&](auto& top) { writeFile(top + "/" + own(me), ""); }, ""},

@@ -9,16 +9,14 @@ using namespace qm;
 namespace {
 
 FileResult done(const std::string& path, std::vector<std::string> written) {
-    FileResult r{path, FileOutcome::Done, {}};
-    r.written = std::move(written);
-    return r;
+    return FileResult{path, FileOutcome::Done, {}, std::move(written)};
 }
 
 TEST(DropReportTest, SaysWhatWasDoneWhereWhatWasLeftOutAndWhatWasNotReached) {
     const FileResult folder{"/home/ann/Pictures", FileOutcome::Skipped,
-                            "Not a regular file. Skipping."};
+                            "Not a regular file. Skipping.", {}};
     const FileResult cancelledPrompt{"/home/ann/b.txt", FileOutcome::Failed,
-                                     "The folder selection was cancelled."};
+                                     "The folder selection was cancelled.", {}};
     struct Case {
         const char* name;
         DropOutcome drop;
@@ -68,7 +66,7 @@ TEST(DropReportTest, SaysWhatWasDoneWhereWhatWasLeftOutAndWhatWasNotReached) {
          true},
         {"cancelled",
          {{done("/d/a", {"/d/a.lok"}),
-           FileResult{"/d/big", FileOutcome::Cancelled, "Processing cancelled."}},
+           FileResult{"/d/big", FileOutcome::Cancelled, "Processing cancelled.", {}}},
           "",
           "",
           1},
@@ -88,7 +86,7 @@ TEST(DropReportTest, SaysWhatWasDoneWhereWhatWasLeftOutAndWhatWasNotReached) {
 TEST(DropReportTest, ManyLeftOutItemsAreCounted) {
     DropOutcome drop;
     for (int i = 0; i < 8; ++i)
-        drop.results.push_back({"/f" + std::to_string(i), FileOutcome::Skipped, "x"});
+        drop.results.push_back({"/f" + std::to_string(i), FileOutcome::Skipped, "x", {}});
     const std::string body = describeDrop(drop).body;
     EXPECT_NE(body.find("/f4"), std::string::npos);
     EXPECT_EQ(body.find("/f5"), std::string::npos);

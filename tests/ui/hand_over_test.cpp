@@ -226,7 +226,9 @@ TEST(RuntimeFolder, IsUsedOnlyWhenTheUserAloneOwnsAndEntersIt) {
         fs::remove_all(runtime);
         fs::create_directory(runtime);
         ASSERT_EQ(::chmod(runtime.c_str(), c.mode), 0);
-        if (c.otherOwner) ASSERT_EQ(::chown(runtime.c_str(), kOtherUser, kOtherUser), 0);
+        if (c.otherOwner) {
+            ASSERT_EQ(::chown(runtime.c_str(), kOtherUser, kOtherUser), 0);
+        }
         ScopedEnv xdg("XDG_RUNTIME_DIR", runtime);
         EXPECT_EQ(SingleInstance::defaultFolder(), c.used ? runtime : fallback);
     }
