@@ -38,8 +38,9 @@ pid_t startAllowingCoreDumps(const std::vector<std::string>& argv, const std::st
     });
 }
 
-// Waits until the file exists, or about a minute has gone.
-bool appears(const std::string& path) {
+// Waits until the file exists, or about a minute has gone. Only the desktop
+// program's cases wait, so a build without it leaves this unused.
+[[maybe_unused]] bool appears(const std::string& path) {
     for (int i = 0; i < 6000; ++i) {
         if (pathExists(path)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
