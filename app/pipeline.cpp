@@ -303,226 +303,256 @@ std::string FilePipeline::verifyResults(const std::vector<Destination>& places, 
     return {};
 }
 
+// One file's way through the road, step by step.
+struct FilePipeline::FileRun {
+    std::string path;
+    bool decrypt;
+    PipelineCaller caller;
+    ProgressLog& log;
+    const Wording& w;
+    FileResult result;
+    InputFile input;
+    LayerPlan plan;
+    std::vector<Destination> places;
+    Destination* first = nullptr;  // the place the pass wrote into
+    std::unique_ptr<Progress> progress;
+};
+
 FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog& log,
                              PipelineCaller caller) {
-    const Wording& w = decrypt ? kDecrypt : kEncrypt;
-    const std::string folder = folderWithSlash(path);
-    const std::string name = fileNameOf(path);
-    FileResult result{path, FileOutcome::Done, {}, {}};
-
+    FileRun f{path, decrypt, caller, log, decrypt ? kDecrypt : kEncrypt,
+              FileResult{path, FileOutcome::Done, {}, {}}, {}, {}, {}, nullptr, nullptr};
     log.clear();
     if (onFileStart) onFileStart(path);
+    if (!openInput(f)) return end(f);
+    // The layers in the order they run; keys come from the run's cache.
+    f.plan = planLayers(settings_.passphrases, decrypt,
+                        [this](std::size_t system) { return keyFor(system); });
+    choosePlaces(f);
+    f.progress = std::make_unique<Progress>(onProgress, std::uint64_t(f.input.st.st_size),
+                                            unsigned(std::max<std::size_t>(f.places.size(), 1)));
+    if (!writeResult(f) || !copyToOtherPlaces(f)) return cancelled(f);
+    const bool allWritten = nameResults(f);
+    if (!disposeOfInput(f, allWritten)) f.result.outcome = FileOutcome::Failed;
+    // Results the input of which is kept reach the disk together at the end
+    // of the run (flushResults); until then they stay open.
+    for (auto& d : f.places)
+        if (!settings_.deleteOriginal && d.file && d.file->committed())
+            unflushed_.push_back({currentIndex_, std::move(d.file)});
+    f.progress->finish();
+    log.add(f.w.complete);
+    return end(f);
+}
 
-    log.add(w.selected);
-    log.add(path);
+FileResult FilePipeline::end(FileRun& f) {
+    if (onFileEnd) onFileEnd(f.result);
+    return f.result;
+}
+
+FileResult FilePipeline::cancelled(FileRun& f) {
+    f.log.add(kCancelled);
+    f.result.outcome = FileOutcome::Cancelled;
+    f.result.message = kCancelled;
+    return end(f);
+}
+
+// The first log lines, and the input opened; false when it is skipped.
+bool FilePipeline::openInput(FileRun& f) {
+    f.log.add(f.w.selected);
+    f.log.add(f.path);
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) throw PipelineError(cannotOpen(path, errno));
+    if (::stat(f.path.c_str(), &st) != 0) throw PipelineError(cannotOpen(f.path, errno));
     if (!S_ISREG(st.st_mode)) {
         // A folder would otherwise take the encrypt path as a file without
         // extension; devices, pipes and sockets could hang the read.
-        log.add(kNotRegular);
-        result.outcome = FileOutcome::Skipped;
-        result.message = kNotRegular;
-        if (onFileEnd) onFileEnd(result);
-        return result;
+        f.log.add(kNotRegular);
+        f.result.outcome = FileOutcome::Skipped;
+        f.result.message = kNotRegular;
+        return false;
     }
-    log.add(!decrypt && caller == PipelineCaller::FileAdministration
-                ? kPreparingForAdministration
-                : w.preparing);
+    f.log.add(!f.decrypt && f.caller == PipelineCaller::FileAdministration
+                  ? kPreparingForAdministration
+                  : f.w.preparing);
+    f.input = openInputFile(f.path, f.path);
+    return true;
+}
 
-    InputFile input = openInputFile(path, path);
-    const UniqueFd& in = input.fd;
-    st = input.st;
-
-    // The layers in the order they run; keys come from the run's cache.
-    LayerPlan plan = planLayers(settings_.passphrases, decrypt,
-                                [this](std::size_t system) { return keyFor(system); });
-    cipher::LayerChain& chain = plan.chain;
-    const auto& enabled = plan.enabled;
-
-    // The places asked for, the new location first.
+// The places asked for, the new location first.
+void FilePipeline::choosePlaces(FileRun& f) {
+    const std::string name = fileNameOf(f.path);
     const bool newLocation = settings_.newLocation;
     // Neither place chosen would leave no result at all: write it beside the input.
     const bool sameLocation = settings_.sameLocation || !newLocation;
     // Decrypting drops the last four characters (".lok" in any case); a name
     // that is nothing else leaves no name, and its copies fail as such.
-    const std::size_t strip = decrypt ? std::min<std::size_t>(4, name.size()) : 0;
-    const std::string resultName = decrypt ? name.substr(0, name.size() - strip) : name + ".lok";
-    std::vector<Destination> places;
+    const std::size_t strip = f.decrypt ? std::min<std::size_t>(4, name.size()) : 0;
+    const std::string resultName = f.decrypt ? name.substr(0, name.size() - strip) : name + ".lok";
     if (newLocation) {
         Destination d{kNewLocation, kCopiedToNew, {}, {}, {}, {}};
-        if (folderPrompt_.choose(folderOf(path))) {
+        if (folderPrompt_.choose(folderOf(f.path))) {
             d.shown = folderPrompt_.folder();
             d.target = withTrailingSlash(d.shown) + resultName;
         } else {
             d.error = kPromptCancelled;
         }
-        places.push_back(std::move(d));
+        f.places.push_back(std::move(d));
     }
     if (sameLocation) {
-        places.push_back({kCurrentLocation, kCopiedToCurrent, folder,
-                          decrypt ? path.substr(0, path.size() - strip) : path + ".lok", {}, {}});
+        f.places.push_back({kCurrentLocation, kCopiedToCurrent, folderWithSlash(f.path),
+                            f.decrypt ? f.path.substr(0, f.path.size() - strip) : f.path + ".lok",
+                            {}, {}});
     }
-
     // A device, FIFO or socket holding the name is never replaced: said before
     // any work is done on its behalf.
-    for (auto& d : places) {
+    for (auto& d : f.places) {
         struct stat there {};
         if (d.error.empty() && ::stat(d.target.c_str(), &there) == 0 && !S_ISREG(there.st_mode) &&
             !S_ISDIR(there.st_mode))
             d.error = cannotCreateFile(d.target, kNotRegularFile);
     }
+}
 
-    const bool durable = settings_.deleteOriginal;
-    Progress progress(onProgress, std::uint64_t(st.st_size),
-                      unsigned(std::max<std::size_t>(places.size(), 1)));
+// One pass from the input's start into `fd` (-1: nowhere, the layers only
+// checked); 0, the errno of a failed write, or -1 when cancelled. Errors
+// that end the file propagate.
+int FilePipeline::pass(FileRun& f, int fd) {
+    const int in = f.input.fd.get();
+    if (::lseek(in, 0, SEEK_SET) != 0) throw PipelineError(cannotOpen(f.path, errno));
     cipher::ChainOptions options;
     options.cancel = &cancel_;
     options.continueAfterWriteError = true;
     // Every result reaches the disk before the drop ends (flushed here, or
-    // with the drop's one syncfs): starting the disk early shortens both.
+    // at the end of the run): starting the disk early shortens both.
     options.startWriteback = true;
-    options.progress = [&](std::uint64_t done) { progress.within(done); };
+    options.progress = [&](std::uint64_t done) { f.progress->within(done); };
+    int writeError = 0;
+    try {
+        writeError = cipher::runChain(f.plan.chain, in, fd, options).writeError;
+    } catch (const cipher::ChainCancelled&) {
+        return -1;
+    } catch (const cipher::ChainIoError& e) {
+        throw PipelineError(cannotOpen(f.path, e.error()));
+    } catch (const cipher::CipherError&) {
+        logLayers(f.log, f.w, f.plan.enabled, f.plan.chain.layersFinished(), false);
+        throw;
+    }
+    // A source written to while it was read gives a result of neither its
+    // old nor its new content.
+    struct stat after {};
+    if (::fstat(in, &after) != 0) throw PipelineError(cannotOpen(f.path, errno));
+    if (!sameFileVersion(f.input.st, after)) throw PipelineError(changedWhileRead(f.path));
+    return writeError;
+}
 
-    auto cancelled = [&] {
-        log.add(kCancelled);
-        result.outcome = FileOutcome::Cancelled;
-        result.message = kCancelled;
-        if (onFileEnd) onFileEnd(result);
-        return result;
-    };
-    // One pass from the input's start into `fd` (-1: nowhere, the layers only
-    // checked); false when cancelled. Errors that end the file propagate.
-    auto pass = [&](int fd, int& writeError) {
-        if (::lseek(in.get(), 0, SEEK_SET) != 0) throw PipelineError(cannotOpen(path, errno));
-        try {
-            writeError = cipher::runChain(chain, in.get(), fd, options).writeError;
-        } catch (const cipher::ChainCancelled&) {
-            return false;
-        } catch (const cipher::ChainIoError& e) {
-            throw PipelineError(cannotOpen(path, e.error()));
-        } catch (const cipher::CipherError&) {
-            logLayers(log, w, enabled, chain.layersFinished(), false);
-            throw;
-        }
-        // A source written to while it was read gives a result of neither its
-        // old nor its new content.
-        struct stat after {};
-        if (::fstat(in.get(), &after) != 0) throw PipelineError(cannotOpen(path, errno));
-        if (!sameFileVersion(st, after)) throw PipelineError(changedWhileRead(path));
-        return true;
-    };
-
-    // The pass writes into the first place that takes a file, and again into
-    // the next one should writing the first fail.
-    Destination* first = nullptr;
+// The pass writes into the first place that takes a file, and again into
+// the next one should writing the first fail; false when cancelled.
+bool FilePipeline::writeResult(FileRun& f) {
     bool checked = false;
-    for (auto& d : places) {
+    for (auto& d : f.places) {
         if (!d.error.empty()) continue;
         d.file = std::make_unique<ResultFile>(d.target);
         if (!d.file->ok()) {
             d.error = d.file->error();
             continue;
         }
-        if (first) continue;
-        int writeError = 0;
-        if (!pass(d.file->fd(), writeError)) return cancelled();
+        if (f.first) continue;
+        const int writeError = pass(f, d.file->fd());
+        if (writeError < 0) return false;
         checked = true;
         if (writeError) {
             d.file->fail(writeError);
             d.error = d.file->error();
             continue;
         }
-        first = &d;
+        f.first = &d;
     }
-    if (!checked) {
-        int unused = 0;
-        if (!pass(-1, unused)) return cancelled();
-    }
-    progress.endStep();
-    logLayers(log, w, enabled, chain.size(), true);
+    if (!checked && pass(f, -1) < 0) return false;
+    f.progress->endStep();
+    logLayers(f.log, f.w, f.plan.enabled, f.plan.chain.size(), true);
+    return true;
+}
 
-    // The other places get a copy of the first result, then all are named.
-    for (auto& d : places) {
-        if (!d.file || !d.file->ok() || &d == first || !first) continue;
-        const int err = d.file->copyFrom(first->file->fd(), [&](std::uint64_t done) {
-            progress.within(done);
+// The other places get a copy of the first result; false when cancelled.
+bool FilePipeline::copyToOtherPlaces(FileRun& f) {
+    for (auto& d : f.places) {
+        if (!d.file || !d.file->ok() || &d == f.first || !f.first) continue;
+        const int err = d.file->copyFrom(f.first->file->fd(), [&](std::uint64_t done) {
+            f.progress->within(done);
             return !cancel_.load();
         });
-        if (err == ECANCELED) return cancelled();
+        if (err == ECANCELED) return false;
         if (err) d.error = d.file->error();
-        progress.endStep();
+        f.progress->endStep();
     }
-    const mode_t mode = st.st_mode & 0777 & ~currentUmask();
-    bool allCopied = true;
-    for (auto& d : places) {
-        if (d.error.empty() && !d.file->commit({mode, durable, st})) d.error = d.file->error();
+    return true;
+}
+
+// Every result gets its name, and the log says where each went; true when
+// all did.
+bool FilePipeline::nameResults(FileRun& f) {
+    const mode_t mode = f.input.st.st_mode & 0777 & ~currentUmask();
+    for (auto& d : f.places) {
+        if (d.error.empty() && !d.file->commit({mode, settings_.deleteOriginal, f.input.st}))
+            d.error = d.file->error();
     }
-    for (auto& d : places) {
+    bool all = true;
+    for (auto& d : f.places) {
         if (d.file && !d.file->trashedTo().empty())
-            log.add(kExistingTrashed + d.file->trashedTo());
+            f.log.add(kExistingTrashed + d.file->trashedTo());
         if (d.error.empty()) {
-            log.add(std::string(w.resultWord) + d.copiedLine);
-            log.add(d.shown);
-            result.written.push_back(d.target);
+            f.log.add(std::string(f.w.resultWord) + d.copiedLine);
+            f.log.add(d.shown);
+            f.result.written.push_back(d.target);
             continue;
         }
-        log.add(std::string(w.resultWord) + kNotCopiedTo + d.where + " :");
-        log.add(d.error);
-        allCopied = false;
-        if (result.message.empty()) result.message = d.error;
+        f.log.add(std::string(f.w.resultWord) + kNotCopiedTo + d.where + " :");
+        f.log.add(d.error);
+        all = false;
+        if (f.result.message.empty()) f.result.message = d.error;
     }
+    if (!all) f.result.outcome = FileOutcome::Failed;
+    return all;
+}
 
+// The input deleted when asked for and safe, else kept, with the log's
+// word on it; false when it was to go and stays.
+bool FilePipeline::disposeOfInput(FileRun& f, bool allWritten) {
+    auto keep = [&](const std::string& why) {
+        f.log.add(kKeptBecause);
+        f.log.add(why);
+        f.result.message = why;
+        return false;
+    };
     if (!settings_.deleteOriginal) {
-        log.add(kKept);
-    } else if (!allCopied) {
-        log.add(kKeptNotEverywhere);
-    } else if (struct stat now {}; ::stat(path.c_str(), &now) != 0 || now.st_dev != st.st_dev ||
-                                     now.st_ino != st.st_ino || !sameFileVersion(st, now)) {
+        f.log.add(kKept);
+        return allWritten;
+    }
+    if (!allWritten) {
+        f.log.add(kKeptNotEverywhere);
+        return false;
+    }
+    const struct stat& st = f.input.st;
+    if (struct stat now {}; ::stat(f.path.c_str(), &now) != 0 || now.st_dev != st.st_dev ||
+                            now.st_ino != st.st_ino || !sameFileVersion(st, now)) {
         // Written to or replaced since it was read: the result does not hold
         // what the file holds now.
-        const std::string why = changedMeanwhile(path);
-        log.add(kKeptBecause);
-        log.add(why);
-        allCopied = false;
-        result.message = why;
-    } else if (const std::string damaged = verifyResults(places, in.get(), decrypt, log);
-               !damaged.empty()) {
-        log.add(kKeptBecause);
-        log.add(damaged);
-        allCopied = false;
-        result.message = damaged;
-    } else if (decrypt) {
+        return keep(changedMeanwhile(f.path));
+    }
+    if (const std::string damaged = verifyResults(f.places, f.input.fd.get(), f.decrypt, f.log);
+        !damaged.empty())
+        return keep(damaged);
+    if (f.decrypt) {
         // A wrong passphrase can pass every check and yield garbage: the
         // .lok file must stay recoverable.
-        if (const TrashResult trashed = moveToTrash(path); trashed.ok) {
-            log.add(kDeleted);
-            log.add(kOriginalTrashed + trashed.trashedPath);
-        } else {
-            log.add(kKeptBecause);
-            log.add(trashed.error);
-            allCopied = false;
-            result.message = trashed.error;
-        }
-    } else if (FileOpResult removed = removeFile(path)) {
-        log.add(kDeleted);
-    } else {
-        log.add(kKeptBecause);
-        log.add(removed.error);
-        allCopied = false;
-        result.message = removed.error;
+        const TrashResult trashed = moveToTrash(f.path);
+        if (!trashed.ok) return keep(trashed.error);
+        f.log.add(kDeleted);
+        f.log.add(kOriginalTrashed + trashed.trashedPath);
+        return true;
     }
-    if (!allCopied) result.outcome = FileOutcome::Failed;
-    // Results the input of which is kept reach the disk together at the end
-    // of the run (flushResults); until then they stay open.
-    for (auto& d : places)
-        if (!durable && d.file && d.file->committed())
-            unflushed_.push_back({currentIndex_, std::move(d.file)});
-
-    progress.finish();
-    log.add(w.complete);
-    if (onFileEnd) onFileEnd(result);
-    return result;
+    if (FileOpResult removed = removeFile(f.path); !removed) return keep(removed.error);
+    f.log.add(kDeleted);
+    return true;
 }
 
 }  // namespace qm

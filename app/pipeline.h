@@ -129,7 +129,17 @@ public:
 private:
     class RunGuard;
     struct Destination;
+    struct FileRun;
     FileResult run(const std::string& path, bool decrypt, ProgressLog& log, PipelineCaller caller);
+    bool openInput(FileRun& f);
+    void choosePlaces(FileRun& f);
+    int pass(FileRun& f, int fd);
+    bool writeResult(FileRun& f);
+    bool copyToOtherPlaces(FileRun& f);
+    bool nameResults(FileRun& f);
+    bool disposeOfInput(FileRun& f, bool allWritten);
+    FileResult cancelled(FileRun& f);
+    FileResult end(FileRun& f);
     FileResult runOne(const std::string& path, bool decrypt, ProgressLog& log, PipelineCaller caller);
     void flushResults(std::vector<FileResult>& results, ProgressLog* log);
     std::string verifyResults(const std::vector<Destination>& places, int inFd, bool decrypt,
