@@ -305,6 +305,10 @@ std::string FilePipeline::verifyResults(const std::vector<Destination>& places, 
 
 // One file's way through the road, step by step.
 struct FilePipeline::FileRun {
+    FileRun(const std::string& p, bool d, PipelineCaller c, ProgressLog& l)
+        : path(p), decrypt(d), caller(c), log(l), w(d ? kDecrypt : kEncrypt),
+          result{p, FileOutcome::Done, {}, {}} {}
+
     std::string path;
     bool decrypt;
     PipelineCaller caller;
@@ -320,8 +324,7 @@ struct FilePipeline::FileRun {
 
 FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog& log,
                              PipelineCaller caller) {
-    FileRun f{path, decrypt, caller, log, decrypt ? kDecrypt : kEncrypt,
-              FileResult{path, FileOutcome::Done, {}, {}}, {}, {}, {}, nullptr, nullptr};
+    FileRun f(path, decrypt, caller, log);
     log.clear();
     if (onFileStart) onFileStart(path);
     if (!openInput(f)) return end(f);

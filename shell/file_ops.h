@@ -1,16 +1,14 @@
 #pragma once
-// Every copy, delete and rename of a file in the program runs through these.
-// A copy goes through an unnamed (else hidden) file in the target folder, is
-// flushed to disk and then renamed over the target, so a target is either the
-// old file or the complete new one; missing folders are created; nothing asks
-// and nothing shows progress. A delete is unlink and permanent.
+// Deleting a file, and reading or writing one whole. A file written whole goes
+// through a hidden file in its folder, flushed to disk and then renamed over
+// the target, so the target is either the old file or the complete new one;
+// nothing asks and nothing shows progress. A delete is unlink and permanent.
+// Results of the pipeline go through ResultFile (shell/result_file.h).
 //
 // A path is always one file, whatever characters (";" included) it holds.
 
 #include <sys/types.h>
 
-#include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,19 +17,6 @@ struct stat;
 
 namespace qm {
 
-struct CopyOptions {
-    // Permission bits of the copy; unset takes the source's.
-    std::optional<mode_t> mode;
-    // The copy is flushed to disk before it replaces its target. Work files
-    // that are thrown away after the run need no flush; clearing this saves a
-    // full write to disk per copy. Such a copy also removes the old target
-    // before its rename: ext4 starts writing a file to disk when a rename
-    // replaces another one, which is the cost being avoided.
-    bool durable = true;
-    // Bytes copied so far over bytes to copy, during the copy.
-    std::function<void(std::uint64_t done, std::uint64_t total)> progress;
-};
-
 // How a file operation ended: true when it did all it was asked; otherwise
 // `error` says why in the program's wording ("Cannot create file "%s". %s").
 struct FileOpResult {
@@ -39,13 +24,11 @@ struct FileOpResult {
     explicit operator bool() const { return error.empty(); }
 };
 
-// Copies the file `from` onto `to`, replacing any file there.
-FileOpResult copyFile(const std::string& from, const std::string& to,
-                      const CopyOptions& options = {});
 // Deletes the file for good.
 FileOpResult removeFile(const std::string& path);
-// Renames `from` to `to` within one file system, replacing any file there.
-FileOpResult renameFile(const std::string& from, const std::string& to);
+
+// Flushes the folder `dir` itself (the names in it) to disk: 0, or the errno.
+int syncFolder(const std::string& dir);
 
 // True when a file's two stat answers show the same content: same size, same
 // modification time.

@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "shell/file_messages.h"
+#include "shell/file_ops.h"
 #include "shell/paths.h"
 #include "shell/trash.h"
 #include "shell/unique_fd.h"
@@ -33,12 +34,6 @@ constexpr char kHiddenPrefix[] = ".quillmark-";
 constexpr char kPartSuffix[] = ".part";
 constexpr char kNewSuffix[] = ".new";
 constexpr std::size_t kRandomLength = 6;
-
-int syncFolder(const std::string& dir) {
-    UniqueFd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (d.get() < 0) return errno;
-    return ::fsync(d.get()) == 0 ? 0 : errno;
-}
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
