@@ -11,6 +11,33 @@ if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
 endif()
 
 set(qm_packaging ${PROJECT_SOURCE_DIR}/packaging)
+# The AppStream id (reverse-DNS under a reserved domain, like the maintainer's
+# address below: the project has no domain of its own).
+set(QM_APPSTREAM_ID org.example.quillmark)
+
+# The newest entry of packaging/changelog is this release: its version must
+# be the project's, and its date is the release date of the metainfo and the
+# package's timestamps (SOURCE_DATE_EPOCH, as dpkg takes it from the changelog).
+file(READ ${qm_packaging}/changelog qm_changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${qm_packaging}/changelog)
+string(REGEX MATCH "^quillmark \\(([^)]+)\\)" qm_changelog_head "${qm_changelog}")
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "packaging/changelog's newest entry is for ${CMAKE_MATCH_1}, "
+                        "the project is ${PROJECT_VERSION}: add an entry for this version")
+endif()
+string(REGEX MATCH "\n -- [^\n]*>  ([^\n]+)" qm_changelog_trailer "${qm_changelog}")
+set(qm_changelog_date "${CMAKE_MATCH_1}")
+foreach(format "%s" "%Y-%m-%d")
+    execute_process(COMMAND date -u -d "${qm_changelog_date}" +${format}
+                    OUTPUT_VARIABLE qm_date OUTPUT_STRIP_TRAILING_WHITESPACE
+                    RESULT_VARIABLE qm_date_status)
+    if(NOT qm_date_status EQUAL 0 OR qm_date STREQUAL "")
+        message(FATAL_ERROR "packaging/changelog: cannot read the date \"${qm_changelog_date}\"")
+    endif()
+    list(APPEND qm_release_time ${qm_date})
+endforeach()
+list(GET qm_release_time 0 QM_RELEASE_EPOCH)
+list(GET qm_release_time 1 QM_RELEASE_DATE)
 
 # Man pages carry the project's version and go in gzip-compressed, as Debian
 # policy asks; -n keeps the archive free of names and times, so builds are
@@ -34,6 +61,18 @@ foreach(page ${qm_man_pages})
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${qm_man_outputs})
 install(FILES ${qm_man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The copyright file (DEP-5, with the licence) and the changelog, where Debian
+# keeps them: a native package's changelog.gz, compressed the same
+# reproducible way.
+set(qm_changelog_gz ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+add_custom_command(OUTPUT ${qm_changelog_gz}
+    COMMAND ${QM_GZIP} -9 -n -c ${qm_packaging}/changelog > ${qm_changelog_gz}
+    DEPENDS ${qm_packaging}/changelog
+    COMMENT "Compressing the changelog"
+    VERBATIM)
+add_custom_target(package_docs ALL DEPENDS ${qm_changelog_gz})
+install(FILES ${qm_changelog_gz} ${qm_packaging}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The .lok type; the per-user association the program writes names the same type.
 install(FILES ${qm_packaging}/quillmark.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
@@ -66,13 +105,21 @@ if(QM_GUI)
                                   WORLD_READ WORLD_EXECUTE)
 
     install(FILES ${qm_packaging}/quillmark.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    # AppStream, for the software centres. The id is reverse-DNS, as AppStream
+    # asks; the desktop entry keeps its name (the association and users'
+    # mimeapps.list name it) and the metainfo names it as its launchable.
+    set(qm_metainfo ${PROJECT_BINARY_DIR}/packaging/${QM_APPSTREAM_ID}.metainfo.xml)
+    configure_file(${qm_packaging}/quillmark.metainfo.xml.in ${qm_metainfo} @ONLY)
+    install(FILES ${qm_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     # The pages and pictures the README links to, so the installed copy shows them.
     file(GLOB qm_docs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.png ${PROJECT_SOURCE_DIR}/docs/*.md)
     install(FILES ${qm_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 endif()
 
 # ---- Debian package --------------------------------------------------------
-set(QM_PACKAGE_MAINTAINER "Quillmark developers <quillmark@localhost>"
+# A reserved domain (RFC 2606): the project has no address of its own yet,
+# and this one can never reach a stranger. A distributor sets theirs.
+set(QM_PACKAGE_MAINTAINER "Quillmark developers <quillmark@example.org>"
     CACHE STRING "Maintainer field of the Debian package")
 
 set(CPACK_GENERATOR DEB)
@@ -81,7 +128,18 @@ set(CPACK_PACKAGE_VENDOR "Quillmark")
 set(CPACK_PACKAGE_CONTACT "${QM_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "file encryption into .lok files from a desktop drop target")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# Stripped as dh_strip does (no .comment or .note sections either), in the
+# package's staging folder only: the build keeps its debug information.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/StripPackage.cmake)
+set(CPACK_QM_STRIP "${CMAKE_STRIP}")
+# Timestamps in the package: SOURCE_DATE_EPOCH when set, else the changelog's
+# date, so two builds of one commit give the same bytes.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
+file(WRITE ${CPACK_PROJECT_CONFIG_FILE}
+     "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n"
+     "    set(ENV{SOURCE_DATE_EPOCH} ${QM_RELEASE_EPOCH})\n"
+     "endif()\n")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

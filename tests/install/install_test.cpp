@@ -2,13 +2,12 @@
 // file in its place, the desktop entry and MIME type are valid and agree with
 // what the program writes, the man pages render and document every option,
 // the installed programs run from there and keep their settings in the user's
-// config folder, and the Debian package holds the same tree, declares its
-// dependencies and (as root) installs and removes cleanly.
+// config folder, the licence, changelog and AppStream metainfo are in place
+// and valid, and the Debian package holds the same tree, declares its
+// dependencies, satisfies lintian and (as root) installs and removes cleanly.
 
-#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -23,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "run_command.h"
 #include "shell/desktop_entry.h"
 #include "shell/lok_association.h"
 #include "temp_dir.h"
@@ -32,53 +32,6 @@ using namespace qm;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct RunResult {
-    int status = -1;  // exit status, or 128 + signal
-    std::string out, err;
-};
-
-// Runs argv (searched in PATH) with stdin from /dev/null. `env` entries
-// "NAME=VALUE" set a variable, a bare "NAME" removes it.
-RunResult runCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
-              const std::string& cwd = {}) {
-    TempDir capture;
-    const std::string out = capture / "out", err = capture / "err";
-    const pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int n = ::open("/dev/null", O_RDONLY);
-        if (o < 0 || e < 0 || n < 0) _exit(127);
-        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) _exit(127);
-        ::dup2(n, 0);
-        ::dup2(o, 1);
-        ::dup2(e, 2);
-        for (const auto& v : env) {
-            const auto eq = v.find('=');
-            if (eq == std::string::npos) ::unsetenv(v.c_str());
-            else ::setenv(v.substr(0, eq).c_str(), v.substr(eq + 1).c_str(), 1);
-        }
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-    }
-    RunResult r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = readFile(out);
-    r.err = readFile(err);
-    return r;
-}
-
-std::string describe(const RunResult& r) {
-    return "status " + std::to_string(r.status) + "\nstdout:\n" + r.out + "\nstderr:\n" + r.err;
-}
 
 bool isRoot() { return ::geteuid() == 0; }
 
@@ -90,11 +43,14 @@ std::map<std::string, mode_t> expectedFiles() {
         {"share/mime/packages/quillmark.xml", 0644},
         {"share/bash-completion/completions/lok", 0644},
         {"share/zsh/vendor-completions/_lok", 0644},
+        {"share/doc/quillmark/changelog.gz", 0644},
+        {"share/doc/quillmark/copyright", 0644},
     };
     if (QM_WITH_GUI) {
         files["bin/quillmark"] = 0755;
         files["share/man/man1/quillmark.1.gz"] = 0644;
         files["share/applications/quillmark.desktop"] = 0644;
+        files["share/metainfo/" QM_APPSTREAM_ID ".metainfo.xml"] = 0644;
         files["share/doc/quillmark/README.md"] = 0644;
         for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
             const std::string s = std::to_string(size);
@@ -246,6 +202,68 @@ TEST_F(InstalledTree, MimeDatabaseMapsLokFilesOfAnyCaseToTheProgramsType) {
     EXPECT_EQ(readFile(db + "/globs2").find(":cs"), std::string::npos);
     EXPECT_TRUE(pathExists(db + "/" + type + ".xml"));
     EXPECT_NE(readFile(db + "/" + type + ".xml").find(kLokFileType), std::string::npos);
+}
+
+// GPL-3.0-or-later, in the same words everywhere a packager or a user looks.
+TEST_F(InstalledTree, LicenceChangelogAndCopyrightAreInPlace) {
+    const std::string source = QM_SOURCE_DIR;
+    const std::string licence = readFile(source + "/LICENSE");
+    EXPECT_EQ(licence.find("GNU GENERAL PUBLIC LICENSE\n                       Version 3, 29 June 2007"),
+              licence.find_first_not_of(' ')) << "LICENSE is the GPL, version 3";
+    EXPECT_NE(licence.find("END OF TERMS AND CONDITIONS"), std::string::npos) << "the full text";
+    if (pathExists("/usr/share/common-licenses/GPL-3")) {
+        EXPECT_TRUE(licence == readFile("/usr/share/common-licenses/GPL-3")) << "verbatim";
+    }
+    EXPECT_NE(readFile(source + "/README.md").find("`GPL-3.0-or-later`"), std::string::npos);
+
+    // The machine-readable (DEP-5) copyright file, pointing at the system's
+    // copy of the licence rather than carrying it.
+    const std::string copyright = readFile(usr("share/doc/quillmark/copyright"));
+    EXPECT_EQ(copyright.rfind(
+                  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+              0u);
+    EXPECT_NE(copyright.find("\nFiles: *\n"), std::string::npos);
+    EXPECT_NE(copyright.find("\nLicense: GPL-3.0-or-later\n"), std::string::npos) << copyright;
+    EXPECT_NE(copyright.find("/usr/share/common-licenses/GPL-3"), std::string::npos);
+
+    // The changelog's newest entry is this version, compressed without a
+    // name or time in its header.
+    const std::string gz = readFile(usr("share/doc/quillmark/changelog.gz"));
+    ASSERT_GE(gz.size(), 10u);
+    EXPECT_EQ(gz.substr(4, 4), std::string(4, '\0')) << "no time in the gzip header";
+    EXPECT_EQ(gz[3] & 0x08, 0) << "no file name in the gzip header";
+    const RunResult changelog = runCommand({"gzip", "-dc", usr("share/doc/quillmark/changelog.gz")});
+    ASSERT_EQ(changelog.status, 0) << describe(changelog);
+    EXPECT_EQ(changelog.out.rfind(std::string("quillmark (") + QM_VERSION + ") ", 0), 0u)
+        << changelog.out;
+}
+
+// What GNOME Software and KDE Discover read: valid, and agreeing with the
+// desktop entry, the programs, the MIME type and this version.
+TEST_F(InstalledTree, MetainfoValidatesAndNamesTheEntryTheProgramsAndThisRelease) {
+    if (!QM_WITH_GUI) GTEST_SKIP() << "built without the desktop program";
+    const std::string path = usr("share/metainfo/" QM_APPSTREAM_ID ".metainfo.xml");
+    const RunResult v = runCommand({"appstreamcli", "validate", "--pedantic", "--no-net",
+                                    "--no-color", path}, {"LC_ALL=C.UTF-8"});
+    EXPECT_EQ(v.status, 0) << describe(v);
+    // No error, warning, info or pedantic note either.
+    EXPECT_FALSE(std::regex_search(v.out, std::regex("(^|\n)[EWIP]: "))) << v.out;
+
+    const std::string xml = readFile(path);
+    auto has = [&](const std::string& element) {
+        EXPECT_NE(xml.find(element), std::string::npos) << element;
+    };
+    has("<id>" QM_APPSTREAM_ID "</id>");
+    has("<project_license>GPL-3.0-or-later</project_license>");
+    has("<launchable type=\"desktop-id\">quillmark.desktop</launchable>");
+    EXPECT_TRUE(pathExists(usr("share/applications/quillmark.desktop")));
+    has("<release version=\"" QM_VERSION "\" date=\"");
+    has("<content_rating type=\"oars-1.1\"/>");
+    for (const char* program : {"quillmark", "lok"}) {
+        has(std::string("<binary>") + program + "</binary>");
+        EXPECT_TRUE(pathExists(usr(std::string("bin/") + program))) << program;
+    }
+    has(std::string("<mediatype>") + kLokMimeType + "</mediatype>");
 }
 
 TEST_F(InstalledTree, ManPagesRenderCleanlyAndNameEveryOptionOfTheHelp) {
@@ -483,6 +501,37 @@ TEST_F(DebianPackage, HoldsTheInstalledTreeUnderUsrAndDeclaresItsDependencies) {
     std::set<std::string> want;
     for (const auto& [rel, mode] : expectedFiles()) want.insert("/usr/" + rel);
     EXPECT_EQ(installedFiles(), want);
+}
+
+// lintian --pedantic finds no error and no warning, and of its infos only the
+// spelling ones it reads into the optimiser's pieces of texts (see
+// lintianComplaints): hardening, strip, changelog and copyright are all in order.
+TEST_F(DebianPackage, SatisfiesLintian) {
+    if (!QM_HARDENED_BUILD)
+        GTEST_SKIP() << "an optimised build without sanitizers is what gets packaged";
+    std::string all;
+    const auto complaints = lintianComplaints(deb_, &all);
+    EXPECT_TRUE(complaints.empty()) << all;
+}
+
+// The programs in the package are stripped as dh_strip leaves them; the
+// build's own keep their debug information.
+TEST_F(DebianPackage, ProgramsAreStrippedInThePackageOnly) {
+    TempDir unpacked;
+    const RunResult x = runCommand({"dpkg-deb", "-x", deb_, unpacked.path()});
+    ASSERT_EQ(x.status, 0) << describe(x);
+    std::vector<std::pair<std::string, std::string>> programs = {
+        {"usr/bin/lok", std::string(QM_BINARY_DIR) + "/cli/lok"}};
+    if (QM_WITH_GUI)
+        programs.push_back({"usr/bin/quillmark", std::string(QM_BINARY_DIR) + "/app/ui/quillmark"});
+    for (const auto& [packaged, built] : programs) {
+        const RunResult inPackage = runCommand({"readelf", "-S", "-W", unpacked / packaged});
+        ASSERT_EQ(inPackage.status, 0) << describe(inPackage);
+        for (const char* section : {" .symtab ", " .debug_info ", " .comment ", " .note "})
+            EXPECT_EQ(inPackage.out.find(section), std::string::npos) << packaged << section;
+        const RunResult inBuild = runCommand({"readelf", "-S", "-W", built});
+        EXPECT_NE(inBuild.out.find(" .symtab "), std::string::npos) << built << " keeps its symbols";
+    }
 }
 
 TEST_F(DebianPackage, InstallsAndRemovesCleanlyAsRoot) {
