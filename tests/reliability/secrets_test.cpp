@@ -15,6 +15,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -68,6 +69,8 @@ struct Program {
     std::function<pid_t(const TempDir& dir)> start;
 };
 
+int g_passphraseWriter = -1;  // held while lok waits, closed by the test
+
 pid_t startLokWaitingForItsPassphrase(const TempDir& dir) {
     const std::string fifo = dir / "passphrase";
     ::mkfifo(fifo.c_str(), 0600);
@@ -75,9 +78,10 @@ pid_t startLokWaitingForItsPassphrase(const TempDir& dir) {
     const pid_t pid =
         startAllowingCoreDumps({rel::kLok, "encrypt", "-p", "1=" + fifo, dir / "file"},
                                dir / "cwd", {});
-    // Opening the writing end returns once lok has opened the reading end.
-    const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd >= 0) ::close(fd);
+    // Opening the writing end returns once lok has opened the reading end;
+    // it stays open, so that lok waits for the rest of the passphrase (at its
+    // end lok would find it empty and stop on its own).
+    g_passphraseWriter = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
     return pid;
 }
 
@@ -115,6 +119,7 @@ TEST_P(CoreDumps, AreOffForTheProgramItself) {
     ::kill(pid, SIGABRT);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    if (g_passphraseWriter >= 0) ::close(std::exchange(g_passphraseWriter, -1));
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_FALSE(WCOREDUMP(status)) << "a core dump was written";
     EXPECT_EQ(rel::list(dir / "cwd"), std::vector<std::string>{});
