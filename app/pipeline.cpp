@@ -263,15 +263,36 @@ std::shared_ptr<const cipher::BlockCipher> FilePipeline::keyFor(std::size_t syst
     return cached.cipher;
 }
 
-std::string FilePipeline::verifyResults(const std::vector<Destination>& places, int inFd,
-                                        bool decrypt, ProgressLog& log) {
+// One file's way through the road, step by step.
+struct FilePipeline::FileRun {
+    FileRun(const std::string& p, bool d, PipelineCaller c, ProgressLog& l)
+        : path(p), decrypt(d), caller(c), log(l), w(d ? kDecrypt : kEncrypt),
+          result{p, FileOutcome::Done, {}, {}} {}
+
+    std::string path;
+    bool decrypt;
+    PipelineCaller caller;
+    ProgressLog& log;
+    const Wording& w;
+    FileResult result;
+    InputFile input;
+    LayerPlan plan;
+    std::vector<Destination> places;
+    Destination* first = nullptr;  // the place the pass wrote into
+    std::unique_ptr<Progress> progress;
+};
+
+std::string FilePipeline::verifyResults(const FileRun& f) {
     if (!verifyBeforeDelete) return {};
+    const auto& places = f.places;
+    const int inFd = f.input.fd.get();
+    const bool decrypt = f.decrypt;
     // The way back: what the file went through, undone in reverse.
     cipher::LayerChain inverse =
         planLayers(settings_.passphrases, !decrypt, [this](std::size_t system) { return keyFor(system); })
             .chain;
     struct stat in {};
-    if (::fstat(inFd, &in) != 0) return cannotOpen(places.front().target, errno);
+    if (::fstat(inFd, &in) != 0) return cannotOpen(f.path, errno);
     for (const auto& d : places) {
         if (!d.file || !d.file->committed()) continue;
         const int fd = d.file->fd();
@@ -299,28 +320,10 @@ std::string FilePipeline::verifyResults(const std::vector<Destination>& places, 
         cipher::secureZero(expected.data(), expected.size());
         if (!same || at != std::uint64_t(in.st_size)) return readsBackWrong(d.target);
     }
-    log.add(kVerified);
+    f.log.add(kVerified);
     return {};
 }
 
-// One file's way through the road, step by step.
-struct FilePipeline::FileRun {
-    FileRun(const std::string& p, bool d, PipelineCaller c, ProgressLog& l)
-        : path(p), decrypt(d), caller(c), log(l), w(d ? kDecrypt : kEncrypt),
-          result{p, FileOutcome::Done, {}, {}} {}
-
-    std::string path;
-    bool decrypt;
-    PipelineCaller caller;
-    ProgressLog& log;
-    const Wording& w;
-    FileResult result;
-    InputFile input;
-    LayerPlan plan;
-    std::vector<Destination> places;
-    Destination* first = nullptr;  // the place the pass wrote into
-    std::unique_ptr<Progress> progress;
-};
 
 FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog& log,
                              PipelineCaller caller) {
@@ -541,7 +544,7 @@ bool FilePipeline::disposeOfInput(FileRun& f, bool allWritten) {
         // what the file holds now.
         return keep(changedMeanwhile(f.path));
     }
-    if (const std::string damaged = verifyResults(f.places, f.input.fd.get(), f.decrypt, f.log);
+    if (const std::string damaged = verifyResults(f);
         !damaged.empty())
         return keep(damaged);
     if (f.decrypt) {

@@ -142,8 +142,7 @@ private:
     FileResult end(FileRun& f);
     FileResult runOne(const std::string& path, bool decrypt, ProgressLog& log, PipelineCaller caller);
     void flushResults(std::vector<FileResult>& results, ProgressLog* log);
-    std::string verifyResults(const std::vector<Destination>& places, int inFd, bool decrypt,
-                              ProgressLog& log);
+    std::string verifyResults(const FileRun& f);
     std::shared_ptr<const cipher::BlockCipher> keyFor(std::size_t system);
 
     const Settings& settings_;

@@ -28,19 +28,17 @@ std::string cannotOpen(const std::string& path, int err) {
     return cannotOpenFile(path, errorText(err));
 }
 
-// Writes everything; 0 or the errno.
-int writeAll(int fd, const char* p, std::size_t n) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
+}  // namespace
+
+int writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t w = ::write(fd, data.data(), data.size());
         if (w < 0 && errno == EINTR) continue;
         if (w <= 0) return w < 0 ? errno : EIO;
-        p += w;
-        n -= std::size_t(w);
+        data.remove_prefix(std::size_t(w));
     }
     return 0;
 }
-
-}  // namespace
 
 int syncFolder(const std::string& dir) {
     UniqueFd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -87,7 +85,7 @@ bool writeFileAtomically(const std::string& path, std::string_view content, unsi
     UniqueFd fd(createHiddenPart(folder, temp));
     if (fd.get() < 0) return false;
     bool ok = ::fchmod(fd.get(), static_cast<mode_t>(mode)) == 0 &&
-              writeAll(fd.get(), content.data(), content.size()) == 0 && ::fsync(fd.get()) == 0;
+              writeAll(fd.get(), content) == 0 && ::fsync(fd.get()) == 0;
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());

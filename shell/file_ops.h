@@ -27,6 +27,10 @@ struct FileOpResult {
 // Deletes the file for good.
 FileOpResult removeFile(const std::string& path);
 
+// Writes all of `data` at the descriptor's offset, going on after
+// interruptions: 0, or the errno of the failed write.
+int writeAll(int fd, std::string_view data);
+
 // Flushes the folder `dir` itself (the names in it) to disk: 0, or the errno.
 int syncFolder(const std::string& dir);
 

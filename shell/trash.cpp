@@ -12,6 +12,7 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "shell/file_ops.h"
 #include "shell/folders.h"
 #include "shell/paths.h"
 #include "shell/unique_fd.h"
@@ -113,16 +114,6 @@ std::string trashName(const std::string& base, unsigned n) {
     while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
     if (cut == 0) cut = limit;
     return base.substr(0, cut) + suffix;
-}
-
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 int renameNoReplace(const std::string& from, int toFolderFd, const std::string& name) {
@@ -233,7 +224,7 @@ TrashResult moveIntoTrash(const std::string& path, const std::string& trashFolde
             ::unlinkat(info.get(), infoName.c_str(), 0);
             continue;
         }
-        bool written = writeAll(fd, record) && ::fsync(fd) == 0;
+        bool written = writeAll(fd, record) == 0 && ::fsync(fd) == 0;
         const int writeError = errno;
         written = ::close(fd) == 0 && written;
         if (!written) {
