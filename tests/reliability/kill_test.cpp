@@ -80,12 +80,20 @@ TEST(KillTest, AKilledEncryptionLosesNothingAndTheNextRunCleansUp) {
             << "a result that is neither the old nor the complete new one";
         if (pathExists(in)) EXPECT_TRUE(readFile(in) == original) << "the input changed";
         else EXPECT_EQ(result, complete) << "the input went before its result was complete";
-        EXPECT_EQ(rel::hidden(data), std::vector<std::string>{}) << "partial files beside the input";
+        // A kill between the swap of names and the trash leaves a complete
+        // hidden ".new" file: the old result or the new one, never a part.
+        for (const std::string& name : rel::hidden(data)) {
+            EXPECT_TRUE(name.ends_with(".new")) << "partial file beside the input: " << name;
+            const std::string held = readFile(data + "/" + name);
+            EXPECT_TRUE(held == "the older result" || held == complete) << name << " is incomplete";
+        }
 
         // The next run, on another file, removes what the killed one left.
         writeFile(data + "/next.txt", "next");
         EXPECT_EQ(rel::lok({"process", "-p", "1=" + dir / "pf1", data + "/next.txt"}, env).status, 0);
         EXPECT_EQ(rel::list(tmp), std::vector<std::string>{}) << "a stale work folder stayed";
+        EXPECT_EQ(rel::hidden(data), std::vector<std::string>{}) << "the next run left a hidden file";
+        std::filesystem::remove(data + "/next.txt.lok");
     }
 }
 
