@@ -22,12 +22,20 @@ enum class Way { Encrypt, Decrypt };
 constexpr Way kWays[] = {Way::Encrypt, Way::Decrypt};
 
 const char* wayWord(Way way) { return way == Way::Encrypt ? "encrypt" : "decrypt"; }
+// Dolphin's entries: the encrypt one is never offered on a .lok file.
 const char* actionName(Way way) {
     return way == Way::Encrypt ? kEncryptActionName : kDecryptActionName;
 }
+// Where an entry is also offered on .lok files, which it then decrypts, its
+// name says both.
+const char* inclusiveName(Way way) {
+    return way == Way::Encrypt ? kEitherActionName : kDecryptActionName;
+}
 const char* description(Way way) {
-    return way == Way::Encrypt ? "Encrypt the selected files into .lok files with Quillmark"
-                               : "Decrypt the selected .lok files with Quillmark";
+    return way == Way::Encrypt
+               ? "Encrypt the selected files into .lok files, and decrypt the selected .lok "
+                 "files, with Quillmark"
+               : "Decrypt the selected .lok files with Quillmark";
 }
 
 // Marks our files, so removal never touches a file of the user's that happens
@@ -41,7 +49,11 @@ std::string dolphinPath(Way way) {
 std::string nemoPath(Way way) {
     return std::string("nemo/actions/quillmark-") + wayWord(way) + ".nemo_action";
 }
-std::string nautilusPath(Way way) { return std::string("nautilus/scripts/") + actionName(way); }
+// Nautilus offers every script on every selection: one, named for both ways.
+const std::string kNautilusPath = std::string("nautilus/scripts/") + kEitherActionName;
+constexpr Way kNautilusMark = Way::Encrypt;
+// The two scripts of earlier versions, removed where they carry our mark.
+std::string oldNautilusPath(Way way) { return std::string("nautilus/scripts/") + actionName(way); }
 constexpr const char* kThunarPath = "Thunar/uca.xml";
 
 // One word for /bin/sh and for GLib's command-line parser alike.
@@ -111,7 +123,7 @@ std::optional<std::string> nemoAction(const std::string& program, Way way) {
     auto exec = desktop_entry::escapeValue(shellQuote(program) + " --drop-uris %U");
     if (!exec) return std::nullopt;
     return "[Nemo Action]\n"
-           "Name=" + std::string(actionName(way)) + "\n"
+           "Name=" + std::string(inclusiveName(way)) + "\n"
            "Comment=" + description(way) + "\n"
            "Exec=" + *exec + "\n"
            "Quote=double\n"
@@ -123,10 +135,10 @@ std::optional<std::string> nemoAction(const std::string& program, Way way) {
 }
 
 // Nautilus runs a script with the selected files as its arguments.
-std::string nautilusScript(const std::string& program, Way way) {
+std::string nautilusScript(const std::string& program) {
     return "#!/bin/sh\n"
-           "# " + std::string(actionName(way)) + ": hands the selected files to Quillmark as one drop.\n"
-           "# " + markLine(way) + "\n"
+           "# " + std::string(kEitherActionName) + ": hands the selected files to Quillmark as one drop.\n"
+           "# " + markLine(kNautilusMark) + "\n"
            "exec " + shellQuote(program) + " --drop \"$@\"\n";
 }
 
@@ -139,7 +151,7 @@ std::string thunarAction(const std::string& program, Way way) {
     const std::string patterns = way == Way::Encrypt ? "*" : lokPatterns();
     return "<action>\n"
            "\t<icon>" + std::string(kProgramIconName) + "</icon>\n"
-           "\t<name>" + xmlEscape(actionName(way)) + "</name>\n"
+           "\t<name>" + xmlEscape(inclusiveName(way)) + "</name>\n"
            "\t<unique-id>" + thunarId(way) + "</unique-id>\n"
            "\t<command>" + xmlEscape(quotedProgram + " --drop %F") + "</command>\n"
            "\t<description>" + xmlEscape(description(way)) + "</description>\n"
@@ -338,9 +350,9 @@ bool FileManagerActions::install() const {
         // Service menus in the user's folders run only when executable.
         files.push_back({dolphinPath(way), *menu, 0755});
         if (!inSystemDataFolder(nemoPath(way))) files.push_back({nemoPath(way), *action, 0644});
-        files.push_back({nautilusPath(way), nautilusScript(programPath_, way), 0755});
         uca += thunarAction(programPath_, way);
     }
+    files.push_back({kNautilusPath, nautilusScript(programPath_), 0755});
     const std::string ucaPath = joinPath(configHome, kThunarPath);
     std::optional<std::string> current;
     try {
@@ -355,6 +367,10 @@ bool FileManagerActions::install() const {
     widenToLines(*merged, at, end);
     merged->insert(at, uca);
 
+    for (Way way : kWays) {
+        const std::string old = joinPath(dataHome, oldNautilusPath(way));
+        if (hasMarkLine(old, way)) ::unlink(old.c_str());
+    }
     bool ok = true;
     for (const ActionFile& f : files)
         ok = desktop_entry::writeFile(joinPath(dataHome, f.path), f.content, f.mode) && ok;
@@ -365,11 +381,13 @@ void FileManagerActions::uninstall() const {
     const std::string dataHome = xdgDataHome();
     if (!dataHome.empty()) {
         for (Way way : kWays) {
-            for (const std::string& relative : {dolphinPath(way), nemoPath(way), nautilusPath(way)}) {
+            for (const std::string& relative : {dolphinPath(way), nemoPath(way), oldNautilusPath(way)}) {
                 const std::string path = joinPath(dataHome, relative);
                 if (hasMarkLine(path, way)) ::unlink(path.c_str());
             }
         }
+        const std::string script = joinPath(dataHome, kNautilusPath);
+        if (hasMarkLine(script, kNautilusMark)) ::unlink(script.c_str());
     }
     const std::string configHome = xdgConfigHome();
     if (configHome.empty()) return;

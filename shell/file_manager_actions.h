@@ -1,12 +1,21 @@
 #pragma once
-// "Encrypt with Quillmark" on any file and "Decrypt with Quillmark" on .lok
-// files, in the right-click menu of the common file managers. Each entry
-// starts the program with --drop (Nemo: --drop-uris) and the selected files,
-// which hands them to the running copy as one drop.
+// Entries in the right-click menu of the common file managers. Each starts
+// the program with --drop (Nemo: --drop-uris) and the selected files, which
+// hands them to the running copy as one drop; there, as on the drop target,
+// a .lok file is decrypted and any other file encrypted. So an entry says
+// what it does for every file it can be offered on:
+//   Dolphin   "Encrypt with Quillmark" on any file but .lok files (its
+//             service menus can exclude a type), "Decrypt with Quillmark" on
+//             .lok files
+//   Nemo, Thunar  "Encrypt or decrypt with Quillmark" on any file (neither
+//             can leave a type or pattern out), "Decrypt with Quillmark" on
+//             .lok files
+//   Nautilus  one script, "Encrypt or decrypt with Quillmark": its scripts
+//             are offered on every selection
 //
 // Per user, written and removed with the .lok association:
 //   Dolphin   $XDG_DATA_HOME/kio/servicemenus/quillmark-{encrypt,decrypt}.desktop
-//   Nautilus  $XDG_DATA_HOME/nautilus/scripts/{Encrypt,Decrypt} with Quillmark
+//   Nautilus  $XDG_DATA_HOME/nautilus/scripts/Encrypt or decrypt with Quillmark
 //   Nemo      $XDG_DATA_HOME/nemo/actions/quillmark-{encrypt,decrypt}.nemo_action
 //   Thunar    two actions in $XDG_CONFIG_HOME/Thunar/uca.xml, the user's own kept
 // The package installs the Dolphin and Nemo files system-wide (systemFiles);
@@ -23,6 +32,7 @@ namespace qm {
 
 inline constexpr const char* kEncryptActionName = "Encrypt with Quillmark";
 inline constexpr const char* kDecryptActionName = "Decrypt with Quillmark";
+inline constexpr const char* kEitherActionName = "Encrypt or decrypt with Quillmark";
 
 // One file of the actions: where it goes below a data folder (share/ or
 // $XDG_DATA_HOME), what it holds, and its permission bits.
@@ -50,8 +60,9 @@ public:
     // nothing.
     bool install() const;
 
-    // Removes what install writes: the files that carry its mark and the
-    // Thunar actions with its ids. Everything else stays as it is.
+    // Removes what install writes (and the Nautilus scripts of earlier
+    // versions): the files that carry its mark and the Thunar actions with
+    // its ids. Everything else stays as it is.
     void uninstall() const;
 
 private:

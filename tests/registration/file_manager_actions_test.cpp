@@ -1,10 +1,13 @@
-// The file managers' "Encrypt with Quillmark" and "Decrypt with Quillmark":
-// each file is written, checked by the validator its format has, removed
+// The file managers' entries: each file is written, checked by the validator
+// its format has, offered only where its name tells what it does, removed
 // without touching the user's own entries, and its command, run the way its
 // file manager runs it, hands awkward paths over whole.
 
+#include <fnmatch.h>
+
 #include <cctype>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -20,8 +23,7 @@ namespace {
 const std::vector<std::string> kOurDataFiles = {
     "kio/servicemenus/quillmark-decrypt.desktop",
     "kio/servicemenus/quillmark-encrypt.desktop",
-    "nautilus/scripts/Decrypt with Quillmark",
-    "nautilus/scripts/Encrypt with Quillmark",
+    "nautilus/scripts/Encrypt or decrypt with Quillmark",
     "nemo/actions/quillmark-decrypt.nemo_action",
     "nemo/actions/quillmark-encrypt.nemo_action",
 };
@@ -188,18 +190,137 @@ TEST_F(FileManagerActionsTest, EveryFileManagerGetsBothEntriesEachValidForItsFor
                        "Extensions"),
               ".lok;");
 
-    for (const char* script : {"Encrypt with Quillmark", "Decrypt with Quillmark"}) {
-        const ToolResult r = runCapture({"sh", "-n", (data / "nautilus/scripts" / script).string()});
-        EXPECT_EQ(r.status, 0) << script << "\n" << r.out;
-    }
+    const ToolResult script =
+        runCapture({"sh", "-n", (data / "nautilus/scripts/Encrypt or decrypt with Quillmark").string()});
+    EXPECT_EQ(script.status, 0) << script.out;
 
     const ToolResult xml = runCapture({"xmllint", "--noout", (config / "Thunar/uca.xml").string()});
     EXPECT_EQ(xml.status, 0) << xml.out;
     const std::string uca = slurp(config / "Thunar/uca.xml");
-    EXPECT_NE(uca.find("<name>Encrypt with Quillmark</name>"), std::string::npos) << uca;
+    EXPECT_NE(uca.find("<name>Encrypt or decrypt with Quillmark</name>"), std::string::npos) << uca;
     EXPECT_NE(uca.find("<patterns>*.lok;*.Lok;*.lOk;*.LOk;*.loK;*.LoK;*.lOK;*.LOK</patterns>"),
               std::string::npos)
         << uca;
+}
+
+// The program decrypts a .lok file (any letter case) and encrypts any other;
+// an entry's name must say that for every file it is offered on.
+bool isLok(std::string name) {
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return name.size() >= 4 && name.compare(name.size() - 4, 4, ".lok") == 0;
+}
+bool namePromises(std::string entry, const std::string& file) {
+    for (char& c : entry) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const bool decrypt = entry.find("decrypt") != std::string::npos;
+    const bool encrypt = entry.rfind("encrypt", 0) == 0 || entry.find(" encrypt") != std::string::npos;
+    return isLok(file) ? decrypt : encrypt;
+}
+
+std::vector<std::string> listValue(const std::string& value, char separator = ';') {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < value.size()) {
+        const std::size_t end = std::min(value.find(separator, at), value.size());
+        if (end > at) out.push_back(value.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
+
+// Each file manager decides from its own format which entries to offer on a
+// file (on a selection, an entry every file is offered); modelled here from
+// the formats' documentation: Dolphin by MIME type with exclusions, Nemo by
+// endings in any letter case, Thunar by its simple * and ? patterns,
+// Nautilus's scripts everywhere.
+TEST_F(FileManagerActionsTest, NoEntryIsOfferedOnAFileItWouldTreatOtherThanItsNameSays) {
+    ASSERT_TRUE(FileManagerActions(program).install());
+    struct Offer {
+        std::string where, name;
+        std::function<bool(const std::string&)> offered;
+    };
+    std::vector<Offer> offers;
+    for (const char* way : {"encrypt", "decrypt"}) {
+        const std::string menu =
+            slurp(data / "kio/servicemenus" / (std::string("quillmark-") + way + ".desktop"));
+        const auto types = listValue(keyValue(menu, "Desktop Entry", "MimeType"));
+        const auto excluded = listValue(keyValue(menu, "Desktop Entry", "ExcludeServiceTypes"), ',');
+        auto has = [](const std::vector<std::string>& list, const std::string& item) {
+            return std::find(list.begin(), list.end(), item) != list.end();
+        };
+        offers.push_back({std::string("Dolphin ") + way,
+                          keyValue(menu, std::string("Desktop Action ") + way, "Name"),
+                          [=](const std::string& file) {
+                              const std::string type = isLok(file)
+                                                           ? "application/x-quillmark-encrypted-file"
+                                                           : "text/plain";
+                              return (has(types, "all/allfiles") || has(types, type)) &&
+                                     !has(excluded, type);
+                          }});
+
+        const std::string action =
+            slurp(data / "nemo/actions" / (std::string("quillmark-") + way + ".nemo_action"));
+        EXPECT_EQ(keyValue(action, "Nemo Action", "Mimetypes"), "") << "not modelled here";
+        const auto endings = listValue(keyValue(action, "Nemo Action", "Extensions"));
+        offers.push_back({std::string("Nemo ") + way, keyValue(action, "Nemo Action", "Name"),
+                          [=](const std::string& file) {
+                              for (std::string e : endings) {
+                                  if (e == "any" || e == "nodirs") return true;
+                                  if (e == "dir" || e == "none") continue;
+                                  if (e.front() != '.') e.insert(0, ".");
+                                  if (isLok(file) && isLok("x" + e)) return true;
+                              }
+                              return false;
+                          }});
+    }
+    const std::string uca = slurp(config / "Thunar/uca.xml");
+    for (const char* id : {"quillmark-encrypt", "quillmark-decrypt"}) {
+        const auto at = uca.find(std::string("<unique-id>") + id + "</unique-id>");
+        ASSERT_NE(at, std::string::npos) << id;
+        const auto begin = uca.rfind("<action>", at), end = uca.find("</action>", at);
+        const std::string element = uca.substr(begin, end - begin);
+        auto text = [&](const std::string& tag) {
+            const auto b = element.find("<" + tag + ">") + tag.size() + 2;
+            return xmlText(element.substr(b, element.find("</" + tag + ">") - b));
+        };
+        const auto patterns = listValue(text("patterns"));
+        offers.push_back({std::string("Thunar ") + id, text("name"), [=](const std::string& file) {
+                              for (const auto& p : patterns)
+                                  if (::fnmatch(p.c_str(), file.c_str(), 0) == 0) return true;
+                              return false;
+                          }});
+    }
+    for (const auto& entry : fs::directory_iterator(data / "nautilus/scripts"))
+        offers.push_back({"Nautilus", entry.path().filename().string(),
+                          [](const std::string&) { return true; }});
+
+    for (const auto& offer : offers) {
+        SCOPED_TRACE(offer.where + ": \"" + offer.name + "\"");
+        EXPECT_NE(offer.name, "");
+        for (const std::string file :
+             {"report.txt", "Photo.JPG", "no-ending", "a.tar.lok", "SHOUT.LOK", "Mixed.LoK",
+              "x.lok.txt", ".lok"}) {
+            if (offer.offered(file)) {
+                EXPECT_TRUE(namePromises(offer.name, file)) << file;
+            }
+        }
+    }
+    // Dolphin can leave .lok files out of its Encrypt entry, so it keeps the plain name.
+    EXPECT_EQ(offers.front().name, kEncryptActionName);
+}
+
+TEST_F(FileManagerActionsTest, EarlierNautilusScriptsGiveWayToTheOneForBothWays) {
+    // As earlier versions wrote them: one marked "Encrypt", one "Decrypt".
+    spit(data / "nautilus/scripts/Encrypt with Quillmark",
+         "#!/bin/sh\n# X-Quillmark-Action=encrypt\nexec quillmark --drop \"$@\"\n");
+    spit(data / "nautilus/scripts/Decrypt with Quillmark",
+         "#!/bin/sh\n# X-Quillmark-Action=decrypt\nexec quillmark --drop \"$@\"\n");
+    FileManagerActions actions(program);
+    ASSERT_TRUE(actions.install());
+    EXPECT_FALSE(fs::exists(data / "nautilus/scripts/Encrypt with Quillmark"));
+    EXPECT_FALSE(fs::exists(data / "nautilus/scripts/Decrypt with Quillmark"));
+    EXPECT_TRUE(fs::exists(data / "nautilus/scripts/Encrypt or decrypt with Quillmark"));
+    actions.uninstall();
+    EXPECT_FALSE(fs::exists(data / "nautilus/scripts/Encrypt or decrypt with Quillmark"));
 }
 
 TEST_F(FileManagerActionsTest, SwitchingOffRemovesOursAndNothingElse) {
@@ -237,7 +358,7 @@ TEST_F(FileManagerActionsTest, SwitchingOffRemovesOursAndNothingElse) {
     }
 
     // A Nautilus script of that name the user wrote over ours stays.
-    spit(data / "nautilus/scripts/Decrypt with Quillmark", "#!/bin/sh\n# mine now\n");
+    spit(data / "nautilus/scripts/Encrypt or decrypt with Quillmark", "#!/bin/sh\n# mine now\n");
     actions.uninstall();
     EXPECT_EQ(slurp(config / "Thunar/uca.xml"), uca);
     std::vector<std::string> left;
@@ -245,7 +366,7 @@ TEST_F(FileManagerActionsTest, SwitchingOffRemovesOursAndNothingElse) {
         EXPECT_EQ(slurp(data / f), text) << f;
         left.push_back(f);
     }
-    left.push_back("nautilus/scripts/Decrypt with Quillmark");
+    left.push_back("nautilus/scripts/Encrypt or decrypt with Quillmark");
     std::sort(left.begin(), left.end());
     EXPECT_EQ(filesBelow(data), left);
 }
@@ -341,7 +462,7 @@ TEST_F(FileManagerActionsTest, EachCommandHandsOverAwkwardPathsWhole) {
 
     // Nautilus: the script with the selection as its arguments, relative to
     // the folder it runs in.
-    for (const char* script : {"Encrypt with Quillmark", "Decrypt with Quillmark"}) {
+    for (const char* script : {"Encrypt or decrypt with Quillmark"}) {
         SCOPED_TRACE(script);
         std::vector<std::string> names;
         for (const auto& f : files) names.push_back(f.filename().string());
