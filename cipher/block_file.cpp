@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "cipher/cipher_error.h"
-#include "cipher/random_bytes.h"
 #include "cipher/secure.h"
 #include "cipher/stream.h"
 
@@ -21,8 +20,7 @@ const char* const kInvalidFileFormat = "Invalid file format";
 
 namespace {
 
-constexpr std::size_t kChunk = 1 << 20;              // bytes per bulk call
-constexpr std::uint64_t kProgressStep = 4ull << 20;  // report every few MiB
+constexpr std::size_t kChunk = 1 << 20;  // bytes per bulk call
 
 // Scratch memory that never outlives the operation's plaintext.
 class Buffer {
@@ -33,25 +31,6 @@ public:
 
 private:
     std::vector<std::uint8_t> data_;
-};
-
-class ProgressReport {
-public:
-    ProgressReport(const Progress& event, std::uint64_t total) : event_(event), total_(total) {}
-    void advance(std::uint64_t n) {
-        done_ += n;
-        if (event_ && done_ - reported_ >= kProgressStep) {
-            reported_ = done_;
-            event_(done_, total_);
-        }
-    }
-    void finish() {
-        if (event_) event_(total_, total_);
-    }
-
-private:
-    const Progress& event_;
-    std::uint64_t total_, done_ = 0, reported_ = 0;
 };
 
 [[noreturn]] void invalidFormat() {
@@ -74,7 +53,7 @@ void decryptWith(const BlockCipher& c, const std::uint8_t* in, std::uint8_t* out
 // the write runs on a helper thread meanwhile. One write at a time keeps the
 // output in order and the memory at two chunks.
 void ecbBulk(const BlockCipher& cipher, Transform f, Stream& in, Stream& out, Buffer& buf,
-             std::uint64_t bytes, ProgressReport& progress) {
+             std::uint64_t bytes) {
     const std::size_t bs = cipher.blockSize();
     std::unique_ptr<Buffer> spare;
     std::uint8_t* cur = buf.data();
@@ -101,144 +80,45 @@ void ecbBulk(const BlockCipher& cipher, Transform f, Stream& in, Stream& out, Bu
             std::swap(cur, next);
         }
         bytes -= want;
-        progress.advance(want);
     }
-}
-
-void ecbEncrypt(const BlockCipher& cipher, Stream& in, Stream& out, const Progress& event) {
-    const std::size_t bs = cipher.blockSize();
-    const std::uint64_t n = in.size();
-    ProgressReport progress(event, n);
-    Buffer buf(kChunk);
-    ecbBulk(cipher, encryptWith, in, out, buf, n / bs * bs, progress);
-
-    std::uint8_t block[16] = {};
-    const std::size_t rest = std::size_t(n % bs);
-    if (in.read(block, rest) != rest) invalidFormat();
-    block[bs - 1] = std::uint8_t(rest);
-    cipher.encryptBlocks(block, block, 1);
-    out.write(block, bs);
-    secureZero(block, sizeof block);
-    progress.finish();
-}
-
-void ecbDecrypt(const BlockCipher& cipher, Stream& in, Stream& out, const Progress& event) {
-    const std::size_t bs = cipher.blockSize();
-    const std::uint64_t m = in.size();
-    const std::uint64_t blocks = m / bs;
-    ProgressReport progress(event, m);
-    Buffer buf(kChunk);
-    if (blocks > 1) ecbBulk(cipher, decryptWith, in, out, buf, (blocks - 1) * bs, progress);
-
-    std::uint8_t block[16] = {};
-    if (in.read(block, bs) != bs) invalidFormat();
-    cipher.decryptBlocks(block, block, 1);
-    checkFinalBlock(block, bs);
-    out.write(block, block[bs - 1]);
-    secureZero(block, sizeof block);
-    progress.finish();
-}
-
-// Chained mode: a random starting block, encrypted, leads the output; every
-// further block is combined with the previous output block.
-void cbcEncrypt(const BlockCipher& cipher, Stream& in, Stream& out, const Progress& event) {
-    const std::size_t bs = cipher.blockSize();
-    const std::uint64_t n = in.size();
-    ProgressReport progress(event, n);
-    Buffer buf(kChunk);
-
-    std::uint8_t chain[16];
-    fillRandom(chain, bs);
-    cipher.encryptBlocks(chain, chain, 1);
-    out.write(chain, bs);
-
-    std::uint64_t bytes = n / bs * bs;
-    while (bytes > 0) {
-        const std::size_t want = std::size_t(std::min<std::uint64_t>(bytes, kChunk));
-        const std::size_t got = in.read(buf.data(), want);
-        const std::size_t whole = got / bs * bs;
-        for (std::size_t off = 0; off < whole; off += bs) {
-            std::uint8_t* b = buf.data() + off;
-            for (std::size_t i = 0; i < bs; ++i) b[i] ^= chain[i];
-            cipher.encryptBlocks(b, b, 1);
-            std::memcpy(chain, b, bs);
-        }
-        out.write(buf.data(), whole);
-        if (got != want) invalidFormat();
-        bytes -= want;
-        progress.advance(want);
-    }
-
-    std::uint8_t block[16] = {};
-    const std::size_t rest = std::size_t(n % bs);
-    if (in.read(block, rest) != rest) invalidFormat();
-    block[bs - 1] = std::uint8_t(rest);
-    for (std::size_t i = 0; i < bs; ++i) block[i] ^= chain[i];
-    cipher.encryptBlocks(block, block, 1);
-    out.write(block, bs);
-    secureZero(block, sizeof block);
-    progress.finish();
-}
-
-void cbcDecrypt(const BlockCipher& cipher, Stream& in, Stream& out, const Progress& event) {
-    const std::size_t bs = cipher.blockSize();
-    const std::uint64_t m = in.size();
-    const std::uint64_t blocks = m / bs;
-    ProgressReport progress(event, m);
-    Buffer cipherText(kChunk), plain(kChunk);
-
-    std::uint8_t chain[16] = {};
-    if (in.read(chain, bs) != bs) invalidFormat();
-    std::uint64_t bytes = blocks > 2 ? (blocks - 2) * bs : 0;
-    while (bytes > 0) {
-        const std::size_t want = std::size_t(std::min<std::uint64_t>(bytes, kChunk));
-        const std::size_t got = in.read(cipherText.data(), want);
-        const std::size_t whole = got / bs * bs;
-        cipher.decryptBlocks(cipherText.data(), plain.data(), whole / bs);
-        for (std::size_t off = 0; off < whole; off += bs) {
-            const std::uint8_t* prev = off == 0 ? chain : cipherText.data() + off - bs;
-            for (std::size_t i = 0; i < bs; ++i) plain.data()[off + i] ^= prev[i];
-        }
-        if (whole != 0) std::memcpy(chain, cipherText.data() + whole - bs, bs);
-        out.write(plain.data(), whole);
-        if (got != want) invalidFormat();
-        bytes -= want;
-        progress.advance(want);
-    }
-
-    std::uint8_t block[16] = {};
-    if (in.read(block, bs) != bs) invalidFormat();
-    cipher.decryptBlocks(block, block, 1);
-    for (std::size_t i = 0; i < bs; ++i) block[i] ^= chain[i];
-    checkFinalBlock(block, bs);
-    out.write(block, block[bs - 1]);
-    secureZero(block, sizeof block);
-    progress.finish();
 }
 
 }  // namespace
+
+void encryptBlockFile(const BlockCipher& cipher, Stream& in, Stream& out) {
+    const std::size_t bs = cipher.blockSize();
+    const std::uint64_t n = in.size();
+    Buffer buf(kChunk);
+    ecbBulk(cipher, encryptWith, in, out, buf, n / bs * bs);
+
+    std::uint8_t block[16] = {};
+    const std::size_t rest = std::size_t(n % bs);
+    if (in.read(block, rest) != rest) invalidFormat();
+    block[bs - 1] = std::uint8_t(rest);
+    cipher.encryptBlocks(block, block, 1);
+    out.write(block, bs);
+    secureZero(block, sizeof block);
+}
+
+void decryptBlockFile(const BlockCipher& cipher, Stream& in, Stream& out) {
+    const std::size_t bs = cipher.blockSize();
+    const std::uint64_t blocks = in.size() / bs;
+    Buffer buf(kChunk);
+    if (blocks > 1) ecbBulk(cipher, decryptWith, in, out, buf, (blocks - 1) * bs);
+
+    std::uint8_t block[16] = {};
+    if (in.read(block, bs) != bs) invalidFormat();
+    cipher.decryptBlocks(block, block, 1);
+    checkFinalBlock(block, bs);
+    out.write(block, block[bs - 1]);
+    secureZero(block, sizeof block);
+}
 
 void checkFinalBlock(const std::uint8_t* block, std::size_t bs) {
     const std::size_t count = block[bs - 1];
     if (count >= bs) invalidFormat();
     for (std::size_t i = count; i < bs - 1; ++i)
         if (block[i] != 0) invalidFormat();
-}
-
-void encryptBlockFile(CipherMode mode, const BlockCipher& cipher, Stream& in, Stream& out,
-                      const Progress& progress) {
-    if (mode == CipherMode::Ecb)
-        ecbEncrypt(cipher, in, out, progress);
-    else if (mode == CipherMode::Cbc)
-        cbcEncrypt(cipher, in, out, progress);
-}
-
-void decryptBlockFile(CipherMode mode, const BlockCipher& cipher, Stream& in, Stream& out,
-                      const Progress& progress) {
-    if (mode == CipherMode::Ecb)
-        ecbDecrypt(cipher, in, out, progress);
-    else if (mode == CipherMode::Cbc)
-        cbcDecrypt(cipher, in, out, progress);
 }
 
 }  // namespace qm::cipher

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 
 #include "cipher/block_cipher.h"
 
@@ -12,28 +11,21 @@ namespace qm::cipher {
 
 class Stream;
 
-enum class CipherMode : std::uint8_t { Ecb = 0, Cbc = 1 };
-
-// Called while a file or stream is processed: bytes of input done, input size.
-using Progress = std::function<void(std::uint64_t done, std::uint64_t total)>;
-
 extern const char* const kInvalidFileFormat;  // "Invalid file format"
 
 // Reads `in` from its position to the size it reports and writes at the
-// output's position. Any mode but Ecb and Cbc does nothing.
-void encryptBlockFile(CipherMode mode, const BlockCipher& cipher, Stream& in, Stream& out,
-                      const Progress& progress);
+// output's position.
+void encryptBlockFile(const BlockCipher& cipher, Stream& in, Stream& out);
 // Throws CipherError kInvalidFileFormat for input that no encryption can have
 // written; the whole blocks before the failure stay written.
-void decryptBlockFile(CipherMode mode, const BlockCipher& cipher, Stream& in, Stream& out,
-                      const Progress& progress);
+void decryptBlockFile(const BlockCipher& cipher, Stream& in, Stream& out);
 
 // Throws CipherError kInvalidFileFormat for a decrypted final block that no
 // encryption can have written: a count byte of the block size or more, or
 // non-zero fill between the data and the count byte.
 void checkFinalBlock(const std::uint8_t* block, std::size_t blockSize);
 
-// The size of an Ecb block file for `size` input bytes: (size div block + 1) * block.
+// The size of a block file for `size` input bytes: (size div block + 1) * block.
 inline std::uint64_t paddedSize(std::uint64_t size, std::uint64_t block) {
     return (size / block + 1) * block;
 }

@@ -1,7 +1,5 @@
 #include "cipher/cpu.h"
 
-#include "cipher/aes_vaes.h"
-
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -37,12 +35,5 @@ bool cpuHasAesNi() {
 
 void setForcePortable(bool force) { forceFlag().store(force); }
 bool forcePortable() { return forceFlag().load(); }
-
-const char* aesProvider() {
-    if (forcePortable()) return "portable";
-    if (cpuHasVaes512()) return "vaes512";
-    if (cpuHasVaes256()) return "vaes256";
-    return cpuHasAesNi() ? "aesni" : "portable";
-}
 
 }  // namespace qm::cipher

@@ -12,8 +12,4 @@ bool cpuHasAesNi();
 void setForcePortable(bool force);
 bool forcePortable();
 
-// The AES implementation the next makeAes would pick: "vaes512", "vaes256",
-// "aesni" or "portable".
-const char* aesProvider();
-
 }  // namespace qm::cipher

@@ -9,7 +9,6 @@
 #include "cipher/block_cipher.h"
 #include "cipher/cipher_error.h"
 #include "cipher/passphrase_key.h"
-#include "cipher/random_bytes.h"
 #include "cipher/secure.h"
 #include "cipher/stream.h"
 
@@ -79,10 +78,6 @@ void FileCipher::setKeyFromPassphrase(std::string_view passphrase) {
     deriveKey(passphrase, key_.data(), keySize());
 }
 
-void FileCipher::setRandomKey() {
-    fillRandom(key_.data(), keySize());
-}
-
 void FileCipher::setKey(std::span<const std::uint8_t> key) {
     if (key.size() != keySize()) throw std::invalid_argument("wrong key size");
     std::memcpy(key_.data(), key.data(), key.size());
@@ -94,12 +89,12 @@ std::unique_ptr<BlockCipher> FileCipher::blockCipher() const {
 
 void FileCipher::encryptStream(Stream& in, Stream& out) const {
     const auto cipher = blockCipher();
-    encryptBlockFile(mode_, *cipher, in, out, progress_);
+    encryptBlockFile(*cipher, in, out);
 }
 
 void FileCipher::decryptStream(Stream& in, Stream& out) const {
     const auto cipher = blockCipher();
-    decryptBlockFile(mode_, *cipher, in, out, progress_);
+    decryptBlockFile(*cipher, in, out);
 }
 
 void FileCipher::encryptFile(const std::string& in, const std::string& out) const {
@@ -108,14 +103,6 @@ void FileCipher::encryptFile(const std::string& in, const std::string& out) cons
 
 void FileCipher::decryptFile(const std::string& in, const std::string& out) const {
     runFileOperation(in, out, [this](Stream& i, Stream& o) { decryptStream(i, o); });
-}
-
-std::uint32_t FileCipher::encryptedSize(std::uint32_t size) const {
-    return std::uint32_t(paddedSize(size, blockSize()));
-}
-
-std::uint64_t FileCipher::encryptedSize64(std::uint64_t size) const {
-    return paddedSize(size, blockSize());
 }
 
 }  // namespace qm::cipher

@@ -1,6 +1,6 @@
 #pragma once
 // One cipher layer of a .lok file, or the sealed settings file: a block
-// cipher, its key and its mode, and the file and stream operations around the
+// cipher and its key, and the file and stream operations around the
 // block-file format.
 
 #include <array>
@@ -10,7 +10,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "cipher/block_file.h"
 
@@ -37,15 +36,8 @@ public:
     std::size_t blockSize() const;
     std::size_t keySize() const;  // bytes of raw key
 
-    // A new cipher holds a zero key, Ecb mode and no progress callback.
-    CipherMode mode() const { return mode_; }
-    void setMode(CipherMode mode) { mode_ = mode; }
-    // Called while a file or stream is processed; an empty function for none.
-    void setProgress(Progress progress) { progress_ = std::move(progress); }
-
-    // The passphrase is a byte string (Windows-1252 where it came from text).
+    // A new cipher holds a zero key. The passphrase is a byte string (Windows-1252 where it came from text).
     void setKeyFromPassphrase(std::string_view passphrase);
-    void setRandomKey();
     std::span<const std::uint8_t> key() const { return {key_.data(), keySize()}; }
     // Takes exactly keySize() bytes; throws std::invalid_argument otherwise.
     void setKey(std::span<const std::uint8_t> key);
@@ -62,14 +54,8 @@ public:
     // (layer_stream.h), which can then share it across many files.
     std::unique_ptr<BlockCipher> blockCipher() const;
 
-    // The Ecb output size for an input of `size` bytes; the 32-bit form wraps.
-    std::uint32_t encryptedSize(std::uint32_t size) const;
-    std::uint64_t encryptedSize64(std::uint64_t size) const;
-
 private:
     Algorithm algorithm_;
-    CipherMode mode_ = CipherMode::Ecb;
-    Progress progress_;
     std::array<std::uint8_t, kMaxKeySize> key_{};
 };
 

@@ -4,8 +4,8 @@
 // back what it cannot finish yet: encrypting, the bytes short of a whole block
 // (they end up in the final block); decrypting, also the last whole block,
 // since only the end of the input shows that it was the final one. The bytes
-// this gives are exactly those of encryptBlockFile and decryptBlockFile in
-// Ecb mode, whatever the chunking.
+// this gives are exactly those of encryptBlockFile and decryptBlockFile,
+// whatever the chunking.
 
 #include <cstddef>
 #include <cstdint>

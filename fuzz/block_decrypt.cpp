@@ -1,14 +1,16 @@
 // The block-file format under every file cipher, with any key and any input
-// bytes. Input: a selector byte (algorithm, mode, path), the raw key (32 bytes
-// for every AES size, of which the key size is used), then the file.
+// bytes. Input: a selector byte (algorithm in the low bits, 0x80 for the file
+// path; 0x40 once chose a chained mode and is ignored, so the corpus keeps its
+// meaning), the raw key (32 bytes for every AES size, of which the key size
+// is used), then the file.
 //
 // What must hold:
 // - decryption either succeeds or raises CipherError "Invalid file format",
 //   nothing else, and never writes past the blocks it was given;
-// - a successful ECB decryption re-encrypts to exactly the blocks it read, so
+// - a successful decryption re-encrypts to exactly the blocks it read, so
 //   no byte was invented or dropped;
 // - encrypting the same bytes and decrypting them gives them back, at the
-//   size encryptedSize promises;
+//   size paddedSize promises;
 // - the CPU's kernels and the portable code agree, byte for byte and error
 //   for error;
 // - the file operations give the same bytes as the stream operations;
@@ -134,10 +136,8 @@ Bytes readAll(const std::string& path) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzBytes fb(data, size);
     const unsigned sel = fb.Byte();
-    const bool cbc = sel & 0x40;
     const bool viaFiles = sel & 0x80;
     FileCipher c = cipherFor(sel & 0x3f);
-    c.setMode(cbc ? CipherMode::Cbc : CipherMode::Ecb);
     std::string key = fb.Take(c.blockSize() == 16 ? FileCipher::kMaxKeySize : c.keySize());
     key.resize(c.keySize(), '\0');
     c.setKey({reinterpret_cast<const std::uint8_t*>(key.data()), key.size()});
@@ -153,36 +153,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setForcePortable(false);
     FUZZ_CHECK(fast == portable);
 
-    const std::size_t lead = cbc ? 2 : 1;  // blocks that carry no data of their own
     if (fast.ok) {
-        FUZZ_CHECK(blocks >= lead);
-        FUZZ_CHECK(fast.out.size() / bs == blocks - lead);
-        if (!cbc) {
-            // ECB is a permutation per block: encryption gives back exactly
-            // the blocks that were read.
-            const Bytes again = encrypt(c, fast.out);
-            FUZZ_CHECK(again.size() == blocks * bs);
-            FUZZ_CHECK(std::equal(again.begin(), again.end(), in.begin()));
-        }
+        FUZZ_CHECK(blocks >= 1);
+        FUZZ_CHECK(fast.out.size() / bs == blocks - 1);
+        // Each block is a permutation of its own: encryption gives back
+        // exactly the blocks that were read.
+        const Bytes again = encrypt(c, fast.out);
+        FUZZ_CHECK(again.size() == blocks * bs);
+        FUZZ_CHECK(std::equal(again.begin(), again.end(), in.begin()));
     } else {
-        FUZZ_CHECK(fast.out.size() <= (blocks > lead ? (blocks - lead) * bs : 0));
+        FUZZ_CHECK(fast.out.size() <= (blocks > 1 ? (blocks - 1) * bs : 0));
     }
 
     // Any bytes survive a round trip, at the promised size.
     const Bytes sealed = encrypt(c, in);
-    FUZZ_CHECK(sealed.size() == c.encryptedSize64(in.size()) + (cbc ? bs : 0));
-    FUZZ_CHECK(c.encryptedSize(static_cast<std::uint32_t>(in.size())) == c.encryptedSize64(in.size()));
+    FUZZ_CHECK(sealed.size() == paddedSize(in.size(), bs));
     const Outcome back = decrypt(c, sealed);
     FUZZ_CHECK(back.ok && back.out == in);
 
-    if (!cbc) {
-        const std::size_t piece = 1 + (in.empty() ? 0 : in[0] % 37);
-        const Outcome s = streamed(c, Direction::Decrypt, in, piece);
-        FUZZ_CHECK(s.ok == fast.ok);
-        if (s.ok) FUZZ_CHECK(s.out == fast.out);
-        const Outcome e = streamed(c, Direction::Encrypt, in, piece);
-        FUZZ_CHECK(e.ok && e.out == sealed);
-    }
+    const std::size_t piece = 1 + (in.empty() ? 0 : in[0] % 37);
+    const Outcome s = streamed(c, Direction::Decrypt, in, piece);
+    FUZZ_CHECK(s.ok == fast.ok);
+    if (s.ok) FUZZ_CHECK(s.out == fast.out);
+    const Outcome e = streamed(c, Direction::Encrypt, in, piece);
+    FUZZ_CHECK(e.ok && e.out == sealed);
 
     if (viaFiles) {
         const std::string dir = scratchFolder();
@@ -196,10 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         FUZZ_CHECK(ok == fast.ok);
         if (ok) FUZZ_CHECK(readAll(dir + "/out") == fast.out);
-        if (!cbc) {
-            c.encryptFile(dir + "/in", dir + "/out");
-            FUZZ_CHECK(readAll(dir + "/out") == sealed);
-        }
+        c.encryptFile(dir + "/in", dir + "/out");
+        FUZZ_CHECK(readAll(dir + "/out") == sealed);
     }
     return 0;
 }

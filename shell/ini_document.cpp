@@ -154,13 +154,6 @@ void IniDocument::writeString(std::string_view section, std::string_view key,
     insert(at, std::move(line));
 }
 
-void IniDocument::eraseSection(std::string_view section) {
-    std::size_t s = findSection(section);
-    if (s == std::string::npos) return;
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(s),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(sectionEnd(s)));
-}
-
 std::vector<std::pair<std::string, std::string>> IniDocument::readSection(
     std::string_view section) const {
     std::vector<std::pair<std::string, std::string>> out;

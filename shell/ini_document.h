@@ -39,8 +39,6 @@ public:
     // The value, or nullopt when the section or key is absent.
     std::optional<std::string> readValue(std::string_view section, std::string_view key) const;
     void writeString(std::string_view section, std::string_view key, std::string_view value);
-    // Removes the section line and every line up to the next section.
-    void eraseSection(std::string_view section);
     // The section's entries in the file's order, values as readString gives them.
     std::vector<std::pair<std::string, std::string>> readSection(std::string_view section) const;
 

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <vector>
 
 #include "shell/file_messages.h"
 #include "shell/file_ops.h"
@@ -395,16 +396,6 @@ mode_t currentUmask() {
     const mode_t mask = ::umask(077);
     ::umask(mask);
     return mask;
-}
-
-void syncFileSystems(const std::vector<std::string>& folders) {
-    std::set<dev_t> done;
-    for (const auto& folder : folders) {
-        UniqueFd d(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        struct stat st {};
-        if (d.get() < 0 || ::fstat(d.get(), &st) != 0 || !done.insert(st.st_dev).second) continue;
-        ::syncfs(d.get());
-    }
 }
 
 }  // namespace qm

@@ -19,7 +19,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace qm {
 
@@ -101,8 +100,5 @@ void removeStaleFiles(const std::string& dir);
 
 // The process's umask, read without changing it.
 mode_t currentUmask();
-
-// Flushes every file system that holds one of `folders` to disk, once each.
-void syncFileSystems(const std::vector<std::string>& folders);
 
 }  // namespace qm

@@ -79,7 +79,6 @@ TEST_P(FormatTest, EverySizeRoundTripsWithTheAdvertisedLength) {
         for (std::size_t n = 0; n <= 4 * bs + 1; ++n) {
             const Bytes plain = randomBytes(n, unsigned(n));
             const Bytes enc = encryptBytes(c, plain);
-            ASSERT_EQ(enc.size(), c.encryptedSize64(n)) << n;
             ASSERT_EQ(enc.size(), (n / bs + 1) * bs) << n;
             ASSERT_EQ(decryptBytes(c, enc), plain) << n;
             ASSERT_EQ(encryptBytes(c, plain), enc) << "not deterministic at " << n;
@@ -232,29 +231,6 @@ TEST(FormatErrors, WrongPassphraseIsAlmostAlwaysReported) {
     EXPECT_GE(rejected, 195);
 }
 
-TEST_P(FormatTest, ChainedModeRoundTripsWithALeadingBlock) {
-    for (const std::string& name : cipherNames()) {
-        SCOPED_TRACE(name);
-        auto c = cipherNamed(name);
-        c.setMode(CipherMode::Cbc);
-        c.setKeyFromPassphrase("chain");
-        const std::size_t bs = blockOf(name);
-        for (std::size_t n : {std::size_t(0), bs - 1, bs, 3 * bs + 2, std::size_t(70000)}) {
-            const Bytes plain = randomBytes(n, unsigned(n));
-            const Bytes enc = encryptBytes(c, plain);
-            ASSERT_EQ(enc.size(), c.encryptedSize64(n) + bs);
-            ASSERT_EQ(decryptBytes(c, enc), plain) << n;
-            EXPECT_NE(encryptBytes(c, plain), enc) << "starting block repeats";
-        }
-        Bytes equal_blocks(4 * bs, 0x42);
-        const Bytes enc = encryptBytes(c, equal_blocks);
-        EXPECT_NE(Bytes(enc.begin() + long(bs), enc.begin() + long(2 * bs)),
-                  Bytes(enc.begin() + long(2 * bs), enc.begin() + long(3 * bs)));
-        MemoryStream one_block(Bytes(bs, 0)), out;
-        expectInvalidFormat([&] { c.decryptStream(one_block, out); });
-    }
-}
-
 TEST(FileCipherKeys, SizesAndANewCipher) {
     struct Case {
         std::string name;
@@ -267,12 +243,11 @@ TEST(FileCipherKeys, SizesAndANewCipher) {
         const auto c = cipherNamed(k.name);
         EXPECT_EQ(c.keySize(), k.key);
         EXPECT_EQ(c.blockSize(), k.block);
-        EXPECT_EQ(c.mode(), CipherMode::Ecb);
         EXPECT_EQ(toHex(c.key().data(), c.key().size()), std::string(2 * k.key, '0'));
     }
 }
 
-TEST(FileCipherKeys, PassphraseRandomAndRawKeys) {
+TEST(FileCipherKeys, PassphraseAndRawKeys) {
     for (const std::string& name : cipherNames()) {
         SCOPED_TRACE(name);
         auto c = cipherNamed(name);
@@ -281,11 +256,6 @@ TEST(FileCipherKeys, PassphraseRandomAndRawKeys) {
         c.setKeyFromPassphrase("abc");
         EXPECT_EQ(key(), deriveKey("abc", n));
 
-        c.setRandomKey();
-        const Bytes first = key();
-        c.setRandomKey();
-        EXPECT_NE(key(), first);
-
         const Bytes raw = randomBytes(n, 11);
         c.setKey(raw);
         EXPECT_EQ(key(), raw);
@@ -293,15 +263,6 @@ TEST(FileCipherKeys, PassphraseRandomAndRawKeys) {
         EXPECT_THROW(c.setKey(Bytes(n - 1, 0)), std::invalid_argument);
         EXPECT_EQ(key(), raw);
     }
-}
-
-TEST(FileCipherModes, AnUnknownModeDoesNothing) {
-    FileCipher c(Algorithm::Aes256);
-    c.setMode(static_cast<CipherMode>(7));
-    MemoryStream in(Bytes(40, 1)), out;
-    c.encryptStream(in, out);
-    c.decryptStream(in, out);
-    EXPECT_EQ(out.size(), 0u);
 }
 
 TEST(Blowfish, IsAnExclusiveOrWithAKeyedMask) {
@@ -386,19 +347,6 @@ TEST(AES, PortableAndAcceleratedAgreeOnBulkData) {
         }
     }
     setForcePortable(saved);
-}
-
-TEST(Progress, ReportedEveryFewMiBAndAtTheEnd) {
-    FileCipher bf(Algorithm::Blowfish);
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> calls;
-    bf.setProgress(
-        [&](std::uint64_t done, std::uint64_t total) { calls.emplace_back(done, total); });
-    const std::size_t n = 20u << 20;
-    MemoryStream in(Bytes(n + 3, 0)), out;
-    bf.encryptStream(in, out);
-    ASSERT_GE(calls.size(), 3u);
-    for (std::size_t i = 1; i < calls.size(); ++i) EXPECT_GT(calls[i].first, calls[i - 1].first);
-    EXPECT_EQ(calls.back(), std::make_pair(std::uint64_t(n + 3), std::uint64_t(n + 3)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FormatTest, ::testing::Values(true, false), pathName);

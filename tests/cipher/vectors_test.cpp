@@ -73,9 +73,9 @@ TEST_P(VecTest, FileFormatAndCascade) {
         if (g.section == "EncryptedSize") {
             const auto c = cipherNamed(g.get("Cipher"));
             const std::uint64_t size = g.number("Size"), want = g.number("Out");
-            EXPECT_EQ(c.encryptedSize64(size), want);
-            if (size <= UINT32_MAX) {  // the 32-bit form wraps like its callers expect
-                EXPECT_EQ(c.encryptedSize(std::uint32_t(size)), std::uint32_t(want));
+            EXPECT_EQ(paddedSize(size, c.blockSize()), want);
+            if (size < (1u << 20)) {
+                EXPECT_EQ(encryptBytes(c, Bytes(size, 0x5A)).size(), want);
             }
         } else if (g.section == "File") {
             auto c = cipherNamed(g.get("Cipher"));
@@ -95,7 +95,7 @@ TEST_P(VecTest, FileFormatAndCascade) {
                 layer.setKeyFromPassphrase(std::string(pass.begin(), pass.end()));
                 const std::size_t before = data.size();
                 data = encryptBytes(layer, data);
-                EXPECT_EQ(data.size(), layer.encryptedSize64(before));
+                EXPECT_EQ(data.size(), paddedSize(before, layer.blockSize()));
             }
             EXPECT_EQ(toHex(data), g.get("Out"));
             for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer)

@@ -43,7 +43,7 @@ TEST(FileRoutine, ManyChunksComeOutWholeAndInOrder) {
     // Several 1 MiB chunks plus a ragged end, through encryption and back.
     const auto plain = randomBytes((5u << 20) + 12345);
     MemoryStream in(plain), enc;
-    encryptBlockFile(CipherMode::Ecb, *aes, in, enc, nullptr);
+    encryptBlockFile(*aes, in, enc);
     ASSERT_EQ(enc.data().size(), paddedSize(plain.size(), 16));
 
     std::vector<std::uint8_t> oneShot(enc.data().size() - 16);
@@ -52,7 +52,7 @@ TEST(FileRoutine, ManyChunksComeOutWholeAndInOrder) {
 
     enc.seek(0);
     MemoryStream back;
-    decryptBlockFile(CipherMode::Ecb, *aes, enc, back, nullptr);
+    decryptBlockFile(*aes, enc, back);
     EXPECT_EQ(back.data(), plain);
 }
 
@@ -63,8 +63,7 @@ TEST(FileRoutine, AFailedWriteOnTheHelperStopsTheOperation) {
     for (int failAt : {1, 2, 4}) {
         MemoryStream in(plain);
         FailingStream out(failAt);
-        EXPECT_THROW(encryptBlockFile(CipherMode::Ecb, *des, in, out, nullptr), CipherError)
-            << failAt;
+        EXPECT_THROW(encryptBlockFile(*des, in, out), CipherError) << failAt;
         // Only the chunks before the failed one arrived, complete.
         EXPECT_EQ(out.data().size(), std::size_t(failAt - 1) << 20) << failAt;
     }

@@ -18,9 +18,6 @@ TEST(IniDocument, WriteReplacesInPlaceAddsToTheSectionAndLeavesEveryOtherLine) {
     EXPECT_EQ(ini.content(),
               "; kept\r\n[Other]\r\nx=1\r\n\r\n[set]\nENBLOWFISH.Caption=new\nkeep=this\n"
               "mp.Caption=\r\n\n[Last]\r\ny=2\r\n[Fresh]\r\nk=v\r\n");
-
-    ini.eraseSection("OTHER");
-    EXPECT_EQ(ini.content().substr(0, 15), "; kept\r\n[set]\nE");
 }
 
 TEST(IniDocument, NewContentEndsLinesWithCrLf) {
