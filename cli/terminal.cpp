@@ -1,7 +1,6 @@
 #include "cli/terminal.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,7 +9,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 #include <stdexcept>
 
@@ -20,16 +18,11 @@ namespace qm {
 
 namespace {
 
-// State the signal handler may touch: fixed buffers only.
-constexpr int kMaxTemp = 4;
-char g_temp[kMaxTemp][PATH_MAX];
-volatile sig_atomic_t g_tempUsed[kMaxTemp];
+// State the signal handler may touch.
 volatile sig_atomic_t g_ttyFd = -1;
 struct termios g_ttySaved;
 
 void onSignal(int sig) {
-    for (int i = 0; i < kMaxTemp; ++i)
-        if (g_tempUsed[i]) ::unlink(g_temp[i]);
     if (g_ttyFd >= 0) ::tcsetattr(g_ttyFd, TCSAFLUSH, &g_ttySaved);
     ::signal(sig, SIG_DFL);
     ::raise(sig);
@@ -100,22 +93,6 @@ CancelOnSignal::~CancelOnSignal() {
 const std::atomic<bool>& CancelOnSignal::flag() const { return g_cancel; }
 
 int CancelOnSignal::signal() const { return g_cancelSignal; }
-
-void registerTempFile(const std::string& path) {
-    if (path.size() >= PATH_MAX) return;
-    for (int i = 0; i < kMaxTemp; ++i) {
-        if (!g_tempUsed[i]) {
-            std::memcpy(g_temp[i], path.c_str(), path.size() + 1);
-            g_tempUsed[i] = 1;
-            return;
-        }
-    }
-}
-
-void unregisterTempFile(const std::string& path) {
-    for (int i = 0; i < kMaxTemp; ++i)
-        if (g_tempUsed[i] && path == g_temp[i]) g_tempUsed[i] = 0;
-}
 
 std::string askPassphrase(const std::string& prompt) {
     const int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);

@@ -47,9 +47,7 @@ public:
     int signal() const;
 };
 
-// Files to remove if SIGINT, SIGTERM or SIGHUP ends the program; up to 4 at once.
-void registerTempFile(const std::string& path);
-void unregisterTempFile(const std::string& path);
+// SIGINT, SIGTERM or SIGHUP give the terminal its echo back, then end lok.
 void installSignalCleanup();
 
 }  // namespace qm
