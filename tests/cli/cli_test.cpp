@@ -198,6 +198,7 @@ TEST(LokUsage, BadCommandLinesExitTwoHelpAndVersionExitZero) {
         {"encrypt", "-o"},
         {"decrypt", "-p", "1=p", "a.txt"},  // no .lok to strip
         {"decrypt", ".lok"},
+        {"decrypt", "-p", "1=p", "sub/.lok"},  // nothing left to name the output
         {"kdf", "-p", "p"},
         {"kdf", "--length", "ten", "-p", "p"},
         {"kdf", "--length", "8"},

@@ -280,3 +280,32 @@ TEST(LokOutputs, DevicesFifosAndDescriptorsAreWrittenInPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// A failed read or write names what failed: the standard stream, or the
+// file written where it is.
+TEST(LokOutputs, ReadAndWriteFailuresNameTheStreamOrTheFile) {
+    ScratchDir dir("lok_stream_errors");
+    writeKey(dir / "pass4", "streams\n");
+    writeFile(dir / "data", randomText(70000, 7));
+    fs::create_directory(dir / "folder");
+    const std::string lok = "'" + lokPath() + "' encrypt -p 4=pass4 ";
+    struct Case {
+        std::string command, message;
+    } cases[] = {
+        {lok + "data -o - > /dev/full",
+         "lok: Cannot write standard output. No space left on device\n"},
+        {lok + "data -o /dev/full", "lok: Cannot write file \"/dev/full\". No space left on device\n"},
+        {lok + "- -o out.lok < folder", "lok: Cannot read standard input. Is a directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_EQ(shell(c.command + " 2> err", dir), 1);
+        EXPECT_EQ(readFile(dir / "err"), c.message);
+        fs::remove(dir / "err");
+    }
+    EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"data", "folder", "pass4"}));
+}
+
+}  // namespace
