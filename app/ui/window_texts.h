@@ -11,7 +11,7 @@ inline constexpr const char* kApplicationTitle = "Quill Mark Encryptor";
 
 // ---- quillmark --help and its remarks on stderr ----------------------------------
 inline constexpr const char* kHelp =
-    "Usage: quillmark [FILE]\n"
+    "Usage: quillmark [--] [FILE]\n"
     "       quillmark --drop FILE...  |  --drop-uris URI...\n"
     "Encrypts files into .lok files and back: a drop target and a tray menu.\n"
     "\n"
@@ -26,9 +26,10 @@ inline constexpr const char* kHelp =
     "                 taken as FILE\n"
     "  --drop FILE... the files that follow, as one drop on the drop target of\n"
     "                 the running copy (or of this start, which then stays in\n"
-    "                 the tray); what the file managers' Encrypt with Quillmark\n"
-    "                 and Decrypt with Quillmark run\n"
+    "                 the tray); what the file managers' entries run\n"
     "  --drop-uris URI...  the same for file: URIs\n"
+    "  --             ends the options: the argument after it is FILE, even when\n"
+    "                 it starts with \"-\"\n"
     "  -h, --help     show this help\n"
     "  -V, --version  show the version\n"
     "\n"
