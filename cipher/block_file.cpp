@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <future>
-#include <memory>
 #include <vector>
 
 #include "cipher/cipher_error.h"
@@ -46,39 +44,19 @@ void decryptWith(const BlockCipher& c, const std::uint8_t* in, std::uint8_t* out
     c.decryptBlocks(in, out, n);
 }
 
-// ECB over `bytes` (a multiple of the block size) of full blocks. On a short
-// read the whole blocks that did arrive are written, as a block-by-block
-// routine would have done, before the failure.
-// Writing a chunk costs as much as reading and transforming the next one, so
-// the write runs on a helper thread meanwhile. One write at a time keeps the
-// output in order and the memory at two chunks.
-void ecbBulk(const BlockCipher& cipher, Transform f, Stream& in, Stream& out, Buffer& buf,
-             std::uint64_t bytes) {
+// Every block of `bytes` (a multiple of the block size), a chunk at a time.
+// On a short read the whole blocks that did arrive are written, as a
+// block-by-block routine would have done, before the failure.
+void bulk(const BlockCipher& cipher, Transform f, Stream& in, Stream& out, Buffer& buf,
+          std::uint64_t bytes) {
     const std::size_t bs = cipher.blockSize();
-    std::unique_ptr<Buffer> spare;
-    std::uint8_t* cur = buf.data();
-    std::uint8_t* next = nullptr;
-    std::future<void> writing;  // declared after the buffers: waits before they go
-    auto finishWrite = [&] {
-        if (writing.valid()) writing.get();  // rethrows the writer's failure
-    };
     while (bytes > 0) {
         const std::size_t want = std::size_t(std::min<std::uint64_t>(bytes, kChunk));
-        const std::size_t got = in.read(cur, want);
+        const std::size_t got = in.read(buf.data(), want);
         const std::size_t whole = got / bs * bs;
-        f(cipher, cur, cur, whole / bs);
-        finishWrite();
-        if (got != want || want == bytes) {  // the failure or the last chunk: nothing to overlap
-            out.write(cur, whole);
-            if (got != want) invalidFormat();
-        } else {
-            if (!spare) {
-                spare = std::make_unique<Buffer>(kChunk);
-                next = spare->data();
-            }
-            writing = std::async(std::launch::async, [&out, cur, whole] { out.write(cur, whole); });
-            std::swap(cur, next);
-        }
+        f(cipher, buf.data(), buf.data(), whole / bs);
+        out.write(buf.data(), whole);
+        if (got != want) invalidFormat();
         bytes -= want;
     }
 }
@@ -89,7 +67,7 @@ void encryptBlockFile(const BlockCipher& cipher, Stream& in, Stream& out) {
     const std::size_t bs = cipher.blockSize();
     const std::uint64_t n = in.size();
     Buffer buf(kChunk);
-    ecbBulk(cipher, encryptWith, in, out, buf, n / bs * bs);
+    bulk(cipher, encryptWith, in, out, buf, n / bs * bs);
 
     std::uint8_t block[16] = {};
     const std::size_t rest = std::size_t(n % bs);
@@ -104,7 +82,7 @@ void decryptBlockFile(const BlockCipher& cipher, Stream& in, Stream& out) {
     const std::size_t bs = cipher.blockSize();
     const std::uint64_t blocks = in.size() / bs;
     Buffer buf(kChunk);
-    if (blocks > 1) ecbBulk(cipher, decryptWith, in, out, buf, (blocks - 1) * bs);
+    if (blocks > 1) bulk(cipher, decryptWith, in, out, buf, (blocks - 1) * bs);
 
     std::uint8_t block[16] = {};
     if (in.read(block, bs) != bs) invalidFormat();

@@ -127,26 +127,25 @@ int writeAll(int fd, const std::uint8_t* p, std::size_t n) {
     return 0;
 }
 
-// Helper threads that take chunks through every layer, in any order and side
-// by side; started at the first chunk that needs them.
+// Takes chunks through every layer on the helper threads (parallel.h), in
+// any order and side by side.
 class Crew {
 public:
-    Crew(const LayerChain& chain, unsigned threads) : chain_(chain), threads_(threads) {}
+    explicit Crew(const LayerChain& chain) : chain_(chain) {}
+    // Drops what it has not begun and waits for what it has.
     ~Crew() {
-        {
-            std::lock_guard lock(m_);
-            stop_ = true;
-        }
-        work_.notify_all();
-        for (auto& t : workers_) t.join();
+        std::unique_lock lock(m_);
+        stop_ = true;
+        done_.wait(lock, [&] { return pending_ == 0; });
     }
 
     void submit(ChunkBuffer* chunk) {
-        while (workers_.size() < threads_) workers_.emplace_back([this] { loop(); });
-        std::lock_guard lock(m_);
-        chunk->transformed = false;
-        queue_.push_back(chunk);
-        work_.notify_one();
+        {
+            std::lock_guard lock(m_);
+            chunk->transformed = false;
+            ++pending_;
+        }
+        runOnHelper([this, chunk] { transform(chunk); });
     }
 
     void waitFor(const ChunkBuffer* chunk) {
@@ -155,35 +154,27 @@ public:
     }
 
 private:
-    void loop() {
-        // Signals go to the calling thread, whose wait on a pipe they end;
-        // the kernels stay on this thread, beside the other helpers.
-        sigset_t all;
-        sigfillset(&all);
-        ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
-        SerialOnThisThread serial;
-        std::unique_lock lock(m_);
-        for (;;) {
-            work_.wait(lock, [&] { return stop_ || !queue_.empty(); });
-            if (stop_) return;
-            ChunkBuffer* c = queue_.front();
-            queue_.pop_front();
-            lock.unlock();
+    void transform(ChunkBuffer* c) {
+        bool stopped;
+        {
+            std::lock_guard lock(m_);
+            stopped = stop_;
+        }
+        if (!stopped) {
             const std::size_t n = c->length - LayerChain::kFinalReserve;
             chain_.transformWhole(c->data(), n);
             c->output = {c->data(), n};
-            lock.lock();
-            c->transformed = true;
-            done_.notify_all();
         }
+        std::lock_guard lock(m_);
+        c->transformed = true;
+        --pending_;
+        done_.notify_all();
     }
 
     const LayerChain& chain_;
-    unsigned threads_;
-    std::vector<std::thread> workers_;
     std::mutex m_;
-    std::condition_variable work_, done_;
-    std::deque<ChunkBuffer*> queue_;
+    std::condition_variable done_;
+    std::size_t pending_ = 0;
     bool stop_ = false;
 };
 
@@ -326,7 +317,7 @@ ChainResult runChain(LayerChain& chain, int inFd, int outFd, const ChainOptions&
     std::uint8_t carry[kReserve];
     std::size_t carried = 0;
     bool ended = false;
-    Crew crew(chain, helpers);
+    Crew crew(chain);
     Output out(outFd, options.startWriteback, options.consume);
     ChainResult result;
     auto cancelled = [&] { return options.cancel && options.cancel->load(); };

@@ -1,8 +1,13 @@
 #include "cipher/parallel.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -16,7 +21,7 @@ unsigned defaultThreads() {
 }
 
 std::atomic<unsigned> g_threads{0};
-thread_local bool t_serial = false;
+thread_local bool t_helper = false;
 
 // Helpers live for the whole process and sleep between jobs: a thread start
 // per call would cost more than a megabyte of AES.
@@ -27,27 +32,12 @@ public:
         return pool;
     }
 
-    // Runs job(i) for every i in [0, shares): the caller and `helpers` helper
-    // threads take the next undone share until none is left, so a thread
-    // slowed by other work on the machine simply does fewer. Only one caller
-    // at a time uses the helpers; a second one runs everything itself.
-    void run(unsigned shares, unsigned helpers, const std::function<void(unsigned)>& job) {
-        std::unique_lock busy(busy_, std::try_to_lock);
-        if (!busy.owns_lock()) {
-            for (unsigned i = 0; i < shares; ++i) job(i);
-            return;
-        }
-        ensureHelpers(helpers);
-        std::unique_lock lock(m_);
-        job_ = &job;
-        shares_ = shares;
-        next_ = 0;
-        pending_ = shares;
-        ++generation_;
-        wake_.notify_all();
-        takeShares(lock);
-        done_.wait(lock, [&] { return pending_ == 0; });
-        job_ = nullptr;
+    void post(std::function<void()> job) {
+        std::lock_guard lock(m_);
+        const std::size_t want = std::max(parallelThreads(), 1u);
+        while (helpers_.size() < want) helpers_.emplace_back([this] { loop(); });
+        queue_.push_back(std::move(job));
+        wake_.notify_one();
     }
 
     ~Pool() {
@@ -60,47 +50,56 @@ public:
     }
 
 private:
-    void ensureHelpers(unsigned n) {
-        while (helpers_.size() < n) helpers_.emplace_back([this] { loop(); });
-    }
-
     void loop() {
-        std::uint64_t seen = 0;
+        sigset_t all;
+        sigfillset(&all);
+        ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
+        t_helper = true;
         std::unique_lock lock(m_);
         for (;;) {
-            wake_.wait(lock, [&] { return stop_ || (generation_ != seen && next_ < shares_); });
-            if (stop_) return;
-            seen = generation_;
-            takeShares(lock);
+            wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            auto job = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
         }
     }
 
-    // Called with m_ held; runs shares without it until none is left.
-    void takeShares(std::unique_lock<std::mutex>& lock) {
-        while (next_ < shares_) {
-            const unsigned i = next_++;
-            const auto* job = job_;
+    std::mutex m_;
+    std::condition_variable wake_;
+    std::vector<std::thread> helpers_;
+    std::deque<std::function<void()>> queue_;
+    bool stop_ = false;
+};
+
+// The shares of one parallelFor. A helper that comes late finds none left
+// and leaves without touching the caller's function, which may be gone.
+struct Shares {
+    std::mutex m;
+    std::condition_variable done;
+    const std::function<void(unsigned)>* job = nullptr;
+    unsigned count = 0, next = 0, running = 0;
+
+    // Takes the next undone share until none is left, so a thread slowed by
+    // other work on the machine simply does fewer.
+    void take() {
+        std::unique_lock lock(m);
+        while (next < count) {
+            const unsigned i = next++;
+            ++running;
             lock.unlock();
             (*job)(i);
             lock.lock();
-            if (--pending_ == 0) done_.notify_all();
+            if (--running == 0 && next == count) done.notify_all();
         }
     }
-
-    std::mutex busy_;
-    std::mutex m_;
-    std::condition_variable wake_, done_;
-    std::vector<std::thread> helpers_;
-    const std::function<void(unsigned)>* job_ = nullptr;
-    unsigned shares_ = 0, next_ = 0, pending_ = 0;
-    std::uint64_t generation_ = 0;
-    bool stop_ = false;
 };
 
 }  // namespace
 
-SerialOnThisThread::SerialOnThisThread() : before_(t_serial) { t_serial = true; }
-SerialOnThisThread::~SerialOnThisThread() { t_serial = before_; }
+void runOnHelper(std::function<void()> job) { Pool::instance().post(std::move(job)); }
 
 unsigned parallelThreads() {
     const unsigned n = g_threads.load();
@@ -112,7 +111,7 @@ void setParallelThreads(unsigned n) { g_threads.store(std::min(n, 8u)); }
 void parallelFor(std::size_t count, std::size_t granule, std::size_t minShare,
                  const std::function<void(std::size_t, std::size_t)>& fn) {
     granule = std::max<std::size_t>(granule, 1);
-    const unsigned threads = t_serial ? 1 : parallelThreads();
+    const unsigned threads = t_helper ? 1 : parallelThreads();
     // A few shares per thread, so that the threads even out among themselves.
     std::size_t shares = std::min<std::size_t>(std::size_t(threads) * 4,
                                                count / std::max<std::size_t>(minShare, 1));
@@ -123,10 +122,18 @@ void parallelFor(std::size_t count, std::size_t granule, std::size_t minShare,
     // Equal shares rounded up to the granule; the last one takes the rest.
     const std::size_t per = ((count + shares - 1) / shares + granule - 1) / granule * granule;
     shares = (count + per - 1) / per;
-    Pool::instance().run(unsigned(shares), threads - 1, [&](unsigned i) {
+    const std::function<void(unsigned)> job = [&](unsigned i) {
         const std::size_t begin = std::size_t(i) * per;
         fn(begin, std::min(count, begin + per));
-    });
+    };
+    auto state = std::make_shared<Shares>();
+    state->job = &job;
+    state->count = unsigned(shares);
+    for (unsigned h = 1; h < std::min<std::size_t>(threads, shares); ++h)
+        runOnHelper([state] { state->take(); });
+    state->take();
+    std::unique_lock lock(state->m);
+    state->done.wait(lock, [&] { return state->running == 0; });
 }
 
 }  // namespace qm::cipher

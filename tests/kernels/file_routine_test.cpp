@@ -1,6 +1,5 @@
-// The block-file routine writes each chunk on a helper thread while it reads
-// and transforms the next one: the output must stay whole and in order, and a
-// failing write must still stop the operation.
+// The block-file routine works a chunk at a time: the output must stay whole
+// and in order, and a failing write must stop the operation.
 
 #include <gtest/gtest.h>
 
@@ -56,7 +55,7 @@ TEST(FileRoutine, ManyChunksComeOutWholeAndInOrder) {
     EXPECT_EQ(back.data(), plain);
 }
 
-TEST(FileRoutine, AFailedWriteOnTheHelperStopsTheOperation) {
+TEST(FileRoutine, AFailedWriteStopsTheOperation) {
     const std::uint8_t key[16] = {1};
     const auto des = makeTripleDes(key);
     const auto plain = randomBytes(6u << 20);
