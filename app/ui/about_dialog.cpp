@@ -1,10 +1,12 @@
 #include "app/ui/about_dialog.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -20,24 +22,29 @@ using namespace window_text;
 #define QM_DOC_DIR "/usr/local/share/doc/Quillmark"
 #endif
 
-QString aboutLinkTarget() {
-    // Beside a build the manual is the source tree's README; installed, the
-    // copy in the documentation folder, looked for from the program's own
-    // folder first: a package may install under another prefix than the
-    // build was configured with.
+QString aboutLinkTarget(const QString& programFolder) {
+    const QString folder = QFileInfo(programFolder).canonicalFilePath();
+#if defined(QM_BUILD_DIR) && defined(QM_SOURCE_README)
+    // Only a program still in its build tree reads the source's README: an
+    // installed one may be far from any checkout.
+    const QString build = QFileInfo(QStringLiteral(QM_BUILD_DIR)).canonicalFilePath();
+    if (!build.isEmpty() && !folder.isEmpty() &&
+        (folder == build || folder.startsWith(build + QLatin1Char('/'))))
+        return QUrl::fromLocalFile(QStringLiteral(QM_SOURCE_README)).toString();
+#endif
+    // A package may install under another prefix than the build was
+    // configured with: beside the program first.
+    QStringList candidates;
 #ifdef QM_DOC_DIR_FROM_BIN
-    const QString beside = QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                                           QStringLiteral("/" QM_DOC_DIR_FROM_BIN "/README.md"));
-    if (QFileInfo::exists(beside)) return QUrl::fromLocalFile(beside).toString();
+    candidates << QDir::cleanPath(programFolder + QStringLiteral("/" QM_DOC_DIR_FROM_BIN "/README.md"));
 #endif
-    const QString installed = QStringLiteral(QM_DOC_DIR "/README.md");
-    if (QFileInfo::exists(installed)) return QUrl::fromLocalFile(installed).toString();
-#ifdef QM_SOURCE_README
-    return QUrl::fromLocalFile(QStringLiteral(QM_SOURCE_README)).toString();
-#else
-    return QUrl::fromLocalFile(installed).toString();
-#endif
+    candidates << QStringLiteral(QM_DOC_DIR "/README.md");
+    for (const QString& readme : candidates)
+        if (QFileInfo::exists(readme)) return QUrl::fromLocalFile(readme).toString();
+    return QString::fromUtf8(kManPage);
 }
+
+QString aboutLinkTarget() { return aboutLinkTarget(QCoreApplication::applicationDirPath()); }
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QString::fromUtf8(kAboutName));
@@ -47,6 +54,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
 
     auto* icon = new QLabel(this);
     icon->setPixmap(applicationIcon().pixmap(64, 64));
+    icon->setAccessibleName(QStringLiteral("Quillmark"));
     auto* productName = new QLabel(QString::fromUtf8(kProductName), this);
     productName->setTextFormat(Qt::RichText);
     productName->setObjectName(QStringLiteral("ProductName"));
@@ -59,20 +67,34 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     licence->setObjectName(QStringLiteral("Licence"));
     licence->setWordWrap(true);
     licence->setFixedWidth(300);
-    auto* link = new QLabel(QString::fromUtf8(kManualLink).arg(aboutLinkTarget()), this);
+    // A button that looks like a link: Tab reaches it, Space and Return
+    // open it, and assistive technology sees a button that says what it does.
+    const QString target = aboutLinkTarget();
+    auto* link = new QPushButton(QString::fromUtf8(kManualLink), this);
     link->setObjectName(QStringLiteral("Link"));
-    link->setTextFormat(Qt::RichText);
-    link->setOpenExternalLinks(true);
+    link->setFlat(true);
+    link->setCursor(Qt::PointingHandCursor);
+    link->setToolTip(target);
+    link->setAccessibleDescription(target);
+    QFont underlined = link->font();
+    underlined.setUnderline(true);
+    link->setFont(underlined);
+    QPalette linkColours = link->palette();
+    linkColours.setColor(QPalette::ButtonText, linkColours.color(QPalette::Link));
+    link->setPalette(linkColours);
+    connect(link, &QPushButton::clicked, this, [target] { QDesktopServices::openUrl(QUrl(target)); });
     auto* ok = new QPushButton(QString::fromUtf8(kOk), this);
     ok->setObjectName(QStringLiteral("OKButton"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    // Return closes the box as it opens, until the keyboard moves to the link.
+    ok->setFocus();
 
     auto* text = new QVBoxLayout;
     text->addWidget(productName);
     text->addWidget(comments);
     text->addWidget(licence);
-    text->addWidget(link);
+    text->addWidget(link, 0, Qt::AlignLeft);
     auto* top = new QHBoxLayout;
     top->addWidget(icon, 0, Qt::AlignTop);
     top->addLayout(text);

@@ -15,7 +15,12 @@ public:
     explicit AboutDialog(QWidget* parent = nullptr);
 };
 
-// Where the link leads: the manual installed with the program.
+// Where the link leads for a program in `programFolder`: in the build tree,
+// the source's README; installed, the README in the documentation folder
+// (looked for beside the program's prefix, then under the configured one),
+// else the man page.
+QString aboutLinkTarget(const QString& programFolder);
+// The same for this program.
 QString aboutLinkTarget();
 
 }  // namespace qm

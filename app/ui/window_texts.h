@@ -98,16 +98,18 @@ inline constexpr const char* kFinished = "Finished";
 // ---- "About" ---------------------------------------------------------------------
 inline constexpr const char* kAboutName = "Form9";
 inline constexpr const char* kAboutTitle = "About";
-inline constexpr const char* kProductName = "<b>Quill Mark Encryptor</b>";
+inline constexpr const char* kProductName = "<b>Quillmark</b>";
 // %1: the version.
 inline constexpr const char* kAboutText =
     "Quillmark %1\n\nDrop files on the red square to encrypt them into .lok files, and drop .lok "
     "files to decrypt them. Up to four cipher layers, each keyed from a passphrase of your own.";
-// %1: where the manual is.
-inline constexpr const char* kManualLink = "<a href=\"%1\">Read the manual</a>";
+// A button drawn as a link; it opens the manual.
+inline constexpr const char* kManualLink = "Read the &manual";
+// Where the manual is when no installed copy is found.
+inline constexpr const char* kManPage = "man:quillmark(1)";
 inline constexpr const char* kLicence =
     "Free software under the GNU General Public License, version 3 or later "
     "(GPL-3.0-or-later). There is no warranty.";
-inline constexpr const char* kOk = "OK";
+inline constexpr const char* kOk = "&OK";
 
 }  // namespace qm::window_text

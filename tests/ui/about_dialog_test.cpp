@@ -1,9 +1,13 @@
-// The About box, offscreen: name, version, licence and the link to the manual.
+// The About box, offscreen: name, version, licence, and the link to the
+// manual: where it leads, and that the keyboard reaches and opens it.
 
 #include "app/ui/about_dialog.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <QUrl>
 
 #include "ui_fixture.h"
 
@@ -25,7 +29,7 @@ TEST_F(AboutDialogTest, NamesTheProgramItsVersionItsLicenceAndTheManual) {
     QCoreApplication::setApplicationVersion(version);
     about.show();
     EXPECT_EQ(about.windowTitle(), "About");
-    EXPECT_EQ(labelText(about, "ProductName"), "<b>Quill Mark Encryptor</b>");
+    EXPECT_EQ(labelText(about, "ProductName"), "<b>Quillmark</b>");
     EXPECT_TRUE(labelText(about, "Comments").startsWith("Quillmark 9.8.7\n\n"))
         << labelText(about, "Comments").toStdString();
 
@@ -36,12 +40,74 @@ TEST_F(AboutDialogTest, NamesTheProgramItsVersionItsLicenceAndTheManual) {
         << licence->text().toStdString();
     EXPECT_TRUE(licence->text().contains("GPL-3.0-or-later")) << licence->text().toStdString();
 
-    EXPECT_EQ(labelText(about, "Link"),
-              QStringLiteral("<a href=\"%1\">Read the manual</a>").arg(aboutLinkTarget()));
+    const auto* link = about.findChild<QPushButton*>("Link");
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text(), "Read the &manual");
+    EXPECT_EQ(link->accessibleDescription(), aboutLinkTarget());
+    // Every control has a name for a screen reader, and the picture too.
+    for (const QWidget* w : about.findChildren<QWidget*>()) {
+        const auto* label = qobject_cast<const QLabel*>(w);
+        const QString name = !w->accessibleName().isEmpty()        ? w->accessibleName()
+                             : label                               ? label->text()
+                             : qobject_cast<const QPushButton*>(w) ? static_cast<const QPushButton*>(w)->text()
+                                                                   : QString();
+        EXPECT_FALSE(name.isEmpty()) << w->metaObject()->className();
+    }
     auto* ok = about.findChild<QPushButton*>("OKButton");
     ASSERT_NE(ok, nullptr);
     ok->click();
     EXPECT_FALSE(about.isVisible());
+}
+
+TEST_F(AboutDialogTest, TheLinkLeadsToTheInstalledManualAndToTheSourceReadmeOnlyInTheBuildTree) {
+    const QString sourceReadme =
+        QUrl::fromLocalFile(QStringLiteral(QM_SOURCE_DIR "/README.md")).toString();
+    EXPECT_EQ(aboutLinkTarget(QStringLiteral(QM_BINARY_DIR "/app/ui")), sourceReadme);
+
+    TempDir prefix;
+    std::filesystem::create_directories(prefix / "bin");
+    std::filesystem::create_directories(prefix / "share/doc/quillmark");
+    const QString bin = QString::fromStdString(prefix / "bin");
+    // Installed without its README (a distribution may leave it out): never
+    // the checkout the program was built from, but the man page.
+    const QString without = aboutLinkTarget(bin);
+    EXPECT_NE(without, sourceReadme);
+    EXPECT_TRUE(without == "man:quillmark(1)" ||
+                QFileInfo::exists(QUrl(without).toLocalFile()))
+        << without.toStdString();
+
+    writeFile(prefix / "share/doc/quillmark/README.md", "# Quillmark\n");
+    EXPECT_EQ(aboutLinkTarget(bin),
+              QUrl::fromLocalFile(QString::fromStdString(prefix / "share/doc/quillmark/README.md"))
+                  .toString());
+}
+
+TEST_F(AboutDialogTest, TabReachesTheLinkAndSpaceOrReturnOpensIt) {
+    AboutDialog about;
+    about.show();
+    QApplication::setActiveWindow(&about);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+    auto* link = about.findChild<QPushButton*>("Link");
+    auto* ok = about.findChild<QPushButton*>("OKButton");
+    ASSERT_NE(link, nullptr);
+    ASSERT_NE(ok, nullptr);
+    int opened = 0;
+    QObject::connect(link, &QPushButton::clicked, [&] { ++opened; });
+
+    EXPECT_EQ(about.focusWidget(), ok) << "Return at once closes the box, as before";
+    QTest::keyClick(about.focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(about.focusWidget(), link);
+    QTest::keyClick(link, Qt::Key_Space);
+    EXPECT_EQ(opened, 1);
+    QTest::keyClick(link, Qt::Key_Return);
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(about.isVisible());
+
+    QTest::keyClick(link, Qt::Key_Tab);
+    ASSERT_EQ(about.focusWidget(), ok);
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(opened, 2);
 }
 
 }  // namespace
