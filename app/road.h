@@ -1,16 +1,21 @@
 #pragma once
 // The pieces of a file's road that the desktop pipeline and lok share: the
-// layers a direction runs for a set of passphrases, and an input opened for
-// one pass. One place for each, so that a mend reaches both front ends.
+// layers a direction runs for a set of passphrases, an input opened for one
+// pass, the names of results, and lok's one file into one output. One place
+// for each, so that a mend reaches both front ends.
 
 #include <sys/stat.h>
 
 #include <array>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "cipher/layer_chain.h"
 #include "cipher/systems.h"
@@ -30,6 +35,10 @@ struct LayerPlan {
 };
 using KeySource = std::function<std::shared_ptr<const cipher::BlockCipher>(std::size_t system)>;
 LayerPlan planLayers(const SystemPassphrases& passphrases, bool decrypt, const KeySource& keyFor);
+
+// The systems that have a passphrase (indexes into cipher::kSystems), in the
+// order the direction runs them.
+std::vector<std::size_t> enabledSystems(const SystemPassphrases& passphrases, bool decrypt);
 
 // The key of a system derived from its passphrase, not kept.
 std::shared_ptr<const cipher::BlockCipher> keyFromPassphrase(std::size_t system,
@@ -52,5 +61,55 @@ struct InputFile {
 // never hangs the open, a device or folder is refused as "Not a regular
 // file" (PipelineError). `shown` is the name messages give it.
 InputFile openInputFile(const std::string& path, const std::string& shown);
+
+// The result's path beside its input: ".lok" appended when encrypting; when
+// decrypting, the last four characters (".lok" in any letter case) dropped.
+// nullopt for a decryption of a name that does not end in .lok or is
+// nothing else.
+std::optional<std::string> resultPathFor(const std::string& input, bool decrypt);
+
+// The name that stands for standard input or standard output.
+inline constexpr const char* kStandardStream = "-";
+
+// How a run that failed on a standard stream is told.
+inline std::string cannotReadStandardInput(const std::string& why) {
+    return "Cannot read standard input. " + why;
+}
+inline std::string cannotWriteStandardOutput(const std::string& why) {
+    return "Cannot write standard output. " + why;
+}
+
+// A run stopped on request: nothing written, nothing deleted.
+class RunCancelled : public std::runtime_error {
+public:
+    RunCancelled() : std::runtime_error("cancelled") {}
+};
+
+// lok's road: one input (a path, or "-" for standard input) through the
+// layers of the systems that have a passphrase into one output. At least one
+// must have one (std::invalid_argument otherwise).
+//
+// An output path is written into an unnamed file in its folder that is
+// flushed and then named; a regular file there goes to the trash first. It
+// gets the input's permissions less the umask (a new file's from a stream).
+// On any failure, or once `cancel` is set, nothing is left and the output is
+// untouched: PipelineError or the cipher's own error (cipher::CipherError),
+// RunCancelled for a cancel. An output of "-" is standard output, written as
+// the pass goes: there a failure ends the output early and what was written
+// stays written. So does an output that is a device, a FIFO or a socket, or
+// a name for an open descriptor (/dev/stdout, /dev/fd/N), written where it
+// is; another kind of file that is not a regular one is refused.
+struct SingleRun {
+    std::string input, output;
+    bool decrypt = false;
+    const std::atomic<bool>* cancel = nullptr;
+    // Bytes read so far, and the input's size when it is a file (a stream
+    // has none).
+    std::function<void(std::uint64_t done, std::optional<std::uint64_t> size)> onProgress;
+};
+struct SingleRunResult {
+    std::string trashedTo;  // where an existing output went, if one did
+};
+SingleRunResult runSingle(const SingleRun& run, const SystemPassphrases& passphrases);
 
 }  // namespace qm

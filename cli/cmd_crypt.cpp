@@ -1,13 +1,15 @@
-// lok encrypt and lok decrypt: one file through the enabled systems, each way.
+// lok encrypt and lok decrypt: one file through the enabled systems, each way,
+// on the app core's road; here only the command line and what is printed.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
-#include "app/pipeline.h"
+#include "app/road.h"
+#include "cipher/stream.h"
 #include "cli/commands.h"
 #include "cli/config_option.h"
-#include "cli/layers.h"
 #include "cli/options.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
@@ -16,12 +18,14 @@ namespace qm {
 
 namespace {
 
-// The decrypted name: FILE without its last four characters, the .lok.
-std::string decryptedName(const std::string& file) {
-    // The ending first: a shorter name has no character before it to look at.
-    if (!isLokPath(file) || file.size() == 4 || file[file.size() - 5] == '/')
-        throw UsageError(lok_text::notALokName(file));
-    return file.substr(0, file.size() - 4);
+// "Encrypting: system 1 (Blowfish), system 4 (AES-256)"
+std::string progressLabel(const Passphrases& phrases, bool encrypt) {
+    std::string labels;
+    for (const std::size_t s : enabledSystems(phrases, !encrypt)) {
+        const auto& system = cipher::kSystems[s];
+        labels += (labels.empty() ? "" : ", ") + lok_text::systemLabel(system.number, system.name);
+    }
+    return lok_text::layerProgress(encrypt, labels);
 }
 
 int runOneWay(const Args& args, bool encrypt) {
@@ -51,12 +55,15 @@ int runOneWay(const Args& args, bool encrypt) {
     if (file.empty()) throw UsageError(lok_text::kNoFile);
     const bool outputGiven = !output.empty();
     if (!outputGiven) {
-        if (file == kStandardStream)
+        if (file == kStandardStream) {
             // Built, then moved in: assigning the literal itself draws GCC 12's
             // false -Wrestrict from inside std::string (GCC bug 105329).
             output = std::string(kStandardStream);
-        else
-            output = encrypt ? file + ".lok" : decryptedName(file);
+        } else {
+            const std::optional<std::string> named = resultPathFor(file, !encrypt);
+            if (!named) throw UsageError(lok_text::notALokName(file));
+            output = *named;
+        }
     }
     // Binary data would garble the terminal; `-o -` says it is meant.
     if (output == kStandardStream && !outputGiven && ::isatty(STDOUT_FILENO))
@@ -66,13 +73,27 @@ int runOneWay(const Args& args, bool encrypt) {
             if (fd == STDIN_FILENO) throw UsageError(lok_text::kStdinTwice);
     refusePassphraseFromInput(sources, {file});
     const Passphrases phrases = commandPassphrases(sources, config, encrypt);
+    // No layer would write the input as it is under a name that says otherwise.
+    if (enabledSystems(phrases, !encrypt).empty()) throw UsageError(lok_text::kNoSystemPassphrase);
+
     CancelOnSignal signals;
+    SingleRunResult result;
     try {
-        runSystems(file, output, phrases, encrypt, &signals.flag());
-    } catch (const CancelledError& e) {
-        std::fprintf(stderr, lok_text::kFailure, e.what());
+        ProgressLine progress(progressLabel(phrases, encrypt));
+        SingleRun run{file, output, !encrypt, &signals.flag(), {}};
+        run.onProgress = [&progress](std::uint64_t done, std::optional<std::uint64_t> size) {
+            if (size)
+                progress.update(std::min(done, *size), *size);
+            else
+                progress.update(done);
+        };
+        result = runSingle(run, phrases);
+    } catch (const RunCancelled&) {
+        std::fprintf(stderr, lok_text::kFailure, lok_text::kCancelled);
         return 128 + signals.signal();
     }
+    if (!result.trashedTo.empty())
+        note(lok_text::existingTrashed(cipher::absolutePath(output), result.trashedTo));
     return 0;
 }
 

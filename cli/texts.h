@@ -209,16 +209,9 @@ inline constexpr const char* kNoSystemPassphrase =
 inline std::string layerProgress(bool encrypt, const std::string& label) {
     return std::string(encrypt ? "Encrypting" : "Decrypting") + ": " + label;
 }
-// Why a file is refused, in the wording of shell/file_messages.h's errors,
-// which lok shares with the desktop program.
-inline constexpr const char* kNotRegularFile = "Not a regular file";
-inline constexpr const char* kStandardInput = "standard input";
-inline std::string cannotReadStandardInput(const std::string& why) {
-    return "Cannot read standard input. " + why;
-}
-inline std::string cannotWriteStandardOutput(const std::string& why) {
-    return "Cannot write standard output. " + why;
-}
+// Errors about files and the standard streams come from the road
+// (app/road.h) in the wording of shell/file_messages.h, shared with the
+// desktop program.
 // "the existing report.pdf.lok went to the trash: /home/ann/.local/share/Trash/files/report.pdf.lok"
 inline std::string existingTrashed(const std::string& path, const std::string& trashed) {
     return "the existing " + path + " went to the trash: " + trashed;
