@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "cipher/descriptor.h"
 #include "cipher/parallel.h"
 #include "cipher/secure.h"
 
@@ -111,20 +112,6 @@ std::size_t readChunk(int fd, std::uint8_t* p, std::size_t size, const std::atom
         done += std::size_t(n);
     }
     return done;
-}
-
-// Writes everything; 0 or the errno.
-int writeAll(int fd, const std::uint8_t* p, std::size_t n) {
-    while (n > 0) {
-        const ssize_t put = ::write(fd, p, n);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        p += put;
-        n -= std::size_t(put);
-    }
-    return 0;
 }
 
 // Takes chunks through every layer on the helper threads (parallel.h), in

@@ -35,17 +35,16 @@ std::string absolutePath(const std::string& fileName) {
 
 FileStream::FileStream(const std::string& fileName, FileMode mode) : name_(absolutePath(fileName)) {
     if (mode == FileMode::OpenRead) {
-        fd_ = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) throw CipherError(format("Cannot open file \"%s\". %s", name_, errno));
+        fd_ = UniqueFd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+        if (fd_.get() < 0) throw CipherError(format("Cannot open file \"%s\". %s", name_, errno));
         struct stat st {};
-        if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
-            ::close(fd_);
-            fd_ = -1;
+        if (::fstat(fd_.get(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            fd_ = UniqueFd();
             throw CipherError(format("Cannot open file \"%s\". %s", name_, EISDIR));
         }
     } else {
-        fd_ = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd_ < 0) throw CipherError(format("Cannot create file \"%s\". %s", name_, errno));
+        fd_ = UniqueFd(::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        if (fd_.get() < 0) throw CipherError(format("Cannot create file \"%s\". %s", name_, errno));
     }
     buf_.resize(kBufferSize);
 }
@@ -53,17 +52,16 @@ FileStream::FileStream(const std::string& fileName, FileMode mode) : name_(absol
 FileStream::FileStream(int fd, const std::string& fileName)
     : fd_(fd), name_(absolutePath(fileName)) {
     buf_.resize(kBufferSize);
-    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    const off_t at = ::lseek(fd_.get(), 0, SEEK_CUR);
     pos_ = at > 0 ? std::uint64_t(at) : 0;
 }
 
 FileStream::~FileStream() {
-    if (fd_ >= 0) {
-        try {
-            flush();
-        } catch (...) {
-        }
-        ::close(fd_);
+    if (fd_.get() < 0) return;
+    try {
+        flush();
+    } catch (...) {
+        // A destructor cannot report; close() is where callers see this error.
     }
 }
 
@@ -74,7 +72,7 @@ void FileStream::fail(const char* what, int err) const {
 std::size_t FileStream::rawRead(std::uint8_t* p, std::size_t n) {
     std::size_t done = 0;
     while (done < n) {
-        const ssize_t got = ::read(fd_, p + done, std::min<std::size_t>(n - done, 1 << 30));
+        const ssize_t got = ::read(fd_.get(), p + done, std::min<std::size_t>(n - done, 1 << 30));
         if (got < 0) {
             if (errno == EINTR) continue;
             fail("Cannot read file \"%s\". %s", errno);
@@ -86,27 +84,19 @@ std::size_t FileStream::rawRead(std::uint8_t* p, std::size_t n) {
 }
 
 void FileStream::rawWrite(const std::uint8_t* p, std::size_t n) {
-    while (n > 0) {
-        const ssize_t put = ::write(fd_, p, std::min<std::size_t>(n, 1 << 30));
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            fail("Cannot write file \"%s\". %s", errno);
-        }
-        p += put;
-        n -= std::size_t(put);
-    }
+    if (const int err = writeAll(fd_.get(), p, n)) fail("Cannot write file \"%s\". %s", err);
 }
 
 void FileStream::dropReadBuffer() {
     if (readLen_ > readPos_) {
         // The kernel's offset is ahead of the logical position.
-        ::lseek(fd_, off_t(pos_), SEEK_SET);
+        ::lseek(fd_.get(), off_t(pos_), SEEK_SET);
     }
     readPos_ = readLen_ = 0;
 }
 
 std::size_t FileStream::read(void* buffer, std::size_t count) {
-    if (fd_ < 0) fail("Cannot read file \"%s\". %s", EBADF);
+    if (fd_.get() < 0) fail("Cannot read file \"%s\". %s", EBADF);
     flush();
     auto* out = static_cast<std::uint8_t*>(buffer);
     std::size_t done = 0;
@@ -132,7 +122,7 @@ std::size_t FileStream::read(void* buffer, std::size_t count) {
 }
 
 void FileStream::write(const void* buffer, std::size_t count) {
-    if (fd_ < 0) fail("Cannot write file \"%s\". %s", EBADF);
+    if (fd_.get() < 0) fail("Cannot write file \"%s\". %s", EBADF);
     dropReadBuffer();
     const auto* in = static_cast<const std::uint8_t*>(buffer);
     if (pending_ + count > buf_.size()) {
@@ -157,26 +147,24 @@ void FileStream::flush() {
 
 void FileStream::sync() {
     flush();
-    if (::fsync(fd_) != 0) fail("Cannot write file \"%s\". %s", errno);
+    if (::fsync(fd_.get()) != 0) fail("Cannot write file \"%s\". %s", errno);
 }
 
 void FileStream::close() {
-    if (fd_ < 0) return;
+    if (fd_.get() < 0) return;
     try {
         flush();
     } catch (...) {
-        ::close(fd_);
-        fd_ = -1;
+        (void)fd_.close();  // the failed flush is the error to report
         throw;
     }
-    const int rc = ::close(fd_);
-    fd_ = -1;
-    if (rc != 0 && errno != EINTR) fail("Cannot write file \"%s\". %s", errno);
+    if (const int err = fd_.close(); err != 0 && err != EINTR)
+        fail("Cannot write file \"%s\". %s", err);
 }
 
 std::uint64_t FileStream::size() {
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) fail("Cannot read file \"%s\". %s", errno);
+    if (::fstat(fd_.get(), &st) != 0) fail("Cannot read file \"%s\". %s", errno);
     return std::max<std::uint64_t>(std::uint64_t(st.st_size), pos_);
 }
 
@@ -187,7 +175,7 @@ std::uint64_t FileStream::position() {
 void FileStream::seek(std::uint64_t position) {
     flush();
     readPos_ = readLen_ = 0;
-    if (::lseek(fd_, off_t(position), SEEK_SET) < 0) fail("Cannot read file \"%s\". %s", errno);
+    if (::lseek(fd_.get(), off_t(position), SEEK_SET) < 0) fail("Cannot read file \"%s\". %s", errno);
     pos_ = position;
 }
 

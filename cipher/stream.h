@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cipher/descriptor.h"
+
 namespace qm::cipher {
 
 class Stream {
@@ -50,7 +52,7 @@ public:
     void sync();   // flush, then fsync
     void close();  // flush and close; throws on failure
 
-    int handle() const { return fd_; }
+    int handle() const { return fd_.get(); }
     const std::string& fileName() const { return name_; }
 
     static constexpr std::size_t kBufferSize = 1 << 20;
@@ -61,7 +63,7 @@ private:
     void rawWrite(const std::uint8_t* p, std::size_t n);
     void dropReadBuffer();
 
-    int fd_ = -1;
+    UniqueFd fd_;
     std::string name_;
     std::vector<std::uint8_t> buf_;
     std::size_t readPos_ = 0, readLen_ = 0;  // unread bytes in buf_

@@ -152,7 +152,7 @@ bool writeFile(const std::string& path, const std::string& content, unsigned mod
         try {
             makeFolders(folder, 0777);
         } catch (const std::exception&) {
-            return false;
+            return false;  // callers say which entry was not written
         }
         if (!fs::is_directory(folder, ec)) return false;
         // Base Directory rule: folders we create are private.

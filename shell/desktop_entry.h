@@ -44,7 +44,7 @@ bool writeFile(const std::string& path, const std::string& content, unsigned mod
 
 // Runs a tool found in $PATH with the arguments as they are (no shell),
 // output discarded. False when the tool is absent or fails.
-bool runTool(const std::string& tool, const std::vector<std::string>& args);
+[[nodiscard]] bool runTool(const std::string& tool, const std::vector<std::string>& args);
 
 }  // namespace desktop_entry
 

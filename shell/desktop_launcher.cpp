@@ -30,7 +30,7 @@ bool DesktopLauncher::save(const std::string& path) const {
     if (!desktop_entry::writeFile(path, entry, 0755)) return false;
     // GNOME's file manager also wants it marked trusted; without a session
     // bus this fails quietly and the desktop asks once instead.
-    desktop_entry::runTool("gio", {"set", path, "metadata::trusted", "true"});
+    (void)desktop_entry::runTool("gio", {"set", path, "metadata::trusted", "true"});
     return true;
 }
 

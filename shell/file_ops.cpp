@@ -30,16 +30,6 @@ std::string cannotOpen(const std::string& path, int err) {
 
 }  // namespace
 
-int writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t w = ::write(fd, data.data(), data.size());
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return w < 0 ? errno : EIO;
-        data.remove_prefix(std::size_t(w));
-    }
-    return 0;
-}
-
 int syncFolder(const std::string& dir) {
     UniqueFd d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (d.get() < 0) return errno;
@@ -82,7 +72,7 @@ bool writeFileAtomically(const std::string& path, std::string_view content, unsi
     // should this one be killed halfway.
     removeStaleFiles(folder);
     std::string temp;
-    UniqueFd fd(createHiddenPart(folder, temp));
+    UniqueFd fd = createHiddenPart(folder, temp);
     if (fd.get() < 0) return false;
     bool ok = ::fchmod(fd.get(), static_cast<mode_t>(mode)) == 0 &&
               writeAll(fd.get(), content) == 0 && ::fsync(fd.get()) == 0;

@@ -13,13 +13,15 @@
 #include <string>
 #include <string_view>
 
+#include "cipher/descriptor.h"
+
 struct stat;
 
 namespace qm {
 
 // How a file operation ended: true when it did all it was asked; otherwise
 // `error` says why in the program's wording ("Cannot create file "%s". %s").
-struct FileOpResult {
+struct [[nodiscard]] FileOpResult {
     std::string error;
     explicit operator bool() const { return error.empty(); }
 };
@@ -27,9 +29,8 @@ struct FileOpResult {
 // Deletes the file for good.
 FileOpResult removeFile(const std::string& path);
 
-// Writes all of `data` at the descriptor's offset, going on after
-// interruptions: 0, or the errno of the failed write.
-int writeAll(int fd, std::string_view data);
+// Whole writes: cipher/descriptor.h.
+using cipher::writeAll;
 
 // Flushes the folder `dir` itself (the names in it) to disk: 0, or the errno.
 int syncFolder(const std::string& dir);

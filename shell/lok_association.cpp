@@ -185,8 +185,8 @@ bool hasLine(const std::string& text, const std::string& line) {
 void refreshDatabases(const std::string& dataHome) {
     // Best effort: without the tools the entries still work after the next
     // refresh the desktop runs itself.
-    desktop_entry::runTool("update-mime-database", {dataHome + "/mime"});
-    desktop_entry::runTool("update-desktop-database", {dataHome + "/applications"});
+    (void)desktop_entry::runTool("update-mime-database", {dataHome + "/mime"});
+    (void)desktop_entry::runTool("update-desktop-database", {dataHome + "/applications"});
 }
 
 }  // namespace

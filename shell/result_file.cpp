@@ -111,23 +111,22 @@ void removeStaleFiles(const std::string& dir) {
     }
 }
 
-int createHiddenPart(const std::string& dir, std::string& name) {
+UniqueFd createHiddenPart(const std::string& dir, std::string& name) {
     // Locked against the clean-up of another run, which might have taken it
     // between its creation and the lock.
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string pattern = joinPath(dir, kHiddenPrefix) + "XXXXXX" + kPartSuffix;
-        const int fd = ::mkostemps(pattern.data(), int(sizeof kPartSuffix - 1), O_CLOEXEC);
-        if (fd < 0) return -1;
+        UniqueFd fd(::mkostemps(pattern.data(), int(sizeof kPartSuffix - 1), O_CLOEXEC));
+        if (fd.get() < 0) return fd;
         struct stat a {}, b {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &a) == 0 &&
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(fd.get(), &a) == 0 &&
             ::lstat(pattern.c_str(), &b) == 0 && sameFile(a, b)) {
             name = pattern;
             return fd;
         }
-        ::close(fd);
     }
     errno = EEXIST;
-    return -1;
+    return UniqueFd();
 }
 
 ResultFile::ResultFile(std::string target, bool makeFolders) : target_(std::move(target)) {
@@ -146,13 +145,15 @@ ResultFile::ResultFile(std::string target, bool makeFolders) : target_(std::move
     removeStaleFiles(dir);
     // Unnamed where the file system allows and /proc can name it later.
     if (::access("/proc/self/fd", X_OK) == 0)
-        fd_ = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd_ >= 0) {
-        ::flock(fd_, LOCK_EX | LOCK_NB);
+        fd_ = UniqueFd(::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (fd_.get() >= 0) {
+        // Nobody else can hold a file that has no name yet, so the lock is
+        // had; it keeps other runs' clean-up off the file once it is staged.
+        (void)::flock(fd_.get(), LOCK_EX | LOCK_NB);
         return;
     }
     fd_ = createHiddenPart(dir, hidden_);
-    if (fd_ < 0) error_ = cannotCreateFile(target_, std::strerror(errno));
+    if (fd_.get() < 0) error_ = cannotCreateFile(target_, std::strerror(errno));
 }
 
 ResultFile::~ResultFile() { abandon(); }
@@ -160,8 +161,7 @@ ResultFile::~ResultFile() { abandon(); }
 void ResultFile::abandon() {
     if (!hidden_.empty() && !committed_) ::unlink(hidden_.c_str());
     hidden_.clear();
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    fd_ = UniqueFd();
 }
 
 void ResultFile::fail(int err) {
@@ -180,7 +180,7 @@ int ResultFile::copyFrom(int sourceFd, const std::function<bool(std::uint64_t)>&
     };
     for (;;) {
         if (keepGoing && !keepGoing(done)) return stop(ECANCELED);
-        const ssize_t n = ::copy_file_range(sourceFd, &from, fd_, nullptr, kPiece, 0);
+        const ssize_t n = ::copy_file_range(sourceFd, &from, fd_.get(), nullptr, kPiece, 0);
         if (n > 0) {
             done += std::uint64_t(n);
             continue;
@@ -199,12 +199,7 @@ int ResultFile::copyFrom(int sourceFd, const std::function<bool(std::uint64_t)>&
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return stop(errno);
         if (n == 0) return 0;
-        for (ssize_t off = 0; off < n;) {
-            const ssize_t w = ::write(fd_, buffer.data() + off, std::size_t(n - off));
-            if (w < 0 && errno == EINTR) continue;
-            if (w < 0) return stop(errno);
-            off += w;
-        }
+        if (const int err = writeAll(fd_.get(), buffer.data(), std::size_t(n))) return stop(err);
         from += n;
         done += std::uint64_t(n);
     }
@@ -217,7 +212,7 @@ std::string ResultFile::stage() {
         const std::string name = joinPath(dir, kHiddenPrefix + randomLetters() + kNewSuffix);
         int rc;
         if (hidden_.empty()) {
-            const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+            const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
             rc = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
         } else {
             rc = ::renameat2(AT_FDCWD, hidden_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE);
@@ -240,7 +235,7 @@ std::string ResultFile::stage() {
 // Gives the file the target's free name, never replacing anything.
 bool ResultFile::nameNew() {
     if (hidden_.empty()) {
-        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
         return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0;
     }
     if (::renameat2(AT_FDCWD, hidden_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0)
@@ -308,7 +303,8 @@ int ResultFile::replace(const struct stat& there) {
 
 bool ResultFile::commit(const Naming& naming) {
     if (!ok()) return false;
-    if (::fchmod(fd_, naming.mode & 0777) != 0 || (naming.durable && ::fsync(fd_) != 0)) {
+    if (::fchmod(fd_.get(), naming.mode & 0777) != 0 ||
+        (naming.durable && ::fsync(fd_.get()) != 0)) {
         fail(errno);
         return false;
     }
@@ -368,14 +364,14 @@ bool ResultFile::commit(const Naming& naming) {
 }
 
 int ResultFile::flush() {
-    if (fd_ < 0) return EBADF;
-    if (::fsync(fd_) != 0) return errno;
+    if (fd_.get() < 0) return EBADF;
+    if (::fsync(fd_.get()) != 0) return errno;
     return syncFolder(folderOf(target_));
 }
 
 void ResultFile::withdraw(int err, const std::string& why) {
     struct stat mine {}, there {};
-    if (committed_ && fd_ >= 0 && ::fstat(fd_, &mine) == 0 &&
+    if (committed_ && fd_.get() >= 0 && ::fstat(fd_.get(), &mine) == 0 &&
         ::lstat(target_.c_str(), &there) == 0 && sameFile(mine, there)) {
         // The file that held the name before comes back from the trash.
         if (trashedTo_.empty() || !restoreFromTrash(trashedTo_, target_)) ::unlink(target_.c_str());

@@ -20,6 +20,8 @@
 #include <optional>
 #include <string>
 
+#include "shell/unique_fd.h"
+
 namespace qm {
 
 class ResultFile {
@@ -33,7 +35,7 @@ public:
     ResultFile& operator=(const ResultFile&) = delete;
 
     const std::string& target() const { return target_; }
-    int fd() const { return fd_; }  // open for reading and writing
+    int fd() const { return fd_.get(); }  // open for reading and writing
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
     bool committed() const { return committed_; }
@@ -83,15 +85,15 @@ private:
     std::string hidden_;  // the file's hidden name while it has one
     std::string error_;
     std::string trashedTo_;
-    int fd_ = -1;
+    UniqueFd fd_;
     bool committed_ = false;
 };
 
 // A file of ours in the existing folder `dir`, hidden as
 // ".quillmark-XXXXXX.part" (its path in `name`), open for reading and writing
 // and locked while it is open, so that no other run's clean-up takes it.
-// -1, with errno set, when it cannot be made.
-int createHiddenPart(const std::string& dir, std::string& name);
+// None (-1), with errno set, when it cannot be made.
+UniqueFd createHiddenPart(const std::string& dir, std::string& name);
 
 // Clears what killed runs left in `dir` (once per folder and process): a
 // ".part" file goes, a complete ".new" one to the trash. Only files of ours

@@ -19,6 +19,7 @@
 
 #include "shell/folders.h"
 #include "shell/paths.h"
+#include "shell/unique_fd.h"
 
 namespace qm {
 
@@ -100,7 +101,9 @@ bool readAll(int fd, char* buf, std::size_t n, std::chrono::steady_clock::time_p
     return true;
 }
 
-bool writeAll(int fd, const char* buf, std::size_t n) {
+// Not writeAll: a peer that hangs up must not end the program with SIGPIPE,
+// which only send's MSG_NOSIGNAL prevents.
+bool sendAll(int fd, const char* buf, std::size_t n) {
     while (n > 0) {
         ssize_t put = send(fd, buf, n, MSG_NOSIGNAL);
         if (put < 0 && errno == EINTR) continue;
@@ -130,10 +133,9 @@ SingleInstance::SingleInstance(std::string title, std::string folder) {
 }
 
 SingleInstance::~SingleInstance() {
-    stopListening();
     // The lock file stays: removing it would let a third start lock a new file
     // while a second still waits on the old one.
-    if (lockFd_ >= 0) close(lockFd_);
+    stopListening();
 }
 
 std::string SingleInstance::defaultFolder() {
@@ -143,102 +145,91 @@ std::string SingleInstance::defaultFolder() {
 }
 
 bool SingleInstance::acquire() {
-    if (lockFd_ >= 0) return true;
+    if (lockFd_.get() >= 0) return true;
     anotherCopy_ = false;
     if (lockPath_.empty()) {
         lastError_ = "no folder for the single-instance lock";
         return false;
     }
-    int fd = open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
+    UniqueFd fd(open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (fd.get() < 0) {
         lastError_ = errnoText(lockPath_);
         return false;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
         anotherCopy_ = errno == EWOULDBLOCK;
         lastError_ = anotherCopy_ ? "another copy is running" : errnoText(lockPath_);
-        close(fd);
         return false;
     }
-    lockFd_ = fd;
+    lockFd_ = std::move(fd);
     return true;
 }
 
 int SingleInstance::listen() {
-    if (pollFd_ >= 0) return pollFd_;
+    if (pollFd_.get() >= 0) return pollFd_.get();
     if (!isFirst()) return -1;
     sockaddr_un addr{};
     if (!fillAddress(socketPath_, addr)) {
         lastError_ = "socket path too long: " + socketPath_;
         return -1;
     }
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) {
+    UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (fd.get() < 0) {
         lastError_ = errnoText("socket");
         return -1;
     }
     // Holding the lock makes any socket file here a leftover of a dead copy.
     unlink(socketPath_.c_str());
     mode_t old = umask(077);
-    int bound = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    int bound = bind(fd.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     umask(old);
-    if (bound != 0 || ::listen(fd, 8) != 0) {
+    if (bound != 0 || ::listen(fd.get(), 8) != 0) {
         lastError_ = errnoText(socketPath_);
-        close(fd);
         return -1;
     }
     // One descriptor for the event loop to watch: the socket and every
     // sender being read.
-    int ep = epoll_create1(EPOLL_CLOEXEC);
+    UniqueFd ep(epoll_create1(EPOLL_CLOEXEC));
     epoll_event ev{};
     ev.events = EPOLLIN;
-    ev.data.fd = fd;
-    if (ep < 0 || epoll_ctl(ep, EPOLL_CTL_ADD, fd, &ev) != 0) {
+    ev.data.fd = fd.get();
+    if (ep.get() < 0 || epoll_ctl(ep.get(), EPOLL_CTL_ADD, fd.get(), &ev) != 0) {
         lastError_ = errnoText("epoll");
-        if (ep >= 0) close(ep);
-        close(fd);
         unlink(socketPath_.c_str());
         return -1;
     }
-    socketFd_ = fd;
-    pollFd_ = ep;
-    return ep;
+    socketFd_ = std::move(fd);
+    pollFd_ = std::move(ep);
+    return pollFd_.get();
 }
 
 void SingleInstance::stopListening() {
-    if (pollFd_ < 0) return;
-    while (!senders_.empty()) dropSender(senders_.size() - 1);
-    close(socketFd_);
-    close(pollFd_);
-    socketFd_ = pollFd_ = -1;
+    if (pollFd_.get() < 0) return;
+    senders_.clear();
+    socketFd_ = UniqueFd();
+    pollFd_ = UniqueFd();
     unlink(socketPath_.c_str());
 }
 
 void SingleInstance::dropSender(std::size_t index) {
-    close(senders_[index].fd);  // which also takes it out of the epoll set
+    // Closing the descriptor also takes it out of the epoll set.
     senders_.erase(senders_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void SingleInstance::acceptSenders() {
     for (int taken = 0; taken < kAcceptsPerCall; ++taken) {
-        int fd = accept4(socketFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0) {
+        UniqueFd fd(accept4(socketFd_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (fd.get() < 0) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
             return;  // none waiting, or no descriptor left
         }
-        if (!peerIsThisUser(fd)) {
-            close(fd);
-            continue;
-        }
+        if (!peerIsThisUser(fd.get())) continue;
         if (senders_.size() >= kMaxSenders) dropSender(0);
         epoll_event ev{};
         ev.events = EPOLLIN;
-        ev.data.fd = fd;
-        if (epoll_ctl(pollFd_, EPOLL_CTL_ADD, fd, &ev) != 0) {
-            close(fd);
-            continue;
-        }
-        senders_.push_back({fd, std::chrono::steady_clock::now() + kSenderPatience, {}});
+        ev.data.fd = fd.get();
+        if (epoll_ctl(pollFd_.get(), EPOLL_CTL_ADD, fd.get(), &ev) != 0) continue;
+        senders_.push_back({std::move(fd), std::chrono::steady_clock::now() + kSenderPatience, {}});
     }
 }
 
@@ -256,13 +247,13 @@ bool SingleInstance::readSender(Sender& sender, std::optional<std::string>& path
                 if (text.find('\0') != std::string::npos) return true;
                 // Taken only when the sender heard the answer; one that gave
                 // up waiting tries again and must not get its file run twice.
-                if (send(sender.fd, &kAck, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1)
+                if (send(sender.fd.get(), &kAck, 1, MSG_NOSIGNAL | MSG_DONTWAIT) == 1)
                     path = std::move(text);
                 return true;
             }
         }
         char buf[4096];
-        const ssize_t got = recv(sender.fd, buf, std::min(sizeof buf, want - sender.received.size()),
+        const ssize_t got = recv(sender.fd.get(), buf, std::min(sizeof buf, want - sender.received.size()),
                                  MSG_DONTWAIT);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
@@ -276,15 +267,15 @@ std::optional<std::string> SingleInstance::serveReady() {
     for (std::size_t i = senders_.size(); i-- > 0;)
         if (senders_[i].deadline <= now) dropSender(i);
     epoll_event events[16];
-    const int n = epoll_wait(pollFd_, events, 16, 0);
+    const int n = epoll_wait(pollFd_.get(), events, 16, 0);
     for (int k = 0; k < n; ++k) {
         const int fd = events[k].data.fd;
-        if (fd == socketFd_) {
+        if (fd == socketFd_.get()) {
             acceptSenders();
             continue;
         }
         std::size_t i = 0;
-        while (i < senders_.size() && senders_[i].fd != fd) ++i;
+        while (i < senders_.size() && senders_[i].fd.get() != fd) ++i;
         if (i == senders_.size()) continue;  // dropped meanwhile
         std::optional<std::string> path;
         bool finished = true;
@@ -302,13 +293,13 @@ std::optional<std::string> SingleInstance::serveReady() {
 }
 
 std::optional<std::string> SingleInstance::acceptHandOver(int waitMs) {
-    if (pollFd_ < 0) return std::nullopt;
+    if (pollFd_.get() < 0) return std::nullopt;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
         if (std::optional<std::string> path = serveReady()) return path;
         const int left = deadline(end);
         if (left == 0) return std::nullopt;
-        pollfd p{pollFd_, POLLIN, 0};
+        pollfd p{pollFd_.get(), POLLIN, 0};
         if (poll(&p, 1, left) < 0 && errno != EINTR) return std::nullopt;
     }
 }
@@ -317,15 +308,13 @@ bool SingleInstance::handOver(const std::string& path, int connectMs, int ackMs)
     sockaddr_un addr{};
     if (path.empty() || path.size() > kMaxPath || !fillAddress(socketPath_, addr)) return false;
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(connectMs);
-    int fd = -1;
+    UniqueFd fd;
     for (;;) {
-        fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) return false;
-        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-            peerIsThisUser(fd))
+        fd = UniqueFd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (fd.get() < 0) return false;
+        if (connect(fd.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+            peerIsThisUser(fd.get()))
             break;
-        close(fd);
-        fd = -1;
         if (deadline(end) == 0) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -334,10 +323,8 @@ bool SingleInstance::handOver(const std::string& path, int connectMs, int ackMs)
     const char head[4] = {char(n & 0xFF), char(n >> 8 & 0xFF), char(n >> 16 & 0xFF),
                           char(n >> 24 & 0xFF)};
     char ack = 0;
-    bool ok = writeAll(fd, head, 4) && writeAll(fd, path.data(), path.size()) &&
-              readAll(fd, &ack, 1, end) && ack == kAck;
-    close(fd);
-    return ok;
+    return sendAll(fd.get(), head, 4) && sendAll(fd.get(), path.data(), path.size()) &&
+           readAll(fd.get(), &ack, 1, end) && ack == kAck;
 }
 
 }  // namespace qm

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/unique_fd.h"
+
 namespace qm {
 
 class SingleInstance {
@@ -34,7 +36,7 @@ class SingleInstance {
     // Takes the lock. True when this copy is the first; false when another copy
     // holds it or the lock cannot be made (lastError() says which).
     bool acquire();
-    bool isFirst() const { return lockFd_ >= 0; }
+    bool isFirst() const { return lockFd_.get() >= 0; }
     // After a failed acquire(): true when another copy holds the lock, false
     // when the lock itself could not be made.
     bool anotherCopyRuns() const { return anotherCopy_; }
@@ -44,7 +46,7 @@ class SingleInstance {
     int listen();
     // The descriptor to watch: readable whenever the hand-over has something
     // to take (a new sender, or more of a message).
-    int listenFd() const { return pollFd_; }
+    int listenFd() const { return pollFd_.get(); }
     // The program is ending: later starts find nobody listening and wait for
     // the lock instead.
     void stopListening();
@@ -69,7 +71,7 @@ class SingleInstance {
   private:
     // A sender being read.
     struct Sender {
-        int fd = -1;
+        UniqueFd fd;
         std::chrono::steady_clock::time_point deadline;
         std::string received;  // the 4-byte length, then the path
     };
@@ -83,9 +85,9 @@ class SingleInstance {
     std::string lockPath_;
     std::string socketPath_;
     std::string lastError_;
-    int lockFd_ = -1;
-    int socketFd_ = -1;
-    int pollFd_ = -1;
+    UniqueFd lockFd_;
+    UniqueFd socketFd_;
+    UniqueFd pollFd_;
     std::vector<Sender> senders_;
     bool anotherCopy_ = false;
 };

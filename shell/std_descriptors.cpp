@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "shell/unique_fd.h"
+
 namespace qm {
 
 bool openClosedStandardDescriptors() {
@@ -16,7 +18,7 @@ bool openClosedStandardDescriptors() {
             got = ::open("/dev/null", O_RDWR);
         } while (got < 0 && errno == EINTR);
         if (got != fd) {
-            if (got >= 0) ::close(got);
+            UniqueFd stray(got);  // a number above 2: not one of those wanted
             return false;
         }
     }

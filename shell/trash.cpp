@@ -71,25 +71,24 @@ bool ensureOwnFolder(const std::string& path, uid_t uid, std::string& error) {
 }
 
 // files/ or info/ inside an open trash folder, created if missing.
-int openOwnSubfolder(int trashFd, const std::string& trashFolder, const char* name,
-                     std::string& error) {
+UniqueFd openOwnSubfolder(int trashFd, const std::string& trashFolder, const char* name,
+                          std::string& error) {
     const std::string shown = trashFolder + "/" + name;
     if (::mkdirat(trashFd, name, 0700) != 0 && errno != EEXIST) {
         error = shown + " cannot be created: " + errorText(errno);
-        return -1;
+        return UniqueFd();
     }
-    int fd = ::openat(trashFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd fd(::openat(trashFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.get() < 0) {
         error =
             shown + (errno == ELOOP || errno == ENOTDIR ? std::string(" is not a folder")
                                                         : " cannot be opened: " + errorText(errno));
-        return -1;
+        return fd;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_uid != ::getuid()) {
-        ::close(fd);
+    if (::fstat(fd.get(), &st) != 0 || st.st_uid != ::getuid()) {
         error = shown + " belongs to another user";
-        return -1;
+        return UniqueFd();
     }
     return fd;
 }
@@ -211,23 +210,23 @@ TrashResult moveIntoTrash(const std::string& path, const std::string& trashFolde
     for (unsigned n = 1;; ++n) {
         const std::string name = trashName(base, n);
         const std::string infoName = name + std::string(kInfoSuffix);
-        const int fd = ::openat(info.get(), infoName.c_str(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
+        UniqueFd fd(::openat(info.get(), infoName.c_str(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (fd.get() < 0) {
             if (errno == EEXIST) continue;
             return failure(shown, "Its record cannot be created in " + trashFolder +
                                      "/info: " + errorText(errno));
         }
         struct stat st {};
         if (::fstatat(files.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            ::close(fd);
+            fd = UniqueFd();
             ::unlinkat(info.get(), infoName.c_str(), 0);
             continue;
         }
-        bool written = writeAll(fd, record) == 0 && ::fsync(fd) == 0;
-        const int writeError = errno;
-        written = ::close(fd) == 0 && written;
-        if (!written) {
+        int writeError = writeAll(fd.get(), record);
+        if (writeError == 0 && ::fsync(fd.get()) != 0) writeError = errno;
+        if (const int closeError = fd.close(); writeError == 0) writeError = closeError;
+        if (writeError != 0) {
             ::unlinkat(info.get(), infoName.c_str(), 0);
             return failure(shown, "Its record cannot be written in " + trashFolder +
                                      "/info: " + errorText(writeError));

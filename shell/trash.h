@@ -13,7 +13,7 @@
 
 namespace qm {
 
-struct TrashResult {
+struct [[nodiscard]] TrashResult {
     bool ok = false;
     // The trash that took the file, e.g. "/home/ann/.local/share/Trash".
     std::string trashFolder;

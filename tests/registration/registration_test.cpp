@@ -22,8 +22,7 @@ const std::string kEntryId = "quillmark-encrypted-file.desktop";
 // As the settings switch it on: what was there is rewritten from scratch.
 bool associateLok(const std::string& program) {
     LokAssociation a(program);
-    a.unassociate();
-    return static_cast<bool>(a.associate());
+    return a.unassociate() && a.associate();
 }
 
 std::string contentType(const fs::path& file) {
@@ -187,7 +186,7 @@ TEST_F(Registration, AssociateTwiceThenUnassociateLeavesOthersAlone) {
     EXPECT_TRUE(fs::exists(packageFile()));
     EXPECT_TRUE(fs::exists(data / "mime" / (kMime + ".xml")));
 
-    a.unassociate();
+    EXPECT_TRUE(a.unassociate());
     EXPECT_EQ(slurp(mimeAppsFile()), mimeApps);
     EXPECT_TRUE(fs::is_symlink(mimeAppsFile()));
     for (const auto& f : filesBelow(data)) EXPECT_EQ(f.find("quillmark"), std::string::npos) << f;
