@@ -155,7 +155,8 @@ void ProgramSettings::writeAssociation() {
         // The file managers' Encrypt and Decrypt entries follow the association.
         const FileManagerActions actions;
         actions.uninstall();
-        if (boxes_.associateLok) actions.install();
+        if (boxes_.associateLok && !actions.install() && result)
+            result = {texts::kFileManagerEntriesNotWritten};
     }
     if (!result)
         prompts_.messageBox(result.error, texts::kError, MsgIcon::Error, MsgButtons::Ok);
@@ -176,8 +177,8 @@ void ProgramSettings::followAutostart() {
 }
 
 void ProgramSettings::clearAllPassphrases() {
-    if (prompts_.messageBox(texts::kClearAllQuestion, texts::kConfirm, MsgIcon::Question,
-                            MsgButtons::YesNo) != MsgResult::Yes)
+    if (prompts_.confirmAction(texts::kClearAllQuestion, texts::kConfirm, MsgIcon::Warning,
+                               texts::kClearPassphrases, texts::kKeepPassphrases) != MsgResult::Yes)
         return;
     for (std::string& passphrase : settings_.passphrases) wipeSecret(passphrase);
     host_.sealSettings();

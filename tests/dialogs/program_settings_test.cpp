@@ -151,6 +151,21 @@ TEST_F(ProgramSettingsTest, AssociationThatCannotBeChangedIsSaidAndChangesNothin
     EXPECT_TRUE(std::filesystem::is_directory(home_ / "config" / "mimeapps.list"));
 }
 
+TEST_F(ProgramSettingsTest, FileManagerEntriesThatCannotBeWrittenAreSaid) {
+    // Thunar's actions file cannot be read (here a folder): the association
+    // is made, no entry is written, and the person is told.
+    std::filesystem::create_directories(home_ / "config" / "Thunar" / "uca.xml");
+    dialog.loadFromSettings();
+    prompts.answer(MsgResult::Ok);
+    dialog.setChecked(Box::AssociateLok, true);
+
+    ASSERT_EQ(prompts.calls.size(), 1u);
+    EXPECT_EQ(prompts.calls[0].text, texts::kFileManagerEntriesNotWritten);
+    EXPECT_EQ(prompts.calls[0].title, texts::kError);
+    EXPECT_TRUE(Associated());
+    EXPECT_FALSE(std::filesystem::exists(home_ / "data/kio/servicemenus/quillmark-encrypt.desktop"));
+}
+
 TEST_F(ProgramSettingsTest, StoredAssociationIsWrittenAgainAtTheFirstOpening) {
     settings.associateLok = true;
     ASSERT_FALSE(Associated());
@@ -178,12 +193,17 @@ TEST_F(ProgramSettingsTest, ClearAllPassphrasesAnsweredNoChangesNothing) {
     dialog.clearAllPassphrases();
 
     ASSERT_EQ(prompts.calls.size(), 1u);
-    EXPECT_EQ(
-        prompts.calls[0].text,
-        "Are you sure you wish to erase all passphrases ?\n\rThis option cannot be undone !!");
+    EXPECT_EQ(prompts.calls[0].text,
+              "Clear all passphrases?\n\rFiles encrypted with them can be decrypted again only "
+              "once the same passphrases are set. This cannot be undone.");
     EXPECT_EQ(prompts.calls[0].title, "Confirm");
-    EXPECT_EQ(prompts.calls[0].icon, MsgIcon::Question);
+    EXPECT_EQ(prompts.calls[0].icon, MsgIcon::Warning);
     EXPECT_EQ(prompts.calls[0].buttons, MsgButtons::YesNo);
+    // Asked with buttons that say what they do; the second, the safe one,
+    // is the default.
+    EXPECT_EQ(prompts.confirmButtons,
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"&Clear Passphrases", "&Keep Them"}}));
     EXPECT_EQ(settings.passphrases[1], "keep");
     EXPECT_TRUE(host.calls.empty());
 }
