@@ -30,7 +30,7 @@ std::string progressLabel(const Passphrases& phrases, bool encrypt) {
 
 int runOneWay(const Args& args, bool encrypt) {
     PassphraseSources sources;
-    std::optional<std::string> config;
+    std::optional<std::string> config, outputOption;
     std::string output, file;
     bool endOfOptions = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -43,7 +43,8 @@ int runOneWay(const Args& args, bool encrypt) {
             endOfOptions = true;
         } else if (!endOfOptions &&
                    (takePassphraseOption(args, i, sources) || takeConfigOption(args, i, config) ||
-                    takeValueOption(args, i, "-o", "--output", output))) {
+                    takeOnceOption(args, i, "-o", "--output", outputOption) ||
+                    takeQuietOption(a))) {
         } else if (!endOfOptions && a.size() > 1 && a[0] == '-') {
             throw UsageError(lok_text::unknownOption(a));
         } else if (file.empty()) {
@@ -53,8 +54,10 @@ int runOneWay(const Args& args, bool encrypt) {
         }
     }
     if (file.empty()) throw UsageError(lok_text::kNoFile);
-    const bool outputGiven = !output.empty();
-    if (!outputGiven) {
+    const bool outputGiven = outputOption.has_value();
+    if (outputGiven) {
+        output = *outputOption;
+    } else {
         if (file == kStandardStream) {
             // Built, then moved in: assigning the literal itself draws GCC 12's
             // false -Wrestrict from inside std::string (GCC bug 105329).
@@ -62,7 +65,8 @@ int runOneWay(const Args& args, bool encrypt) {
         } else {
             const std::optional<std::string> named = resultPathFor(file, !encrypt);
             if (!named) throw UsageError(lok_text::notALokName(file));
-            output = *named;
+            // A file named "-" is a file here, not standard output.
+            output = *named == kStandardStream ? "./-" : *named;
         }
     }
     // Binary data would garble the terminal; `-o -` says it is meant.

@@ -44,7 +44,9 @@ class StdoutLog : public ProgressLog {
 public:
     void clear() override {}
     void add(const std::string& line) override {
-        std::fwrite(line.data(), 1, line.size(), stdout);
+        if (quiet()) return;
+        const std::string shown = escapeControls(line);  // one log line, one line
+        std::fwrite(shown.data(), 1, shown.size(), stdout);
         std::fputc('\n', stdout);
     }
 };
@@ -61,7 +63,7 @@ int processCommand(const Args& args) {
     CommandLinePrompts prompts;
     std::optional<bool> sameLocation;
     std::optional<std::string> config;
-    bool newLocation = false, deleteOriginal = false, verify = true;
+    bool newLocation = false, newLocationGiven = false, deleteOriginal = false, verify = true;
     std::vector<std::string> files;
     bool endOfOptions = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -77,8 +79,11 @@ int processCommand(const Args& args) {
         } else if (takePassphraseOption(args, i, sources) || takeConfigOption(args, i, config)) {
         } else if (a == "--same-location" || a == "--no-same-location") {
             sameLocation = a == "--same-location";
+        } else if (takeQuietOption(a)) {
         } else if (takeValueOption(args, i, "", "--new-location", dir)) {
             if (dir.empty()) throw UsageError(lok_text::kNewLocationNeedsFolder);
+            if (newLocationGiven) throw UsageError(lok_text::givenTwiceOption("--new-location"));
+            newLocationGiven = true;
             newLocation = true;
             prompts.folder = fullPath(dir);
         } else if (a == "--new-location-cancel") {
@@ -139,7 +144,8 @@ int processCommand(const Args& args) {
     int status = 0;
     for (const auto& r : results) {
         if (r.outcome != FileOutcome::Failed) continue;
-        std::fprintf(stderr, lok_text::kFileFailure, r.path.c_str(), r.message.c_str());
+        std::fprintf(stderr, lok_text::kFileFailure, escapeControls(r.path).c_str(),
+                     escapeControls(r.message).c_str());
         status = 1;
     }
     if (signals.signal() != 0) {

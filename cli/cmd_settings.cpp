@@ -93,7 +93,9 @@ int settingsCommand(const Args& args) {
     if (!action) throw UsageError("no action given (show, seal or unseal)");
     if (reveal && *action != "show") throw UsageError("--reveal belongs to show");
 
-    SettingsFile file(dir.value_or(""));
+    // Found, not made: a folder without a settings file is refused below,
+    // and reading must leave no trace.
+    SettingsFile file(dir ? *dir : settingsFolder(false));
     if (*action == "show") return show(file, reveal);
 
     settingsText(file);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "cli/texts.h"
 #include "settings/settings_file.h"
 #include "shell/file_ops.h"
 #include "shell/ini_document.h"
@@ -12,6 +13,7 @@ bool takeConfigOption(const Args& args, std::size_t& i, std::optional<std::strin
     std::string value;
     if (!takeValueOption(args, i, "", "--config", value)) return false;
     if (value.empty()) throw UsageError("--config needs a folder");
+    if (dir) throw UsageError(lok_text::givenTwiceOption("--config"));
     dir = value;
     return true;
 }

@@ -73,17 +73,17 @@ int main(int argc, char** argv) {
     }
     const Command* command = findCommand(first);
     if (!command) {
-        std::fprintf(stderr, lok_text::kUnknownCommand, first.c_str());
+        std::fprintf(stderr, lok_text::kUnknownCommand, escapeControls(first).c_str());
         return 2;
     }
     try {
         return command->run(Args(argv + 2, argv + argc));
     } catch (const UsageError& e) {
-        std::fprintf(stderr, lok_text::kUsageError, command->name, e.what(),
+        std::fprintf(stderr, lok_text::kUsageError, command->name, escapeControls(e.what()).c_str(),
                      command->name);
         return 2;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, lok_text::kFailure, e.what());
+        std::fprintf(stderr, lok_text::kFailure, escapeControls(e.what()).c_str());
         return 1;
     }
 }

@@ -34,6 +34,25 @@ bool takeValueOption(const std::vector<std::string>& args, std::size_t& i,
     return true;
 }
 
+bool takeOnceOption(const std::vector<std::string>& args, std::size_t& i,
+                    const std::string& shortName, const std::string& longName,
+                    std::optional<std::string>& value) {
+    const std::string given = args[i];
+    std::string v;
+    if (!takeValueOption(args, i, shortName, longName, v)) return false;
+    const std::string name = given == shortName ? shortName : longName;
+    if (value) throw UsageError(lok_text::givenTwiceOption(name));
+    if (v.empty()) throw UsageError(lok_text::emptyValue(name));
+    value = std::move(v);
+    return true;
+}
+
+bool takeQuietOption(const std::string& arg) {
+    if (arg != "-q" && arg != "--quiet") return false;
+    setQuiet(true);
+    return true;
+}
+
 namespace {
 
 int systemNumber(const std::string& text, const std::string& option) {
@@ -132,12 +151,20 @@ std::string readPassphraseFd(int fd) {
 }
 
 std::string readPassphraseFile(const std::string& path) {
-    cipher::FileStream in(path, cipher::FileMode::OpenRead);
+    // A passphrase file that cannot be opened is a mistyped argument.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     struct stat st {};
-    if (::fstat(in.handle(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IRGRP | S_IROTH)))
+    if (fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        fd = UniqueFd();
+        errno = EISDIR;
+    }
+    if (fd.get() < 0)
+        throw UsageError(
+            lok_text::cannotOpenPassphraseFile(cipher::absolutePath(path), std::strerror(errno)));
+    if (S_ISREG(st.st_mode) && (st.st_mode & (S_IRGRP | S_IROTH)))
         note(lok_text::passphraseFileReadable(path));
     return readPassphraseText(
-        [&](char* p, std::size_t n) { return ssize_t(in.read(p, n)); },
+        [&](char* p, std::size_t n) { return ::read(fd.get(), p, n); },
         [&] { return lok_text::passphraseFileTooLong(path); },
         [&](int err) { return cannotReadFile(path, std::strerror(err)); });
 }

@@ -27,6 +27,16 @@ bool takeValueOption(const std::vector<std::string>& args, std::size_t& i,
                      const std::string& shortName, const std::string& longName,
                      std::string& value);
 
+// The same for an option that may be given once, with a value that is not
+// empty: a second one, or an empty value, is a UsageError rather than a
+// value silently taken.
+bool takeOnceOption(const std::vector<std::string>& args, std::size_t& i,
+                    const std::string& shortName, const std::string& longName,
+                    std::optional<std::string>& value);
+
+// Consumes -q or --quiet (setQuiet); false for any other argument.
+bool takeQuietOption(const std::string& arg);
+
 // Where each system's passphrase comes from.
 struct PassphraseSources {
     std::array<std::optional<std::string>, cipher::kSystemCount> file;  // -p N=PATH, --passphrase-file N=PATH

@@ -1,7 +1,9 @@
 #include "cli/terminal.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -132,30 +134,143 @@ std::string askPassphrase(const std::string& prompt) {
     return line;
 }
 
-void note(const std::string& text) { std::fprintf(stderr, lok_text::kNote, text.c_str()); }
+namespace {
+
+bool g_quiet = false;
+volatile sig_atomic_t g_resized = 0;
+
+void onResize(int) { g_resized = 1; }
+
+int terminalColumns() {
+    struct winsize ws {};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) return ws.ws_col;
+    return 80;
+}
+
+// The length of the valid UTF-8 sequence at s[i], or 0.
+std::size_t utf8Length(std::string_view s, std::size_t i, char32_t& code) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::size_t n = b < 0xC2 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF5 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    code = b & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+        const auto c = static_cast<unsigned char>(s[i + k]);
+        if ((c & 0xC0) != 0x80) return 0;
+        code = code << 6 | (c & 0x3F);
+    }
+    const bool overlong = (n == 3 && code < 0x800) || (n == 4 && code < 0x10000);
+    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return 0;
+    return n;
+}
+
+}  // namespace
+
+void setQuiet(bool quiet) { g_quiet = quiet; }
+bool quiet() { return g_quiet; }
+
+std::string escapeControls(std::string_view text) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    auto hex = [&](unsigned char c) {
+        out += "\\x";
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            // Valid UTF-8 shows as it is, but for the C1 controls (a terminal
+            // may take U+009B as the start of a command); other bytes as codes.
+            char32_t code = 0;
+            const std::size_t n = utf8Length(text, i, code);
+            if (n == 0 || code < 0xA0) {
+                for (std::size_t k = 0; k < std::max<std::size_t>(n, 1); ++k)
+                    hex(static_cast<unsigned char>(text[i + k]));
+                i += std::max<std::size_t>(n, 1);
+            } else {
+                out.append(text.substr(i, n));
+                i += n;
+            }
+            continue;
+        }
+        ++i;
+        switch (c) {
+            case '\\': out += "\\\\"; continue;
+            case '\a': out += "\\a"; continue;
+            case '\b': out += "\\b"; continue;
+            case '\t': out += "\\t"; continue;
+            case '\n': out += "\\n"; continue;
+            case '\v': out += "\\v"; continue;
+            case '\f': out += "\\f"; continue;
+            case '\r': out += "\\r"; continue;
+            default: break;
+        }
+        if (c < 0x20 || c == 0x7F)
+            hex(c);
+        else
+            out += char(c);
+    }
+    return out;
+}
+
+void note(const std::string& text) {
+    if (!g_quiet) std::fprintf(stderr, lok_text::kNote, escapeControls(text).c_str());
+}
 
 ProgressLine::ProgressLine(std::string label)
-    : label_(std::move(label)), enabled_(::isatty(STDERR_FILENO) == 1) {}
+    : label_(std::move(label)), enabled_(!g_quiet && ::isatty(STDERR_FILENO) == 1) {
+    if (!enabled_) return;
+    columns_ = terminalColumns();
+    g_resized = 0;
+    // A resize is noticed at the next figure: the line then fits again.
+    struct sigaction sa {};
+    sa.sa_handler = onResize;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGWINCH, &sa, &oldResize_);
+}
 
 ProgressLine::~ProgressLine() {
-    if (enabled_ && shown_ >= 0) std::fprintf(stderr, "\r\033[K");
+    if (!enabled_) return;
+    ::sigaction(SIGWINCH, &oldResize_, nullptr);
+    if (shown_ >= 0) std::fprintf(stderr, "\r\033[K");
 }
 
 void ProgressLine::update(std::uint64_t done, std::uint64_t total) {
     if (!enabled_) return;
     const int pct = total == 0 ? 100 : int(done * 100 / total);
-    if (pct == shown_) return;
-    shown_ = pct;
-    std::fprintf(stderr, "\r%s %3d%%", label_.c_str(), pct);
-    std::fflush(stderr);
+    char figure[16];
+    std::snprintf(figure, sizeof figure, " %3d%%", pct);
+    draw(pct, figure);
 }
 
 void ProgressLine::update(std::uint64_t done) {
     if (!enabled_) return;
     const int mib = int(std::min<std::uint64_t>(done >> 20, INT_MAX));
-    if (mib == shown_) return;
-    shown_ = mib;
-    std::fprintf(stderr, "\r%s %d MiB", label_.c_str(), mib);
+    draw(mib, " " + std::to_string(mib) + " MiB");
+}
+
+void ProgressLine::draw(int value, const std::string& figure) {
+    const bool resized = g_resized != 0;
+    if (value == shown_ && !resized) return;
+    if (resized) {
+        g_resized = 0;
+        columns_ = terminalColumns();
+    }
+    shown_ = value;
+    // Never the last column: a terminal that wraps there would start a new
+    // line at every figure.
+    const std::size_t room = std::size_t(std::max(columns_ - 1, 0));
+    std::string line = label_ + figure;
+    if (line.size() > room) {
+        static const std::string kCut = "...";
+        if (room >= figure.size() + kCut.size() + 1)
+            line = label_.substr(0, room - figure.size() - kCut.size()) + kCut + figure;
+        else
+            line = figure.substr(1, room);
+    }
+    std::fprintf(stderr, "\r%s\033[K", line.c_str());
     std::fflush(stderr);
 }
 

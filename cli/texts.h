@@ -44,6 +44,8 @@ inline constexpr const char* kEncryptHelp =
     "      --config DIR              the passphrases of the settings file in DIR;\n"
     "                                -p and --ask replace single ones\n"
     "  -o, --output OUT              write OUT instead of FILE.lok\n"
+    "  -q, --quiet                   no progress line and no remarks (errors are\n"
+    "                                still shown)\n"
     "  -h, --help                    show this help\n"
     "\n"
     "FILE - reads standard input; -o - writes standard output, the default for\n"
@@ -51,7 +53,8 @@ inline constexpr const char* kEncryptHelp =
     "  tar -c dir | lok encrypt -p 4=key - > dir.tar.lok\n"
     "\n"
     "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 AES-256.\n"
-    "A system without a passphrase is skipped. An existing output is replaced.\n\n"
+    "A system without a passphrase is skipped. An existing output file is\n"
+    "replaced once the new one is complete; the old one goes to the trash.\n\n"
     "Passphrase text in UTF-8 gives the same key as the same text typed (it is\n"
     "converted to Windows-1252, and a character Windows-1252 lacks is an error);\n"
     "bytes that are not UTF-8 are the passphrase as they are.\n";
@@ -68,6 +71,8 @@ inline constexpr const char* kDecryptHelp =
     "      --config DIR              the passphrases of the settings file in DIR;\n"
     "                                -p and --ask replace single ones\n"
     "  -o, --output OUT              write OUT instead of FILE without its .lok\n"
+    "  -q, --quiet                   no progress line and no remarks (errors are\n"
+    "                                still shown)\n"
     "  -h, --help                    show this help\n"
     "\n"
     "FILE - reads standard input; -o - writes standard output, the default for\n"
@@ -79,7 +84,11 @@ inline constexpr const char* kDecryptHelp =
     "must drop what it got.\n"
     "\n"
     "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 AES-256.\n"
-    "A system without a passphrase is skipped. An existing output is replaced.\n\n"
+    "A system without a passphrase is skipped. An existing output file is\n"
+    "replaced once the new one is complete; the old one goes to the trash.\n"
+    "The format holds no check of the passphrases: a wrong one fails the check\n"
+    "of the last blocks only about 255 times in 256 per layer, and a system left\n"
+    "out fails nothing. Then lok exits 0 with garbage; see lok(1) for a guard.\n\n"
     "Passphrase text in UTF-8 gives the same key as the same text typed (it is\n"
     "converted to Windows-1252, and a character Windows-1252 lacks is an error);\n"
     "bytes that are not UTF-8 are the passphrase as they are.\n";
@@ -105,7 +114,8 @@ inline constexpr const char* kProcessHelp =
     "      --new-location-cancel     ask for a new location, and cancel the prompt\n"
     "      --delete-original         delete each file once its results are written\n"
     "                                and read back from the disk as it\n"
-    "      --no-verify               delete without reading the results back\n"
+    "      --no-verify               delete without reading the results back\n"    "  -q, --quiet                   no log on stdout and no remarks (errors are\n"
+    "                                still shown)\n"
     "      --config DIR              the passphrases and output options of the\n"
     "                                settings file in DIR; the options above\n"
     "                                replace single ones\n"
@@ -143,6 +153,12 @@ inline std::string notSystemAndPath(const std::string& value) {
 }
 inline std::string notSystemAndDescriptor(const std::string& value) {
     return "option --passphrase-fd expects N=FD, got \"" + value + "\"";
+}
+inline std::string givenTwiceOption(const std::string& option) {
+    return "option " + option + " may be given only once";
+}
+inline std::string emptyValue(const std::string& option) {
+    return "option " + option + " needs a value, not an empty one";
 }
 inline std::string unknownOption(const std::string& option) { return "unknown option " + option; }
 inline constexpr const char* kNoFile = "no FILE given";
@@ -193,6 +209,9 @@ inline std::string cannotReadDescriptor(int fd, const std::string& why) {
 }
 inline std::string descriptorTooLong(int fd) {
     return "passphrase from descriptor " + std::to_string(fd) + " too long";
+}
+inline std::string cannotOpenPassphraseFile(const std::string& path, const std::string& why) {
+    return "Cannot open the passphrase file \"" + path + "\". " + why;
 }
 inline std::string passphraseFileTooLong(const std::string& path) {
     return "passphrase file too long: " + path;

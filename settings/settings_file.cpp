@@ -47,10 +47,10 @@ std::string settingsPassphrase() {
     return std::string(kBuiltInSettingsPassphrase);
 }
 
-std::string settingsFolder() {
+std::string settingsFolder(bool create) {
     if (const char* dir = std::getenv(kConfigDirVariable); dir && *dir) {
         std::string folder = withoutTrailingSlash(dir);
-        makeFolders(folder, 0700);
+        if (create) makeFolders(folder, 0700);
         return folder;
     }
     std::string exe = executablePath();
@@ -58,7 +58,7 @@ std::string settingsFolder() {
         std::string folder = folderOf(exe);
         if (!isSystemProgramFolder(folder) && mayHoldSettings(folder)) return folder;
     }
-    return fallbackSettingsFolder();
+    return fallbackSettingsFolder(create);
 }
 
 bool mayHoldSettings(const std::string& folder) {
@@ -83,11 +83,11 @@ bool isSystemProgramFolder(const std::string& folder) {
     return false;
 }
 
-std::string fallbackSettingsFolder() {
+std::string fallbackSettingsFolder(bool create) {
     std::string config = xdgConfigHome();
     if (config.empty()) config = "/.config";  // no home at all: as the old rule did with "/"
     std::string folder = config + "/quillmark";
-    makeFolders(folder, 0700);
+    if (create) makeFolders(folder, 0700);
     return folder;
 }
 

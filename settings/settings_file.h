@@ -46,8 +46,10 @@ std::string settingsPassphrase();
 
 // $QUILLMARK_CONFIG_DIR when set; else the executable's folder when it may
 // hold the settings and is not a system program folder; else
-// $XDG_CONFIG_HOME/quillmark (created 0700). No trailing "/".
-std::string settingsFolder();
+// $XDG_CONFIG_HOME/quillmark (created 0700). No trailing "/". With `create`
+// false the folder is only named, never made (a reader such as lok settings
+// show leaves no trace).
+std::string settingsFolder(bool create = true);
 // The user owns the folder, may write there, and neither the group nor others
 // may: nobody else can plant a settings file or a working copy in it.
 bool mayHoldSettings(const std::string& folder);
@@ -56,7 +58,7 @@ bool mayHoldSettings(const std::string& folder);
 bool isSystemProgramFolder(const std::string& folder);
 // $XDG_CONFIG_HOME/quillmark (else ~/.config/quillmark), created 0700: where
 // the settings go when the executable's folder is not the user's to write.
-std::string fallbackSettingsFolder();
+std::string fallbackSettingsFolder(bool create = true);
 
 // True when the bytes are INI text with a [Set] section: a plain settings file.
 bool isPlainSettings(std::string_view bytes);

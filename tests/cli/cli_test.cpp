@@ -169,8 +169,6 @@ TEST(LokFiles, FailuresExitOneWithTheProgramsTextsAndLeaveNothing) {
              Case{{"encrypt", "-p", "2=p", "missing"},
                   "lok: Cannot open file \"" + abs + "/missing\". No such file or directory\n"},
              Case{{"decrypt", "-p", "3=p", "empty.lok"}, "lok: Invalid file format\n"},
-             Case{{"encrypt", "-p", "2=nokey", "in"},
-                  "lok: Cannot open file \"" + abs + "/nokey\". No such file or directory\n"},
              Case{{"encrypt", "-p", "2=p", "-o", "nofolder/out.lok", "in"},
                   "lok: Cannot create file \"" + abs + "/nofolder/out.lok\". No such file or directory\n"},
          }) {
@@ -222,6 +220,51 @@ TEST(LokUsage, BadCommandLinesExitTwoHelpAndVersionExitZero) {
     EXPECT_THAT(v.out, ::testing::MatchesRegex("lok \\(Quillmark\\) [0-9.]+\n"));
 }
 
+// Arguments that cannot be meant are refused with exit 2 and a text that
+// says which, before anything is written: an empty or second output, a key
+// length the derivation cannot give, a passphrase file that cannot be opened.
+TEST(LokUsage, AmbiguousOrImpossibleArgumentsSayWhich) {
+    ScratchDir dir("lok_usage_said");
+    writeFile(dir / "a.txt", "x");
+    writeFile(dir / "p", "x");
+    fs::permissions(dir / "p", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_directory(dir / "folder");
+    const std::string abs = dir.path().string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string said;
+    };
+    const Case cases[] = {
+        {{"encrypt", "-p", "1=p", "-o", "", "a.txt"}, "option -o needs a value, not an empty one"},
+        {{"encrypt", "-p", "1=p", "--output=", "a.txt"}, "option --output needs a value, not an empty one"},
+        {{"encrypt", "-p", "1=p", "-o", "x", "-o", "y", "a.txt"}, "option -o may be given only once"},
+        {{"decrypt", "-p", "1=p", "-o", "x", "--output=y", "a.lok"},
+         "option --output may be given only once"},
+        {{"kdf", "-l", "0", "-p", "p"}, "--length expects a number of bytes from 1 to 256, got \"0\""},
+        {{"kdf", "-l", "257", "-p", "p"}, "from 1 to 256, got \"257\""},
+        {{"kdf", "--length=4294967296", "-p", "p"}, "from 1 to 256"},
+        {{"kdf", "-l", "8", "-l", "8", "-p", "p"}, "option -l may be given only once"},
+        {{"kdf", "-l", "8", "-p", "p", "-p", "p"}, "option -p may be given only once"},
+        {{"encrypt", "-p", "4=missing", "a.txt"},
+         "Cannot open the passphrase file \"" + abs + "/missing\". No such file or directory"},
+        {{"decrypt", "--passphrase-file=2=folder", "a.lok"},
+         "Cannot open the passphrase file \"" + abs + "/folder\". Is a directory"},
+        {{"kdf", "-l", "8", "-p", "missing"}, "Cannot open the passphrase file \"" + abs + "/missing\""},
+        {{"process", "-p", "1=p", "--config", "folder", "--config=folder", "a.txt"},
+         "option --config may be given only once"},
+        {{"process", "-p", "1=p", "--new-location", "folder", "--new-location", "folder", "a.txt"},
+         "option --new-location may be given only once"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const LokResult r = runLok(c.args, dir.path());
+        EXPECT_EQ(r.status, 2);
+        EXPECT_THAT(r.err, HasSubstr(c.said));
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"a.txt", "folder", "p"}));
+}
+
 TEST(LokPassphrases, FilesLoseExactlyOneTrailingLineBreak) {
     ScratchDir dir("lok_kdf");
     struct Case {
@@ -240,8 +283,7 @@ TEST(LokPassphrases, FilesLoseExactlyOneTrailingLineBreak) {
     writeFile(dir / "p", "abc");
     EXPECT_EQ(runLok({"kdf", "-l", "16", "-p", "p"}, dir.path()).out,
               "2aa17baa76a4c4cd4b73a5f934b4cc1a\n");
-    EXPECT_EQ(runLok({"kdf", "-l", "1000", "-p", "p"}, dir.path()).out.size(), 513u);
-    EXPECT_EQ(runLok({"kdf", "-l", "0", "-p", "p"}, dir.path()).out, "\n");
+    EXPECT_EQ(runLok({"kdf", "-l", "256", "-p", "p"}, dir.path()).out.size(), 513u);
 }
 
 // A source named on the command line that gives no passphrase (an empty
@@ -414,6 +456,47 @@ TEST(LokFiles, InterruptedRunRemovesItsTemporaryFiles) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM) << "finished before it could be interrupted";
     EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"big", "p"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Reading the settings leaves no trace: without a settings file, show (and
+// seal and unseal, which refuse) say so and create no settings folder.
+TEST(LokSettings, ReadingCreatesNoFolder) {
+    ScratchDir dir("lok_settings_trace");
+    // A copy in a folder others may write to: lok does not keep settings
+    // beside itself there, and looks in the user's configuration folder.
+    fs::create_directory(dir / "bin");
+    fs::copy_file(lokPath(), dir / "bin/lok");
+    fs::permissions(dir / "bin", fs::perms(0775));
+    fs::create_directories(dir / "home");
+    fs::create_directories(dir / "config");
+    const std::string env = "HOME='" + (dir / "home").string() + "' XDG_CONFIG_HOME='" +
+                            (dir / "config").string() + "' ";
+    struct Case {
+        std::string setting, args, folder;
+    };
+    const Case cases[] = {
+        {"env -u QUILLMARK_CONFIG_DIR ", "show", (dir / "config/quillmark").string()},
+        {"env -u QUILLMARK_CONFIG_DIR ", "show --reveal", (dir / "config/quillmark").string()},
+        {"env -u QUILLMARK_CONFIG_DIR ", "seal", (dir / "config/quillmark").string()},
+        {"env QUILLMARK_CONFIG_DIR='" + (dir / "chosen").string() + "' ", "unseal",
+         (dir / "chosen").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting + c.args);
+        const std::string line = "cd '" + dir.path().string() + "' && " + c.setting + env +
+                                 "bin/lok settings " + c.args + " > out 2> err";
+        const int status = std::system(line.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(readFile(dir / "err"), "lok: No settings file in " + c.folder + "\n");
+        EXPECT_EQ(listDir(dir / "config"), std::vector<std::string>{});
+        EXPECT_EQ(listDir(dir / "home"), std::vector<std::string>{});
+        EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"bin", "config", "err", "home", "out"}));
+    }
 }
 
 }  // namespace
