@@ -140,13 +140,14 @@ _lok()
     local options
     case $command in
         encrypt | decrypt)
-            options='-p --passphrase-file --passphrase-fd --ask --config -o --output -h --help --' ;;
+            options='-p --passphrase-file --passphrase-fd --ask --config -o --output -q --quiet
+                -h --help --' ;;
         process)
             options='-p --passphrase-file --passphrase-fd --ask --same-location
                 --no-same-location --new-location --new-location-cancel
-                --delete-original --no-verify --config -h --help --' ;;
+                --delete-original --no-verify --config -q --quiet -h --help --' ;;
         kdf)
-            options='-l --length -p --passphrase-file -h --help' ;;
+            options='-l --length -p --passphrase-file -q --quiet -h --help' ;;
         settings)
             options='--reveal --config -h --help' ;;
         *)

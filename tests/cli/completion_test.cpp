@@ -177,7 +177,7 @@ TEST_F(BashCompletion, OffersDashForTheStandardStreams) {
     using V = std::vector<std::string>;
     std::ofstream(fs::path(dir.path()) / "-x.lok") << "x";
     const V oneWay = {"-p", "--passphrase-file", "--passphrase-fd", "--ask", "--config",
-                      "-o", "--output", "-h", "--help", "--"};
+                      "-o", "--output", "-q", "--quiet", "-h", "--help", "--"};
     V oneWayAndDash = oneWay;
     oneWayAndDash.push_back("-");
     const V files = {"-x.lok", "UPPER.LOK", "a b.lok", "folder", "notes.txt", "plain"};
@@ -198,7 +198,7 @@ TEST_F(BashCompletion, OffersDashForTheStandardStreams) {
         {{"lok", "process", "-"},
          {"-p", "--passphrase-file", "--passphrase-fd", "--ask", "--same-location",
           "--no-same-location", "--new-location", "--new-location-cancel", "--delete-original",
-          "--no-verify", "--config", "-h", "--help", "--"}},
+          "--no-verify", "--config", "-q", "--quiet", "-h", "--help", "--"}},
     };
     for (const auto& c : cases) {
         std::string line;
