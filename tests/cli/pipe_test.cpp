@@ -309,3 +309,20 @@ TEST(LokOutputs, ReadAndWriteFailuresNameTheStreamOrTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file named "-.lok" decrypts into a file named "-", as the man page says:
+// the default name is a file's, never standard output.
+TEST(LokPipes, DefaultNameDashIsAFile) {
+    ScratchDir dir("lok_dash_name");
+    writeKey(dir / "key", "dash\n");
+    writeFile(dir / "plain", "dash data");
+    ASSERT_EQ(runLok({"encrypt", "-p", "4=key", "-o", "-.lok", "plain"}, dir.path()).status, 0);
+    const LokResult r = runLok({"decrypt", "-p", "4=key", "--", "-.lok"}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(readFile(dir / "-"), "dash data");
+}
+
+}  // namespace
