@@ -201,20 +201,20 @@ TEST(LokMessages, ControlCharactersInNamesAreEscaped) {
     };
     const Case cases[] = {
         {{"encrypt", "-p", "1=p", "new\nline\x1b[2J"},
-         "lok: Cannot open file \"" + abs + "/new\\nline\\x1b[2J\". No such file or directory\n"},
+         "lok: Cannot open file \"" + abs + "/new\\nline\\x1b[2J\". No such file or directory\n", {}},
         {{"encrypt", "-p", "1=p", "back\\slash\t\xff\xc2\x9b caf\u00e9"},
          "lok: Cannot open file \"" + abs +
-             "/back\\\\slash\\t\\xff\\xc2\\x9b caf\u00e9\". No such file or directory\n"},
+             "/back\\\\slash\\t\\xff\\xc2\\x9b caf\u00e9\". No such file or directory\n", {}},
         {{"encrypt", "-p", "1=ta\tb", "x\ry"},
          "lok encrypt: Cannot open the passphrase file \"" + abs +
-             "/ta\\tb\". No such file or directory\nTry 'lok encrypt --help'.\n"},
+             "/ta\\tb\". No such file or directory\nTry 'lok encrypt --help'.\n", {}},
         {{"decrypt", "-p", "1=p", "bad\n"},
          "lok decrypt: \"bad\\n\" does not end in .lok; name the output with -o\n"
-         "Try 'lok decrypt --help'.\n"},
-        {{"\x1b]0;title\a"}, "lok: unknown command \"\\x1b]0;title\\a\"\nTry 'lok --help'.\n"},
+         "Try 'lok decrypt --help'.\n", {}},
+        {{"\x1b]0;title\a"}, "lok: unknown command \"\\x1b]0;title\\a\"\nTry 'lok --help'.\n", {}},
         {{"encrypt", "-p", "1=p", "x\ry"},
          "lok: the existing " + abs + "/x\\ry.lok went to the trash: " + abs +
-             "/data/Trash/files/x\\ry.lok\n"},
+             "/data/Trash/files/x\\ry.lok\n", {}},
         {{"process", "-p", "1=p", "l\x7fog", "gone\n"},
          "lok: Cannot open file \"" + abs + "/gone\\n\". No such file or directory\n",
          "File Selected For Encryption\n" + abs + "/l\\x7fog\n"},
