@@ -21,6 +21,8 @@ constexpr char kLeftOut[] = "Left out, not a regular file: ";
 constexpr char kNotFinished[] = "Not finished: ";
 constexpr char kAndMore[] = "… and %zu more";
 constexpr char kRestSkipped[] = "The rest of the drop was skipped (%zu %s).";
+constexpr char kQueued[] = "%zu %s queued";
+constexpr char kQueuedBehindWork[] = "They will be processed when the work before them has finished.";
 constexpr char kInvalidFormatExplained[] =
     "A passphrase of one of the encryption methods may be wrong, or the file may be damaged "
     "or truncated. Nothing was changed.";
@@ -47,6 +49,10 @@ std::string explainError(const std::string& message, bool decrypting) {
     if (!decrypting || message != cipher::kInvalidFileFormat) return message;
     // The program's messages break their lines with "\n\r".
     return message + "\n\r" + kInvalidFormatExplained;
+}
+
+DropReport describeQueued(std::size_t files_) {
+    return {format(kQueued, files_, files(files_)), kQueuedBehindWork, false};
 }
 
 DropReport describeDrop(const DropOutcome& drop) {

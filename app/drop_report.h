@@ -29,6 +29,10 @@ struct DropReport {
 
 DropReport describeDrop(const DropOutcome& drop);
 
+// A drop that waits for the work before it: said at once, so that nobody
+// drops the files again.
+DropReport describeQueued(std::size_t files);
+
 // An error message with what it means for the person: "Invalid file format"
 // of a decryption gains a line with the likely causes and that nothing was
 // changed. Other messages stay as they are.

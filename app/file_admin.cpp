@@ -149,8 +149,8 @@ std::vector<std::string> listOrdinaryFiles(const std::string& folder) {
     return names;
 }
 
-FileAdmin::FileAdmin(FilePipeline& pipeline, Prompts& prompts, const std::string& folder)
-    : pipeline_(pipeline), prompts_(prompts), folder_(folder.empty() ? currentFolder() : folder) {
+FileAdmin::FileAdmin(FileJobs& jobs, Prompts& prompts, const std::string& folder)
+    : jobs_(jobs), prompts_(prompts), folder_(folder.empty() ? currentFolder() : folder) {
     splitFiles(listOrdinaryFiles(folder_));
 }
 
@@ -170,8 +170,6 @@ std::string FileAdmin::startFolder(const std::string& remembered) {
             return withoutTrailingSlash(folder);
     return "/";
 }
-
-std::string FileAdmin::currentPlace() const { return placeOf(places(), folder_); }
 
 void FileAdmin::setFolder(const std::string& folder) {
     folder_ = withoutTrailingSlash(folder.empty() ? std::string("/") : folder);
@@ -212,44 +210,26 @@ void FileAdmin::runSelected(bool decrypt) {
                             MsgIcon::Information, MsgButtons::Ok);
         return;
     }
-    if (pipeline_.running()) {
-        // Another caller's file (a drop waiting in its folder prompt) holds the
-        // work files; this window's log and lists stay as they are.
-        prompts_.messageBox(PipelineBusy().what(), kErrorTitle, MsgIcon::Error, MsgButtons::Ok);
-        return;
-    }
     const std::string path = (folder_ == "/" ? folder_ : folder_ + "/") + list[size_t(index)];
 
     setEnabled(false);
     log_.clear();
+    FileJob job;
+    job.files = {path};
+    job.caller = PipelineCaller::FileAdministration;
+    job.direction = decrypt ? Direction::Decrypt : Direction::Encrypt;
+    job.view = &log_;
+    job.onEnd = [this, decrypt](const JobEnd& end) { ended(decrypt, end); };
+    jobs_.submit(std::move(job));
+}
 
-    // The pipeline's window hooks belong to the drop target's progress
-    // window; this window has its own log and no progress window.
-    auto onStart = std::move(pipeline_.onFileStart);
-    auto onEnd = std::move(pipeline_.onFileEnd);
-    auto onPipelineProgress = std::move(pipeline_.onProgress);
-    pipeline_.onFileStart = nullptr;
-    pipeline_.onFileEnd = nullptr;
-    pipeline_.onProgress = onProgress;
-    std::string error;
-    try {
-        if (decrypt)
-            pipeline_.decryptFile(path, log_, PipelineCaller::FileAdministration);
-        else
-            pipeline_.encryptFile(path, log_, PipelineCaller::FileAdministration);
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
-    pipeline_.onFileStart = std::move(onStart);
-    pipeline_.onFileEnd = std::move(onEnd);
-    pipeline_.onProgress = std::move(onPipelineProgress);
-
+void FileAdmin::ended(bool decrypt, const JobEnd& end) {
     // Also after an error: the lists show what is there now and the window
     // can be used again; the log keeps the lines written so far.
     refresh();
     setEnabled(true);
-    if (!error.empty())
-        prompts_.messageBox(explainError(error, decrypt), kErrorTitle, MsgIcon::Error,
+    if (!end.error.empty())
+        prompts_.messageBox(explainError(end.error, decrypt), kErrorTitle, MsgIcon::Error,
                             MsgButtons::Ok);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The File Administration window's logic: a folder's files split into
-// unencrypted and encrypted names, and one selected file at a time run
-// through the pipeline as the file-administration caller, with the window's
+// unencrypted and encrypted names, and one selected file at a time run as a
+// job of the program (the file-administration caller), with the window's
 // own log. The Qt window mirrors this state and forwards its events.
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/pipeline.h"
+#include "app/file_jobs.h"
 
 namespace qm {
 
@@ -34,7 +34,7 @@ class FileAdmin {
 public:
     // prompts shows the error of a file that could not be processed. The
     // lists start with `folder` (the process's current folder when empty).
-    FileAdmin(FilePipeline& pipeline, Prompts& prompts, const std::string& folder = {});
+    FileAdmin(FileJobs& jobs, Prompts& prompts, const std::string& folder = {});
 
     // Where the window opens: the folder it showed last, while that is still
     // a folder, else the home folder, else the root.
@@ -42,7 +42,6 @@ public:
 
     // The places the drive chooser offers, and the one that holds the folder.
     std::vector<std::string> places() const;
-    std::string currentPlace() const;
 
     // The folder whose files are listed, without a trailing "/" (except the root).
     const std::string& folder() const { return folder_; }
@@ -62,16 +61,15 @@ public:
 
     LogLines& log() { return log_; }
 
-    // The browsing controls and both action buttons; "Finished" is never disabled.
+    // The browsing controls and both action buttons; "Finished" is never
+    // disabled. Off from the click on an action until its file has ended
+    // (it may wait for a drop's files before it).
     bool controlsEnabled() const { return enabled_; }
 
     // Called after the lists were rebuilt and when the controls are disabled
     // or enabled again, so the window can mirror them.
     std::function<void()> onListsChanged;
     std::function<void(bool enabled)> onEnabledChanged;
-    // Progress of the running file; the window keeps itself painted here.
-    std::function<void(std::uint64_t done, std::uint64_t total)> onProgress;
-
     // "Encrypt Selected" and "Decrypt Selected"; with nothing selected in
     // the button's list they say so and change nothing else.
     void encryptSelected();
@@ -82,7 +80,9 @@ private:
     void runSelected(bool decrypt);
     void setEnabled(bool enabled);
 
-    FilePipeline& pipeline_;
+    void ended(bool decrypt, const JobEnd& end);
+
+    FileJobs& jobs_;
     Prompts& prompts_;
     std::string folder_;
     std::vector<std::string> plainFiles_;

@@ -49,7 +49,6 @@ constexpr char kExistingTrashed[] = "Existing file moved to the trash : ";
 constexpr char kCancelled[] = "Processing cancelled.";
 constexpr char kFolderPromptTitle[] =
     "Please select the folder you wish to save your encrypted file in.";
-constexpr char kBusy[] = "A file is still being processed. Please try again when it has finished.";
 constexpr char kVerified[] = "Result read back from the disk : it matches the original.";
 constexpr char kNoPassphrase[] =
     "No encryption system has a passphrase, so the file would be written as it is. "
@@ -133,39 +132,34 @@ void logLayers(ProgressLog& log, const Wording& w, const std::array<bool, cipher
 
 }  // namespace
 
-PipelineBusy::PipelineBusy() : std::runtime_error(kBusy) {}
-
 bool isLokPath(std::string_view path) {
     const std::string name = fileNameOf(std::string(path));
     auto dot = name.rfind('.');
     return dot != std::string_view::npos && sameText(name.substr(dot), ".lok");
 }
 
-// One run at a time; at its end the keys go and the results written meanwhile
-// reach the disk together.
-class FilePipeline::RunGuard {
+// A run: at its end the keys go and the results written meanwhile reach the
+// disk together.
+class FilePipeline::RunScope {
 public:
-    explicit RunGuard(FilePipeline& pipeline) : pipeline_(pipeline) {
-        if (pipeline_.running_) throw PipelineBusy();
+    explicit RunScope(FilePipeline& pipeline) : pipeline_(pipeline) {
         // With no layer at all the result would be the file as it is, under a
         // name that says it is encrypted.
         const auto& phrases = pipeline_.settings_.passphrases;
         if (std::all_of(phrases.begin(), phrases.end(), [](const auto& p) { return p.empty(); }))
             throw PipelineError(kNoPassphrase);
-        pipeline_.running_ = true;
         pipeline_.cancel_.store(false);
     }
-    ~RunGuard() {
+    ~RunScope() {
         for (auto& k : pipeline_.keys_) {
             cipher::secureZero(k.passphrase.data(), k.passphrase.size());
             k = {};
         }
         std::vector<FileResult> unreported;  // an error ended the run: nobody to tell
         pipeline_.flushResults(unreported, nullptr);
-        pipeline_.running_ = false;
     }
-    RunGuard(const RunGuard&) = delete;
-    RunGuard& operator=(const RunGuard&) = delete;
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
 
 private:
     FilePipeline& pipeline_;
@@ -203,7 +197,7 @@ FileResult FilePipeline::decryptFile(const std::string& path, ProgressLog& log,
 
 FileResult FilePipeline::runOne(const std::string& path, bool decrypt, ProgressLog& log,
                                 PipelineCaller caller) {
-    RunGuard guard(*this);
+    RunScope scope(*this);
     currentIndex_ = 0;
     std::vector<FileResult> results{run(path, decrypt, log, caller)};
     flushResults(results, &log);
@@ -212,7 +206,7 @@ FileResult FilePipeline::runOne(const std::string& path, bool decrypt, ProgressL
 
 std::vector<FileResult> FilePipeline::processList(const std::vector<std::string>& paths,
                                                   ProgressLog& log, PipelineCaller caller) {
-    RunGuard guard(*this);
+    RunScope scope(*this);
     std::vector<FileResult> results;
     for (const auto& path : paths) {
         currentIndex_ = results.size();

@@ -40,19 +40,22 @@ struct Settings;
 // log line; showing and hiding a window is the caller's (onFileStart, onFileEnd).
 enum class PipelineCaller { DropWindow, CommandLine, FileAdministration };
 
-// Where the progress log goes: a window's text box, or lok's stdout.
+struct FileResult;
+
+// Where the progress log goes: a window's text box, or lok's stdout. A view
+// that shows more than lines (a progress window) hears of each file's start
+// and end and of its progress too.
 class ProgressLog {
 public:
     virtual ~ProgressLog() = default;
     virtual void clear() = 0;
     virtual void add(const std::string& line) = 0;
-};
-
-// A run was asked for while another one is still going (for example a drop
-// while the folder prompt of the previous drop is open). Nothing was touched.
-class PipelineBusy : public std::runtime_error {
-public:
-    PipelineBusy();
+    // After the log is cleared, before the file's first line.
+    virtual void fileStarted(const std::string& path) { (void)path; }
+    // After the file's last line; not when an error ended the file.
+    virtual void fileEnded(const FileResult& result) { (void)result; }
+    // Bytes done over bytes to do of the current file.
+    virtual void progress(std::uint64_t done, std::uint64_t total) { (void)done, (void)total; }
 };
 
 enum class FileOutcome {
@@ -74,9 +77,9 @@ struct FileResult {
 // component, A to Z lower-cased, is exactly ".lok".
 bool isLokPath(std::string_view path);
 
-// One per program, shared by every caller, so that its guard keeps a second
-// run from starting while one is in progress, and a folder chosen in one
-// caller's prompt is where the next prompt opens in all of them.
+// One per program, shared by every caller, so that a folder chosen in one
+// caller's prompt is where the next prompt opens in all of them. One run at a
+// time: the desktop queues its runs (FileJobs), lok runs one list.
 class FilePipeline {
 public:
     // Each run reads the passphrases and output options from `settings` as
@@ -94,8 +97,6 @@ public:
     // After the file's last log line. Not called when an error ends the file,
     // so the log with the lines so far stays in view.
     std::function<void(const FileResult& result)> onFileEnd;
-
-    bool running() const { return running_; }
 
     // Asks the run in progress to stop: from any thread, a progress callback
     // or a signal handler. The file stops within a moment of work, leaves no
@@ -118,8 +119,7 @@ public:
     // files. An error ends the rest of the list and propagates; the results
     // of the files before it are lost with it, their logs were shown as they
     // ran. A cancel ends the list after the cancelled file. Refused with
-    // PipelineBusy while another run is going, and with PipelineError when
-    // no system has a passphrase. Keys are derived once per list, and
+    // PipelineError when no system has a passphrase. Keys are derived once per list, and
     // results the input of which is kept are flushed to disk together at its
     // end: one that fails that flush is taken away again and its file
     // reported as Failed.
@@ -127,7 +127,7 @@ public:
                                         PipelineCaller caller);
 
 private:
-    class RunGuard;
+    class RunScope;
     struct Destination;
     struct FileRun;
     FileResult run(const std::string& path, bool decrypt, ProgressLog& log, PipelineCaller caller);
@@ -147,7 +147,6 @@ private:
 
     const Settings& settings_;
     FolderPrompt folderPrompt_;
-    bool running_ = false;
     std::atomic<bool> cancel_{false};
     // Per system, the passphrase its key came from; kept for one run.
     struct CachedKey {

@@ -1,6 +1,10 @@
 #include "app/startup_sequence.h"
 
+#include <stdexcept>
+
+#include "app/drop_report.h"
 #include "app/end_procedure.h"
+#include "app/file_jobs.h"
 #include "app/main_window_actions.h"
 #include "app/pipeline.h"
 #include "app/program_state.h"
@@ -11,12 +15,12 @@
 
 namespace qm {
 
-StartupSequence::StartupSequence(ProgramState& state, EndProcedure& end, FilePipeline& pipeline,
+StartupSequence::StartupSequence(ProgramState& state, EndProcedure& end, FileJobs& jobs,
                                  ProgressLog& log, Prompts& prompts, MainWindowActions& actions,
                                  std::vector<std::string> arguments)
     : state_(state),
       end_(end),
-      pipeline_(pipeline),
+      jobs_(jobs),
       log_(log),
       prompts_(prompts),
       actions_(actions),
@@ -60,8 +64,19 @@ void StartupSequence::run() {
     if (secure) actions_.setSecureMode(true);
 
     if (std::optional<std::string> file = commandLineFile(arguments_)) {
-        if (!secure) pipeline_.processFile(*file, log_, PipelineCaller::CommandLine);
-        end_.endProgram();
+        if (secure) {
+            end_.endProgram();
+            return;
+        }
+        FileJob job;
+        job.files = {*file};
+        job.caller = PipelineCaller::CommandLine;
+        job.view = &log_;
+        job.onEnd = [this, path = *file](const JobEnd& end) {
+            if (!end.error.empty()) throw std::runtime_error(explainError(end.error, isLokPath(path)));
+            end_.endProgram();
+        };
+        jobs_.submit(std::move(job));
         return;
     }
 

@@ -14,7 +14,7 @@
 namespace qm {
 
 class EndProcedure;
-class FilePipeline;
+class FileJobs;
 class MainWindowActions;
 class ProgramState;
 class ProgressLog;
@@ -30,7 +30,7 @@ inline constexpr std::string_view kMinimizedSwitch = "/minimized";
 class StartupSequence {
 public:
     // `arguments` are the command line's, without the program's name.
-    StartupSequence(ProgramState& state, EndProcedure& end, FilePipeline& pipeline,
+    StartupSequence(ProgramState& state, EndProcedure& end, FileJobs& jobs,
                     ProgressLog& log, Prompts& prompts, MainWindowActions& actions,
                     std::vector<std::string> arguments);
 
@@ -39,8 +39,10 @@ public:
     void mainWindowCreated();
 
     // The sequence, once; later calls do nothing. Errors (a settings file
-    // that cannot be unsealed, a failing seal, a pipeline error on the
-    // command-line file) end it where they occur; the program keeps running.
+    // that cannot be unsealed, a failing seal) end it where they occur; the
+    // program keeps running. A file named on the command line is a job: the
+    // program ends when it has ended, unless an error ended it (which is
+    // raised from the job's end, see FileJob::onEnd).
     void run();
     bool pending() const { return pending_; }
 
@@ -51,7 +53,7 @@ public:
 private:
     ProgramState& state_;
     EndProcedure& end_;
-    FilePipeline& pipeline_;
+    FileJobs& jobs_;
     ProgressLog& log_;
     Prompts& prompts_;
     MainWindowActions& actions_;

@@ -10,6 +10,7 @@
 #include "app/ui/about_dialog.h"
 #include "app/ui/drop_target_window.h"
 #include "app/ui/file_admin_window.h"
+#include "app/ui/program_core.h"
 #include "app/ui/progress_window.h"
 #include "app/ui/window_texts.h"
 #include "settings/settings_dialogs.h"
@@ -22,27 +23,32 @@ namespace qm {
 DesktopProgram::DesktopProgram(SingleInstance& singleInstance, std::vector<std::string> arguments,
                                std::string placementFile)
     : placementFile_(std::move(placementFile)), singleInstance_(singleInstance) {
-    dropTarget_ = std::make_unique<DropTargetWindow>(prompts_, placementFile_);
+    core_ = std::make_unique<ProgramCore>(prompts_);
+    dropTarget_ = std::make_unique<DropTargetWindow>(*core_, placementFile_);
     prompts_.setOwner(dropTarget_.get());
-    ProgramState& state = dropTarget_->state();
+    ProgramState& state = core_->state();
     end_ = std::make_unique<EndProcedure>(state, prompts_, *this);
-    startup_ = std::make_unique<StartupSequence>(state, *end_, dropTarget_->pipeline(), log_,
-                                                 prompts_, *this, std::move(arguments));
+    startup_ = std::make_unique<StartupSequence>(state, *end_, *core_, log_, prompts_, *this,
+                                                 std::move(arguments));
     startup_->mainWindowCreated();
 
     dialogWindows_ = std::make_unique<SettingsDialogWindows>(
         dropTarget_.get(), QString::fromUtf8(window_text::kApplicationTitle));
     settingsDialogs_ = std::make_unique<SettingsDialogs>(state.settings, state.autostart,
                                                          prompts_, *end_, *dialogWindows_);
-    fileAdmin_ =
-        std::make_unique<FileAdminWindow>(dropTarget_->pipeline(), prompts_, &placementFile_);
+    fileAdmin_ = std::make_unique<FileAdminWindow>(*core_, prompts_, &placementFile_);
     progress_ = std::make_unique<ProgressWindow>();
     log_.target = progress_.get();
-    dropTarget_->setProgressWindow(progress_.get());
+    core_->setProgressWindow(progress_.get());
     about_ = std::make_unique<AboutDialog>();
 
+    core_->startup = [this] { startup_->run(); };
+    core_->notify = [this](const DropReport& report) { return dropTarget_->notify(report); };
+    core_->stopHandOver = [this] {
+        if (handOver_) handOver_->setEnabled(false);
+        singleInstance_.stopListening();
+    };
     DropTargetWindow::Handlers& on = dropTarget_->handlers();
-    on.startup = [this] { startup_->run(); };
     on.fileAdministration = [this] {
         fileAdmin_->show();
         fileAdmin_->raise();
@@ -50,13 +56,9 @@ DesktopProgram::DesktopProgram(SingleInstance& singleInstance, std::vector<std::
     };
     on.programSettings = [this] { settingsDialogs_->programSettings.open(); };
     on.secureProgram = [this] { settingsDialogs_->secureProgram(); };
-    on.releaseProgram = [this] { settingsDialogs_->releaseProgram(dropTarget_->secureMode()); };
+    on.releaseProgram = [this] { settingsDialogs_->releaseProgram(core_->secureMode()); };
     on.about = [this] { about_->exec(); };
     on.endProgram = [this] { end_->endProgram(); };
-    on.stopHandOver = [this] {
-        if (handOver_) handOver_->setEnabled(false);
-        singleInstance_.stopListening();
-    };
 
     if (singleInstance_.listenFd() >= 0) {
         handOver_ = new QSocketNotifier(singleInstance_.listenFd(), QSocketNotifier::Read, this);
@@ -71,6 +73,8 @@ DesktopProgram::DesktopProgram(SingleInstance& singleInstance, std::vector<std::
 
 DesktopProgram::~DesktopProgram() {
     if (dropTarget_) end_->mainWindowDestroying();
+    // Before the windows its file reports to.
+    core_->runner().stop();
     // Windows go in the reverse of their making; the settings dialogs' logic
     // (which their windows point into) outlives the windows' owner.
     about_.reset();
@@ -81,10 +85,11 @@ DesktopProgram::~DesktopProgram() {
     dialogWindows_.reset();
     startup_.reset();
     end_.reset();
+    core_.reset();
 }
 
 void DesktopProgram::dropFiles(const std::vector<std::string>& files) {
-    dropTarget_->handOverFiles(files);
+    core_->handOverFiles(files);
 }
 
 void DesktopProgram::acceptHandOver() {
@@ -94,11 +99,11 @@ void DesktopProgram::acceptHandOver() {
     if (*path == window_text::kShowDropTargetRequest)
         dropTarget_->showDropTarget();
     else
-        dropTarget_->handOverFile(*path);
+        core_->handOverFiles({*path});
 }
 
 void DesktopProgram::endOnSignal() {
-    if (end_signals::take() == 0 || dropTarget_->terminating()) return;
+    if (end_signals::take() == 0 || core_->terminating()) return;
     // Not queued behind a dialog that waits for a person: the session may be
     // ending, and the settings file must be sealed before it does.
     try {
@@ -111,10 +116,10 @@ void DesktopProgram::endOnSignal() {
 
 void DesktopProgram::showPassphraseSetup() { settingsDialogs_->passphraseSetup.open(); }
 
-void DesktopProgram::setSecureMode(bool on) { dropTarget_->setSecureMode(on); }
+void DesktopProgram::setSecureMode(bool on) { core_->setSecureMode(on); }
 
 void DesktopProgram::minimize() { dropTarget_->minimizeToTray(); }
 
-void DesktopProgram::terminate() { dropTarget_->terminate(); }
+void DesktopProgram::terminate() { core_->terminate(); }
 
 }  // namespace qm

@@ -1,6 +1,6 @@
 #pragma once
-// The desktop program as a whole: its windows, created once and living until
-// it ends, the start-up sequence and end procedure wired to them, files
+// The desktop program as a whole: the program core (settings, the road, the
+// order of work) and its windows, created once and living until it ends, the start-up sequence and end procedure wired to them, files
 // handed over by later starts, and the end on SIGTERM, SIGINT and SIGHUP.
 
 #include <QObject>
@@ -21,6 +21,7 @@ class AboutDialog;
 class DropTargetWindow;
 class EndProcedure;
 class FileAdminWindow;
+class ProgramCore;
 class ProgressWindow;
 class SettingsDialogWindows;
 class SettingsDialogs;
@@ -60,11 +61,21 @@ private:
         void add(const std::string& line) override {
             if (target) target->add(line);
         }
+        void fileStarted(const std::string& path) override {
+            if (target) target->fileStarted(path);
+        }
+        void fileEnded(const FileResult& result) override {
+            if (target) target->fileEnded(result);
+        }
+        void progress(std::uint64_t done, std::uint64_t total) override {
+            if (target) target->progress(done, total);
+        }
     } log_;
 
     QtPrompts prompts_;
     PlacementFile placementFile_;
     SingleInstance& singleInstance_;
+    std::unique_ptr<ProgramCore> core_;
     std::unique_ptr<DropTargetWindow> dropTarget_;
     std::unique_ptr<EndProcedure> end_;
     std::unique_ptr<StartupSequence> startup_;

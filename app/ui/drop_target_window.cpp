@@ -14,9 +14,10 @@
 #include <iostream>
 #include <utility>
 
-#include "app/ui/progress_window.h"
+#include "app/ui/program_core.h"
 #include "app/ui/window_texts.h"
 #include "settings/secure_mode.h"
+#include "shell/prompts.h"
 #include "shell/ui/desktop_resources.h"
 #include "shell/ui/drop_area.h"
 #include "shell/ui/tray_icon.h"
@@ -27,13 +28,9 @@ namespace qm {
 using namespace window_text;
 
 namespace {
-// The start-up sequence runs this long after the window is made.
-constexpr int kStartupDelayMs = 50;
 // A drag the window manager carries out ends without telling us; the position
 // is saved once the window has stood still this long.
 constexpr int kDragSettleMs = 300;
-// How often queued commands look whether another window's run has ended.
-constexpr int kDrainPollMs = 200;
 // Arrow keys move the window this far, with Shift ten times as far.
 constexpr int kKeyStep = 1;
 
@@ -43,11 +40,10 @@ const QColor kRefusing(128, 128, 128);
 const QColor kFocused(255, 205, 0);
 }  // namespace
 
-DropTargetWindow::DropTargetWindow(Prompts& prompts, PlacementStore& placementStore,
+DropTargetWindow::DropTargetWindow(ProgramCore& program, PlacementStore& placementStore,
                                    QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      pipeline_(state_.settings, prompts),
-      prompts_(prompts) {
+      program_(program) {
     setObjectName(QString::fromUtf8(kDropTargetName));
     setWindowTitle(QString::fromUtf8(kApplicationTitle));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -96,16 +92,12 @@ DropTargetWindow::DropTargetWindow(Prompts& prompts, PlacementStore& placementSt
     w_.trayIcon = new TrayIcon(this);
     w_.trayIcon->setPopupMenu(w_.menu);
     w_.trayIcon->show(QString::fromUtf8(kApplicationTitle));
-    notify = [this](const DropReport& r) {
-        return w_.trayIcon->notify(QString::fromStdString(r.summary),
-                                   QString::fromStdString(r.body), r.problem);
-    };
 
     w_.dropArea = new DropArea(this);
     w_.dropArea->setTarget(w_.panel);
     w_.dropArea->onDrop = [this](const std::vector<std::string>& files) { dropFiles(files); };
     w_.dropArea->refusal = [this] {
-        return std::string(secureMode_ ? kDropRefusedInSecureMode : "");
+        return std::string(program_.secureMode() ? kDropRefusedInSecureMode : "");
     };
     w_.dropArea->onRefused = [this](const std::string& why, const std::vector<std::string>& files) {
         refuseDrop(why, files);
@@ -118,66 +110,31 @@ DropTargetWindow::DropTargetWindow(Prompts& prompts, PlacementStore& placementSt
     };
 
     w_.placement = new WindowPlacementTracker(this, placementStore, kDropTargetPlacementKey);
-    w_.placement->onError = [this](const std::string& message) { showError(message); };
-
-    commands_.externallyBusy = [this] { return pipeline_.running(); };
-    drainTimer_ = new QTimer(this);
-    drainTimer_->setInterval(kDrainPollMs);
-    connect(drainTimer_, &QTimer::timeout, this, [this] {
-        commands_.drain();
-        if (commands_.waiting() == 0) drainTimer_->stop();
-    });
+    w_.placement->onError = [this](const std::string& message) { program_.showError(message); };
     dragSaveTimer_ = new QTimer(this);
     dragSaveTimer_->setSingleShot(true);
     dragSaveTimer_->setInterval(kDragSettleMs);
     connect(dragSaveTimer_, &QTimer::timeout, this, [this] { w_.placement->save(); });
 
-    state_.linkAutostart();
-
-    // Nothing runs before the start-up sequence: whatever arrives first (a
-    // handed-over file, a drop, a menu command) waits until it has finished.
-    commands_.hold();
-    w_.startupTimer = new QTimer(this);
-    w_.startupTimer->setObjectName(QString::fromUtf8(kStartupTimerName));
-    w_.startupTimer->setInterval(kStartupDelayMs);
-    w_.startupTimer->setSingleShot(true);
-    connect(w_.startupTimer, &QTimer::timeout, this, &DropTargetWindow::runStartup);
-    w_.startupTimer->start();
+    connect(&program_, &ProgramCore::secureModeChanged, this, &DropTargetWindow::updateMenu);
     updateMenu();
 }
 
 DropTargetWindow::~DropTargetWindow() = default;
 
-void DropTargetWindow::setProgressWindow(ProgressWindow* window) {
-    progressWindow_ = window;
-    progressWindow_->onCancel = [this] { pipeline_.requestCancel(); };
-    pipeline_.onFileStart = [this](const std::string& path) {
-        if (inStartup_) startupRanFile_ = true;
-        currentFile_ = path;
-        progressWindow_->showForFile();
-    };
-    pipeline_.onFileEnd = [this](const FileResult& result) {
-        currentFile_.clear();
-        drop_.results.push_back(result);
-        progressWindow_->hide();
-    };
-    pipeline_.onProgress = [this](std::uint64_t done, std::uint64_t total) {
-        progressWindow_->showProgress(done, total);
-    };
-}
-
-void DropTargetWindow::setSecureMode(bool on) {
-    secureMode_ = on;
-    updateMenu();
+bool DropTargetWindow::notify(const DropReport& report) {
+    return w_.trayIcon->notify(QString::fromStdString(report.summary),
+                               QString::fromStdString(report.body), report.problem);
 }
 
 void DropTargetWindow::updateMenu() {
     const bool shown = isVisible();
-    w_.fileAdministration->setEnabled(!secureMode_);
-    w_.programSettings->setEnabled(!secureMode_);
-    w_.showDropTarget->setEnabled(!secureMode_ && !shown);
-    w_.hideDropTarget->setEnabled(!secureMode_ && shown);
-    const ProtectionCommands offered = protectionCommands(state_.settings, secureMode_);
+    const bool secure = program_.secureMode();
+    w_.fileAdministration->setEnabled(!secure);
+    w_.programSettings->setEnabled(!secure);
+    w_.showDropTarget->setEnabled(!secure && !shown);
+    w_.hideDropTarget->setEnabled(!secure && shown);
+    const ProtectionCommands offered = protectionCommands(program_.state().settings, secure);
     w_.secureProgram->setEnabled(offered.secureProgram);
     w_.releaseProgram->setEnabled(offered.releaseProgram);
 }
@@ -186,151 +143,23 @@ void DropTargetWindow::minimizeToTray() {
     if (!TrayIcon::isAvailable()) showDropTarget();
 }
 
-void DropTargetWindow::terminate() {
-    if (terminating_) return;
-    terminating_ = true;
-    // Several files opened at once start one copy each: the first runs its
-    // own file and the others hand theirs over, which it runs before ending.
-    // A run that ends without processing its file (wrong master password,
-    // secure mode, setup cancelled) drops them like its own.
-    endAfterQueue_ = inStartup_ && startupRanFile_;
-    commands_.clear(endAfterQueue_);
-    if (commands_.waiting() == 0) finish();
-}
-
-void DropTargetWindow::finish() {
-    endAfterQueue_ = false;
-    drainTimer_->stop();
-    if (handlers_.stopHandOver) handlers_.stopHandOver();
-    // exit, not quit: quit would first try to close every window, and a
-    // dialog's close runs its Cancel.
-    QCoreApplication::exit(0);
-}
-
-void DropTargetWindow::post(std::function<void()> command, bool handedOver) {
-    if (terminating_ && !(handedOver && endAfterQueue_)) return;
-    commands_.post(
-        [this, handedOver, command = std::move(command)] {
-            if (terminating_ && !handedOver) return;
-            runGuarded(command);
-            if (terminating_ && endAfterQueue_ && commands_.waiting() == 0) finish();
-        },
-        handedOver);
-    if (commands_.waiting() > 0 && !drainTimer_->isActive()) drainTimer_->start();
-}
-
-void DropTargetWindow::postHandler(std::function<void()> Handlers::*handler) {
-    post([this, handler] {
-        if (handlers_.*handler) (handlers_.*handler)();
-    });
-}
-
-void DropTargetWindow::runGuarded(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const std::exception& e) {
-        // The log of a file that failed stays in view while the error is
-        // read; then the window goes, as it has no close button.
-        const std::string file = std::exchange(currentFile_, {});
-        showError(file.empty() ? e.what() : explainError(e.what(), isLokPath(file)));
-        if (progressWindow_ && !pipeline_.running()) progressWindow_->hide();
-    }
-}
-
-void DropTargetWindow::showError(const std::string& message) {
-    prompts_.messageBox(message, kApplicationTitle, MsgIcon::Error, MsgButtons::Ok);
-}
-
-void DropTargetWindow::runStartup() {
-    if (startupRan_) return;
-    startupRan_ = true;
-    w_.startupTimer->stop();
-    inStartup_ = true;
-    runGuarded([this] {
-        if (handlers_.startup) handlers_.startup();
-    });
-    inStartup_ = false;
-    commands_.release();
-    if (commands_.waiting() > 0 && !drainTimer_->isActive()) drainTimer_->start();
+void DropTargetWindow::run(std::function<void()> Handlers::*handler) {
+    if (handlers_.*handler) program_.whenStarted(handlers_.*handler);
 }
 
 void DropTargetWindow::dropFiles(const std::vector<std::string>& files) {
-    post([this, files] {
-        // Secure mode refuses a drop as it refuses a handed-over file.
-        if (secureMode_) {
-            for (const auto& path : files)
-                std::cerr << kRemark << kRefusedInSecureMode << path << "\n";
-            return;
-        }
-        runDrop(files);
-    });
-}
-
-void DropTargetWindow::runDrop(const std::vector<std::string>& files) {
-    drop_ = {};
-    try {
-        // As returned, not as each file ended: a result whose flush failed at
-        // the end of the drop is reported failed.
-        drop_.results = pipeline_.processList(files, *progressWindow_, PipelineCaller::DropWindow);
-    } catch (const std::exception& e) {
-        if (currentFile_.empty()) throw;  // refused before its first file
-        drop_.failedPath = std::exchange(currentFile_, {});
-        drop_.error = e.what();
-        drop_.notReached = files.size() - drop_.results.size() - 1;
-        reportDrop(drop_);
-        std::string text = explainError(e.what(), isLokPath(drop_.failedPath));
-        if (const std::string rest = restSkipped(drop_.notReached); !rest.empty())
-            text += "\n\r" + rest;
-        showError(text);
-        if (!pipeline_.running()) progressWindow_->hide();
-        return;
-    }
-    // Only a cancel ends a list early without an error.
-    drop_.notReached = files.size() - drop_.results.size();
-    reportDrop(drop_);
-}
-
-void DropTargetWindow::reportDrop(const DropOutcome& drop) {
-    const DropReport report = describeDrop(drop);
-    for (const FileResult& r : drop.results)
-        if (r.outcome == FileOutcome::Skipped)
-            std::cerr << kRemark << r.path << ": " << r.message << "\n";
-    const bool shown = notify && notify(report);
-    // Without a notice, what was left out still reaches the person; an
-    // error has a message box of its own.
-    if (!shown && report.problem && drop.failedPath.empty())
-        prompts_.messageBox(report.summary + "\n\r" + report.body, kApplicationTitle,
-                            MsgIcon::Warning, MsgButtons::Ok);
+    program_.dropFiles(files);
 }
 
 void DropTargetWindow::refuseDrop(const std::string& why, const std::vector<std::string>& files) {
     for (const auto& path : files) std::cerr << kRemark << kRefusedInSecureMode << path << "\n";
     const DropReport report{kDropRefusedSummary, why, true};
-    if (!(notify && notify(report)))
-        prompts_.messageBox(why, kApplicationTitle, MsgIcon::Information, MsgButtons::Ok);
+    if (!(program_.notify && program_.notify(report)))
+        program_.prompts().messageBox(why, kApplicationTitle, MsgIcon::Information, MsgButtons::Ok);
 }
 
-void DropTargetWindow::handOverFile(const std::string& path) { handOverFiles({path}); }
-
-void DropTargetWindow::handOverFiles(const std::vector<std::string>& paths) {
-    if (paths.empty()) return;
-    post(
-        [this, paths] {
-            if (secureMode_) {
-                for (const auto& path : paths)
-                    std::cerr << kRemark << kRefusedInSecureMode << path << "\n";
-                return;
-            }
-            runDrop(paths);
-        },
-        true);
-}
-
-void DropTargetWindow::openFileAdministration() {
-    if (handlers_.fileAdministration) runGuarded(handlers_.fileAdministration);
-}
-
-void DropTargetWindow::openProgramSettings() { postHandler(&Handlers::programSettings); }
+void DropTargetWindow::openFileAdministration() { run(&Handlers::fileAdministration); }
+void DropTargetWindow::openProgramSettings() { run(&Handlers::programSettings); }
 
 void DropTargetWindow::showDropTarget() {
     if (!placed_) {
@@ -378,10 +207,10 @@ void DropTargetWindow::showLook(Look look, const std::string& why) {
         QToolTip::hideText();
 }
 
-void DropTargetWindow::secureProgram() { postHandler(&Handlers::secureProgram); }
-void DropTargetWindow::releaseProgram() { postHandler(&Handlers::releaseProgram); }
-void DropTargetWindow::showAbout() { postHandler(&Handlers::about); }
-void DropTargetWindow::exitApplication() { postHandler(&Handlers::endProgram); }
+void DropTargetWindow::secureProgram() { run(&Handlers::secureProgram); }
+void DropTargetWindow::releaseProgram() { run(&Handlers::releaseProgram); }
+void DropTargetWindow::showAbout() { run(&Handlers::about); }
+void DropTargetWindow::exitApplication() { run(&Handlers::endProgram); }
 
 void DropTargetWindow::beginMove(const QPoint& pointer) {
     movingByHand_ = true;

@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -29,7 +28,6 @@ constexpr QSize kMinimumSize(665, 433);
 constexpr QSize kStartSize(760, 560);
 constexpr int kPathRole = Qt::UserRole + 1;
 constexpr int kFilledRole = Qt::UserRole + 2;
-constexpr int kPaintEveryMs = 50;
 
 QString toQString(const std::string& s) { return QString::fromStdString(s); }
 
@@ -85,12 +83,12 @@ int selectedRow(QListWidget* list) {
 
 }  // namespace
 
-FileAdminWindow::FileAdminWindow(FilePipeline& pipeline, Prompts& prompts,
+FileAdminWindow::FileAdminWindow(FileJobs& jobs, Prompts& prompts,
                                  PlacementStore* memory, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       memory_(memory),
-      logic_(pipeline, prompts, FileAdmin::startFolder(rememberedFolder(memory))) {
+      logic_(jobs, prompts, FileAdmin::startFolder(rememberedFolder(memory))) {
     setObjectName(QString::fromUtf8(kFileAdminName));
     setWindowTitle(QString::fromUtf8(kFileAdminTitle));
     setMinimumSize(kMinimumSize);
@@ -184,7 +182,6 @@ FileAdminWindow::FileAdminWindow(FilePipeline& pipeline, Prompts& prompts,
     logic_.onListsChanged = [this] { showLists(); };
     logic_.onEnabledChanged = [this](bool enabled) { showEnabled(enabled); };
     logic_.log().onChange = [this] { showLog(); };
-    logic_.onProgress = [this](std::uint64_t, std::uint64_t) { keepPainted(); };
 
     connect(w_.plainFiles, &QListWidget::itemSelectionChanged, this,
             [this] { logic_.plainSelection = selectedRow(w_.plainFiles); });
@@ -302,7 +299,6 @@ void FileAdminWindow::showLog() {
     for (const auto& l : logic_.log().lines()) lines << toQString(l);
     w_.log->setPlainText(lines.join('\n'));
     w_.log->moveCursor(QTextCursor::End);
-    keepPainted();
 }
 
 void FileAdminWindow::showEnabled(bool enabled) {
@@ -314,15 +310,6 @@ void FileAdminWindow::showEnabled(bool enabled) {
         QGuiApplication::restoreOverrideCursor();
     else
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-void FileAdminWindow::keepPainted() {
-    // Everything runs on this thread; let the window repaint now and then
-    // while a large file is on its way, without taking new user input.
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - lastPaint_ < kPaintEveryMs) return;
-    lastPaint_ = now;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void FileAdminWindow::showEvent(QShowEvent* event) {

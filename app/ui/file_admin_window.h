@@ -32,7 +32,7 @@ class FileAdminWindow : public QDialog {
 public:
     // Opens at the folder `memory` kept from the last run (none: the home
     // folder), and keeps each folder chosen there.
-    FileAdminWindow(FilePipeline& pipeline, Prompts& prompts, PlacementStore* memory = nullptr,
+    FileAdminWindow(FileJobs& jobs, Prompts& prompts, PlacementStore* memory = nullptr,
                     QWidget* parent = nullptr);
 
     FileAdmin& logic() { return logic_; }
@@ -69,7 +69,6 @@ private:
     void showLists();
     void showLog();
     void showEnabled(bool enabled);
-    void keepPainted();
     void rememberFolder();
 
     PlacementStore* memory_;
@@ -78,7 +77,6 @@ private:
     QStandardItemModel* folderModel_;
     QString place_;
     bool placed_ = false;
-    qint64 lastPaint_ = 0;
 };
 
 }  // namespace qm

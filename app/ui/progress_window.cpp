@@ -1,6 +1,6 @@
 #include "app/ui/progress_window.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -18,7 +18,6 @@ using namespace window_text;
 
 namespace {
 constexpr int kBarDelayMs = 400;  // a file quicker than this shows no bar
-constexpr int kPumpMs = 30;       // how often a running file lets events through
 constexpr int kBarSteps = 1000;
 // The time left is told once the file has run this long and is this far on:
 // earlier guesses jump about.
@@ -76,8 +75,13 @@ void ProgressWindow::clear() {
 
 void ProgressWindow::add(const std::string& line) {
     log_->appendPlainText(QString::fromStdString(line));
-    keepResponsive(true);
 }
+
+void ProgressWindow::fileStarted(const std::string&) { showForFile(); }
+
+void ProgressWindow::fileEnded(const FileResult&) { hide(); }
+
+void ProgressWindow::progress(std::uint64_t done, std::uint64_t total) { showProgress(done, total); }
 
 QString ProgressWindow::timeLeft(double seconds) {
     if (!(seconds >= 0) || !std::isfinite(seconds)) return {};
@@ -107,7 +111,6 @@ void ProgressWindow::showProgress(std::uint64_t done, std::uint64_t total) {
             progressBar_->setFormat(QStringLiteral("%p%") + (left.isEmpty() ? "" : "  ·  " + left));
         }
     }
-    keepResponsive(false);
 }
 
 void ProgressWindow::showForFile() {
@@ -120,7 +123,6 @@ void ProgressWindow::showForFile() {
     raise();
     // So that Esc reaches the window.
     activateWindow();
-    keepResponsive(true);
 }
 
 QStringList ProgressWindow::lines() const {
@@ -141,12 +143,6 @@ void ProgressWindow::cancel() {
     // Once: the file is on its way out.
     cancelButton_->setEnabled(false);
     if (onCancel) onCancel();
-}
-
-void ProgressWindow::keepResponsive(bool force) {
-    if (!force && pumpClock_.isValid() && pumpClock_.elapsed() < kPumpMs) return;
-    pumpClock_.start();
-    QApplication::processEvents();
 }
 
 }  // namespace qm

@@ -2,8 +2,8 @@
 // "Dropped File Processing": the log of the file being processed, shown while
 // it runs. A progress bar appears under the log when a file takes longer than
 // a moment, with the time left once it can be told; "Cancel" (or Esc) stops
-// the file. The event loop keeps running while a file runs, so the window
-// repaints and the desktop stays responsive.
+// the file. The file runs on a worker thread; what it reports arrives here as
+// queued calls.
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -25,6 +25,10 @@ public:
     // ProgressLog: the pipeline's lines.
     void clear() override;
     void add(const std::string& line) override;
+    // Shown as a file starts, hidden as it ends (an error leaves it showing).
+    void fileStarted(const std::string& path) override;
+    void fileEnded(const FileResult& result) override;
+    void progress(std::uint64_t done, std::uint64_t total) override;
 
     // Bytes done over bytes to do of the current file.
     void showProgress(std::uint64_t done, std::uint64_t total);
@@ -47,14 +51,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void keepResponsive(bool force);
     void cancel();
 
     QPlainTextEdit* log_;
     QProgressBar* progressBar_;
     QPushButton* cancelButton_;
     QElapsedTimer fileClock_;
-    QElapsedTimer pumpClock_;
 };
 
 }  // namespace qm

@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 #include "app/drop_report.h"
 
 #include "file_admin_fixture.h"
@@ -60,9 +62,26 @@ TEST(FileAdminDrives, RootHomeAndEveryMountThatHoldsAPersonsFiles) {
         EXPECT_EQ(placeOf(places, c.folder), c.place) << c.folder;
 }
 
+// Jobs kept until the test lets them run, as a busy program would.
+class HeldJobs : public FileJobs {
+public:
+    explicit HeldJobs(FilePipeline& pipeline) : inline_(pipeline) {}
+    void submit(FileJob job) override { held.push_back(std::move(job)); }
+    bool busy() const override { return !held.empty(); }
+    void cancel() override {}
+    void dropWaiting(bool) override { held.clear(); }
+    void runAll() {
+        for (FileJob& job : std::exchange(held, {})) inline_.submit(std::move(job));
+    }
+    std::vector<FileJob> held;
+
+private:
+    InlineFileJobs inline_;
+};
+
 class FileAdminCore : public FileAdminTest {
 protected:
-    FileAdmin admin{pipeline, prompts};
+    FileAdmin admin{jobs, prompts};
 
     void select(const std::string& name) {
         for (auto* list : {&admin.plainFiles(), &admin.lokFiles()}) {
@@ -94,35 +113,33 @@ TEST_F(FileAdminCore, FolderChangeRereadsAndMovesTheCurrentFolder) {
     EXPECT_EQ(admin.plainSelection, -1);
 }
 
-TEST_F(FileAdminCore, RunsAsTheFileAdministrationCallerWithoutTheDropWindowsHooks) {
-    int dropHooks = 0;
-    pipeline.onFileStart = [&](const std::string&) { ++dropHooks; };
-    pipeline.onFileEnd = [&](const FileResult&) { ++dropHooks; };
-    std::vector<bool> enabledDuringRun;
-    admin.onProgress = [&](std::uint64_t, std::uint64_t) {
-        enabledDuringRun.push_back(admin.controlsEnabled());
-    };
+TEST_F(FileAdminCore, ItsFileIsAJobWithItsOwnLogAndTheControlsWaitForItsEnd) {
+    HeldJobs held(pipeline);
+    FileAdmin waiting(held, prompts);
     writeFile(dir / "a.txt", bytePattern(100));
-    admin.setFolder(dir.path());
-    select("a.txt");
-    admin.encryptSelected();
+    waiting.setFolder(dir.path());
+    waiting.plainSelection = 0;
+    waiting.log().add("earlier");
+    waiting.encryptSelected();
 
-    EXPECT_EQ(dropHooks, 0);
-    ASSERT_FALSE(enabledDuringRun.empty());
-    EXPECT_EQ(std::count(enabledDuringRun.begin(), enabledDuringRun.end(), true), 0);
-    EXPECT_TRUE(admin.controlsEnabled());
-    EXPECT_EQ(admin.log().lines()[1], dir / "a.txt");
-    EXPECT_EQ(admin.log().lines()[2], "Preparing file for encryption");
-    EXPECT_EQ(admin.log().lines()[8], dir.path() + "/");
-    EXPECT_EQ(admin.lokFiles(), Lines{"a.txt.lok"});
+    // Behind a drop, say: the window's controls wait with its file.
+    ASSERT_EQ(held.held.size(), 1u);
+    const FileJob& job = held.held[0];
+    EXPECT_EQ(job.files, Lines{dir / "a.txt"});
+    EXPECT_EQ(job.caller, PipelineCaller::FileAdministration);
+    EXPECT_EQ(job.direction, Direction::Encrypt);
+    EXPECT_EQ(job.view, &waiting.log());
+    EXPECT_FALSE(waiting.controlsEnabled());
+    EXPECT_EQ(waiting.log().lines(), Lines{});
+    EXPECT_EQ(dir.list(), Lines{"a.txt"});
 
-    // The drop target's hooks are back for the next drop.
-    struct NullLog : ProgressLog {
-        void clear() override {}
-        void add(const std::string&) override {}
-    } log;
-    pipeline.processFile(dir / "a.txt.lok", log, PipelineCaller::DropWindow);
-    EXPECT_EQ(dropHooks, 2);
+    held.runAll();
+    EXPECT_TRUE(waiting.controlsEnabled());
+    EXPECT_EQ(waiting.log().lines()[1], dir / "a.txt");
+    EXPECT_EQ(waiting.log().lines()[2], "Preparing file for encryption");
+    EXPECT_EQ(waiting.log().lines()[8], dir.path() + "/");
+    EXPECT_EQ(waiting.lokFiles(), Lines{"a.txt.lok"});
+    EXPECT_EQ(prompts.calls.size(), 0u);
 }
 
 TEST_F(FileAdminCore, FailedFileIsShownAndTheWindowStaysUsable) {
@@ -153,34 +170,6 @@ TEST_F(FileAdminCore, FailedFileIsShownAndTheWindowStaysUsable) {
     EXPECT_EQ(dir.list(), Lines{"empty.lok"});
     // The log keeps what was written before the error.
     EXPECT_EQ(admin.log().lines(), (Lines{"File Selected For Encryption", dir / "gone.txt"}));
-}
-
-TEST_F(FileAdminCore, ClickDuringAnotherRunChangesNothing) {
-    writeFile(dir / "a.txt", "a");
-    writeFile(dir / "b.txt", "b");
-    admin.setFolder(dir.path());
-    select("b.txt");
-    admin.log().add("earlier");
-    prompts.answer(MsgResult::Ok);
-
-    // A drop is on its way when the window's button is pressed.
-    bool clicked = false;
-    pipeline.onProgress = [&](std::uint64_t, std::uint64_t) {
-        if (clicked) return;
-        clicked = true;
-        admin.encryptSelected();
-    };
-    struct NullLog : ProgressLog {
-        void clear() override {}
-        void add(const std::string&) override {}
-    } log;
-    pipeline.processFile(dir / "a.txt", log, PipelineCaller::DropWindow);
-
-    ASSERT_EQ(prompts.callsOf(PromptCall::Message).size(), 1u);
-    EXPECT_EQ(prompts.calls[0].text, PipelineBusy().what());
-    EXPECT_EQ(admin.log().lines(), Lines{"earlier"});
-    EXPECT_TRUE(admin.controlsEnabled());
-    EXPECT_EQ(dir.list(), (Lines{"a.txt", "a.txt.lok", "b.txt"}));
 }
 
 TEST_F(FileAdminCore, ButtonsWithoutASelectionSaySoAndChangeNothing) {
@@ -222,7 +211,7 @@ TEST_F(FileAdminCore, StartsInTheFolderShownLastWhileItExistsElseAtHome) {
     ScopedEnv noHome{"HOME", dir / "gone"};
     EXPECT_EQ(FileAdmin::startFolder(""), "/");
 
-    FileAdmin started(pipeline, prompts, dir / "kept");
+    FileAdmin started(jobs, prompts, dir / "kept");
     EXPECT_EQ(started.folder(), dir / "kept");
 }
 

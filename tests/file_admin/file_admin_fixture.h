@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/file_jobs.h"
 #include "app/pipeline.h"
 #include "settings/settings.h"
 #include "tests/support/scripted_prompts.h"
@@ -75,6 +76,7 @@ protected:
         return s;
     }();
     FilePipeline pipeline{settings, prompts};
+    InlineFileJobs jobs{pipeline};
 };
 
 }  // namespace qm

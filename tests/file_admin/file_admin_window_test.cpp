@@ -69,7 +69,7 @@ protected:
         };
     }
 
-    FileAdminWindow window{pipeline, prompts};
+    FileAdminWindow window{jobs, prompts};
     const FileAdminWindow::Widgets& ui = window.widgets();
     std::vector<bool> actionEnabled, finishedEnabled;
 };
@@ -260,22 +260,22 @@ TEST_F(FileAdminWindowTest, OpensWhereItWasLeftInTheLastRun) {
     ScopedEnv home{"HOME", dir / "home"};
     PlacementFile memory(dir / "placement.ini");
     {
-        FileAdminWindow first(pipeline, prompts, &memory);
+        FileAdminWindow first(jobs, prompts, &memory);
         EXPECT_EQ(first.logic().folder(), dir / "home") << "a first run starts at home";
         first.setFolder(QString::fromStdString(dir / "sub"));
     }
     {
-        FileAdminWindow next(pipeline, prompts, &memory);
+        FileAdminWindow next(jobs, prompts, &memory);
         EXPECT_EQ(next.logic().folder(), dir / "sub");
         // A folder chosen in the tree is kept too.
         const QModelIndex home = next.folderIndex(QString::fromStdString(dir / "home"));
         ASSERT_TRUE(home.isValid());
         next.widgets().folders->setCurrentIndex(home);
     }
-    EXPECT_EQ(FileAdminWindow(pipeline, prompts, &memory).logic().folder(), dir / "home");
+    EXPECT_EQ(FileAdminWindow(jobs, prompts, &memory).logic().folder(), dir / "home");
     ::rmdir((dir / "home").c_str());
     ScopedEnv elsewhere{"HOME", dir / "sub"};
-    EXPECT_EQ(FileAdminWindow(pipeline, prompts, &memory).logic().folder(), dir / "sub")
+    EXPECT_EQ(FileAdminWindow(jobs, prompts, &memory).logic().folder(), dir / "sub")
         << "a folder that has gone: home again";
 }
 

@@ -207,7 +207,6 @@ TEST_F(PipelineTest, AnEmptyLokFileFailsAtTheFirstExecutedLayer) {
                                  "Decryption System 2 Not Set. Skipping."}));
     EXPECT_EQ(dir.list(), Lines{"empty.lok"});  // no result, input kept
     EXPECT_TRUE(tmp.list().empty());          // no work file left
-    EXPECT_FALSE(pipeline.running());
 }
 
 TEST_F(PipelineTest, DeletesTheOriginalOnlyWhenAsked) {
@@ -624,24 +623,6 @@ TEST_F(PipelineTest, ProgressClimbsToItsTotal) {
     run(dir / "a");
     EXPECT_GT(total, 0u);
     EXPECT_EQ(last, total);
-}
-
-TEST_F(PipelineTest, ASecondRunIsRefusedWhileOneIsGoing) {
-    writeFile(dir / "a.txt", "A");
-    writeFile(dir / "b.txt", "B");
-    int refused = 0;
-    pipeline.onProgress = [&](std::uint64_t, std::uint64_t) {
-        if (refused) return;
-        EXPECT_TRUE(pipeline.running());
-        EXPECT_THROW(run(dir / "b.txt"), PipelineBusy);
-        EXPECT_THROW(drop({dir / "b.txt"}), PipelineBusy);
-        ++refused;
-    };
-    drop({dir / "a.txt"});
-    EXPECT_EQ(refused, 1);
-    EXPECT_FALSE(pathExists(dir / "b.txt.lok"));
-    EXPECT_EQ(log.files.size(), 1u);
-    EXPECT_FALSE(pipeline.running());
 }
 
 TEST_F(PipelineTest, ADropRunsInOrderAndAnErrorEndsTheRest) {

@@ -9,6 +9,7 @@
 
 #include "app/end_procedure.h"
 #include "app/main_window_actions.h"
+#include "app/file_jobs.h"
 #include "app/pipeline.h"
 #include "app/program_state.h"
 #include "app/startup_sequence.h"
@@ -55,12 +56,13 @@ protected:
         ScriptedPrompts prompts;
         ProgramState state(settings.string());
         FilePipeline pipeline(state.settings, prompts);
+        InlineFileJobs jobs(pipeline);
         QuietLog log;
         QuietWindow window;
         state.linkAutostart();
         shownAtCreation = state.settings.autostart;
         EndProcedure end(state, prompts, window);
-        StartupSequence startup(state, end, pipeline, log, prompts, window, {});
+        StartupSequence startup(state, end, jobs, log, prompts, window, {});
         startup.mainWindowCreated();
         startup.run();
         if (autorunStored) {

@@ -13,6 +13,7 @@
 #include "app/end_procedure.h"
 #include "app/end_signals.h"
 #include "app/main_window_actions.h"
+#include "app/file_jobs.h"
 #include "app/pipeline.h"
 #include "app/program_state.h"
 #include "app/startup_sequence.h"
@@ -80,12 +81,14 @@ protected:
             MainWindowActions& window, std::vector<std::string> arguments)
             : state(folder),
               pipeline(state.settings, prompts),
+              jobs(pipeline),
               end(state, prompts, window),
-              startup(state, end, pipeline, log, prompts, window, std::move(arguments)) {
+              startup(state, end, jobs, log, prompts, window, std::move(arguments)) {
             startup.mainWindowCreated();
         }
         ProgramState state;
         FilePipeline pipeline;
+        InlineFileJobs jobs;
         EndProcedure end;
         StartupSequence startup;
     };

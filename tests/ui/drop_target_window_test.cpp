@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "app/drop_report.h"
+#include "app/ui/program_core.h"
 #include "app/ui/progress_window.h"
 #include "shell/ui/tray_icon.h"
 #include "shell/ui/window_placement_tracker.h"
@@ -25,24 +26,56 @@ using namespace qm;
 
 namespace {
 
+// The progress window, telling the test as each file starts and ends.
+class WatchedProgress : public ProgressWindow {
+public:
+    std::function<void(const std::string&)> onStarted;
+    std::function<void()> onEnded;
+    void fileStarted(const std::string& path) override {
+        ProgressWindow::fileStarted(path);
+        if (onStarted) onStarted(path);
+    }
+    void fileEnded(const FileResult& result) override {
+        if (onEnded) onEnded();
+        ProgressWindow::fileEnded(result);
+    }
+};
+
+// Prompts that let a test act while the folder prompt is open, which is
+// while the worker waits for the answer in the middle of a file.
+class FolderHookedPrompts : public ScriptedPrompts {
+public:
+    std::function<void()> onFolder;
+    std::optional<std::string> selectFolder(const std::string& title,
+                                            const std::string& preselect) override {
+        if (auto hook = std::exchange(onFolder, nullptr)) hook();
+        return ScriptedPrompts::selectFolder(title, preselect);
+    }
+};
+
 class DropTargetWindowTest : public UiTest {
   protected:
     void SetUp() override {
-        window = std::make_unique<DropTargetWindow>(prompts, storage);
-        progress = std::make_unique<ProgressWindow>();
-        window->setProgressWindow(progress.get());
+        core = std::make_unique<ProgramCore>(prompts);
+        window = std::make_unique<DropTargetWindow>(*core, storage);
+        progress = std::make_unique<WatchedProgress>();
+        core->setProgressWindow(progress.get());
         // Without any passphrase a drop is refused; tests that do not care
         // which systems run get one.
-        window->state().settings.passphrases[3] = "fixture phrase";
+        core->state().settings.passphrases[3] = "fixture phrase";
         // The desktop's notifications, as the tray icon would send them.
-        window->notify = [this](const DropReport& r) {
+        core->notify = [this](const DropReport& r) {
             notices.push_back(r);
             return notificationsShow;
         };
         // Start-up (nothing to do here) runs at the timer's first tick.
-        ASSERT_TRUE(waitFor([&] { return !window->commands().busy(); }));
+        ASSERT_TRUE(waitFor([&] { return core->started(); }));
     }
-    void TearDown() override { prompts.expectAllUsed(); }
+    void TearDown() override {
+        prompts.expectAllUsed();
+        window.reset();
+        core.reset();
+    }
 
     // What a file manager does while dragging over the square, and leaving it.
     void dragOver(const QStringList& files, bool leave) {
@@ -86,10 +119,11 @@ class DropTargetWindowTest : public UiTest {
         QApplication::sendEvent(window->widgets().picture, &e);
     }
 
-    ScriptedPrompts prompts;
+    FolderHookedPrompts prompts;
     MemoryPlacementStorage storage;
+    std::unique_ptr<ProgramCore> core;
     std::unique_ptr<DropTargetWindow> window;
-    std::unique_ptr<ProgressWindow> progress;
+    std::unique_ptr<WatchedProgress> progress;
     std::vector<DropReport> notices;
     bool notificationsShow = true;
 };
@@ -104,8 +138,8 @@ TEST_F(DropTargetWindowTest, DropWindowLooksAsDesigned) {
     EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(window->testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_FALSE(window->isVisible()) << "the program starts hidden in the tray";
-    EXPECT_EQ(window->widgets().startupTimer->interval(), 50);
-    EXPECT_TRUE(window->widgets().startupTimer->isSingleShot());
+    EXPECT_EQ(core->startupTimer()->interval(), 50);
+    EXPECT_TRUE(core->startupTimer()->isSingleShot());
 
     EXPECT_EQ(progress->windowTitle(), "Dropped File Processing");
     EXPECT_FALSE(progress->windowFlags() & Qt::WindowCloseButtonHint);
@@ -158,12 +192,12 @@ TEST_F(DropTargetWindowTest, OnlyItemsThatWouldChangeSomethingAreEnabled) {
     EXPECT_EQ(enabled(), "11100011");
     window->showDropTarget();
     EXPECT_EQ(enabled(), "11010011");
-    window->state().settings.passwordSet = true;
-    window->state().settings.masterPasswordHash = "$argon2id$v=19$m=65536,t=2,p=1$x$y";
+    core->state().settings.passwordSet = true;
+    core->state().settings.masterPasswordHash = "$argon2id$v=19$m=65536,t=2,p=1$x$y";
     EXPECT_EQ(enabled(), "11011011");
-    window->setSecureMode(true);
+    core->setSecureMode(true);
     EXPECT_EQ(enabled(), "00000111") << "the first five grey, Release Program offered";
-    window->setSecureMode(false);
+    core->setSecureMode(false);
     window->hideDropTarget();
     EXPECT_EQ(enabled(), "11101011");
 
@@ -175,7 +209,7 @@ TEST_F(DropTargetWindowTest, OnlyItemsThatWouldChangeSomethingAreEnabled) {
     EXPECT_EQ(released, 0);
     int about = 0;
     window->handlers().about = [&] { ++about; };
-    window->setSecureMode(true);
+    core->setSecureMode(true);
     w.about->trigger();
     w.releaseProgram->trigger();
     ASSERT_TRUE(waitFor([&] { return about == 1 && released == 1; }));
@@ -183,8 +217,8 @@ TEST_F(DropTargetWindowTest, OnlyItemsThatWouldChangeSomethingAreEnabled) {
 
 TEST_F(DropTargetWindowTest, DropOfThreeFilesRunsEachInOrderWithItsOwnLog) {
     TempDir dir;
-    window->state().settings.passphrases[0] = "first phrase";
-    window->state().settings.passphrases[3] = "fourth phrase";
+    core->state().settings.passphrases[0] = "first phrase";
+    core->state().settings.passphrases[3] = "fourth phrase";
     writeFile(dir / "old.txt", bytePattern(3000));
     ASSERT_EQ(drop({QString::fromStdString(dir / "old.txt")}, Qt::CopyAction), Qt::CopyAction);
     ASSERT_TRUE(waitFor([&] { return pathExists(dir / "old.txt.lok"); }));
@@ -193,18 +227,16 @@ TEST_F(DropTargetWindowTest, DropOfThreeFilesRunsEachInOrderWithItsOwnLog) {
     writeFile(dir / "a.txt", "alpha");
     writeFile(dir / "c", bytePattern(100));
     std::vector<QStringList> logs;
-    auto hide = window->pipeline().onFileEnd;
-    window->pipeline().onFileEnd = [&](const FileResult& r) {
+    progress->onEnded = [&] {
         EXPECT_TRUE(progress->isVisible());
         logs.push_back(progress->lines());
-        hide(r);
     };
     const QStringList dropped = {QString::fromStdString(dir / "a.txt"),
                                  QString::fromStdString(dir / "old.txt.lok"),
                                  QString::fromStdString(dir / "c")};
     // A move offered by the source becomes a copy: the drop never moves files.
     EXPECT_EQ(drop(dropped, Qt::MoveAction | Qt::CopyAction), Qt::CopyAction);
-    ASSERT_TRUE(waitFor([&] { return logs.size() == 3 && !window->commands().busy(); }));
+    ASSERT_TRUE(waitFor([&] { return logs.size() == 3 && !core->busy(); }));
 
     const std::pair<const char*, const char*> ends[] = {
         {"Encryption", "a.txt"}, {"Decryption", "old.txt.lok"}, {"Encryption", "c"}};
@@ -236,12 +268,12 @@ TEST_F(DropTargetWindowTest, DropEffectIsCopyOrLinkNeverMove) {
     EXPECT_EQ(drop(files, Qt::MoveAction | Qt::LinkAction), Qt::LinkAction);
     EXPECT_EQ(drop(files, Qt::MoveAction), Qt::IgnoreAction);
     EXPECT_EQ(drop({"/"}, Qt::CopyAction), Qt::CopyAction);  // folders are the pipeline's call
-    ASSERT_TRUE(waitFor([&] { return pathExists(dir / "x.lok") && !window->commands().busy(); }));
+    ASSERT_TRUE(waitFor([&] { return pathExists(dir / "x.lok") && !core->busy(); }));
 }
 
 TEST_F(DropTargetWindowTest, FailedFileEndsTheDropAndSaysWhyAndWhatWasSkipped) {
     TempDir dir;
-    window->state().settings.passphrases[1] = "des";
+    core->state().settings.passphrases[1] = "des";
     writeFile(dir / "first.txt", "done before");
     writeFile(dir / "empty.lok", "");
     writeFile(dir / "next.txt", "never reached");
@@ -271,7 +303,7 @@ TEST_F(DropTargetWindowTest, FailedFileEndsTheDropAndSaysWhyAndWhatWasSkipped) {
 // After "Clear All Passphrases" a drop would write the plaintext under .lok.
 TEST_F(DropTargetWindowTest, ADropWithNoPassphraseIsRefusedAndSaysWhereToSetOne) {
     TempDir dir;
-    window->state().settings.passphrases = {};
+    core->state().settings.passphrases = {};
     writeFile(dir / "a.txt", "a");
     prompts.answer(MsgResult::Ok);
     drop({QString::fromStdString(dir / "a.txt")}, Qt::CopyAction);
@@ -312,7 +344,7 @@ TEST_F(DropTargetWindowTest, TheEndOfADropSaysHowManyAndWhereAndWhatWasLeftOut) 
     // ... but a drop that went well needs no answer.
     writeFile(dir / "c.txt", "c");
     drop({QString::fromStdString(dir / "c.txt")}, Qt::CopyAction);
-    ASSERT_TRUE(waitFor([&] { return notices.size() == 3 && !window->commands().busy(); }));
+    ASSERT_TRUE(waitFor([&] { return notices.size() == 3 && !core->busy(); }));
     EXPECT_EQ(notices[2].summary, "1 file encrypted");
     EXPECT_EQ(prompts.calls.size(), 1u);
 }
@@ -328,7 +360,7 @@ TEST_F(DropTargetWindowTest, TheSquareLightsUpUnderADragAndSaysWhyItRefusesOne) 
     dragOver(files, true);
     EXPECT_EQ(squareColour(), QColor(Qt::red)) << "back once the files have left";
 
-    window->setSecureMode(true);
+    core->setSecureMode(true);
     dragOver(files, false);
     EXPECT_NE(squareColour(), QColor(Qt::red));
     EXPECT_NE(squareColour(), accepting);
@@ -342,67 +374,81 @@ TEST_F(DropTargetWindowTest, TheSquareLightsUpUnderADragAndSaysWhyItRefusesOne) 
     EXPECT_FALSE(pathExists(dir / "a.txt.lok"));
 }
 
-TEST_F(DropTargetWindowTest, CommandsArrivingDuringARunWaitForIt) {
-    TempDir dir;
-    writeFile(dir / "slow.txt", bytePattern(1000));
-    writeFile(dir / "second.txt", "2");
+TEST_F(DropTargetWindowTest, WhileAFileRunsTheMenuAnswersAndNewFilesWaitTheirTurn) {
+    TempDir dir, out;
+    for (const char* name : {"first.txt", "second.txt", "handed.txt"}) writeFile(dir / name, name);
+    // Each file asks for its folder: the first one's question holds it on
+    // the worker, half done, while the program goes on answering.
+    core->state().settings.newLocation = true;
+    core->state().settings.sameLocation = false;
     std::vector<std::string> order;
     window->handlers().about = [&] { order.push_back("about"); };
-    bool once = false;
-    auto start = window->pipeline().onFileStart;
-    window->pipeline().onFileStart = [&](const std::string& path) {
-        start(path);
+    progress->onStarted = [&](const std::string& path) {
         order.push_back(path.substr(path.rfind('/') + 1));
-        if (once) return;
-        once = true;
-        // While the first file runs: the menu, another drop, a handed-over file.
+    };
+    prompts.onFolder = [&] {
         window->widgets().about->trigger();
         drop({QString::fromStdString(dir / "second.txt")}, Qt::CopyAction);
-        QCoreApplication::processEvents();
-        window->handOverFile(dir / "handed.txt");
-        order.push_back("end of first start");
+        QCoreApplication::processEvents();  // the drop area hands its files on from the loop
+        core->handOverFiles({dir / "handed.txt"});
+        order.push_back("first still running");
+        EXPECT_FALSE(pathExists(out / "first.txt.lok"));
     };
-    writeFile(dir / "handed.txt", "h");
-    drop({QString::fromStdString(dir / "slow.txt")}, Qt::CopyAction);
-    ASSERT_TRUE(waitFor([&] { return order.size() == 5 && !window->commands().busy(); }));
-    EXPECT_EQ(order, (std::vector<std::string>{"slow.txt", "end of first start", "about",
+    prompts.chooseFolder(out.path()).chooseFolder(out.path()).chooseFolder(out.path());
+    drop({QString::fromStdString(dir / "first.txt")}, Qt::CopyAction);
+    ASSERT_TRUE(waitFor([&] { return order.size() == 5 && !core->busy() && notices.size() == 5; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"first.txt", "about", "first still running",
                                                "second.txt", "handed.txt"}));
+    // Each file that had to wait was said to wait, at once.
+    EXPECT_EQ(notices[0].summary, "1 file queued");
+    EXPECT_EQ(notices[0].body, "They will be processed when the work before them has finished.");
+    EXPECT_FALSE(notices[0].problem);
+    EXPECT_EQ(notices[1].summary, "1 file queued");
+    for (int i = 2; i < 5; ++i) EXPECT_EQ(notices[i].summary, "1 file encrypted") << i;
+    EXPECT_EQ(out.list(), (std::vector<std::string>{"first.txt.lok", "handed.txt.lok",
+                                                    "second.txt.lok"}));
 }
 
 TEST_F(DropTargetWindowTest, NothingRunsBeforeTheStartUpSequence) {
     std::vector<std::string> order;
-    DropTargetWindow fresh(prompts, storage);
+    ProgramCore fresh(prompts);
+    DropTargetWindow freshWindow(fresh, storage);
     fresh.setProgressWindow(progress.get());
     fresh.state().settings.passphrases[3] = "fixture phrase";
-    fresh.handlers().startup = [&] { order.push_back("start-up"); };
-    fresh.handlers().about = [&] { order.push_back("about"); };
+    fresh.notify = [&](const DropReport& r) {
+        order.push_back(r.summary);
+        return true;
+    };
+    fresh.startup = [&] { order.push_back("start-up"); };
+    freshWindow.handlers().about = [&] { order.push_back("about"); };
     TempDir dir;
     writeFile(dir / "early.txt", "e");
-    fresh.handOverFile(dir / "early.txt");
-    fresh.widgets().about->trigger();
-    EXPECT_TRUE(order.empty());
+    fresh.handOverFiles({dir / "early.txt"});
+    freshWindow.widgets().about->trigger();
+    EXPECT_EQ(order, std::vector<std::string>{"1 file queued"});
     EXPECT_FALSE(pathExists(dir / "early.txt.lok"));
-    ASSERT_TRUE(waitFor([&] { return order.size() == 2 && !fresh.commands().busy(); }));
-    EXPECT_EQ(order, (std::vector<std::string>{"start-up", "about"}));
+    ASSERT_TRUE(waitFor([&] { return order.size() == 4 && !fresh.busy(); }));
+    EXPECT_EQ(order, (std::vector<std::string>{"1 file queued", "start-up", "about",
+                                               "1 file encrypted"}));
     EXPECT_TRUE(pathExists(dir / "early.txt.lok"));
 }
 
 TEST_F(DropTargetWindowTest, HandedOverAndDroppedFilesAreRefusedInSecureMode) {
     TempDir dir;
     const std::pair<std::string, std::function<void(const std::string&)>> ways[] = {
-        {"h.txt", [&](const std::string& file) { window->handOverFile(file); }},
+        {"h.txt", [&](const std::string& file) { core->handOverFiles({file}); }},
         {"d.txt",
          [&](const std::string& file) { drop({QString::fromStdString(file)}, Qt::CopyAction); }},
     };
     for (const auto& [name, give] : ways) {
         SCOPED_TRACE(name);
         writeFile(dir / name, "h");
-        window->setSecureMode(true);
+        core->setSecureMode(true);
         give(dir / name);
-        ASSERT_TRUE(waitFor([&] { return window->commands().waiting() == 0; }));
+        ASSERT_TRUE(waitFor([&] { return !core->busy(); }));
         QCoreApplication::processEvents();
         EXPECT_FALSE(pathExists(dir / name + ".lok"));
-        window->setSecureMode(false);
+        core->setSecureMode(false);
         give(dir / name);
         ASSERT_TRUE(waitFor([&] { return pathExists(dir / name + ".lok"); }));
     }
@@ -504,8 +550,7 @@ TEST_F(DropTargetWindowTest, DraggingSavesThePositionTheNextShowRestores) {
 
     // The next run of the program shows it there too.
     window.reset();
-    window = std::make_unique<DropTargetWindow>(prompts, storage);
-    window->setProgressWindow(progress.get());
+    window = std::make_unique<DropTargetWindow>(*core, storage);
     window->showDropTarget();
     EXPECT_EQ(window->pos(), QPoint(160, 145));
 }
