@@ -215,6 +215,14 @@ TEST(LokUsage, BadCommandLinesExitTwoHelpAndVersionExitZero) {
         EXPECT_EQ(r.status, 0);
         EXPECT_THAT(r.out, HasSubstr("Usage: lok"));
     }
+    // What becomes of an output that was there, and what the exit status
+    // cannot tell, are said where the options are.
+    for (const char* command : {"encrypt", "decrypt"}) {
+        const LokResult r = runLok({command, "--help"}, dir.path());
+        EXPECT_THAT(r.out, HasSubstr("the old one goes to the trash")) << command;
+        EXPECT_THAT(r.out, HasSubstr("-q, --quiet")) << command;
+    }
+    EXPECT_THAT(runLok({"decrypt", "--help"}, dir.path()).out, HasSubstr("lok exits 0 with garbage"));
     const LokResult v = runLok({"--version"}, dir.path());
     EXPECT_EQ(v.status, 0);
     EXPECT_THAT(v.out, ::testing::MatchesRegex("lok \\(Quillmark\\) [0-9.]+\n"));
