@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     if (!openClosedStandardDescriptors()) return 1;
     disableCoreDumps();
     installSignalCleanup();
+    setQuiet(false);  // the fuzz target calls main again and again
     if (argc < 2) {
         printHelp(stderr);
         return 2;
