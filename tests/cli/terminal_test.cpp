@@ -119,7 +119,8 @@ TEST(LokTerminal, ProgressLineFitsTheWidthAndFollowsAResize) {
     ASSERT_GT(lok.pid, 0);
     ASSERT_TRUE(writeAll(feed, part));
     ASSERT_TRUE(lok.read(" MiB")) << lok.shown;
-    const std::size_t wide = lok.shown.size();
+    // Up to the end of a whole drawing: a read may have cut the next one.
+    const std::size_t wide = lok.shown.rfind(" MiB") + 4;
 
     struct winsize narrow {};
     narrow.ws_col = 40;
