@@ -44,8 +44,11 @@ inline constexpr const char* kCancel = "Cancel";
 inline constexpr const char* kNeedOnePassphrase =
     "You need to set at least one encryption passphrase \n\rto use Quillmar";
 inline constexpr const char* kCancelSetupQuestion =
-    "You need to set at least one passphrase to use \n\rQuillmark\n\rCancel will terminate the "
-    "application.\n\rContinue ?";
+    "Quillmark needs at least one passphrase to work.\n\rWithout one it ends now, and asks again "
+    "at its next start.";
+// Its buttons: the safe one, the default, keeps the setup open.
+inline constexpr const char* kEndProgram = "&End Quillmark";
+inline constexpr const char* kBackToSetup = "&Back to Setup";
 
 // Current passphrases.
 inline constexpr const char* kCurrentCaption = "Current Passphrase Settings";
@@ -78,7 +81,11 @@ inline constexpr const char* kClearAll = "Clear All Passphrases";
 inline constexpr const char* kDisplayCurrent = "Display Current Passphrases";
 inline constexpr const char* kUpdateSettings = "Update Settings";
 inline constexpr const char* kClearAllQuestion =
-    "Are you sure you wish to erase all passphrases ?\n\rThis option cannot be undone !!";
+    "Clear all passphrases?\n\rFiles encrypted with them can be decrypted again only once the "
+    "same passphrases are set. This cannot be undone.";
+// Its buttons: the safe one, the default, keeps them.
+inline constexpr const char* kClearPassphrases = "&Clear Passphrases";
+inline constexpr const char* kKeepPassphrases = "&Keep Them";
 
 // Master password.
 inline constexpr const char* kEnterMaster = "Enter your master password";

@@ -66,8 +66,8 @@ bool PassphraseSetup::finish() {
 }
 
 bool PassphraseSetup::cancel() {
-    if (prompts_.messageBox(texts::kCancelSetupQuestion, texts::kInformation, MsgIcon::Information,
-                            MsgButtons::YesNo) != MsgResult::Yes)
+    if (prompts_.confirmAction(texts::kCancelSetupQuestion, texts::kInformation, MsgIcon::Question,
+                               texts::kEndProgram, texts::kBackToSetup) != MsgResult::Yes)
         return false;
     host_.terminate();
     return true;

@@ -177,8 +177,8 @@ void ProgramSettings::followAutostart() {
 }
 
 void ProgramSettings::clearAllPassphrases() {
-    if (prompts_.messageBox(texts::kClearAllQuestion, texts::kConfirm, MsgIcon::Question,
-                            MsgButtons::YesNo) != MsgResult::Yes)
+    if (prompts_.confirmAction(texts::kClearAllQuestion, texts::kConfirm, MsgIcon::Warning,
+                               texts::kClearPassphrases, texts::kKeepPassphrases) != MsgResult::Yes)
         return;
     for (std::string& passphrase : settings_.passphrases) wipeSecret(passphrase);
     host_.sealSettings();

@@ -19,6 +19,17 @@ public:
     virtual MsgResult messageBox(const std::string& text, const std::string& title, MsgIcon icon,
                                  MsgButtons buttons) = 0;
 
+    // A question whose Yes cannot be undone or ends the program: its buttons
+    // say what each answer does, `act` and `keep` ("Clear Passphrases",
+    // "Keep Them"), and `keep`, the safe one, is the default and Esc's
+    // answer. Yes when the person chose `act`. By default the plain question.
+    virtual MsgResult confirmAction(const std::string& text, const std::string& title,
+                                    MsgIcon icon, const std::string& act, const std::string& keep) {
+        (void)act;
+        (void)keep;
+        return messageBox(text, title, icon, MsgButtons::YesNo);
+    }
+
     // The masked password prompt. Returns the entry as bytes (Windows-1252),
     // or nullopt when the person cancelled.
     virtual std::optional<std::string> enterPassword(const std::string& caption,

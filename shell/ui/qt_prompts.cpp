@@ -160,9 +160,9 @@ QString displayText(const std::string& text) {
     return s;
 }
 
-MsgResult QtPrompts::messageBox(const std::string& text, const std::string& title, MsgIcon icon,
-                                MsgButtons buttons) {
-    QMessageBox box(owner());
+namespace {
+
+void describe(QMessageBox& box, const std::string& text, const std::string& title, MsgIcon icon) {
     box.setWindowTitle(QString::fromStdString(title));
     // Texts carry file names; never let one be read as markup.
     box.setTextFormat(Qt::PlainText);
@@ -181,6 +181,27 @@ MsgResult QtPrompts::messageBox(const std::string& text, const std::string& titl
             box.setIcon(QMessageBox::Warning);
             break;
     }
+}
+
+}  // namespace
+
+MsgResult QtPrompts::confirmAction(const std::string& text, const std::string& title,
+                                   MsgIcon icon, const std::string& act, const std::string& keep) {
+    QMessageBox box(owner());
+    describe(box, text, title, icon);
+    QPushButton* actButton =
+        box.addButton(QString::fromStdString(act), QMessageBox::DestructiveRole);
+    QPushButton* keepButton = box.addButton(QString::fromStdString(keep), QMessageBox::RejectRole);
+    box.setDefaultButton(keepButton);
+    box.setEscapeButton(keepButton);
+    box.exec();
+    return box.clickedButton() == actButton ? MsgResult::Yes : MsgResult::No;
+}
+
+MsgResult QtPrompts::messageBox(const std::string& text, const std::string& title, MsgIcon icon,
+                                MsgButtons buttons) {
+    QMessageBox box(owner());
+    describe(box, text, title, icon);
     if (buttons == MsgButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);

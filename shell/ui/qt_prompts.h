@@ -50,6 +50,8 @@ class QtPrompts : public Prompts {
 
     MsgResult messageBox(const std::string& text, const std::string& title, MsgIcon icon,
                          MsgButtons buttons) override;
+    MsgResult confirmAction(const std::string& text, const std::string& title, MsgIcon icon,
+                            const std::string& act, const std::string& keep) override;
     std::optional<std::string> enterPassword(const std::string& caption,
                                              const std::string& initial,
                                              bool allowEmpty) override;

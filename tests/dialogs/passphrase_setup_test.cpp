@@ -128,11 +128,12 @@ TEST_F(PassphraseSetupTest, FinishedHandsAllFourHoldersOverAndEndsTheFirstRun) {
 
 TEST_F(PassphraseSetupTest, CancelAsksBeforeEndingTheProgram) {
     const std::string question =
-        "You need to set at least one passphrase to use \n\rQuillmark\n\rCancel will terminate "
-        "the application.\n\rContinue ?";
+        "Quillmark needs at least one passphrase to work.\n\rWithout one it ends now, and asks "
+        "again at its next start.";
     for (MsgResult answer : {MsgResult::No, MsgResult::Yes}) {
         SCOPED_TRACE(answer == MsgResult::Yes ? "Yes" : "No");
         prompts.calls.clear();
+        prompts.confirmButtons.clear();
         host.calls.clear();
         prompts.answer(answer);
 
@@ -141,8 +142,11 @@ TEST_F(PassphraseSetupTest, CancelAsksBeforeEndingTheProgram) {
         ASSERT_EQ(prompts.calls.size(), 1u);
         EXPECT_EQ(prompts.calls[0].text, question);
         EXPECT_EQ(prompts.calls[0].title, "Information");
-        EXPECT_EQ(prompts.calls[0].icon, MsgIcon::Information);
+        EXPECT_EQ(prompts.calls[0].icon, MsgIcon::Question);
         EXPECT_EQ(prompts.calls[0].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(prompts.confirmButtons,
+                  (std::vector<std::pair<std::string, std::string>>{
+                      {"&End Quillmark", "&Back to Setup"}}));
         const bool yes = answer == MsgResult::Yes;
         EXPECT_EQ(closes, yes);
         EXPECT_EQ(host.calls,

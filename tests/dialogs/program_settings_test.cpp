@@ -193,12 +193,17 @@ TEST_F(ProgramSettingsTest, ClearAllPassphrasesAnsweredNoChangesNothing) {
     dialog.clearAllPassphrases();
 
     ASSERT_EQ(prompts.calls.size(), 1u);
-    EXPECT_EQ(
-        prompts.calls[0].text,
-        "Are you sure you wish to erase all passphrases ?\n\rThis option cannot be undone !!");
+    EXPECT_EQ(prompts.calls[0].text,
+              "Clear all passphrases?\n\rFiles encrypted with them can be decrypted again only "
+              "once the same passphrases are set. This cannot be undone.");
     EXPECT_EQ(prompts.calls[0].title, "Confirm");
-    EXPECT_EQ(prompts.calls[0].icon, MsgIcon::Question);
+    EXPECT_EQ(prompts.calls[0].icon, MsgIcon::Warning);
     EXPECT_EQ(prompts.calls[0].buttons, MsgButtons::YesNo);
+    // Asked with buttons that say what they do; the second, the safe one,
+    // is the default.
+    EXPECT_EQ(prompts.confirmButtons,
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"&Clear Passphrases", "&Keep Them"}}));
     EXPECT_EQ(settings.passphrases[1], "keep");
     EXPECT_TRUE(host.calls.empty());
 }

@@ -72,6 +72,15 @@ public:
     }
 
     std::vector<PromptCall> calls;
+    // The two buttons of each question asked through confirmAction, which
+    // is also recorded in `calls` as a Yes/No message box.
+    std::vector<std::pair<std::string, std::string>> confirmButtons;
+
+    MsgResult confirmAction(const std::string& text, const std::string& title, MsgIcon icon,
+                            const std::string& act, const std::string& keep) override {
+        confirmButtons.emplace_back(act, keep);
+        return messageBox(text, title, icon, MsgButtons::YesNo);
+    }
 
     // Every call of one kind, in order.
     std::vector<PromptCall> callsOf(PromptCall::Kind kind) const {

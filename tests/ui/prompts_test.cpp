@@ -1,6 +1,7 @@
 // The real prompts: message boxes, the password prompt and the folder prompt,
 // offscreen, answered by finding the open dialog.
 
+#include <QClipboard>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
@@ -149,6 +150,74 @@ TEST_F(PromptsTest, MessageBoxesShowTheTextPlainWithTheirTitleIconAndButtons) {
     whenOpen<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
     EXPECT_EQ(prompts.messageBox("?", "Confirm", MsgIcon::Question, MsgButtons::YesNo),
               MsgResult::No);
+}
+
+TEST_F(PromptsTest, AQuestionThatCannotBeUndoneDefaultsToTheSafeAnswerAndNamesBoth) {
+    struct Case {
+        std::function<void(QMessageBox*)> answer;
+        MsgResult want;
+    };
+    auto press = [](const char* text) {
+        return [text](QMessageBox* box) {
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == text) b->click();
+        };
+    };
+    const std::vector<Case> cases = {
+        {[](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, MsgResult::No},
+        {[](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, MsgResult::No},
+        {press("&Keep Them"), MsgResult::No},
+        {press("&Clear Passphrases"), MsgResult::Yes},
+    };
+    for (const Case& c : cases) {
+        whenOpen<QMessageBox>([&c](QMessageBox* box) {
+            QStringList texts;
+            for (QAbstractButton* b : box->buttons()) texts << b->text();
+            texts.sort();
+            EXPECT_EQ(texts, QStringList({"&Clear Passphrases", "&Keep Them"}));
+            ASSERT_NE(box->defaultButton(), nullptr);
+            EXPECT_EQ(box->defaultButton()->text(), "&Keep Them");
+            EXPECT_EQ(box->text(), "Clear?\nSure.");
+            EXPECT_EQ(box->icon(), QMessageBox::Warning);
+            c.answer(box);
+        });
+        EXPECT_EQ(prompts.confirmAction("Clear?\n\rSure.", "Confirm", MsgIcon::Warning,
+                                        "&Clear Passphrases", "&Keep Them"),
+                  c.want);
+    }
+}
+
+// The key press of a standard shortcut, sent straight to the widget.
+void press(QWidget* w, QKeySequence::StandardKey key) {
+    const QKeyCombination combination = QKeySequence(key)[0];
+    QKeyEvent event(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+    QApplication::sendEvent(w, &event);
+}
+
+TEST_F(PromptsTest, APassphraseCanBePastedButNeverCopiedOut) {
+    // As a password manager hands one over: through the clipboard.
+    QGuiApplication::clipboard()->setText(QStringLiteral("from the manager"));
+    whenOpen<PasswordPromptWindow>([](PasswordPromptWindow* f) {
+        QApplication::setActiveWindow(f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        press(f->passwordEdit, QKeySequence::Paste);
+        EXPECT_EQ(f->passwordEdit->text(), QStringLiteral("from the manager"));
+        EXPECT_EQ(f->passwordEdit->echoMode(), QLineEdit::Password);
+        // Selected and copied or cut, it stays out of the clipboard (a cut
+        // only deletes it).
+        QGuiApplication::clipboard()->setText(QStringLiteral("other"));
+        f->passwordEdit->selectAll();
+        press(f->passwordEdit, QKeySequence::Copy);
+        f->passwordEdit->copy();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("other"));
+        press(f->passwordEdit, QKeySequence::Cut);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("other"));
+        EXPECT_EQ(f->passwordEdit->text(), QString());
+        f->passwordEdit->setText(QStringLiteral("from the manager"));
+        f->okButton->click();
+    });
+    EXPECT_EQ(prompts.enterPassword("Password", "", false), std::string("from the manager"));
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(PromptsTest, FolderPromptTellsACancelFromAChoice) {
