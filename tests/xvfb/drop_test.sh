@@ -71,6 +71,33 @@ want="1 file decrypted|Saved in $work/files/docs/Left out, not a regular file: $
 [[ $(notices | sed -n 2p) == "$want" ]] || fail "notice '$(notices | sed -n 2p)', wanted '$want'"
 grep -q "a folder: Not a regular file" "$work/quillmark.log" || fail "no line on stderr for the folder"
 
+# While a large file runs (on the worker thread), a file dropped meanwhile
+# is queued and said to be, and the tray menu and the About box answer: all
+# before the large file's result is named. Sparse, so it costs no disk to read.
+mkdir -p "$work/files/large" "$work/files/queued"
+truncate -s 3G "$work/files/large/big.bin"
+printf 'third\n' >"$work/files/queued/three.txt"
+drag_onto_target "$work/files/large/big.bin"
+wait_for 100 window_shown 'Dropped File Processing' || fail "no progress window for the large file"
+drag_onto_target "$work/files/queued/three.txt"
+wait_for 100 notice_count 3 || fail "no notice for the file dropped during a run"
+want="1 file queued|They will be processed when the work before them has finished."
+[[ $(notices | sed -n 3p) == "$want" ]] || fail "notice '$(notices | sed -n 3p)', wanted '$want'"
+open_tray_menu
+menu_item 4 # File Administration, Program Settings, Hide, About
+wait_for 100 window_shown About || fail "the About box did not open while a file ran"
+[[ ! -e $work/files/large/big.bin.lok && ! -e $work/files/queued/three.txt.lok ]] ||
+    fail "a result was named before the menu and the About box answered"
+xdotool key Escape
+wait_for 100 sh -c "! xdotool search --onlyvisible --name '^About\$'" || fail "About did not close"
+wait_for 1800 notice_count 5 || fail "the large file and the queued one did not both end"
+[[ $(notices | sed -n 4p) == "1 file encrypted|Saved in $work/files/large" ]] ||
+    fail "notice '$(notices | sed -n 4p)' for the large file"
+[[ $(notices | sed -n 5p) == "1 file encrypted|Saved in $work/files/queued" ]] ||
+    fail "notice '$(notices | sed -n 5p)' for the queued file: not after the large one"
+[[ $(stat -c %s "$work/files/large/big.bin.lok") -gt $((3 << 30)) ]] || fail "the large result is short"
+rm -rf "$work/files/large"
+
 # A quick click (press and release at once) is no move: the square stays put
 # when the pointer goes on.
 read -r dx dy < <(drop_target)
