@@ -21,6 +21,9 @@ constexpr char kLeftOut[] = "Left out, not a regular file: ";
 constexpr char kNotFinished[] = "Not finished: ";
 constexpr char kAndMore[] = "… and %zu more";
 constexpr char kRestSkipped[] = "The rest of the drop was skipped (%zu %s).";
+constexpr char kReplaced[] = "An older file went to the trash: ";
+constexpr char kRestoreHint[] = "Restore it from the trash to get it back.";
+constexpr char kRestoreHintMany[] = "Restore them from the trash to get them back.";
 constexpr char kQueued[] = "%zu %s queued";
 constexpr char kQueuedBehindWork[] = "They will be processed when the work before them has finished.";
 constexpr char kInvalidFormatExplained[] =
@@ -58,13 +61,14 @@ DropReport describeQueued(std::size_t files_) {
 DropReport describeDrop(const DropOutcome& drop) {
     DropReport report;
     std::size_t encrypted = 0, decrypted = 0;
-    std::vector<std::string> folders, problems;
+    std::vector<std::string> folders, problems, replaced;
     std::size_t notReached = drop.notReached;
     std::string cancelledAt;
     for (const FileResult& r : drop.results) {
         switch (r.outcome) {
             case FileOutcome::Done:
                 ++(isLokPath(r.path) ? decrypted : encrypted);
+                replaced.insert(replaced.end(), r.replaced.begin(), r.replaced.end());
                 for (const auto& written : r.written)
                     if (const std::string f = folderOf(written);
                         std::find(folders.begin(), folders.end(), f) == folders.end())
@@ -74,6 +78,7 @@ DropReport describeDrop(const DropOutcome& drop) {
                 problems.push_back(kLeftOut + r.path);
                 break;
             case FileOutcome::Failed:
+                replaced.insert(replaced.end(), r.replaced.begin(), r.replaced.end());
                 problems.push_back(kNotFinished + r.path + (r.message.empty() ? "" : ": ") +
                                    r.message);
                 break;
@@ -112,6 +117,11 @@ DropReport describeDrop(const DropOutcome& drop) {
         // The error's first line; the rest explains, and belongs in the message box.
         lines.push_back(drop.failedPath + ": " + drop.error.substr(0, drop.error.find('\n')));
     }
+    // A name that was taken is said: the file that held it is in the trash.
+    for (std::size_t i = 0; i < replaced.size() && i < kListed; ++i)
+        lines.push_back(kReplaced + replaced[i]);
+    if (replaced.size() > kListed) lines.push_back(format(kAndMore, replaced.size() - kListed));
+    if (!replaced.empty()) lines.push_back(replaced.size() == 1 ? kRestoreHint : kRestoreHintMany);
     for (std::size_t i = 0; i < problems.size() && i < kListed; ++i) lines.push_back(problems[i]);
     if (problems.size() > kListed) lines.push_back(format(kAndMore, problems.size() - kListed));
     if (const std::string rest = restSkipped(notReached); !rest.empty()) lines.push_back(rest);

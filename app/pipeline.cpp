@@ -237,8 +237,9 @@ void FilePipeline::flushResults(std::vector<FileResult>& results, ProgressLog* l
         u.file->withdraw(err);
         if (u.result >= results.size()) continue;
         FileResult& r = results[u.result];
-        auto& written = r.written;
-        written.erase(std::remove(written.begin(), written.end(), u.file->target()), written.end());
+        // The file it replaced is back from the trash.
+        for (auto* list : {&r.written, &r.replaced})
+            list->erase(std::remove(list->begin(), list->end(), u.file->target()), list->end());
         r.outcome = FileOutcome::Failed;
         r.message = u.file->error();
         if (log) log->add(u.file->error());
@@ -497,8 +498,10 @@ bool FilePipeline::nameResults(FileRun& f) {
     }
     bool all = true;
     for (auto& d : f.places) {
-        if (d.file && !d.file->trashedTo().empty())
+        if (d.file && !d.file->trashedTo().empty()) {
             f.log.add(kExistingTrashed + d.file->trashedTo());
+            f.result.replaced.push_back(d.target);
+        }
         if (d.error.empty()) {
             f.log.add(std::string(f.w.resultWord) + d.copiedLine);
             f.log.add(d.shown);

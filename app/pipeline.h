@@ -70,7 +70,9 @@ struct FileResult {
     std::string path;
     FileOutcome outcome = FileOutcome::Done;
     std::string message;  // why, for Skipped and Failed
-    std::vector<std::string> written;  // the results written, in the order of their places
+    std::vector<std::string> written = {};  // the results written, in the order of their places
+    // Results that took the name of another file, which went to the trash.
+    std::vector<std::string> replaced = {};
 };
 
 // Direction test: true (decrypt) when the extension of the path's last

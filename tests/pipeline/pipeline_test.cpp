@@ -533,7 +533,8 @@ TEST_F(PipelineTest, AResultsNameThatExistsSendsThatFileToTheTrashFirst) {
     writeFile(dir / "notes.txt", "old notes");
     run(dir / "notes.txt");
     writeFile(dir / "notes.txt", "newer notes");
-    run(dir / "notes.txt.lok");
+    const FileResult replacing = run(dir / "notes.txt.lok");
+    EXPECT_EQ(replacing.replaced, Lines{dir / "notes.txt"}) << "the end of the drop says so";
     const std::string trashed = data / "Trash/files/notes.txt";
     EXPECT_EQ(Lines(log.last().begin() + 7, log.last().end()),
               (Lines{"Existing file moved to the trash : " + trashed,
