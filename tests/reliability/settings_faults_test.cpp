@@ -136,7 +136,7 @@ TEST_P(ProgramFolderTest, HoldsTheSettingsOnlyWhenOnlyTheUserMayWriteIt) {
     } else {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "lok: No settings file in " + dir / "xdg/quillmark" + "\n");
-        EXPECT_EQ(modeOf(dir / "xdg/quillmark"), 0700u);
+        EXPECT_FALSE(pathExists(dir / "xdg/quillmark")) << "reading the settings creates nothing";
     }
 }
 
