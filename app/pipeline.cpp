@@ -380,14 +380,13 @@ bool FilePipeline::openInput(FileRun& f) {
 
 // The places asked for, the new location first.
 void FilePipeline::choosePlaces(FileRun& f) {
-    const std::string name = fileNameOf(f.path);
     const bool newLocation = settings_.newLocation;
     // Neither place chosen would leave no result at all: write it beside the input.
     const bool sameLocation = settings_.sameLocation || !newLocation;
-    // Decrypting drops the last four characters (".lok" in any case); a name
-    // that is nothing else leaves no name, and its copies fail as such.
-    const std::size_t strip = f.decrypt ? std::min<std::size_t>(4, name.size()) : 0;
-    const std::string resultName = f.decrypt ? name.substr(0, name.size() - strip) : name + ".lok";
+    // Named as lok names it; a name that is ".lok" and nothing else leaves
+    // no name, and its copies fail as such.
+    const std::string beside = resultPathFor(f.path, f.decrypt).value_or(folderWithSlash(f.path));
+    const std::string resultName = fileNameOf(beside);
     if (newLocation) {
         Destination d{kNewLocation, kCopiedToNew, {}, {}, {}, {}};
         if (folderPrompt_.choose(folderOf(f.path))) {
@@ -399,8 +398,7 @@ void FilePipeline::choosePlaces(FileRun& f) {
         f.places.push_back(std::move(d));
     }
     if (sameLocation) {
-        f.places.push_back({kCurrentLocation, kCopiedToCurrent, folderWithSlash(f.path),
-                            f.decrypt ? f.path.substr(0, f.path.size() - strip) : f.path + ".lok",
+        f.places.push_back({kCurrentLocation, kCopiedToCurrent, folderWithSlash(f.path), beside,
                             {}, {}});
     }
     // A device, FIFO or socket holding the name is never replaced: said before

@@ -528,6 +528,19 @@ TEST_F(PipelineTest, ADecryptedOriginalGoesToTheTrashAnEncryptedOneAway) {
     EXPECT_TRUE(pathExists(dir / "b.txt.lok"));
 }
 
+// Decrypting ".lok" would leave a result with no name: nothing is written.
+TEST_F(PipelineTest, AFileNamedOnlyDotLokHasNoResultName) {
+    setPhrases("k", "", "", "");
+    writeFile(dir / "x", "x");
+    run(dir / "x");
+    std::filesystem::rename(dir / "x.lok", dir / ".lok");
+    std::filesystem::remove(dir / "x");
+    const FileResult r = run(dir / ".lok");
+    EXPECT_EQ(r.outcome, FileOutcome::Failed);
+    EXPECT_TRUE(r.written.empty());
+    EXPECT_EQ(dir.list(), Lines{".lok"});
+}
+
 TEST_F(PipelineTest, AResultsNameThatExistsSendsThatFileToTheTrashFirst) {
     setPhrases("k", "", "", "");
     writeFile(dir / "notes.txt", "old notes");
