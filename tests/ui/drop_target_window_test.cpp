@@ -409,6 +409,26 @@ TEST_F(DropTargetWindowTest, WhileAFileRunsTheMenuAnswersAndNewFilesWaitTheirTur
                                                     "second.txt.lok"}));
 }
 
+TEST_F(DropTargetWindowTest, TheEndDuringAFileStopsItAndEndsOnceItHasStopped) {
+    TempDir dir, out;
+    writeFile(dir / "a.txt", bytePattern(1 << 20));
+    core->state().settings.newLocation = true;
+    core->state().settings.sameLocation = false;
+    bool ended = false;
+    core->stopHandOver = [&] { ended = true; };
+    prompts.onFolder = [&] {
+        core->terminate();  // Exit Application, or SIGTERM, while the file waits half done
+        EXPECT_FALSE(ended) << "ended before its file had stopped";
+    };
+    prompts.chooseFolder(out.path());
+    drop({QString::fromStdString(dir / "a.txt")}, Qt::CopyAction);
+    ASSERT_TRUE(waitFor([&] { return ended; }));
+    EXPECT_EQ(out.list(), std::vector<std::string>{}) << "no result of a stopped file";
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(readFile(dir / "a.txt"), bytePattern(1 << 20));
+    EXPECT_TRUE(notices.empty()) << "nobody waits for a notice at the end";
+}
+
 TEST_F(DropTargetWindowTest, NothingRunsBeforeTheStartUpSequence) {
     std::vector<std::string> order;
     ProgramCore fresh(prompts);
