@@ -1,48 +1,66 @@
 #pragma once
 // Every text the passphrase setup, current passphrase, program settings and
-// master password windows show, exactly as the program has always shown it
-// (its typos included). Message line breaks are a line feed then a carriage
-// return.
+// master password windows show. Labels are worded for this desktop and carry
+// their access keys; nothing here is stored or logged. Message line breaks
+// are a line feed then a carriage return.
 
 #include <array>
+#include <cstddef>
+#include <string>
 
 #include "cipher/systems.h"
+#include "settings/settings.h"
 
 namespace qm {
 
 namespace texts {
 
+// The systems as users see them, from the one table: "4 (AES-256)".
+inline std::string systemName(std::size_t system) {
+    const cipher::EncryptionSystem& s = cipher::kSystems.at(system);
+    return std::to_string(s.number) + " (" + s.name + ")";
+}
+// The system the README recommends.
+inline constexpr std::size_t kRecommendedSystem = 3;
+static_assert(cipher::kSystems[kRecommendedSystem].algorithm == cipher::Algorithm::Aes256);
+
 // Passphrase setup.
 inline constexpr const char* kSetupCaption = "Encryption Phrases";
-inline constexpr const char* kSetupIntro =
-    "To increase the security of your encrypted files, Quillmark uses a specific passphrase set "
-    "by YOU.\n"
-    "Quillmark can use up to 4 individual forms of encryption per file.\n"
-    "\n"
-    "How many of these Quillmark should use is set by you.\n"
-    "You may use either 1,2,3 or 4 encryption processes.\n"
-    "To activate each Encryption process, click the checkbox associated with it.\n"
-    "Once you have checked a box, you will be asked to enter a passphrase for that encryption "
-    "system.\n"
-    "Your passphrase can be any length up to 50 characters long.\n"
-    "REMEMBER PASSWORD is not the same as password, all phrases are case sensitive.\n"
-    "One you have entered your passphrase, you will be asked to confirm the phrase again.\n"
-    "Althought not recommended, the phrases can be re-set later in the program settings menu.";
+inline std::string setupIntro() {
+    static_assert(kMaxPassphraseLength == 2047, "the text below names the limit");
+    return "To protect your files, Quillmark encrypts them with passphrases that you choose.\n"
+           "It has four encryption systems and runs every one that has a passphrase, one after "
+           "the other.\n"
+           "\n"
+           "Tick a system to switch it on: Quillmark asks for its passphrase, then asks you to "
+           "type it again to confirm it.\n"
+           "System " +
+           systemName(kRecommendedSystem) +
+           " is the recommended one, alone or with others.\n"
+           "A passphrase can be up to 2047 characters long and is case sensitive: PASSWORD is "
+           "not the same as password.\n"
+           "A file decrypts only with the same systems and passphrases that encrypted it.\n"
+           "The passphrases can be set again later (Program Settings, Clear All Passphrases), but "
+           "files encrypted before then still need the old ones.";
+}
+// Group titles in the progress log's words ("Encryption System 1 Complete.").
 inline constexpr std::array<const char*, cipher::kSystemCount> kSystemGroup = {
     "Encryption System 1", "Encryption System 2", "Encryption System 3", "Encryption System 4"};
-inline constexpr std::array<const char*, cipher::kSystemCount> kActivate = {
-    "Activate Encryption  Method 1", "Activate Encryption Method 2", "Activate Encryption Method 3",
-    "Activate Encryption Method 4"};
-inline constexpr std::array<const char*, cipher::kSystemCount> kEnterPassphrase = {
-    "Enter passphrase for method 1", "Enter passphrase for method 2",
-    "Enter passphrase for method 3", "Enter passphrase for method 4"};
-inline constexpr std::array<const char*, cipher::kSystemCount> kConfirmPassphrase = {
-    "Confirm passphrase for method 1", "Confirm passphrase for method 2",
-    "Confirm passphrase for method 3", "Confirm passphrase for method 4"};
-inline constexpr const char* kFinished = "Finished";
-inline constexpr const char* kCancel = "Cancel";
+// The system's check box; its number is the access key.
+inline std::string activateSystem(std::size_t system) {
+    std::string name = systemName(system);
+    return "Use system &" + name + (system == kRecommendedSystem ? ", recommended" : "");
+}
+inline std::string enterPassphrase(std::size_t system) {
+    return "Enter passphrase for system " + systemName(system);
+}
+inline std::string confirmPassphrase(std::size_t system) {
+    return "Confirm passphrase for system " + systemName(system);
+}
+inline constexpr const char* kFinished = "&Finished";
+inline constexpr const char* kCancel = "&Cancel";
 inline constexpr const char* kNeedOnePassphrase =
-    "You need to set at least one encryption passphrase \n\rto use Quillmar";
+    "You need to set at least one encryption passphrase\n\rto use Quillmark.";
 inline constexpr const char* kCancelSetupQuestion =
     "Quillmark needs at least one passphrase to work.\n\rWithout one it ends now, and asks again "
     "at its next start.";
@@ -51,35 +69,38 @@ inline constexpr const char* kEndProgram = "&End Quillmark";
 inline constexpr const char* kBackToSetup = "&Back to Setup";
 
 // Current passphrases.
-inline constexpr const char* kCurrentCaption = "Current Passphrase Settings";
-inline constexpr std::array<const char*, cipher::kSystemCount> kPhraseGroup = {"Phrase 1", "Phrase 2", "Phrase 3",
-                                                            "Phrase 4"};
-inline constexpr const char* kOK = "OK";
+inline constexpr const char* kCurrentCaption = "Current Passphrases";
+inline std::string phraseGroup(std::size_t system) { return "System " + systemName(system); }
+// The name a screen reader gives a system without a passphrase.
+inline constexpr const char* kNoPassphrase = "No passphrase";
+inline constexpr const char* kOK = "&OK";
 
-// Program settings.
+// Program settings: words for this desktop, each with its own access key.
 inline constexpr const char* kSettingsCaption = "Program Settings";
-inline constexpr const char* kGroupAutorun = "Autorun";
+inline constexpr const char* kGroupAutorun = "Start-up";
 inline constexpr const char* kGroupFileOutput = "File Output";
 inline constexpr const char* kGroupSecurity = "Program Security";
 inline constexpr const char* kGroupProtection = "Protection Options";
 inline constexpr const char* kGroupAssociation = "File Association";
-inline constexpr const char* kGroupLink = "Link";
-inline constexpr const char* kGroupPassphrases = "Passphrase Setup";
-inline constexpr const char* kAutostart = "Autostart Quillmark with Windows ?";
-inline constexpr const char* kSameLocation =
-    "Write output file to the same location as the original ?";
-inline constexpr const char* kNewLocation = "Prompt for new save location for each file ?";
+inline constexpr const char* kGroupLink = "Launcher";
+inline constexpr const char* kGroupPassphrases = "Passphrases";
+inline constexpr const char* kAutostart = "&Start Quillmark when you log in";
+inline constexpr const char* kSameLocation = "Save each result in its original's &folder";
+inline constexpr const char* kNewLocation = "&Ask for a folder for each file";
 inline constexpr const char* kDeleteOriginal =
-    "Delete Original File After Encryption / Decryption ?";
-inline constexpr const char* kSecureIt = "Secure Program With Password ?";
-inline constexpr const char* kPasswordSet = "Password Set";
-inline constexpr const char* kSecureMode = "Run in secure Mode only ?";
-inline constexpr const char* kRequestPass = "Request password at startup ?";
-inline constexpr const char* kFileAss = "Integrate Encrypted Files Into Explorer Shell ?";
-inline constexpr const char* kShortcut = "Create Desktop Shortcut ?";
-inline constexpr const char* kClearAll = "Clear All Passphrases";
-inline constexpr const char* kDisplayCurrent = "Display Current Passphrases";
-inline constexpr const char* kUpdateSettings = "Update Settings";
+    "De&lete the original once it is encrypted or decrypted";
+inline constexpr const char* kSecureIt = "&Protect Quillmark with a master password";
+// Whether a master password is set: a status line, not a control.
+inline constexpr const char* kPasswordSet = "Master password: set";
+inline constexpr const char* kPasswordNotSet = "Master password: not set";
+inline constexpr const char* kSecureMode = "Start in secure &mode (the menu locked until released)";
+inline constexpr const char* kRequestPass = "Ask for the password at every sta&rt";
+inline constexpr const char* kFileAss =
+    "&Open .lok files with Quillmark, with its entries in the file manager's menu";
+inline constexpr const char* kShortcut = "Put a Quillmark launcher on the des&ktop";
+inline constexpr const char* kClearAll = "Cl&ear All Passphrases";
+inline constexpr const char* kDisplayCurrent = "&Display Current Passphrases";
+inline constexpr const char* kUpdateSettings = "&Update Settings";
 inline constexpr const char* kClearAllQuestion =
     "Clear all passphrases?\n\rFiles encrypted with them can be decrypted again only once the "
     "same passphrases are set. This cannot be undone.";

@@ -34,9 +34,9 @@ void PassphraseSetup::setSystemActive(std::size_t system, bool on) {
 void PassphraseSetup::askForPassphrase(std::size_t system) {
     // A ticked box has to mean a layer that protects the files. A cancel at
     // either prompt backs out: nothing more is asked, and the box goes off.
-    std::optional<std::string> first = passwordPrompt_.askNew(texts::kEnterPassphrase[system]);
+    std::optional<std::string> first = passwordPrompt_.askNew(texts::enterPassphrase(system));
     std::optional<std::string> second;
-    if (first) second = passwordPrompt_.askNew(texts::kConfirmPassphrase[system]);
+    if (first) second = passwordPrompt_.askNew(texts::confirmPassphrase(system));
     System& s = systems_[system];
     const bool agreed = first && second && *first == *second;
     const bool mismatch = first && second && !agreed;

@@ -28,10 +28,10 @@ void DialogWindow::run(const std::function<void()>& step) {
     sync();
 }
 
-QCheckBox* DialogWindow::addCheckBox(const char* caption, const char* objectName,
+QCheckBox* DialogWindow::addCheckBox(const std::string& caption, const char* objectName,
                                      std::function<bool()> checked,
                                      std::function<void(bool)> click) {
-    auto* box = new QCheckBox(QString::fromUtf8(caption), this);
+    auto* box = new QCheckBox(QString::fromStdString(caption), this);
     box->setObjectName(QString::fromUtf8(objectName));
     box->setChecked(checked());
     boxes_.emplace_back(box, std::move(checked));
@@ -41,9 +41,9 @@ QCheckBox* DialogWindow::addCheckBox(const char* caption, const char* objectName
     return box;
 }
 
-QPushButton* DialogWindow::addButton(const char* caption, const char* objectName,
+QPushButton* DialogWindow::addButton(const std::string& caption, const char* objectName,
                                      std::function<void()> step) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), this);
+    auto* button = new QPushButton(QString::fromStdString(caption), this);
     button->setObjectName(QString::fromUtf8(objectName));
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, [this, step = std::move(step)] { run(step); });

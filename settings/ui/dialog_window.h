@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,9 +26,10 @@ public:
 
 protected:
     // A check box that shows `checked` and hands a click to `click`.
-    QCheckBox* addCheckBox(const char* caption, const char* objectName,
+    QCheckBox* addCheckBox(const std::string& caption, const char* objectName,
                            std::function<bool()> checked, std::function<void(bool)> click);
-    QPushButton* addButton(const char* caption, const char* objectName, std::function<void()> step);
+    QPushButton* addButton(const std::string& caption, const char* objectName,
+                           std::function<void()> step);
     // Closes the window with QDialog::Accepted or QDialog::Rejected.
     void finish(int result);
     // Shows the logic's state; runs after every step.

@@ -26,7 +26,7 @@ PassphraseSetupWindow::PassphraseSetupWindow(PassphraseSetup& setup, QWidget* pa
     setObjectName("PassphraseSetupWindow");
     auto* layout = new QVBoxLayout(this);
 
-    intro = new QLabel(QString::fromUtf8(texts::kSetupIntro), this);
+    intro = new QLabel(QString::fromStdString(texts::setupIntro()), this);
     intro->setObjectName("Label1");
     intro->setWordWrap(true);
     intro->setFixedWidth(465);
@@ -39,7 +39,7 @@ PassphraseSetupWindow::PassphraseSetupWindow(PassphraseSetup& setup, QWidget* pa
         auto* group = new QGroupBox(QString::fromUtf8(texts::kSystemGroup[n]), this);
         auto* inner = new QVBoxLayout(group);
         inner->addWidget(addCheckBox(
-            texts::kActivate[n], kBoxNames[n], [&setup, n] { return setup.systemActive(n); },
+            texts::activateSystem(n), kBoxNames[n], [&setup, n] { return setup.systemActive(n); },
             [&setup, n](bool on) { setup.setSystemActive(n, on); }));
         systems->addWidget(group, static_cast<int>(n / 2), static_cast<int>(n % 2));
     }

@@ -16,7 +16,7 @@ PassphraseViewerWindow::PassphraseViewerWindow(PassphraseViewer& viewer, QWidget
     setObjectName("CurrentPassphrasesWindow");
     auto* layout = new QVBoxLayout(this);
     for (int n = 0; n < 4; ++n) {
-        auto* group = new QGroupBox(QString::fromUtf8(texts::kPhraseGroup[n]), this);
+        auto* group = new QGroupBox(QString::fromStdString(texts::phraseGroup(static_cast<std::size_t>(n))), this);
         auto* inner = new QVBoxLayout(group);
         QLabel* label = new QLabel(group);
         label->setObjectName(QStringLiteral("Label%1").arg(n + 1));

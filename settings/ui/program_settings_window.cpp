@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -44,9 +45,9 @@ ProgramSettingsWindow::ProgramSettingsWindow(ProgramSettings& dialog, QWidget* p
     // The master password the dialog holds is never shown.
     auto* security = group(texts::kGroupSecurity, this);
     security->layout()->addWidget(addBox(Box::ProtectWithPassword, texts::kSecureIt, "secureit"));
-    passwordSetBox = addBox(Box::PasswordSet, texts::kPasswordSet, "pset");
-    passwordSetBox->setEnabled(false);
-    security->layout()->addWidget(passwordSetBox);
+    passwordStatus = new QLabel(security);
+    passwordStatus->setObjectName("pset");
+    security->layout()->addWidget(passwordStatus);
     auto* protection = group(texts::kGroupProtection, security);
     protection->layout()->addWidget(addBox(Box::SecureModeOnly, texts::kSecureMode, "securemode"));
     protection->layout()->addWidget(
@@ -88,6 +89,14 @@ ProgramSettingsWindow::ProgramSettingsWindow(ProgramSettings& dialog, QWidget* p
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addLayout(buttons);
+    sync();
+}
+
+void ProgramSettingsWindow::sync() {
+    DialogWindow::sync();
+    passwordStatus->setText(QString::fromUtf8(dialog_.checked(Box::PasswordSet)
+                                                  ? texts::kPasswordSet
+                                                  : texts::kPasswordNotSet));
 }
 
 QCheckBox* ProgramSettingsWindow::addBox(Box box, const char* caption, const char* objectName) {

@@ -5,6 +5,7 @@
 #include "settings/ui/dialog_window.h"
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 
 namespace qm {
@@ -13,13 +14,15 @@ class ProgramSettingsWindow : public DialogWindow {
 public:
     explicit ProgramSettingsWindow(ProgramSettings& dialog, QWidget* parent = nullptr);
 
-    QCheckBox* passwordSetBox;
+    // Whether a master password is set, as a line of text.
+    QLabel* passwordStatus;
     QPushButton* clearAllButton;
     QPushButton* showPassphrasesButton;
     QPushButton* updateButton;
     QPushButton* cancelButton;
 
 protected:
+    void sync() override;
     void cancelRequested() override;
 
 private:

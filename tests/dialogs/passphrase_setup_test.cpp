@@ -29,6 +29,8 @@ TEST_F(PassphraseSetupTest, ABoxStaysTickedOnlyWithAConfirmedPassphrase) {
         {"second cancelled", {"one", std::nullopt}, "", false},
         {"longer than 50 characters", {longPhrase, longPhrase}, longPhrase, false},
     };
+    // Each prompt names its system as the setup window does.
+    const char* const systems[] = {"1 (Blowfish)", "2 (DES)", "3 (Triple-DES)", "4 (AES-256)"};
     for (std::size_t n = 0; n < 4; ++n) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", system " + std::to_string(n + 1));
@@ -45,8 +47,8 @@ TEST_F(PassphraseSetupTest, ABoxStaysTickedOnlyWithAConfirmedPassphrase) {
             const std::size_t asked = c.entries.size();
             ASSERT_EQ(prompts.calls.size(), asked + (c.mismatchMessage ? 1 : 0));
             for (std::size_t i = 0; i < asked; ++i) {
-                EXPECT_EQ(prompts.calls[i].title,
-                          i == 0 ? texts::kEnterPassphrase[n] : texts::kConfirmPassphrase[n]);
+                EXPECT_EQ(prompts.calls[i].title, std::string(i == 0 ? "Enter" : "Confirm") +
+                                                      " passphrase for system " + systems[n]);
                 EXPECT_EQ(prompts.calls[i].kind, PromptCall::Password);
                 EXPECT_EQ(prompts.calls[i].text, "");  // every prompt starts empty
                 EXPECT_FALSE(prompts.calls[i].allowEmpty);
@@ -104,7 +106,7 @@ TEST_F(PassphraseSetupTest, FinishedWithoutAPassphraseComplainsAndStaysOpen) {
 
     ASSERT_EQ(prompts.callsOf(PromptCall::Message).size(), 2u);
     const PromptCall msg = prompts.callsOf(PromptCall::Message)[1];
-    EXPECT_EQ(msg.text, "You need to set at least one encryption passphrase \n\rto use Quillmar");
+    EXPECT_EQ(msg.text, "You need to set at least one encryption passphrase\n\rto use Quillmark.");
     EXPECT_EQ(msg.title, "Error");
     EXPECT_EQ(msg.icon, MsgIcon::Error);
     EXPECT_EQ(msg.buttons, MsgButtons::Ok);

@@ -77,20 +77,24 @@ TEST_F(WindowsTest, SetupWindowShowsItsTextsAndRunsTheLogicOnAClick) {
     window.show();
 
     EXPECT_EQ(window.windowTitle(), "Encryption Phrases");
-    EXPECT_EQ(window.intro->text().split('\n').size(), 11);
-    EXPECT_TRUE(window.intro->text().startsWith(
-        "To increase the security of your encrypted files, Quillmark uses a specific passphrase "
-        "set by YOU.\nQuillmark can use up to 4 individual forms of encryption per file.\n\n"));
-    EXPECT_TRUE(window.intro->text().endsWith("program settings menu."));
+    const QString intro = window.intro->text();
+    EXPECT_TRUE(intro.startsWith(
+        "To protect your files, Quillmark encrypts them with passphrases that you choose.\n"));
+    // Each system by its number and name, the README's recommendation, the
+    // real length limit, and none of the old slips.
+    EXPECT_TRUE(intro.contains("\nSystem 4 (AES-256) is the recommended one")) << intro.toStdString();
+    EXPECT_TRUE(intro.contains("up to 2047 characters")) << intro.toStdString();
+    for (const char* slip : {"One you", "Althought", "50 characters", "Quillmar\n", "checkbox"})
+        EXPECT_FALSE(intro.contains(slip)) << slip;
     EXPECT_EQ(Texts<QGroupBox>(&window),
               (QStringList{"Encryption System 1", "Encryption System 2", "Encryption System 3",
                            "Encryption System 4"}));
     EXPECT_EQ(Texts<QCheckBox>(&window),
-              (QStringList{"Activate Encryption  Method 1", "Activate Encryption Method 2",
-                           "Activate Encryption Method 3", "Activate Encryption Method 4"}));
-    EXPECT_EQ(window.finishedButton->text(), "Finished");
+              (QStringList{"Use system &1 (Blowfish)", "Use system &2 (DES)",
+                           "Use system &3 (Triple-DES)", "Use system &4 (AES-256), recommended"}));
+    EXPECT_EQ(window.finishedButton->text(), "&Finished");
     EXPECT_TRUE(window.finishedButton->isDefault());
-    EXPECT_EQ(window.cancelButton->text(), "Cancel");
+    EXPECT_EQ(window.cancelButton->text(), "&Cancel");
     ExpectFixedWithoutTitleButtons(&window);
 
     // Disagreeing entries: said, and the box shows unticked again; agreeing
@@ -130,23 +134,24 @@ TEST_F(WindowsTest, SettingsWindowShowsEveryControlAndFollowsThePairRules) {
 
     EXPECT_EQ(window.windowTitle(), "Program Settings");
     EXPECT_EQ(Texts<QGroupBox>(&window),
-              (QStringList{"Autorun", "File Output", "File Association", "Link", "Program Security",
-                           "Protection Options", "Passphrase Setup"}));
-    EXPECT_EQ(
-        Texts<QCheckBox>(&window),
-        (QStringList{"Autostart Quillmark with Windows ?",
-                     "Write output file to the same location as the original ?",
-                     "Prompt for new save location for each file ?",
-                     "Delete Original File After Encryption / Decryption ?",
-                     "Integrate Encrypted Files Into Explorer Shell ?", "Create Desktop Shortcut ?",
-                     "Secure Program With Password ?", "Password Set", "Run in secure Mode only ?",
-                     "Request password at startup ?"}));
-    EXPECT_EQ(window.clearAllButton->text(), "Clear All Passphrases");
-    EXPECT_EQ(window.showPassphrasesButton->text(), "Display Current Passphrases");
-    EXPECT_EQ(window.updateButton->text(), "Update Settings");
+              (QStringList{"Start-up", "File Output", "File Association", "Launcher",
+                           "Program Security", "Protection Options", "Passphrases"}));
+    EXPECT_EQ(Texts<QCheckBox>(&window),
+              (QStringList{"&Start Quillmark when you log in",
+                           "Save each result in its original's &folder",
+                           "&Ask for a folder for each file",
+                           "De&lete the original once it is encrypted or decrypted",
+                           "&Open .lok files with Quillmark, with its entries in the file manager's "
+                           "menu",
+                           "Put a Quillmark launcher on the des&ktop",
+                           "&Protect Quillmark with a master password",
+                           "Start in secure &mode (the menu locked until released)",
+                           "Ask for the password at every sta&rt"}));
+    EXPECT_EQ(window.clearAllButton->text(), "Cl&ear All Passphrases");
+    EXPECT_EQ(window.showPassphrasesButton->text(), "&Display Current Passphrases");
+    EXPECT_EQ(window.updateButton->text(), "&Update Settings");
     EXPECT_TRUE(window.updateButton->isDefault());
-    EXPECT_EQ(window.cancelButton->text(), "Cancel");
-    EXPECT_FALSE(window.passwordSetBox->isEnabled());
+    EXPECT_EQ(window.cancelButton->text(), "&Cancel");
     ExpectFixedWithoutTitleButtons(&window);
     for (const char* name :
          {"autostart", "samelocation", "newlocation", "delorig", "fileass", "shortcut", "secureit",
@@ -178,9 +183,30 @@ TEST_F(WindowsTest, ACancelledPromptUnticksTheClickedBox) {
     prompts.enter("master").cancelPassword();
     QTest::mouseClick(window.findChild<QCheckBox*>("secureit"), Qt::LeftButton);
     EXPECT_FALSE(window.findChild<QCheckBox*>("secureit")->isChecked());
-    EXPECT_FALSE(window.passwordSetBox->isChecked());
+    EXPECT_EQ(window.passwordStatus->text(), "Master password: not set");
     EXPECT_EQ(prompts.callsOf(PromptCall::Password).size(), 3u);
     EXPECT_TRUE(prompts.callsOf(PromptCall::Message).empty());
+    prompts.expectAllUsed();
+}
+
+// Whether a master password is set is a line of text, not a greyed-out box:
+// it follows the entry and the unticking.
+TEST_F(WindowsTest, PasswordStatusIsTextThatFollowsTheEntry) {
+    settings.protectWithPassword = settings.passwordSet = true;
+    settings.masterPasswordHash = "stored";
+    dialog.loadFromSettings();
+    ProgramSettingsWindow window(dialog);
+    window.show();
+    EXPECT_EQ(window.findChild<QCheckBox*>("pset"), nullptr);
+    ASSERT_EQ(window.findChild<QLabel*>("pset"), window.passwordStatus);
+    EXPECT_EQ(window.passwordStatus->text(), "Master password: set");
+
+    auto* secureit = window.findChild<QCheckBox*>("secureit");
+    QTest::mouseClick(secureit, Qt::LeftButton);
+    EXPECT_EQ(window.passwordStatus->text(), "Master password: not set");
+    prompts.enter("new one").enter("new one");
+    QTest::mouseClick(secureit, Qt::LeftButton);
+    EXPECT_EQ(window.passwordStatus->text(), "Master password: set");
     prompts.expectAllUsed();
 }
 
@@ -219,9 +245,10 @@ TEST_F(WindowsTest, CurrentPassphrasesShowsWindows1252TextInBold) {
     viewer.load(settings);
     PassphraseViewerWindow window(viewer);
     window.show();
-    EXPECT_EQ(window.windowTitle(), "Current Passphrase Settings");
+    EXPECT_EQ(window.windowTitle(), "Current Passphrases");
     EXPECT_EQ(Texts<QGroupBox>(&window),
-              (QStringList{"Phrase 1", "Phrase 2", "Phrase 3", "Phrase 4"}));
+              (QStringList{"System 1 (Blowfish)", "System 2 (DES)", "System 3 (Triple-DES)",
+                           "System 4 (AES-256)"}));
     EXPECT_EQ(window.passphraseLabels[0]->text(), QString::fromUtf8("café €"));
     EXPECT_EQ(window.passphraseLabels[1]->text(), "");
     EXPECT_TRUE(window.passphraseLabels[0]->font().bold());

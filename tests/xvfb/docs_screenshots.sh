@@ -35,27 +35,28 @@ focus() {
 }
 picture() { shoot "$(frame_of "$1")" "$docs/$2" "${3:-0}"; }
 
-# The first start: its message, then the passphrase setup.
+# The first start: its message, then the passphrase setup. Window names are
+# regular expressions: the prompts' parentheses are escaped.
 start_program
 focus Information
 xdotool key Return
 focus 'Encryption Phrases'
 # Tab to system 1's box and tick it: the prompts for its passphrase.
 xdotool key space
-focus 'Enter passphrase for method 1'
+focus 'Enter passphrase for system 1 \(Blowfish\)'
 xdotool type --delay 40 'correct horse'
-picture 'Enter passphrase for method 1' password-prompt.png 12
+picture 'Enter passphrase for system 1 \(Blowfish\)' password-prompt.png 12
 xdotool key Return
-focus 'Confirm passphrase for method 1'
+focus 'Confirm passphrase for system 1 \(Blowfish\)'
 xdotool type --delay 40 'correct horse'
 xdotool key Return
 focus 'Encryption Phrases'
 # System 4 too (boxes in two columns: 1 2 / 3 4).
 xdotool key Tab Tab Tab space
-focus 'Enter passphrase for method 4'
+focus 'Enter passphrase for system 4 \(AES-256\)'
 xdotool type --delay 40 'battery staple'
 xdotool key Return
-focus 'Confirm passphrase for method 4'
+focus 'Confirm passphrase for system 4 \(AES-256\)'
 xdotool type --delay 40 'battery staple'
 xdotool key Return
 focus 'Encryption Phrases'
