@@ -1,11 +1,13 @@
 #include "settings/ui/dialog_window.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <exception>
 
@@ -41,6 +43,20 @@ QCheckBox* DialogWindow::addCheckBox(const std::string& caption, const char* obj
     return box;
 }
 
+QRadioButton* DialogWindow::addRadioButton(QButtonGroup* group, const std::string& caption,
+                                           const char* objectName, std::function<bool()> checked,
+                                           std::function<void(bool)> click) {
+    auto* radio = new QRadioButton(QString::fromStdString(caption), this);
+    radio->setObjectName(QString::fromUtf8(objectName));
+    group->addButton(radio);
+    radio->setChecked(checked());
+    radios_.emplace_back(radio, std::move(checked));
+    // An arrow key that moves the choice clicks too.
+    connect(radio, &QRadioButton::clicked, this,
+            [this, click = std::move(click)](bool on) { run([&] { click(on); }); });
+    return radio;
+}
+
 QPushButton* DialogWindow::addButton(const std::string& caption, const char* objectName,
                                      std::function<void()> step) {
     auto* button = new QPushButton(QString::fromStdString(caption), this);
@@ -57,6 +73,14 @@ void DialogWindow::finish(int result) {
 
 void DialogWindow::sync() {
     for (auto& [box, checked] : boxes_) box->setChecked(checked());
+    // An exclusive group refuses to uncheck its checked button; the logic
+    // says which one is on.
+    for (auto& [radio, checked] : radios_) {
+        QButtonGroup* group = radio->group();
+        group->setExclusive(false);
+        radio->setChecked(checked());
+        group->setExclusive(true);
+    }
 }
 
 void DialogWindow::reject() {

@@ -1,6 +1,6 @@
 #pragma once
 // What the settings windows share: a fixed-size dialog centred on the desktop
-// without title-bar buttons, whose buttons and check boxes run the dialog
+// without title-bar buttons, whose buttons, check boxes and radio buttons run the dialog
 // logic's steps and then show the logic's state again. Esc and a close
 // request run the window's Cancel.
 
@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+class QButtonGroup;
 class QCheckBox;
+class QRadioButton;
 class QPushButton;
 
 namespace qm {
@@ -28,6 +30,11 @@ protected:
     // A check box that shows `checked` and hands a click to `click`.
     QCheckBox* addCheckBox(const std::string& caption, const char* objectName,
                            std::function<bool()> checked, std::function<void(bool)> click);
+    // One choice of an either/or group: shows `checked` and hands a click to
+    // `click`, as a box does.
+    QRadioButton* addRadioButton(QButtonGroup* group, const std::string& caption,
+                                 const char* objectName, std::function<bool()> checked,
+                                 std::function<void(bool)> click);
     QPushButton* addButton(const std::string& caption, const char* objectName,
                            std::function<void()> step);
     // Closes the window with QDialog::Accepted or QDialog::Rejected.
@@ -43,6 +50,7 @@ protected:
 
 private:
     std::vector<std::pair<QCheckBox*, std::function<bool()>>> boxes_;
+    std::vector<std::pair<QRadioButton*, std::function<bool()>>> radios_;
     bool finished_ = false;
     QString errorTitle_;
 };

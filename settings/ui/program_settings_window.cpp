@@ -1,10 +1,12 @@
 #include "settings/ui/program_settings_window.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "settings/dialog_texts.h"
@@ -32,8 +34,13 @@ ProgramSettingsWindow::ProgramSettingsWindow(ProgramSettings& dialog, QWidget* p
     autorun->layout()->addWidget(addBox(Box::Autostart, texts::kAutostart, "autostart"));
 
     auto* output = group(texts::kGroupFileOutput, this);
-    output->layout()->addWidget(addBox(Box::SameLocation, texts::kSameLocation, "samelocation"));
-    output->layout()->addWidget(addBox(Box::NewLocation, texts::kNewLocation, "newlocation"));
+    // The two pairs keep exactly one of each on (the logic's pair rules), so
+    // they show as radio buttons.
+    auto* outputChoice = new QButtonGroup(output);
+    output->layout()->addWidget(
+        addChoice(outputChoice, Box::SameLocation, texts::kSameLocation, "samelocation"));
+    output->layout()->addWidget(
+        addChoice(outputChoice, Box::NewLocation, texts::kNewLocation, "newlocation"));
     output->layout()->addWidget(addBox(Box::DeleteOriginal, texts::kDeleteOriginal, "delorig"));
 
     auto* association = group(texts::kGroupAssociation, this);
@@ -49,9 +56,11 @@ ProgramSettingsWindow::ProgramSettingsWindow(ProgramSettings& dialog, QWidget* p
     passwordStatus->setObjectName("pset");
     security->layout()->addWidget(passwordStatus);
     auto* protection = group(texts::kGroupProtection, security);
-    protection->layout()->addWidget(addBox(Box::SecureModeOnly, texts::kSecureMode, "securemode"));
+    auto* protectionChoice = new QButtonGroup(protection);
     protection->layout()->addWidget(
-        addBox(Box::AskPasswordAtStart, texts::kRequestPass, "requestpass"));
+        addChoice(protectionChoice, Box::SecureModeOnly, texts::kSecureMode, "securemode"));
+    protection->layout()->addWidget(
+        addChoice(protectionChoice, Box::AskPasswordAtStart, texts::kRequestPass, "requestpass"));
     security->layout()->addWidget(protection);
 
     auto* passphrases = group(texts::kGroupPassphrases, this);
@@ -102,6 +111,13 @@ void ProgramSettingsWindow::sync() {
 QCheckBox* ProgramSettingsWindow::addBox(Box box, const char* caption, const char* objectName) {
     return addCheckBox(
         caption, objectName, [this, box] { return dialog_.checked(box); },
+        [this, box](bool on) { dialog_.setChecked(box, on); });
+}
+
+QRadioButton* ProgramSettingsWindow::addChoice(QButtonGroup* group, Box box, const char* caption,
+                                               const char* objectName) {
+    return addRadioButton(
+        group, caption, objectName, [this, box] { return dialog_.checked(box); },
         [this, box](bool on) { dialog_.setChecked(box, on); });
 }
 

@@ -5,7 +5,9 @@
 #include "settings/ui/dialog_window.h"
 
 class QCheckBox;
+class QButtonGroup;
 class QLabel;
+class QRadioButton;
 class QPushButton;
 
 namespace qm {
@@ -27,6 +29,8 @@ protected:
 
 private:
     QCheckBox* addBox(ProgramSettings::Box box, const char* caption, const char* objectName);
+    QRadioButton* addChoice(QButtonGroup* group, ProgramSettings::Box box, const char* caption,
+                            const char* objectName);
 
     ProgramSettings& dialog_;
 };

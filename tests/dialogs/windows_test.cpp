@@ -1,12 +1,14 @@
 // The Qt windows over the settings logic, offscreen, answered by a script.
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -62,6 +64,12 @@ protected:
     SettingsDialogWindows qtWindows;
     SettingsDialogs qtDialogs{settings, autostart, prompts, host, qtWindows};
 };
+
+// Clicks a box or radio button on its indicator: a button stretched wider
+// than its text takes no click at its centre.
+void Click(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
 
 void ExpectFixedWithoutTitleButtons(QWidget* w) {
     const Qt::WindowFlags flags = w->windowFlags();
@@ -138,13 +146,14 @@ TEST_F(WindowsTest, SettingsWindowShowsEveryControlAndFollowsThePairRules) {
                            "Program Security", "Protection Options", "Passphrases"}));
     EXPECT_EQ(Texts<QCheckBox>(&window),
               (QStringList{"&Start Quillmark when you log in",
-                           "Save each result in its original's &folder",
-                           "&Ask for a folder for each file",
                            "De&lete the original once it is encrypted or decrypted",
                            "&Open .lok files with Quillmark, with its entries in the file manager's "
                            "menu",
                            "Put a Quillmark launcher on the des&ktop",
-                           "&Protect Quillmark with a master password",
+                           "&Protect Quillmark with a master password"}));
+    EXPECT_EQ(Texts<QRadioButton>(&window),
+              (QStringList{"Save each result in its original's &folder",
+                           "&Ask for a folder for each file",
                            "Start in secure &mode (the menu locked until released)",
                            "Ask for the password at every sta&rt"}));
     EXPECT_EQ(window.clearAllButton->text(), "Cl&ear All Passphrases");
@@ -158,13 +167,104 @@ TEST_F(WindowsTest, SettingsWindowShowsEveryControlAndFollowsThePairRules) {
           "pset", "Button1", "Button2", "Button3", "Button4"})
         EXPECT_NE(window.findChild<QWidget*>(name), nullptr) << name;
 
-    auto* securemode = window.findChild<QCheckBox*>("securemode");
-    auto* requestpass = window.findChild<QCheckBox*>("requestpass");
+    auto* securemode = window.findChild<QRadioButton*>("securemode");
+    auto* requestpass = window.findChild<QRadioButton*>("requestpass");
     EXPECT_TRUE(securemode->isChecked());
-    QTest::mouseClick(securemode, Qt::LeftButton);
+    Click(requestpass);
     EXPECT_FALSE(securemode->isChecked());
     EXPECT_TRUE(requestpass->isChecked());
     EXPECT_TRUE(dialog.checked(ProgramSettings::Box::AskPasswordAtStart));
+}
+
+// The two either/or pairs are radio buttons, each pair one exclusive group,
+// and what "Update Settings" stores is what the pair of boxes stored: after
+// the opening the later key wins and the earlier is its opposite; a choice,
+// by mouse or arrow key, stores it on and the other off.
+TEST_F(WindowsTest, EitherOrPairsAreRadioGroupsThatStoreWhatTheBoxesStored) {
+    struct Pair {
+        const char *first, *second;        // object names
+        const char *firstKey, *secondKey;  // INI keys
+        bool Settings::*firstField;
+        bool Settings::*secondField;
+    };
+    const Pair pairs[] = {
+        {"samelocation", "newlocation", "samelock.Checked", "newlock.Checked",
+         &Settings::sameLocation, &Settings::newLocation},
+        {"securemode", "requestpass", "runsecure.Checked", "reqpass.Checked",
+         &Settings::secureModeOnly, &Settings::askPasswordAtStart},
+    };
+    enum class Act { None, ClickFirst, ClickSecond, ClickFirstTwice, DownFromFirst, UpFromSecond };
+    struct Case {
+        Act act;
+        const char* name;
+    };
+    const Case acts[] = {{Act::None, "as opened"},
+                         {Act::ClickFirst, "first clicked"},
+                         {Act::ClickSecond, "second clicked"},
+                         {Act::ClickFirstTwice, "first clicked twice"},
+                         {Act::DownFromFirst, "Down from the first"},
+                         {Act::UpFromSecond, "Up from the second"}};
+    for (const Pair& pair : pairs) {
+        for (const Case& act : acts) {
+            for (int stored = 0; stored < 4; ++stored) {
+                const bool before1 = stored & 1, before2 = stored & 2;
+                SCOPED_TRACE(testing::Message() << pair.first << ", " << act.name << ", stored "
+                                                << before1 << "/" << before2);
+                settings.*pair.firstField = before1;
+                settings.*pair.secondField = before2;
+                host.seals.clear();
+                dialog.loadFromSettings();
+                ProgramSettingsWindow window(dialog);
+                window.show();
+                window.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+                auto* first = window.findChild<QRadioButton*>(pair.first);
+                auto* second = window.findChild<QRadioButton*>(pair.second);
+                ASSERT_TRUE(first && second);
+                ASSERT_EQ(first->group(), second->group());
+                ASSERT_TRUE(first->group()->exclusive());
+                ASSERT_EQ(first->group()->buttons().size(), 2);
+
+                bool expect1 = !before2;  // the opening: the later key wins
+                switch (act.act) {
+                    case Act::None:
+                        break;
+                    case Act::ClickFirst:
+                        Click(first);
+                        expect1 = true;
+                        break;
+                    case Act::ClickSecond:
+                        Click(second);
+                        expect1 = false;
+                        break;
+                    case Act::ClickFirstTwice:
+                        Click(first);
+                        Click(first);
+                        expect1 = true;
+                        break;
+                    case Act::DownFromFirst:
+                        Click(first);
+                        QTest::keyClick(first, Qt::Key_Down);
+                        expect1 = false;
+                        break;
+                    case Act::UpFromSecond:
+                        Click(second);
+                        QTest::keyClick(second, Qt::Key_Up);
+                        expect1 = true;
+                        break;
+                }
+                EXPECT_EQ(first->isChecked(), expect1);
+                EXPECT_EQ(second->isChecked(), !expect1);
+                window.updateButton->click();
+                ASSERT_EQ(host.seals.size(), 1u);
+                EXPECT_EQ(storedValue(host.seals[0], *findSetting(pair.firstKey)),
+                          expect1 ? "True" : "False");
+                EXPECT_EQ(storedValue(host.seals[0], *findSetting(pair.secondKey)),
+                          expect1 ? "False" : "True");
+            }
+        }
+    }
+    EXPECT_TRUE(prompts.calls.empty());
 }
 
 // A cancelled prompt leaves the clicked box unticked on the screen too, and
