@@ -61,7 +61,8 @@ QPushButton* DialogWindow::addButton(const std::string& caption, const char* obj
                                      std::function<void()> step) {
     auto* button = new QPushButton(QString::fromStdString(caption), this);
     button->setObjectName(QString::fromUtf8(objectName));
-    button->setAutoDefault(false);
+    // Return presses the focused button; from any other control, the default.
+    button->setAutoDefault(true);
     connect(button, &QPushButton::clicked, this, [this, step = std::move(step)] { run(step); });
     return button;
 }

@@ -16,7 +16,8 @@ PassphraseViewerWindow::PassphraseViewerWindow(PassphraseViewer& viewer, QWidget
     setObjectName("CurrentPassphrasesWindow");
     auto* layout = new QVBoxLayout(this);
     for (int n = 0; n < 4; ++n) {
-        auto* group = new QGroupBox(QString::fromStdString(texts::phraseGroup(static_cast<std::size_t>(n))), this);
+        auto* group = new QGroupBox(
+            QString::fromStdString(texts::phraseGroup(static_cast<std::size_t>(n))), this);
         auto* inner = new QVBoxLayout(group);
         QLabel* label = new QLabel(group);
         label->setObjectName(QStringLiteral("Label%1").arg(n + 1));
@@ -42,8 +43,13 @@ PassphraseViewerWindow::PassphraseViewerWindow(PassphraseViewer& viewer, QWidget
 
 void PassphraseViewerWindow::sync() {
     DialogWindow::sync();
-    for (std::size_t n = 0; n < 4; ++n)
-        passphraseLabels[n]->setText(fromWindows1252(viewer_.passphrases()[n]));
+    for (std::size_t n = 0; n < 4; ++n) {
+        QLabel* label = passphraseLabels[n];
+        label->setText(fromWindows1252(viewer_.passphrases()[n]));
+        // An empty label would be a nameless control to a screen reader.
+        label->setAccessibleName(label->text().isEmpty() ? QString::fromUtf8(texts::kNoPassphrase)
+                                                         : QString());
+    }
 }
 
 void PassphraseViewerWindow::cancelRequested() {

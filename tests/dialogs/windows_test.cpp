@@ -1,11 +1,14 @@
 // The Qt windows over the settings logic, offscreen, answered by a script.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeySequence>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -90,7 +93,8 @@ TEST_F(WindowsTest, SetupWindowShowsItsTextsAndRunsTheLogicOnAClick) {
         "To protect your files, Quillmark encrypts them with passphrases that you choose.\n"));
     // Each system by its number and name, the README's recommendation, the
     // real length limit, and none of the old slips.
-    EXPECT_TRUE(intro.contains("\nSystem 4 (AES-256) is the recommended one")) << intro.toStdString();
+    EXPECT_TRUE(intro.contains("\nSystem 4 (AES-256) is the recommended one"))
+        << intro.toStdString();
     EXPECT_TRUE(intro.contains("up to 2047 characters")) << intro.toStdString();
     for (const char* slip : {"One you", "Althought", "50 characters", "Quillmar\n", "checkbox"})
         EXPECT_FALSE(intro.contains(slip)) << slip;
@@ -147,8 +151,8 @@ TEST_F(WindowsTest, SettingsWindowShowsEveryControlAndFollowsThePairRules) {
     EXPECT_EQ(Texts<QCheckBox>(&window),
               (QStringList{"&Start Quillmark when you log in",
                            "De&lete the original once it is encrypted or decrypted",
-                           "&Open .lok files with Quillmark, with its entries in the file manager's "
-                           "menu",
+                           "&Open .lok files with Quillmark, with its entries in the file "
+                           "manager's menu",
                            "Put a Quillmark launcher on the des&ktop",
                            "&Protect Quillmark with a master password"}));
     EXPECT_EQ(Texts<QRadioButton>(&window),
@@ -353,6 +357,132 @@ TEST_F(WindowsTest, CurrentPassphrasesShowsWindows1252TextInBold) {
     EXPECT_EQ(window.passphraseLabels[1]->text(), "");
     EXPECT_TRUE(window.passphraseLabels[0]->font().bold());
     EXPECT_TRUE(window.okButton->isDefault());
+}
+
+// What a screen reader and a keyboard user meet in a settings window: a
+// dialog with a title; every control showing has a name and a real role;
+// every button, box and radio button has its own access key.
+void ExpectNamedWithAccessKeys(QWidget* window) {
+    QAccessibleInterface* top = QAccessible::queryAccessibleInterface(window);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->role(), QAccessible::Dialog);
+    EXPECT_EQ(top->text(QAccessible::Name), window->windowTitle());
+    EXPECT_FALSE(window->windowTitle().isEmpty());
+    QMap<QKeySequence, QString> keys;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(a, nullptr);
+        const QString what = QString::fromUtf8(w->metaObject()->className()) + " " +
+                             w->objectName() + " in " + window->windowTitle();
+        EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty()) << what.toStdString();
+        EXPECT_NE(a->role(), QAccessible::NoRole) << what.toStdString();
+        EXPECT_NE(a->role(), QAccessible::Client) << what.toStdString();  // "filler"
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            const QKeySequence key = QKeySequence::mnemonic(button->text());
+            EXPECT_FALSE(key.isEmpty()) << what.toStdString();
+            if (key.isEmpty()) continue;
+            EXPECT_FALSE(keys.contains(key))
+                << what.toStdString() << " shares its key with " << keys[key].toStdString();
+            keys[key] = button->text();
+        }
+        if (qobject_cast<QRadioButton*>(w)) {
+            EXPECT_EQ(a->role(), QAccessible::RadioButton) << what.toStdString();
+        }
+    }
+}
+
+// The object names Tab visits, from the window's first control round to it.
+QStringList TabOrder(QWidget* window) {
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) return {"not active"};
+    QWidget* first = window->nextInFocusChain();
+    while (!(first->focusPolicy() & Qt::TabFocus) || !first->isVisible())
+        first = first->nextInFocusChain();
+    first->setFocus(Qt::TabFocusReason);
+    QStringList order;
+    for (int n = 0; n < 40; ++n) {
+        QWidget* at = QApplication::focusWidget();
+        if (!at || (n > 0 && at == first)) break;
+        order << at->objectName();
+        QTest::keyClick(at, Qt::Key_Tab);
+    }
+    return order;
+}
+
+TEST_F(WindowsTest, EveryWindowIsNamedHasAccessKeysAndASensibleTabOrder) {
+    PassphraseSetupWindow setupWindow(setup);
+    setupWindow.show();
+    ExpectNamedWithAccessKeys(&setupWindow);
+    EXPECT_EQ(TabOrder(&setupWindow), (QStringList{"CheckBox1", "CheckBox2", "CheckBox3",
+                                                   "CheckBox4", "Finished", "Cancel"}));
+    setupWindow.hide();
+
+    dialog.loadFromSettings();
+    ProgramSettingsWindow settingsWindow(dialog);
+    settingsWindow.show();
+    ExpectNamedWithAccessKeys(&settingsWindow);
+    // Down the left column, then the right; Tab enters each radio group at
+    // its chosen button.
+    EXPECT_EQ(TabOrder(&settingsWindow),
+              (QStringList{"autostart", "samelocation", "delorig", "fileass", "shortcut",
+                           "secureit", "securemode", "Button1", "Button2", "Button3", "Button4"}));
+    settingsWindow.hide();
+
+    settings.passphrases[3] = "fourth";  // the others empty
+    viewer.load(settings);
+    PassphraseViewerWindow viewerWindow(viewer);
+    viewerWindow.show();
+    ExpectNamedWithAccessKeys(&viewerWindow);
+}
+
+// Alt and an access key work the control; Return presses the focused button
+// or, from a box, the default one; Esc cancels.
+TEST_F(WindowsTest, AccessKeysReturnAndEscapeWork) {
+    dialog.loadFromSettings();
+    ProgramSettingsWindow window(dialog);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    // Through the window, where shortcuts are looked up; an access key
+    // clicks after a short flash.
+    QTest::keyClick(window.windowHandle(), Qt::Key_L, Qt::AltModifier);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return dialog.checked(ProgramSettings::Box::DeleteOriginal); }));
+    QTest::keyClick(window.windowHandle(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.checked(ProgramSettings::Box::NewLocation); }));
+    EXPECT_FALSE(dialog.checked(ProgramSettings::Box::SameLocation));
+
+    // Return on the focused Cancel cancels: nothing is stored.
+    window.cancelButton->setFocus();
+    QTest::keyClick(window.cancelButton, Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+    EXPECT_TRUE(host.calls.empty());
+
+    // Return from a box runs the default, Update Settings.
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* box = window.findChild<QCheckBox*>("delorig");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(host.calls, std::vector<std::string>{"seal"});
+    EXPECT_TRUE(settings.deleteOriginal);
+    EXPECT_TRUE(settings.newLocation);
+
+    // Esc is Cancel.
+    host.calls.clear();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+    EXPECT_TRUE(host.calls.empty());
 }
 
 // Types text the way a keyboard does, one character per key press.
