@@ -35,6 +35,13 @@ public:
         abandoned_ = true;
         answered_.notify_all();
     }
+    // While on, a new question is answered with a cancel at once: the file
+    // was told to stop, so nobody should be asked on its behalf.
+    void refuse(bool on) {
+        std::lock_guard lock(m_);
+        refusing_ = on;
+    }
+    bool asking() const { return asking_.load(); }
 
     MsgResult messageBox(const std::string& text, const std::string& title, MsgIcon icon,
                          MsgButtons buttons) override {
@@ -59,6 +66,15 @@ private:
         struct Answer {
             std::optional<T> value;
         };
+        {
+            std::lock_guard lock(m_);
+            if (refusing_ || abandoned_) return ifAbandoned;
+        }
+        asking_ = true;
+        struct Asked {
+            std::atomic<bool>& flag;
+            ~Asked() { flag = false; }
+        } asked{asking_};
         auto answer = std::make_shared<Answer>();
         QMetaObject::invokeMethod(
             home_,
@@ -79,6 +95,8 @@ private:
     std::mutex m_;
     std::condition_variable answered_;
     bool abandoned_ = false;
+    bool refusing_ = false;
+    std::atomic<bool> asking_{false};
 };
 
 // The job's view, seen from the worker: each call goes to the GUI thread in
@@ -145,8 +163,12 @@ void FileRunner::submit(FileJob job) {
 }
 
 void FileRunner::cancel() {
-    if (running()) pipeline_->requestCancel();
+    if (!running()) return;
+    pipeline_->requestCancel();
+    prompts_->refuse(true);
 }
+
+bool FileRunner::asking() const { return running() && prompts_->asking(); }
 
 void FileRunner::dropWaiting(bool keepHandedOver) {
     std::erase_if(waiting_, [&](const FileJob& j) { return !(keepHandedOver && j.handedOver); });
@@ -165,6 +187,7 @@ void FileRunner::startNext() {
     }
     wipeSecrets(snapshot_);
     snapshot_ = settings_;
+    prompts_->refuse(false);
     worker_ = std::thread([this] {
         ViewProxy view(this, current_->view);
         JobEnd end = runFileJob(*pipeline_, *current_, view);

@@ -4,7 +4,7 @@
 // settings as they were when its job began (a copy: the settings dialog may
 // change them meanwhile), asks a person through the GUI thread (the folder
 // prompt), and sends its log lines, progress and end back as queued calls,
-// in the order they happened.
+// in the order they happened. A cancelled job asks nobody anything more.
 
 #include <QObject>
 #include <deque>
@@ -37,6 +37,8 @@ public:
     void dropWaiting(bool keepHandedOver) override;
 
     bool running() const { return current_.has_value(); }
+    // The running job waits for a person's answer (the folder prompt).
+    bool asking() const;
     std::size_t waiting() const { return waiting_.size(); }
 
     // For options (not while a job runs).

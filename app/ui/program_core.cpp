@@ -183,7 +183,11 @@ void ProgramCore::terminate() {
 }
 
 void ProgramCore::finishWhenIdle() {
-    if (finished_ || runner_.busy()) return;
+    // A question the stopped file still waits on would hold the end up (and
+    // a session's SIGTERM with it): the end of the event loops closes it,
+    // and the file, told to stop, is waited for as the program goes.
+    const bool held = runner_.busy() && !(!endAfterQueue_ && runner_.asking());
+    if (finished_ || held) return;
     finished_ = true;
     if (stopHandOver) stopHandOver();
     // exit, not quit: quit would first try to close every window, and a

@@ -221,7 +221,7 @@ TEST_F(DropTargetWindowTest, DropOfThreeFilesRunsEachInOrderWithItsOwnLog) {
     core->state().settings.passphrases[3] = "fourth phrase";
     writeFile(dir / "old.txt", bytePattern(3000));
     ASSERT_EQ(drop({QString::fromStdString(dir / "old.txt")}, Qt::CopyAction), Qt::CopyAction);
-    ASSERT_TRUE(waitFor([&] { return pathExists(dir / "old.txt.lok"); }));
+    ASSERT_TRUE(waitFor([&] { return pathExists(dir / "old.txt.lok") && !core->busy(); }));
     std::filesystem::rename(dir / "old.txt", dir / "kept.txt");
 
     writeFile(dir / "a.txt", "alpha");
@@ -409,7 +409,9 @@ TEST_F(DropTargetWindowTest, WhileAFileRunsTheMenuAnswersAndNewFilesWaitTheirTur
                                                     "second.txt.lok"}));
 }
 
-TEST_F(DropTargetWindowTest, TheEndDuringAFileStopsItAndEndsOnceItHasStopped) {
+// Exit Application, or a session's SIGTERM, while a file waits for its
+// folder: the end does not wait for the person; the file stops, unwritten.
+TEST_F(DropTargetWindowTest, TheEndDuringAFileStopsItAndIsNotHeldByItsQuestion) {
     TempDir dir, out;
     writeFile(dir / "a.txt", bytePattern(1 << 20));
     core->state().settings.newLocation = true;
@@ -417,12 +419,12 @@ TEST_F(DropTargetWindowTest, TheEndDuringAFileStopsItAndEndsOnceItHasStopped) {
     bool ended = false;
     core->stopHandOver = [&] { ended = true; };
     prompts.onFolder = [&] {
-        core->terminate();  // Exit Application, or SIGTERM, while the file waits half done
-        EXPECT_FALSE(ended) << "ended before its file had stopped";
+        core->terminate();
+        EXPECT_TRUE(ended) << "the open question held the end up";
     };
     prompts.chooseFolder(out.path());
     drop({QString::fromStdString(dir / "a.txt")}, Qt::CopyAction);
-    ASSERT_TRUE(waitFor([&] { return ended; }));
+    ASSERT_TRUE(waitFor([&] { return ended && !core->runner().running(); }));
     EXPECT_EQ(out.list(), std::vector<std::string>{}) << "no result of a stopped file";
     EXPECT_EQ(dir.list(), std::vector<std::string>{"a.txt"});
     EXPECT_EQ(readFile(dir / "a.txt"), bytePattern(1 << 20));
@@ -470,7 +472,7 @@ TEST_F(DropTargetWindowTest, HandedOverAndDroppedFilesAreRefusedInSecureMode) {
         EXPECT_FALSE(pathExists(dir / name + ".lok"));
         core->setSecureMode(false);
         give(dir / name);
-        ASSERT_TRUE(waitFor([&] { return pathExists(dir / name + ".lok"); }));
+        ASSERT_TRUE(waitFor([&] { return pathExists(dir / name + ".lok") && !core->busy(); }));
     }
 }
 
