@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <iostream>
+#include <utility>
 
 #include "app/end_procedure.h"
 #include "app/end_signals.h"
@@ -16,6 +17,7 @@
 #include "settings/settings_dialogs.h"
 #include "settings/ui/settings_dialog_windows.h"
 #include "shell/single_instance.h"
+#include "shell/ui/accessible_roles.h"
 #include "shell/ui/window_placement_tracker.h"
 
 namespace qm {
@@ -23,6 +25,7 @@ namespace qm {
 DesktopProgram::DesktopProgram(SingleInstance& singleInstance, std::vector<std::string> arguments,
                                std::string placementFile)
     : placementFile_(std::move(placementFile)), singleInstance_(singleInstance) {
+    installAccessibleRoles();
     core_ = std::make_unique<ProgramCore>(prompts_);
     dropTarget_ = std::make_unique<DropTargetWindow>(*core_, placementFile_);
     prompts_.setOwner(dropTarget_.get());
@@ -36,11 +39,17 @@ DesktopProgram::DesktopProgram(SingleInstance& singleInstance, std::vector<std::
         dropTarget_.get(), QString::fromUtf8(window_text::kApplicationTitle));
     settingsDialogs_ = std::make_unique<SettingsDialogs>(state.settings, state.autostart,
                                                          prompts_, *end_, *dialogWindows_);
-    fileAdmin_ = std::make_unique<FileAdminWindow>(*core_, prompts_, &placementFile_);
-    progress_ = std::make_unique<ProgressWindow>();
+    // Every window of the program belongs to the drop target: the desktop
+    // stacks a window above the one it belongs to, so none opens under the
+    // square, which stays above other programs' windows. Its own window is
+    // made now, so that windows opened before it first shows belong to it.
+    (void)dropTarget_->winId();
+    fileAdmin_ = std::make_unique<FileAdminWindow>(*core_, prompts_, &placementFile_,
+                                                   dropTarget_.get());
+    progress_ = std::make_unique<ProgressWindow>(dropTarget_.get());
     log_.target = progress_.get();
     core_->setProgressWindow(progress_.get());
-    about_ = std::make_unique<AboutDialog>();
+    about_ = std::make_unique<AboutDialog>(dropTarget_.get());
 
     core_->startup = [this] { startup_->run(); };
     core_->notify = [this](const DropReport& report) { return dropTarget_->notify(report); };
@@ -114,11 +123,14 @@ void DesktopProgram::endOnSignal() {
     }
 }
 
-void DesktopProgram::showPassphraseSetup() { settingsDialogs_->passphraseSetup.open(); }
+void DesktopProgram::showPassphraseSetup() {
+    firstSetup_ = true;
+    settingsDialogs_->passphraseSetup.open();
+}
 
 void DesktopProgram::setSecureMode(bool on) { core_->setSecureMode(on); }
 
-void DesktopProgram::minimize() { dropTarget_->minimizeToTray(); }
+void DesktopProgram::minimize() { dropTarget_->minimizeToTray(std::exchange(firstSetup_, false)); }
 
 void DesktopProgram::terminate() { core_->terminate(); }
 

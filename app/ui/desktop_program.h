@@ -84,6 +84,7 @@ private:
     std::unique_ptr<FileAdminWindow> fileAdmin_;
     std::unique_ptr<ProgressWindow> progress_;
     std::unique_ptr<AboutDialog> about_;
+    bool firstSetup_ = false;  // this start set up the passphrases
     QSocketNotifier* handOver_ = nullptr;
     QSocketNotifier* endSignals_ = nullptr;
 };

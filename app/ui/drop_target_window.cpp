@@ -18,6 +18,7 @@
 #include "app/ui/window_texts.h"
 #include "settings/secure_mode.h"
 #include "shell/prompts.h"
+#include "shell/ui/accessible_roles.h"
 #include "shell/ui/desktop_resources.h"
 #include "shell/ui/drop_area.h"
 #include "shell/ui/tray_icon.h"
@@ -55,6 +56,8 @@ DropTargetWindow::DropTargetWindow(ProgramCore& program, PlacementStore& placeme
     QPalette red = w_.panel->palette();
     red.setColor(QPalette::Window, Qt::red);
     w_.panel->setPalette(red);
+    w_.panel->setAccessibleName(QString::fromUtf8(kDropTargetAccessibleName));
+    setAccessibleRole(w_.panel, QAccessible::Grouping);
 
     w_.picture = new QLabel(w_.panel);
     w_.picture->setObjectName(QString::fromUtf8(kPictureName));
@@ -65,6 +68,12 @@ DropTargetWindow::DropTargetWindow(ProgramCore& program, PlacementStore& placeme
     // Return or Space open its menu.
     w_.picture->setFocusPolicy(Qt::StrongFocus);
     w_.picture->installEventFilter(this);
+    // To a screen reader the square is a button that opens the menu; it
+    // says what a drop does, the keys, and the way back once it is hidden.
+    setAccessibleRole(w_.picture, QAccessible::Button);
+    w_.picture->setAccessibleName(QString::fromUtf8(kSquareAccessibleName));
+    w_.picture->setAccessibleDescription(QString::fromUtf8(kSquareDescription));
+    w_.picture->setToolTip(QString::fromUtf8(kSquareDescription));
     setFixedSize(33, 33);
 
     w_.menu = new QMenu(this);
@@ -139,8 +148,16 @@ void DropTargetWindow::updateMenu() {
     w_.releaseProgram->setEnabled(offered.releaseProgram);
 }
 
-void DropTargetWindow::minimizeToTray() {
-    if (!TrayIcon::isAvailable()) showDropTarget();
+void DropTargetWindow::minimizeToTray(bool afterFirstSetup) {
+    if (!TrayIcon::isAvailable()) {
+        showDropTarget();
+        return;
+    }
+    if (!afterFirstSetup) return;
+    // A newcomer who just set up would otherwise see the program vanish:
+    // said once where it went, or the square shown when nothing can say it.
+    const DropReport report{kInTraySummary, kInTrayBody, false};
+    if (!(program_.notify && program_.notify(report))) showDropTarget();
 }
 
 void DropTargetWindow::run(std::function<void()> Handlers::*handler) {

@@ -74,7 +74,9 @@ public:
 
     // End of start-up: the program waits in the tray; without a tray the
     // drop window shows instead, so the program can always be reached.
-    void minimizeToTray();
+    // After the first setup a notice says where the program went and how to
+    // bring the square back (the square shows when no notice can).
+    void minimizeToTray(bool afterFirstSetup = false);
 
     // What the drop area and the menu items do.
     void dropFiles(const std::vector<std::string>& files);

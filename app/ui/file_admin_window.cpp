@@ -93,7 +93,8 @@ FileAdminWindow::FileAdminWindow(FileJobs& jobs, Prompts& prompts,
     setWindowTitle(QString::fromUtf8(kFileAdminTitle));
     setMinimumSize(kMinimumSize);
     resize(kStartSize);
-    setSizeGripEnabled(true);
+    // No size grip: the window's frame resizes it, and a grip is a control
+    // without a role to assistive technology.
 
     w_.driveLabel = makeLabel(kDriveLabel, this);
     w_.drives = new QComboBox(this);
@@ -119,6 +120,9 @@ FileAdminWindow::FileAdminWindow(FileJobs& jobs, Prompts& prompts,
     w_.lokLabel->setBuddy(w_.lokFiles);
     w_.driveLabel->setBuddy(w_.drives);
     w_.folderLabel->setBuddy(w_.folders);
+    // Item views take no name from their label: given its words.
+    for (QLabel* label : {w_.driveLabel, w_.folderLabel, w_.plainLabel, w_.lokLabel})
+        label->buddy()->setAccessibleName(label->text().remove(QLatin1Char('&')));
 
     // Arrows point from the list a file leaves towards the list it joins.
     w_.encryptButton = new QPushButton(style()->standardIcon(QStyle::SP_ArrowRight),
@@ -136,6 +140,7 @@ FileAdminWindow::FileAdminWindow(FileJobs& jobs, Prompts& prompts,
     w_.log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     w_.log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     w_.log->setMinimumWidth(257);
+    w_.log->setAccessibleName(QString::fromUtf8(kFileAdminLogName));
 
     w_.finishedButton = new QPushButton(QString::fromUtf8(kFinished), this);
     w_.finishedButton->setAutoDefault(false);

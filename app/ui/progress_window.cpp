@@ -25,12 +25,13 @@ constexpr qint64 kEstimateAfterMs = 1500;
 constexpr double kEstimateAfterShare = 0.02;
 }  // namespace
 
-ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     setObjectName(QString::fromUtf8(kProgressName));
     setWindowTitle(QString::fromUtf8(kProgressTitle));
     // Fixed single border, no title-bar buttons: the window is the program's,
-    // not the user's, to close; "Cancel" stops the file.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    // not the user's, to close; "Cancel" stops the file. A dialog, so that
+    // the desktop keeps it above the window it belongs to (the drop target).
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
 
     log_ = new QPlainTextEdit(this);
@@ -40,10 +41,12 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     log_->setFocusPolicy(Qt::NoFocus);
+    log_->setAccessibleName(QString::fromUtf8(kProgressLogAccessibleName));
 
     progressBar_ = new QProgressBar(this);
     progressBar_->setObjectName(QString::fromUtf8(kProgressBarName));
     progressBar_->setRange(0, kBarSteps);
+    progressBar_->setAccessibleName(QString::fromUtf8(kProgressBarAccessibleName));
     progressBar_->hide();
 
     cancelButton_ = new QPushButton(QString::fromUtf8(kCancel), this);

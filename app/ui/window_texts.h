@@ -63,6 +63,21 @@ inline constexpr MenuItem kReleaseProgram{"ReleaseProgram1", "Release Program"};
 inline constexpr MenuItem kAbout{"About1", "About"};
 inline constexpr MenuItem kExitApplication{"ExitApplication1", "Exit Application"};
 
+// What assistive technology and the tooltip say of the square. The tray
+// icon cannot be reached by the keyboard; a second start brings the square.
+inline constexpr const char* kDropTargetAccessibleName = "Drop target";
+inline constexpr const char* kSquareAccessibleName = "Drop files here";
+inline constexpr const char* kSquareDescription =
+    "Drop files here to encrypt them, or .lok files to decrypt them. Arrow keys move the "
+    "square (with Shift, ten times as far); Return, Space or the menu key open its menu. "
+    "Starting Quillmark again brings the square back and gives it the keyboard.";
+
+// Said once, after the first setup: where the program went, the way back.
+inline constexpr const char* kInTraySummary = "Quillmark is in the tray";
+inline constexpr const char* kInTrayBody =
+    "Its icon in the panel opens the menu. To bring back the drop target, start Quillmark "
+    "again.";
+
 // A drop not taken, and why while secure mode is on (beside the drop window
 // as files are dragged over it, and as a notice when dropped).
 inline constexpr const char* kDropRefusedSummary = "Files not processed";
@@ -77,7 +92,9 @@ inline constexpr const char* kProgressTitle = "Dropped File Processing";
 inline constexpr const char* kProgressName = "Form7";
 inline constexpr const char* kProgressLogName = "Memo1";
 inline constexpr const char* kProgressBarName = "ProgressBar1";
-inline constexpr const char* kCancel = "Cancel";
+inline constexpr const char* kCancel = "&Cancel";
+inline constexpr const char* kProgressLogAccessibleName = "Progress log";
+inline constexpr const char* kProgressBarAccessibleName = "Progress";
 // The time left of a long file, after the share done: "about 3 min left".
 inline constexpr const char* kTimeLeft = "about %1 left";
 inline constexpr const char* kSecondsLeft = "%1 s";
@@ -87,13 +104,16 @@ inline constexpr const char* kHoursLeft = "%1 h %2 min";
 // ---- "File Administration" -------------------------------------------------------
 inline constexpr const char* kFileAdminName = "Form6";
 inline constexpr const char* kFileAdminTitle = "File Administration";
-inline constexpr const char* kDriveLabel = "Drive Selection";
-inline constexpr const char* kFolderLabel = "Directory Selection";
-inline constexpr const char* kPlainFilesLabel = "Unencrypted Files";
-inline constexpr const char* kLokFilesLabel = "Encrypted Files";
-inline constexpr const char* kEncryptSelected = "Encrypt Selected";
-inline constexpr const char* kDecryptSelected = "Decrypt Selected";
-inline constexpr const char* kFinished = "Finished";
+// The labels and buttons with their mnemonics ("&"); the lists' names are
+// the labels' words.
+inline constexpr const char* kDriveLabel = "Dri&ve Selection";
+inline constexpr const char* kFolderLabel = "D&irectory Selection";
+inline constexpr const char* kPlainFilesLabel = "&Unencrypted Files";
+inline constexpr const char* kLokFilesLabel = "E&ncrypted Files";
+inline constexpr const char* kEncryptSelected = "&Encrypt Selected";
+inline constexpr const char* kDecryptSelected = "&Decrypt Selected";
+inline constexpr const char* kFinished = "&Finished";
+inline constexpr const char* kFileAdminLogName = "Log";
 
 // ---- "About" ---------------------------------------------------------------------
 inline constexpr const char* kAboutName = "Form9";

@@ -1,6 +1,7 @@
 #include "shell/ui/qt_prompts.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -167,20 +168,30 @@ void describe(QMessageBox& box, const std::string& text, const std::string& titl
     // Texts carry file names; never let one be read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(displayText(text));
+    QString iconName;
     switch (icon) {
         case MsgIcon::Error:
             box.setIcon(QMessageBox::Critical);
+            iconName = QMessageBox::tr("Error");
             break;
         case MsgIcon::Information:
             box.setIcon(QMessageBox::Information);
+            iconName = QMessageBox::tr("Information");
             break;
         case MsgIcon::Question:
             box.setIcon(QMessageBox::Question);
+            iconName = QMessageBox::tr("Question");
             break;
         case MsgIcon::Warning:
             box.setIcon(QMessageBox::Warning);
+            iconName = QMessageBox::tr("Warning");
             break;
     }
+    // Qt leaves its picture and its row of buttons nameless to a screen reader.
+    if (auto* picture = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+        picture->setAccessibleName(iconName);
+    if (auto* buttons = box.findChild<QDialogButtonBox*>())
+        buttons->setAccessibleName(QMessageBox::tr("Buttons"));
 }
 
 }  // namespace
