@@ -81,10 +81,10 @@ TEST_F(FileAdminWindowTest, ResizableWithTheFirstSizeAsItsSmallest) {
     EXPECT_TRUE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
 
     const std::vector<std::pair<QWidget*, const char*>> texts = {
-        {ui.driveLabel, "Drive Selection"},     {ui.folderLabel, "Directory Selection"},
-        {ui.plainLabel, "Unencrypted Files"},   {ui.lokLabel, "Encrypted Files"},
-        {ui.encryptButton, "Encrypt Selected"}, {ui.decryptButton, "Decrypt Selected"},
-        {ui.finishedButton, "Finished"},
+        {ui.driveLabel, "Dri&ve Selection"},     {ui.folderLabel, "D&irectory Selection"},
+        {ui.plainLabel, "&Unencrypted Files"},   {ui.lokLabel, "E&ncrypted Files"},
+        {ui.encryptButton, "&Encrypt Selected"}, {ui.decryptButton, "&Decrypt Selected"},
+        {ui.finishedButton, "&Finished"},
     };
     for (const auto& [widget, text] : texts) {
         if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -94,6 +94,13 @@ TEST_F(FileAdminWindowTest, ResizableWithTheFirstSizeAsItsSmallest) {
             EXPECT_EQ(button->text(), text);
         }
     }
+    // A screen reader names the views by their labels' words (item views
+    // take no name from a buddy label).
+    const std::vector<std::pair<QWidget*, const char*>> names = {
+        {ui.drives, "Drive Selection"},     {ui.folders, "Directory Selection"},
+        {ui.plainFiles, "Unencrypted Files"}, {ui.lokFiles, "Encrypted Files"}, {ui.log, "Log"},
+    };
+    for (const auto& [widget, name] : names) EXPECT_EQ(widget->accessibleName(), name);
     EXPECT_FALSE(ui.encryptButton->icon().isNull());
     EXPECT_FALSE(ui.decryptButton->icon().isNull());
     EXPECT_EQ(ui.decryptButton->layoutDirection(), Qt::RightToLeft);

@@ -25,7 +25,7 @@ TEST_F(ProgressWindowTest, CancelAndEscStopTheFileOnce) {
         window.clear();
         window.showForFile();
         ASSERT_TRUE(window.cancelButton()->isEnabled());
-        EXPECT_EQ(window.cancelButton()->text(), "Cancel");
+        EXPECT_EQ(window.cancelButton()->text(), "&Cancel");
         for (int i = 0; i < 2; ++i) {
             if (escape) {
                 QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
