@@ -1,16 +1,12 @@
 #include "cipher/file_cipher.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 
 #include "cipher/block_cipher.h"
-#include "cipher/cipher_error.h"
 #include "cipher/passphrase_key.h"
 #include "cipher/secure.h"
-#include "cipher/stream.h"
 
 namespace qm::cipher {
 namespace {
@@ -29,24 +25,6 @@ std::unique_ptr<BlockCipher> makeCipher(Algorithm algorithm, const std::uint8_t*
         default:
             return makeAes(key, keySize);
     }
-}
-
-template <class Operation>
-void runFileOperation(const std::string& inFile, const std::string& outFile, Operation op) {
-    FileStream in(inFile, FileMode::OpenRead);
-    // Creating the output truncates it; when it is the input, that would
-    // destroy the data before a byte is read.
-    struct stat a {
-    }, b{};
-    if (::fstat(in.handle(), &a) == 0 && ::stat(outFile.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-        a.st_ino == b.st_ino) {
-        throw CipherError("Cannot create file \"" + absolutePath(outFile) +
-                          "\". It is the input file");
-    }
-    FileStream out(outFile, FileMode::Create);
-    op(in, out);
-    out.close();
-    in.close();
 }
 
 }  // namespace
@@ -95,14 +73,6 @@ void FileCipher::encryptStream(Stream& in, Stream& out) const {
 void FileCipher::decryptStream(Stream& in, Stream& out) const {
     const auto cipher = blockCipher();
     decryptBlockFile(*cipher, in, out);
-}
-
-void FileCipher::encryptFile(const std::string& in, const std::string& out) const {
-    runFileOperation(in, out, [this](Stream& i, Stream& o) { encryptStream(i, o); });
-}
-
-void FileCipher::decryptFile(const std::string& in, const std::string& out) const {
-    runFileOperation(in, out, [this](Stream& i, Stream& o) { decryptStream(i, o); });
 }
 
 }  // namespace qm::cipher

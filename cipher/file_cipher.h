@@ -1,7 +1,6 @@
 #pragma once
 // One cipher layer of a .lok file, or the sealed settings file: a block
-// cipher and its key, and the file and stream operations around the
-// block-file format.
+// cipher and its key, and the stream operations of the block-file format.
 
 #include <array>
 #include <cstddef>
@@ -42,11 +41,6 @@ public:
     // Takes exactly keySize() bytes; throws std::invalid_argument otherwise.
     void setKey(std::span<const std::uint8_t> key);
 
-    // Opens `in`, creates `out` (mode 0600, replacing a file of that name),
-    // runs the stream operation, closes both; both are closed also when
-    // something fails, and the failure propagates.
-    void encryptFile(const std::string& in, const std::string& out) const;
-    void decryptFile(const std::string& in, const std::string& out) const;
     void encryptStream(Stream& in, Stream& out) const;
     void decryptStream(Stream& in, Stream& out) const;
 

@@ -1,8 +1,8 @@
 // The block-file format under every file cipher, with any key and any input
-// bytes. Input: a selector byte (algorithm in the low bits, 0x80 for the file
-// path; 0x40 once chose a chained mode and is ignored, so the corpus keeps its
-// meaning), the raw key (32 bytes for every AES size, of which the key size
-// is used), then the file.
+// bytes. Input: a selector byte (algorithm in the low bits; 0x80 once chose a
+// pass through real files and 0x40 a chained mode, both gone and ignored, so
+// the corpus keeps its meaning), the raw key (32 bytes for every AES size, of
+// which the key size is used), then the file.
 //
 // What must hold:
 // - decryption either succeeds or raises CipherError "Invalid file format",
@@ -13,17 +13,12 @@
 //   size paddedSize promises;
 // - the CPU's kernels and the portable code agree, byte for byte and error
 //   for error;
-// - the file operations give the same bytes as the stream operations;
 // - the streaming layer, fed in pieces, gives the same bytes and errors.
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,49 +89,11 @@ Outcome streamed(const FileCipher& c, Direction d, const Bytes& in, std::size_t 
     return r;
 }
 
-// Made once and kept for the process; removed at exit.
-const std::string& scratchFolder() {
-    static const std::string* folder = [] {
-        std::string pattern = "/dev/shm/qm-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern.data())) {
-            pattern = "/tmp/qm-fuzz-XXXXXX";
-            FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr);
-        }
-        auto* f = new std::string(pattern);
-        std::atexit([] {
-            ::unlink((*folder + "/in").c_str());
-            ::unlink((*folder + "/out").c_str());
-            ::rmdir(folder->c_str());
-        });
-        return f;
-    }();
-    return *folder;
-}
-
-void writeAll(const std::string& path, const Bytes& b) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    FUZZ_CHECK(fd >= 0);
-    FUZZ_CHECK(b.empty() || ::write(fd, b.data(), b.size()) == static_cast<ssize_t>(b.size()));
-    ::close(fd);
-}
-
-Bytes readAll(const std::string& path) {
-    Bytes b;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    FUZZ_CHECK(fd >= 0);
-    std::uint8_t buf[65536];
-    ssize_t n;
-    while ((n = ::read(fd, buf, sizeof buf)) > 0) b.insert(b.end(), buf, buf + n);
-    ::close(fd);
-    return b;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzBytes fb(data, size);
     const unsigned sel = fb.Byte();
-    const bool viaFiles = sel & 0x80;
     FileCipher c = cipherFor(sel & 0x3f);
     std::string key = fb.Take(c.blockSize() == 16 ? FileCipher::kMaxKeySize : c.keySize());
     key.resize(c.keySize(), '\0');
@@ -177,21 +134,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (s.ok) FUZZ_CHECK(s.out == fast.out);
     const Outcome e = streamed(c, Direction::Encrypt, in, piece);
     FUZZ_CHECK(e.ok && e.out == sealed);
-
-    if (viaFiles) {
-        const std::string dir = scratchFolder();
-        writeAll(dir + "/in", in);
-        bool ok = true;
-        try {
-            c.decryptFile(dir + "/in", dir + "/out");
-        } catch (const CipherError& e) {
-            FUZZ_CHECK(std::strcmp(e.what(), "Invalid file format") == 0);
-            ok = false;
-        }
-        FUZZ_CHECK(ok == fast.ok);
-        if (ok) FUZZ_CHECK(readAll(dir + "/out") == fast.out);
-        c.encryptFile(dir + "/in", dir + "/out");
-        FUZZ_CHECK(readAll(dir + "/out") == sealed);
-    }
     return 0;
 }

@@ -1,13 +1,9 @@
-// Properties of the block-file format and of the file cipher.
+// Properties of the block-file format and of the file cipher's keys.
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <functional>
 #include <random>
 
 #include "cipher/block_cipher.h"
@@ -19,7 +15,6 @@
 
 using namespace qm;
 using namespace qm::cipher;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -86,10 +81,8 @@ TEST_P(FormatTest, EverySizeRoundTripsWithTheAdvertisedLength) {
     }
 }
 
-TEST_P(FormatTest, BulkFileIoMatchesOneBlockAtATime) {
-    // Sizes around the 1 MiB bulk buffer, through real buffered files.
-    const fs::path dir = fs::path(::testing::TempDir()) / ("qm_bulk_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+TEST_P(FormatTest, BulkChunksMatchOneBlockAtATime) {
+    // Sizes around the 1 MiB chunk of the bulk routine.
     for (const std::string& name : {std::string("Blowfish"), std::string("AES-256")}) {
         SCOPED_TRACE(name);
         auto c = cipherNamed(name);
@@ -98,20 +91,10 @@ TEST_P(FormatTest, BulkFileIoMatchesOneBlockAtATime) {
         for (std::size_t n : {std::size_t(1 << 20), std::size_t((5 << 19) + 7)}) {
             const Bytes plain = randomBytes(n, unsigned(n));
             const Bytes want = referenceEncrypt(*bc, plain);
-            const fs::path in = dir / "in", enc = dir / "enc", back = dir / "back";
-            std::ofstream(in, std::ios::binary)
-                .write(reinterpret_cast<const char*>(plain.data()), std::streamsize(n));
-            c.encryptFile(in, enc);
-            std::ifstream e(enc, std::ios::binary);
-            const Bytes got((std::istreambuf_iterator<char>(e)), {});
-            ASSERT_TRUE(got == want) << n;
-            EXPECT_EQ(encryptBytes(c, plain), want);
-            c.decryptFile(enc, back);
-            std::ifstream b(back, std::ios::binary);
-            ASSERT_TRUE(Bytes((std::istreambuf_iterator<char>(b)), {}) == plain) << n;
+            ASSERT_TRUE(encryptBytes(c, plain) == want) << n;
+            ASSERT_TRUE(decryptBytes(c, want) == plain) << n;
         }
     }
-    fs::remove_all(dir);
 }
 
 TEST_P(FormatTest, BytesPastTheLastWholeBlockAreIgnored) {
@@ -350,78 +333,5 @@ TEST(AES, PortableAndAcceleratedAgreeOnBulkData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FormatTest, ::testing::Values(true, false), pathName);
-
-// File operations: paths, modes, error texts.
-class FileOps : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / ("qm_fileops_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    void writeFile(const fs::path& p, const std::string& s) {
-        std::ofstream(p, std::ios::binary) << s;
-    }
-    std::string readFile(const fs::path& p) {
-        std::ifstream f(p, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(f)), {});
-    }
-    fs::path dir_;
-};
-
-TEST_F(FileOps, RoundTripReplacesExistingOutputWithAPrivateFile) {
-    FileCipher r(Algorithm::Aes256);
-    r.setKeyFromPassphrase("files");
-    writeFile(dir_ / "a.txt", "hello, world");
-    writeFile(dir_ / "a.txt.lok", std::string(1000, 'x'));  // replaced, not appended to
-    r.encryptFile(dir_ / "a.txt", dir_ / "a.txt.lok");
-    EXPECT_EQ(fs::file_size(dir_ / "a.txt.lok"), 16u);
-    r.decryptFile(dir_ / "a.txt.lok", dir_ / "b.txt");
-    EXPECT_EQ(readFile(dir_ / "b.txt"), "hello, world");
-    struct stat st {};
-    ASSERT_EQ(::stat((dir_ / "b.txt").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-}
-
-TEST_F(FileOps, ErrorsNameTheFullPathAndTheSystemReason) {
-    FileCipher des(Algorithm::Des);
-    const fs::path saved = fs::current_path();
-    fs::current_path(dir_);
-    auto message = [&](const std::function<void()>& f) -> std::string {
-        try {
-            f();
-        } catch (const CipherError& e) {
-            return e.what();
-        }
-        return "no exception";
-    };
-    const std::string missing = message([&] { des.encryptFile("sub/../missing.txt", "out"); });
-    const std::string noFolder = message([&] {
-        writeFile(dir_ / "in", "data");
-        des.encryptFile("in", "nofolder/out");
-    });
-    fs::current_path(saved);
-    EXPECT_EQ(missing, "Cannot open file \"" + (dir_ / "missing.txt").string() +
-                           "\". No such file or directory");
-    EXPECT_EQ(noFolder, "Cannot create file \"" + (dir_ / "nofolder/out").string() +
-                            "\". No such file or directory");
-    EXPECT_FALSE(fs::exists(dir_ / "out"));
-    EXPECT_THAT(message([&] { des.encryptFile(dir_, dir_ / "x"); }),
-                ::testing::HasSubstr("Is a directory"));
-}
-
-TEST_F(FileOps, ShortInputLeavesAnEmptyOutputAndSameFileIsRefused) {
-    FileCipher bf(Algorithm::Blowfish);
-    writeFile(dir_ / "short.lok", "1234567");
-    expectInvalidFormat([&] { bf.decryptFile(dir_ / "short.lok", dir_ / "short"); });
-    ASSERT_TRUE(fs::exists(dir_ / "short"));
-    EXPECT_EQ(fs::file_size(dir_ / "short"), 0u);
-
-    // Creating the output would truncate the input before it is read.
-    writeFile(dir_ / "same", "precious");
-    EXPECT_THROW(bf.encryptFile(dir_ / "same", dir_ / "." / "same"), CipherError);
-    EXPECT_EQ(readFile(dir_ / "same"), "precious");
-}
 
 }  // namespace

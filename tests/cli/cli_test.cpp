@@ -12,9 +12,9 @@
 #include <fstream>
 
 #include "../cipher/vec_file.h"
-#include "cipher/file_cipher.h"
 #include "cipher/passphrase_key.h"
 #include "lok_runner.h"
+#include "tests/support/layer_bytes.h"
 
 using namespace qm;
 
@@ -343,9 +343,8 @@ TEST(LokPassphrases, EmptyOrOverlongSourcesAreRefused) {
     }
     // A decryption still takes a long one: files made with it stay readable.
     const std::string longPhrase(3000, 'k');
-    cipher::FileCipher aes(cipher::Algorithm::Aes256);
-    aes.setKeyFromPassphrase(longPhrase);
-    aes.encryptFile((dir / "in").string(), (dir / "old.lok").string());
+    writeFile(dir / "old.lok",
+              encryptLayer(cipher::Algorithm::Aes256, longPhrase, readFile(dir / "in")));
     writeFile(dir / "p", longPhrase);
     const LokResult old = runLok({"decrypt", "-p", "4=p", "old.lok"}, dir.path());
     EXPECT_EQ(old.status, 0) << old.err;

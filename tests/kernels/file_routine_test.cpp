@@ -49,7 +49,6 @@ TEST(FileRoutine, ManyChunksComeOutWholeAndInOrder) {
     aes->encryptBlocks(plain.data(), oneShot.data(), oneShot.size() / 16);
     ASSERT_EQ(0, std::memcmp(enc.data().data(), oneShot.data(), oneShot.size()));
 
-    enc.seek(0);
     MemoryStream back;
     decryptBlockFile(*aes, enc, back);
     EXPECT_EQ(back.data(), plain);

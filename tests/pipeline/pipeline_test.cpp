@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "cipher/file_cipher.h"
 #include "pipeline_fixture.h"
+#include "tests/support/layer_bytes.h"
 
 using namespace qm;
 
@@ -16,28 +16,14 @@ namespace {
 const char kTitle[] = "Please select the folder you wish to save your encrypted file in.";
 
 // E4(E1(plain)) by hand, with components of our own.
-std::string encryptByHand(const TempDir& tmp, const std::string& plain, const std::string& s1,
-                          const std::string& s4) {
-    writeFile(tmp / "hand0", plain);
-    cipher::FileCipher bf(cipher::Algorithm::Blowfish);
-    bf.setKeyFromPassphrase(s1);
-    bf.encryptFile(tmp / "hand0", tmp / "hand1");
-    cipher::FileCipher rdl(cipher::Algorithm::Aes256);
-    rdl.setKeyFromPassphrase(s4);
-    rdl.encryptFile(tmp / "hand1", tmp / "hand2");
-    std::string out = readFile(tmp / "hand2");
-    for (auto n : {"hand0", "hand1", "hand2"}) ::unlink((tmp / n).c_str());
-    return out;
+std::string encryptByHand(const std::string& plain, const std::string& s1, const std::string& s4) {
+    return encryptLayer(cipher::Algorithm::Aes256, s4,
+                        encryptLayer(cipher::Algorithm::Blowfish, s1, plain));
 }
 
 // A .lok file of one Blowfish layer over `plain`.
 void writeLokFile(const std::string& path, const std::string& plain, const std::string& s1) {
-    const std::string plainPath = path + ".plain";
-    writeFile(plainPath, plain);
-    cipher::FileCipher bf(cipher::Algorithm::Blowfish);
-    bf.setKeyFromPassphrase(s1);
-    bf.encryptFile(plainPath, path);
-    ::unlink(plainPath.c_str());
+    writeFile(path, encryptLayer(cipher::Algorithm::Blowfish, s1, plain));
 }
 
 TEST_F(PipelineTest, EncryptAndDecryptLogLineForLine) {
@@ -56,7 +42,7 @@ TEST_F(PipelineTest, EncryptAndDecryptLogLineForLine) {
                                  "Encrypted file copied to current location :", folder(),
                                  "Original File NOT Deleted", "Encryption Complete."}));
     EXPECT_EQ(readFile(p), plain);
-    EXPECT_EQ(readFile(p + ".lok"), encryptByHand(dir, plain, "blow fish", "rijndael phrase"));
+    EXPECT_EQ(readFile(p + ".lok"), encryptByHand(plain, "blow fish", "rijndael phrase"));
 
     ::unlink(p.c_str());
     r = run(p + ".lok");
@@ -290,11 +276,8 @@ TEST_F(PipelineTest, NeitherLocationSetStillWritesBesideTheInput) {
     writeFile(dir / "a.txt", "A");
     run(dir / "a.txt");
     EXPECT_EQ(dir.list(), Lines{"a.txt.lok"});
-    writeFile(tmp / "a", "A");
-    cipher::FileCipher aes(cipher::Algorithm::Aes256);
-    aes.setKeyFromPassphrase("fixture phrase");
-    aes.encryptFile(tmp / "a", tmp / "a.lok");
-    EXPECT_EQ(readFile(dir / "a.txt.lok"), readFile(tmp / "a.lok"));
+    EXPECT_EQ(readFile(dir / "a.txt.lok"),
+              encryptLayer(cipher::Algorithm::Aes256, "fixture phrase", "A"));
     EXPECT_EQ(log.last()[7], "Encrypted file copied to current location :");
 }
 
