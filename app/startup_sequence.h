@@ -21,9 +21,8 @@ class ProgressLog;
 class Prompts;
 
 inline constexpr const char* kFirstRunMessage =
-    "As this is the first time Quillmark has been run.\n\rIt is necessary to set your "
-    "encryption passphrases \n\rbefore using the program.\n\rClick OK to begin settings these "
-    "options.";
+    "This is the first time Quillmark has been run.\n\rSet your encryption passphrases "
+    "before using the program.\n\rClick OK to begin setting them.";
 // The tray's switch; never the name of a file to process.
 inline constexpr std::string_view kMinimizedSwitch = "/minimized";
 
