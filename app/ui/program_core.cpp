@@ -31,6 +31,9 @@ ProgramCore::ProgramCore(Prompts& prompts, QObject* parent)
         showError(message);
         if (progress_ && !runner_.running()) progress_->hide();
     };
+    // exit, not quit: quit would first try to close every window, and a
+    // dialog's close runs its Cancel.
+    endEventLoop = [] { QCoreApplication::exit(0); };
     state_.linkAutostart();
 
     startupTimer_ = new QTimer(this);
@@ -190,9 +193,7 @@ void ProgramCore::finishWhenIdle() {
     if (finished_ || held) return;
     finished_ = true;
     if (stopHandOver) stopHandOver();
-    // exit, not quit: quit would first try to close every window, and a
-    // dialog's close runs its Cancel.
-    QCoreApplication::exit(0);
+    if (endEventLoop) endEventLoop();
 }
 
 }  // namespace qm

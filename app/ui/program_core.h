@@ -48,6 +48,8 @@ public:
     std::function<bool(const DropReport& report)> notify;
     // No more files from other starts (the end).
     std::function<void()> stopHandOver;
+    // Ends the event loop at the end; a test's stays usable.
+    std::function<void()> endEventLoop;
 
     // FileJobs: the program's queue (command-line file, File Administration).
     void submit(FileJob job) override;

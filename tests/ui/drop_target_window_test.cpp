@@ -57,6 +57,8 @@ class DropTargetWindowTest : public UiTest {
   protected:
     void SetUp() override {
         core = std::make_unique<ProgramCore>(prompts);
+        // The end of the program must not end every later test's dialogs.
+        core->endEventLoop = [] {};
         window = std::make_unique<DropTargetWindow>(*core, storage);
         progress = std::make_unique<WatchedProgress>();
         core->setProgressWindow(progress.get());

@@ -67,7 +67,9 @@ app=$(/usr/bin/python3 -c 'import json,sys; print(json.loads(open(sys.argv[1]).r
 # A folder among the files: left out, and the notice says so.
 drag_onto_target "$work/files/a folder" "$work/files/docs/one.txt.lok"
 wait_for 100 notice_count 2 || fail "no notification after the second drop"
-want="1 file decrypted|Saved in $work/files/docs/Left out, not a regular file: $work/files/a folder"
+# one.txt is still there: it goes to the trash, and the notice says so.
+want="1 file decrypted|Saved in $work/files/docs/An older file went to the trash: $work/files/docs/one.txt"
+want+="/Restore it from the trash to get it back./Left out, not a regular file: $work/files/a folder"
 [[ $(notices | sed -n 2p) == "$want" ]] || fail "notice '$(notices | sed -n 2p)', wanted '$want'"
 grep -q "a folder: Not a regular file" "$work/quillmark.log" || fail "no line on stderr for the folder"
 
@@ -77,6 +79,12 @@ grep -q "a folder: Not a regular file" "$work/quillmark.log" || fail "no line on
 mkdir -p "$work/files/large" "$work/files/queued"
 truncate -s 3G "$work/files/large/big.bin"
 printf 'third\n' >"$work/files/queued/three.txt"
+# The progress window opens at the centre, above the square: the square goes
+# below it first, where the next drop can reach it.
+read -r dx dy < <(drop_target)
+xdotool mousemove $((dx + 10)) $((dy + 10)) mousedown 1 sleep 0.2 mousemove $((dx + 40)) $((dy + 30)) \
+    sleep 0.3 mousemove $((dx + 10)) $((dy + 260)) sleep 0.3 mouseup 1
+sleep 0.3
 drag_onto_target "$work/files/large/big.bin"
 wait_for 100 window_shown 'Dropped File Processing' || fail "no progress window for the large file"
 drag_onto_target "$work/files/queued/three.txt"
