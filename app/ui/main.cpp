@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
                   : std::nullopt;
     if (drop)
         for (const auto& uri : drop->refused) std::cerr << kRemark << kNotLocal << uri << "\n";
-    SingleInstance singleInstance(kApplicationTitle);
+    SingleInstance singleInstance(kInstanceName);
     if (!becomeFirstCopy(singleInstance, drop ? drop->files : commandLineFiles(line.arguments)))
         return EXIT_SUCCESS;
 

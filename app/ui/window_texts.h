@@ -5,9 +5,12 @@
 
 namespace qm::window_text {
 
-// The title of the drop window and of the error display, and the name of the
-// lock that keeps one copy running.
-inline constexpr const char* kApplicationTitle = "Quill Mark Encryptor";
+// The title of the drop window, its tray icon and notices, and of the error
+// display.
+inline constexpr const char* kApplicationTitle = "Quillmark";
+// The name of the lock and socket that keep one copy running, as every
+// installation has named them (a copy of another version must find them).
+inline constexpr const char* kInstanceName = "Quill Mark Encryptor";
 
 // ---- quillmark --help and its remarks on stderr ----------------------------------
 inline constexpr const char* kHelp =

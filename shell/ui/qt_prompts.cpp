@@ -75,7 +75,9 @@ PasswordPromptWindow::PasswordPromptWindow(const QString& caption, bool allowEmp
     keyImage->setGeometry(28, 24, 42, 42);
     keyImage->setPixmap(loadPicture("key", 42));
 
-    passwordLabel = new QLabel(tr("&Enter password:"), this);
+    // The field says what it takes, as the caption asks for it.
+    const bool passphrase = caption.contains(QLatin1String("passphrase"), Qt::CaseInsensitive);
+    passwordLabel = new QLabel(passphrase ? tr("&Passphrase:") : tr("&Password:"), this);
     passwordLabel->setObjectName(QStringLiteral("PasswordLabel"));
     passwordLabel->setGeometry(77, 22, 162, 15);
 

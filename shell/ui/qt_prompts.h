@@ -15,7 +15,7 @@ class QPushButton;
 namespace qm {
 
 // The masked password prompt, built anew for every entry: a framed key
-// picture, "&Enter password:", an edit that shows "*" for every character,
+// picture, "&Password:" (or "&Passphrase:" when the caption asks for one), an edit that shows "*" for every character,
 // and OK (only with text, unless empty entries are allowed) and Cancel (Esc).
 // OK refuses, with a message, text that Windows-1252 cannot hold.
 class PasswordPromptWindow : public QDialog {

@@ -172,7 +172,7 @@ TEST_F(DropTargetWindowTest, MenuItemsInOrderInFourGroups) {
     }
     // The tray icon and the picture open this same menu.
     EXPECT_EQ(window->widgets().trayIcon->systemTrayIcon()->contextMenu(), window->widgets().menu);
-    EXPECT_EQ(window->widgets().trayIcon->systemTrayIcon()->toolTip(), "Quill Mark Encryptor");
+    EXPECT_EQ(window->widgets().trayIcon->systemTrayIcon()->toolTip(), "Quillmark");
     QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(3, 3), QPoint(103, 103));
     QApplication::sendEvent(window->widgets().picture, &right);
     EXPECT_TRUE(window->widgets().menu->isVisible());
@@ -288,7 +288,7 @@ TEST_F(DropTargetWindowTest, FailedFileEndsTheDropAndSaysWhyAndWhatWasSkipped) {
               (PromptCall{PromptCall::Message,
                           explainError("Invalid file format", true) +
                               "\n\rThe rest of the drop was skipped (1 file).",
-                          "Quill Mark Encryptor", MsgIcon::Error, MsgButtons::Ok}));
+                          "Quillmark", MsgIcon::Error, MsgButtons::Ok}));
     EXPECT_EQ(prompts.calls[0].text.substr(0, 21), "Invalid file format\n\r");
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].summary, "Could not decrypt empty.lok");
@@ -315,7 +315,7 @@ TEST_F(DropTargetWindowTest, ADropWithNoPassphraseIsRefusedAndSaysWhereToSetOne)
                           "No encryption system has a passphrase, so the file would be written "
                           "as it is. Set at least one passphrase in Encryption Phrases (Program "
                           "Settings).",
-                          "Quill Mark Encryptor", MsgIcon::Error, MsgButtons::Ok}));
+                          "Quillmark", MsgIcon::Error, MsgButtons::Ok}));
     EXPECT_EQ(dir.list(), std::vector<std::string>{"a.txt"});
 }
 
@@ -342,7 +342,7 @@ TEST_F(DropTargetWindowTest, TheEndOfADropSaysHowManyAndWhereAndWhatWasLeftOut) 
               (PromptCall{PromptCall::Message,
                           "No file encrypted or decrypted\n\rLeft out, not a regular file: " +
                               sub.path(),
-                          "Quill Mark Encryptor", MsgIcon::Warning, MsgButtons::Ok}));
+                          "Quillmark", MsgIcon::Warning, MsgButtons::Ok}));
     // ... but a drop that went well needs no answer.
     writeFile(dir / "c.txt", "c");
     drop({QString::fromStdString(dir / "c.txt")}, Qt::CopyAction);

@@ -49,7 +49,7 @@ TEST_F(PromptsTest, PasswordPromptLayoutAndMaskedEntry) {
         EXPECT_EQ(f->bevel->geometry(), QRect(12, 8, 244, 68));
         EXPECT_EQ(f->keyImage->geometry(), QRect(28, 24, 42, 42));
         EXPECT_EQ(f->passwordLabel->geometry(), QRect(77, 22, 162, 15));
-        EXPECT_EQ(f->passwordLabel->text(), "&Enter password:");
+        EXPECT_EQ(f->passwordLabel->text(), "&Password:");
         EXPECT_EQ(f->passwordLabel->buddy(), f->passwordEdit);
         EXPECT_EQ(f->passwordEdit->geometry(), QRect(77, 39, 162, 21));
         EXPECT_EQ(f->okButton->geometry(), QRect(96, 86, 78, 23));
@@ -86,6 +86,10 @@ TEST_F(PromptsTest, APromptIsWideEnoughForTheWholeOfItsCaption) {
         EXPECT_EQ(f.okButton->geometry(), QRect(96 + shift, 86, 78, 23));
         EXPECT_EQ(f.passwordEdit->geometry(), QRect(77 + shift, 39, 162, 21));
         EXPECT_LE(std::abs(f.bevel->geometry().center().x() - f.width() / 2), 10);
+        // The field is named for what the caption asks.
+        EXPECT_EQ(f.passwordLabel->text(),
+                  std::string(caption).find("passphrase") != std::string::npos ? "&Passphrase:"
+                                                                               : "&Password:");
     }
 }
 

@@ -60,7 +60,7 @@ open_tray_menu
 menu_item 3 # File Administration, Program Settings, Show Drop Target
 wait_for 50 drop_target_shown || fail "Show Drop Target showed nothing"
 sleep 0.5
-walk 'Quill Mark Encryptor' frame
+walk 'Quillmark' frame
 
 open_tray_menu
 menu_item 2

@@ -62,7 +62,7 @@ wait_for 100 notice_count 1 || fail "no notification after the drop"
 want="2 files encrypted|Saved in $work/files/docs"
 [[ $(notices | sed -n 1p) == "$want" ]] || fail "notice '$(notices | sed -n 1p)', wanted '$want'"
 app=$(/usr/bin/python3 -c 'import json,sys; print(json.loads(open(sys.argv[1]).readline())["app"])' "$notices")
-[[ $app == "Quill Mark Encryptor" ]] || fail "the notice came from '$app'"
+[[ $app == "Quillmark" ]] || fail "the notice came from '$app'"
 
 # A folder among the files: left out, and the notice says so.
 drag_onto_target "$work/files/a folder" "$work/files/docs/one.txt.lok"
