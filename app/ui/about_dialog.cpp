@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,16 +23,30 @@ using namespace window_text;
 #define QM_DOC_DIR "/usr/local/share/doc/Quillmark"
 #endif
 
+namespace {
+// The checkout's README, for a program still in its build tree (the build's
+// CMakeCache.txt two folders up, which names the source folder); empty
+// elsewhere. Read at run time, so that no build path is kept in the program
+// and two builds of one source give the same bytes.
+QString sourceReadme(const QString& programFolder) {
+    QFile cache(programFolder + QStringLiteral("/../../CMakeCache.txt"));
+    if (!cache.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    static const QByteArray kKey = "CMAKE_HOME_DIRECTORY:INTERNAL=";
+    while (!cache.atEnd()) {
+        const QByteArray line = cache.readLine().trimmed();
+        if (!line.startsWith(kKey)) continue;
+        const QString readme = QString::fromUtf8(line.mid(kKey.size())) + QStringLiteral("/README.md");
+        return QFileInfo::exists(readme) ? readme : QString();
+    }
+    return {};
+}
+}  // namespace
+
 QString aboutLinkTarget(const QString& programFolder) {
-    const QString folder = QFileInfo(programFolder).canonicalFilePath();
-#if defined(QM_BUILD_DIR) && defined(QM_SOURCE_README)
     // Only a program still in its build tree reads the source's README: an
     // installed one may be far from any checkout.
-    const QString build = QFileInfo(QStringLiteral(QM_BUILD_DIR)).canonicalFilePath();
-    if (!build.isEmpty() && !folder.isEmpty() &&
-        (folder == build || folder.startsWith(build + QLatin1Char('/'))))
-        return QUrl::fromLocalFile(QStringLiteral(QM_SOURCE_README)).toString();
-#endif
+    if (const QString readme = sourceReadme(programFolder); !readme.isEmpty())
+        return QUrl::fromLocalFile(readme).toString();
     // A package may install under another prefix than the build was
     // configured with: beside the program first.
     QStringList candidates;

@@ -85,8 +85,13 @@ wait_for 100 sh -c "! xdotool search --onlyvisible --name '^Dropped File Process
 sleep 0.5
 # A message box, over File Administration: "Encrypt Selected" (Alt+E)
 # with no file chosen says to choose one first.
-open_tray_menu
-menu_item 1
+# Once more if the menu missed the key while the stopped file was going.
+for try in 1 2; do
+    open_tray_menu
+    menu_item 1
+    wait_titled "File Administration" && break
+    xdotool key Escape
+done
 wait_titled "File Administration" || fail "no File Administration: $(xdotool search --onlyvisible --class quillmark getwindowname %@ 2>&1 | tr "\n" ,)"
 xdotool windowactivate --sync "$(windows_titled 'File Administration' | head -n 1)"
 sleep 0.3
