@@ -1,110 +1,25 @@
 // The real quillmark binary, offscreen: one copy per user, files handed over
 // by later starts, a stale lock, and the end on SIGTERM.
 
-#include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <functional>
-#include <thread>
-
+#include "real_program.h"
 #include "settings/settings_file.h"
-#include "temp_dir.h"
 
 using namespace qm;
-
-extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kProgram = QM_BINARY_DIR "/app/ui/quillmark";
-
-class ProgramTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        for (const char* sub : {"cfg", "home", "run", "tmp", "files"})
-            std::filesystem::create_directory(dir / sub);
-        ::chmod((dir / "run").c_str(), 0700);
-        // Set up already: no first-run window, two systems on.
-        writeFile(dir / "cfg/quillmark.ini",
-                  "[Set]\r\nENBLOWFISH.Caption=alpha\r\nENDRDL.Caption=omega\r\n"
-                  "samelock.Checked=True\r\nfirstrun.Checked=False\r\n");
-        env = {"QT_QPA_PLATFORM=offscreen",
-               "HOME=" + (dir / "home"),
-               "XDG_CONFIG_HOME=" + (dir / "home/.config"),
-               "XDG_RUNTIME_DIR=" + (dir / "run"),
-               "TMPDIR=" + (dir / "tmp"),
-               "QUILLMARK_CONFIG_DIR=" + (dir / "cfg"),
-               "PATH=/usr/bin:/bin"};
-    }
-    void TearDown() override {
-        for (pid_t pid : started) {
-            if (::waitpid(pid, nullptr, WNOHANG) == 0) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, nullptr, 0);
-            }
-        }
-    }
-
-    pid_t start(const std::vector<std::string>& args) {
-        std::vector<std::string> all = {kProgram};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv, envp;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        pid_t pid = -1;
-        EXPECT_EQ(::posix_spawn(&pid, kProgram.c_str(), nullptr, nullptr, argv.data(), envp.data()),
-                  0);
-        started.push_back(pid);
-        return pid;
-    }
-
-    // Exit status, or -1 when still running after the wait.
-    static int waitExit(pid_t pid, std::chrono::milliseconds limit = 20s) {
-        auto end = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            int status = 0;
-            pid_t r = ::waitpid(pid, &status, WNOHANG);
-            if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            if (std::chrono::steady_clock::now() > end) return -1;
-            std::this_thread::sleep_for(20ms);
-        }
-    }
-
-    static bool waitUntil(const std::function<bool()>& done,
-                          std::chrono::milliseconds limit = 20s) {
-        auto end = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(20ms);
-        }
-        return true;
-    }
-
-    // The first copy is up once it listens for later starts.
-    pid_t startFirst() {
-        pid_t pid = start({});
-        EXPECT_TRUE(
-            waitUntil([&] { return pathExists(dir / "run/TacOnlyOneQuill Mark Encryptor.socket"); }));
-        return pid;
-    }
+// Two systems on.
+class ProgramTest : public RealProgramTest {
+protected:
+    ProgramTest() : RealProgramTest("ENBLOWFISH.Caption=alpha\r\nENDRDL.Caption=omega\r\n") {}
 
     void expectSealed() {
         std::string ini = readFile(dir / "cfg/quillmark.ini");
         EXPECT_FALSE(isPlainSettings(ini)) << "settings file left in the clear";
         EXPECT_EQ(ini, readFile(dir / "cfg/quillmark.cfg"));
     }
-
-    TempDir dir;
-    std::vector<std::string> env;
-    std::vector<pid_t> started;
 };
 
 TEST_F(ProgramTest, LaterStartsHandTheirFileOverOrEndQuietly) {
