@@ -19,11 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void writeKey(const fs::path& p, const std::string& text) {
-    writeFile(p, text);
-    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
-}
-
 // True once `pid` catches SIGTERM: lok's handlers are in place.
 bool waitForHandlers(pid_t pid) {
     for (int i = 0; i < 10000; ++i) {

@@ -34,6 +34,11 @@ void execLok(const std::vector<std::string>& args, const fs::path& cwd) {
     _exit(127);
 }
 
+void writeKey(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
+}
+
 std::string randomText(std::size_t n, unsigned seed) {
     std::mt19937 rng(seed);
     std::string s(n, '\0');

@@ -17,6 +17,9 @@ const std::string& lokPath();
 // `n` bytes of a fixed pseudo-random sequence.
 std::string randomText(std::size_t n, unsigned seed);
 
+// A passphrase file only its owner may read, as lok asks.
+void writeKey(const std::filesystem::path& p, const std::string& text);
+
 struct LokResult {
     int status = -1;  // exit status, or 128 + signal
     std::string out, err;

@@ -17,12 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A passphrase file only its owner may read, as lok asks.
-void writeKey(const fs::path& p, const std::string& text) {
-    writeFile(p, text);
-    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
-}
-
 std::vector<std::string> withPassphrases(const ScratchDir& dir, unsigned systems,
                                          std::vector<std::string> args) {
     for (int n = 1; n <= 4; ++n) {

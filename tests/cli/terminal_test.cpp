@@ -25,11 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void writeKey(const fs::path& p, const std::string& text) {
-    writeFile(p, text);
-    fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write);
-}
-
 // lok on a terminal `columns` wide; with `feed`, its standard input is a pipe
 // whose writing end feed receives.
 struct OnTerminal {
