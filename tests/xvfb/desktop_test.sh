@@ -53,7 +53,7 @@ wait_for 100 window_shown 'Dropped File Processing' || fail "no progress window"
 sleep 1.8
 frame=$(frame_of 'Dropped File Processing') || fail "the progress window went too soon"
 shoot "$frame" "$shots/progress-window.png" 10
-xdotool search --onlyvisible --name '^Dropped File Processing$' windowactivate --sync key Escape
+press_in_window 'Dropped File Processing' Escape
 wait_for 100 sh -c "! xdotool search --onlyvisible --name '^Dropped File Processing\$'" ||
     fail "Esc did not stop the file"
 [[ ! -e $work/files/large.bin.lok ]] || fail "a cancelled file left a result"

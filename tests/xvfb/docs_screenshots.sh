@@ -120,6 +120,6 @@ truncate -s 3G "$HOME/Videos/holiday-video.mkv"
 wait_for 100 window_shown 'Dropped File Processing' || fail "no progress window"
 sleep 1.8
 picture 'Dropped File Processing' progress-window.png 12
-xdotool search --onlyvisible --name '^Dropped File Processing$' windowactivate --sync key Escape
+press_in_window 'Dropped File Processing' Escape
 echo "wrote: $(cd "$docs" && ls ./*.png | tr '\n' ' ')"
 end_program

@@ -22,6 +22,10 @@ cleanup() {
 trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
+    local i
+    for ((i = 0; i < ${#FUNCNAME[@]} - 1; i++)); do
+        echo "  at ${BASH_SOURCE[i + 1]##*/}:${BASH_LINENO[i]} ${FUNCNAME[i + 1]}" >&2
+    done
     [[ -f $work/quillmark.log ]] && sed 's/^/  quillmark: /' "$work/quillmark.log" >&2
     exit 1
 }
@@ -131,15 +135,23 @@ window_shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 open_tray_menu() {
     local w h x y
     read -r w h x y < <(tray_icon)
+    wait_for 50 menu_closed || fail "a menu was still open"
     xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
     wait_for 50 menu_open || fail "a click on the tray icon opened no menu"
     sleep 0.3
 }
-# Mapped popup windows of the program that are at least menu-sized.
+# A shown popup of the program that is at least menu-sized. Qt keeps a menu's
+# window once made, so only a viewable one counts.
 menu_open() {
-    xwininfo -root -tree | grep '("quillmark"' | grep -vE '33x33|1x1|3x3' |
-        grep -qE ' [0-9]{2,}x[0-9]{3}\+'
+    local id
+    for id in $(xdotool search --onlyvisible --class quillmark 2>/dev/null); do
+        xwininfo -id "$id" | awk '/Height:/ {h = $NF} /Override Redirect State: yes/ {o = 1}
+            END {exit !(o && h >= 100)}' && return 0
+    done
+    return 1
 }
+# Waits until no menu of the program shows.
+menu_closed() { ! menu_open; }
 
 # Picks an item of the open menu by its place: $1 Down presses, then Return.
 # Separators are skipped by the keyboard.
@@ -147,6 +159,17 @@ menu_item() {
     local keys=() i
     for ((i = 0; i < $1; i++)); do keys+=(Down); done
     xdotool key "${keys[@]}" Return
+    wait_for 50 menu_closed || fail "the menu stayed open after its item $1"
+}
+
+# Activates the window titled exactly $1 and presses key $2 in it. Not
+# "xdotool ... windowactivate key": a key aimed at a window whose focus goes
+# as the key is pressed (Esc hides the progress window) is released by a
+# synthetic event, and the server keeps the key down; its repeats then close
+# every menu that opens.
+press_in_window() {
+    xdotool search --onlyvisible --name "^$1\$" windowactivate --sync >/dev/null
+    xdotool key "$2"
 }
 
 # Saves the screen region "w h x y" (grown by $3 pixels on every side) as $2.

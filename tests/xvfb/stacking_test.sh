@@ -78,21 +78,16 @@ truncate -s 3G "$work/files/large.bin"
 wait_titled 'Dropped File Processing' || fail "no progress window"
 sleep 0.5
 above_square 'Dropped File Processing'
-xdotool search --onlyvisible --name '^Dropped File Processing$' windowactivate --sync key Escape
+press_in_window 'Dropped File Processing' Escape
 wait_for 100 sh -c "! xdotool search --onlyvisible --name '^Dropped File Processing\$'" ||
     fail "Esc did not stop the file"
 
 sleep 0.5
 # A message box, over File Administration: "Encrypt Selected" (Alt+E)
 # with no file chosen says to choose one first.
-# Once more if the menu missed the key while the stopped file was going.
-for try in 1 2; do
-    open_tray_menu
-    menu_item 1
-    wait_titled "File Administration" && break
-    xdotool key Escape
-done
-wait_titled "File Administration" || fail "no File Administration: $(xdotool search --onlyvisible --class quillmark getwindowname %@ 2>&1 | tr "\n" ,)"
+open_tray_menu
+menu_item 1
+wait_titled "File Administration" || fail "no File Administration"
 xdotool windowactivate --sync "$(windows_titled 'File Administration' | head -n 1)"
 sleep 0.3
 xdotool key alt+e
