@@ -22,6 +22,7 @@
 #include "shell/std_descriptors.h"
 #include "shell/text.h"
 #include "shell/ui/desktop_resources.h"
+#include "shell/ui/translations.h"
 #include "shell/ui/visible_focus_style.h"
 
 using namespace qm;
@@ -194,6 +195,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(QM_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("quillmark"));
     QApplication::setQuitOnLastWindowClosed(false);
+    installTranslations();
     // Keyboard focus that shows, in every window.
     QApplication::setStyle(new VisibleFocusStyle);
     initDesktopResources();
