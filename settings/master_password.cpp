@@ -4,13 +4,17 @@
 
 #include <stdexcept>
 
+#include "shell/translation.h"
+
 namespace qm {
 
 namespace {
 
 void initSodium() {
     // Safe to repeat; fails only when the library cannot run at all.
-    if (sodium_init() < 0) throw std::runtime_error("The password library could not start.");
+    if (sodium_init() < 0)
+        throw std::runtime_error(
+            translated(QT_TRANSLATE_NOOP("Quillmark", "The password library could not start.")));
 }
 
 }  // namespace
@@ -36,7 +40,8 @@ std::string hashMasterPassword(std::string_view password) {
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        throw std::runtime_error("Not enough memory to protect the master password.");
+        throw std::runtime_error(translated(
+            QT_TRANSLATE_NOOP("Quillmark", "Not enough memory to protect the master password.")));
     return out;
 }
 

@@ -47,7 +47,8 @@ void PassphraseSetup::askForPassphrase(std::size_t system) {
     if (first) wipeSecret(*first);
     if (second) wipeSecret(*second);
     if (mismatch)  // in the master password's words
-        prompts_.messageBox(texts::kMasterMismatch, texts::kError, MsgIcon::Error, MsgButtons::Ok);
+        prompts_.messageBox(translated(texts::kMasterMismatch), translated(texts::kError),
+                            MsgIcon::Error, MsgButtons::Ok);
 }
 
 bool PassphraseSetup::finish() {
@@ -57,8 +58,8 @@ bool PassphraseSetup::finish() {
         any = any || !systems_[n].held.empty();
     }
     if (!any) {
-        prompts_.messageBox(texts::kNeedOnePassphrase, texts::kError, MsgIcon::Error,
-                            MsgButtons::Ok);
+        prompts_.messageBox(translated(texts::kNeedOnePassphrase), translated(texts::kError),
+                            MsgIcon::Error, MsgButtons::Ok);
         return false;
     }
     settings_.firstRun = false;
@@ -66,8 +67,10 @@ bool PassphraseSetup::finish() {
 }
 
 bool PassphraseSetup::cancel() {
-    if (prompts_.confirmAction(texts::kCancelSetupQuestion, texts::kInformation, MsgIcon::Question,
-                               texts::kEndProgram, texts::kBackToSetup) != MsgResult::Yes)
+    if (prompts_.confirmAction(translated(texts::kCancelSetupQuestion),
+                               translated(texts::kInformation), MsgIcon::Question,
+                               translated(texts::kEndProgram),
+                               translated(texts::kBackToSetup)) != MsgResult::Yes)
         return false;
     host_.terminate();
     return true;

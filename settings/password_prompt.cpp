@@ -20,7 +20,8 @@ std::optional<std::string> PasswordPrompt::askNew(const std::string& caption) {
         std::optional<std::string> entry = ask(caption);
         if (!entry || entry->size() <= kMaxPassphraseLength) return entry;
         wipeSecret(*entry);
-        prompts_.messageBox(texts::kPasswordTooLong, texts::kError, MsgIcon::Error, MsgButtons::Ok);
+        prompts_.messageBox(translated(texts::kPasswordTooLong), translated(texts::kError),
+                            MsgIcon::Error, MsgButtons::Ok);
     }
 }
 

@@ -124,9 +124,9 @@ void ProgramSettings::setOrForgetMasterPassword() {
     }
     if (!masterPasswordHash_.empty()) return;
 
-    std::optional<std::string> first = passwordPrompt_.askNew(texts::kEnterMaster);
+    std::optional<std::string> first = passwordPrompt_.askNew(translated(texts::kEnterMaster));
     std::optional<std::string> second;
-    if (first) second = passwordPrompt_.askNew(texts::kConfirmMaster);
+    if (first) second = passwordPrompt_.askNew(translated(texts::kConfirmMaster));
     const bool cancelled = !first || !second;
     const bool equal = !cancelled && *first == *second;
     if (second) wipeSecret(*second);
@@ -141,7 +141,8 @@ void ProgramSettings::setOrForgetMasterPassword() {
     // the box goes off again (its rule clears "Password Set").
     setChecked(Box::ProtectWithPassword, false);
     if (!cancelled)
-        prompts_.messageBox(texts::kMasterMismatch, texts::kError, MsgIcon::Error, MsgButtons::Ok);
+        prompts_.messageBox(translated(texts::kMasterMismatch), translated(texts::kError),
+                            MsgIcon::Error, MsgButtons::Ok);
 }
 
 void ProgramSettings::writeAssociation() {
@@ -156,10 +157,11 @@ void ProgramSettings::writeAssociation() {
         const FileManagerActions actions;
         actions.uninstall();
         if (boxes_.associateLok && !actions.install() && result)
-            result = {texts::kFileManagerEntriesNotWritten};
+            result = {translated(texts::kFileManagerEntriesNotWritten)};
     }
     if (!result)
-        prompts_.messageBox(result.error, texts::kError, MsgIcon::Error, MsgButtons::Ok);
+        prompts_.messageBox(result.error, translated(texts::kError), MsgIcon::Error,
+                            MsgButtons::Ok);
 }
 
 void ProgramSettings::makeDesktopLauncher() {
@@ -177,8 +179,9 @@ void ProgramSettings::followAutostart() {
 }
 
 void ProgramSettings::clearAllPassphrases() {
-    if (prompts_.confirmAction(texts::kClearAllQuestion, texts::kConfirm, MsgIcon::Warning,
-                               texts::kClearPassphrases, texts::kKeepPassphrases) != MsgResult::Yes)
+    if (prompts_.confirmAction(translated(texts::kClearAllQuestion), translated(texts::kConfirm),
+                               MsgIcon::Warning, translated(texts::kClearPassphrases),
+                               translated(texts::kKeepPassphrases)) != MsgResult::Yes)
         return;
     for (std::string& passphrase : settings_.passphrases) wipeSecret(passphrase);
     host_.sealSettings();

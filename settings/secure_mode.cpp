@@ -15,11 +15,13 @@ bool masterPasswordInForce(const Settings& settings) {
 bool askMasterPassword(const Settings& settings, Prompts& prompts) {
     // A cancel counts as an empty entry, which never matches a set password.
     // No length rule here: a longer password set earlier still opens.
-    std::string entry = PasswordPrompt(prompts).ask(texts::kPleaseEnter).value_or(std::string());
+    std::string entry =
+        PasswordPrompt(prompts).ask(translated(texts::kPleaseEnter)).value_or(std::string());
     const bool right = masterPasswordMatches(entry, settings.masterPasswordHash);
     wipeSecret(entry);
     if (!right)
-        prompts.messageBox(texts::kWrongPassword, texts::kError, MsgIcon::Error, MsgButtons::Ok);
+        prompts.messageBox(translated(texts::kWrongPassword), translated(texts::kError),
+                           MsgIcon::Error, MsgButtons::Ok);
     return right;
 }
 

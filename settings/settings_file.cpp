@@ -15,6 +15,7 @@
 #include "shell/folders.h"
 #include "shell/ini_document.h"
 #include "shell/paths.h"
+#include "shell/translation.h"
 
 namespace qm {
 
@@ -40,7 +41,9 @@ void wipe(std::string& text) {
 }  // namespace
 
 SettingsWriteError::SettingsWriteError(const std::string& path)
-    : std::runtime_error("Unable to write to " + path) {}
+    : std::runtime_error(withArgs(
+          //: %1 is a file's full path.
+          translated(QT_TRANSLATE_NOOP("Quillmark", "Unable to write to %1")), {path})) {}
 
 std::string settingsPassphrase() {
     if (const char* p = std::getenv(kSettingsPassphraseVariable); p && *p) return p;

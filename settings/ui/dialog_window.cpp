@@ -12,12 +12,13 @@
 #include <exception>
 
 #include "settings/dialog_texts.h"
+#include "shell/ui/ui_text.h"
 
 namespace qm {
 
 DialogWindow::DialogWindow(const char* caption, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    setWindowTitle(QString::fromUtf8(caption));
+    setWindowTitle(uiText(caption));
     setModal(true);
 }
 
@@ -30,10 +31,10 @@ void DialogWindow::run(const std::function<void()>& step) {
     sync();
 }
 
-QCheckBox* DialogWindow::addCheckBox(const std::string& caption, const char* objectName,
+QCheckBox* DialogWindow::addCheckBox(const QString& caption, const char* objectName,
                                      std::function<bool()> checked,
                                      std::function<void(bool)> click) {
-    auto* box = new QCheckBox(QString::fromStdString(caption), this);
+    auto* box = new QCheckBox(caption, this);
     box->setObjectName(QString::fromUtf8(objectName));
     box->setChecked(checked());
     boxes_.emplace_back(box, std::move(checked));
@@ -43,10 +44,10 @@ QCheckBox* DialogWindow::addCheckBox(const std::string& caption, const char* obj
     return box;
 }
 
-QRadioButton* DialogWindow::addRadioButton(QButtonGroup* group, const std::string& caption,
+QRadioButton* DialogWindow::addRadioButton(QButtonGroup* group, const QString& caption,
                                            const char* objectName, std::function<bool()> checked,
                                            std::function<void(bool)> click) {
-    auto* radio = new QRadioButton(QString::fromStdString(caption), this);
+    auto* radio = new QRadioButton(caption, this);
     radio->setObjectName(QString::fromUtf8(objectName));
     group->addButton(radio);
     radio->setChecked(checked());
@@ -57,9 +58,9 @@ QRadioButton* DialogWindow::addRadioButton(QButtonGroup* group, const std::strin
     return radio;
 }
 
-QPushButton* DialogWindow::addButton(const std::string& caption, const char* objectName,
+QPushButton* DialogWindow::addButton(const QString& caption, const char* objectName,
                                      std::function<void()> step) {
-    auto* button = new QPushButton(QString::fromStdString(caption), this);
+    auto* button = new QPushButton(caption, this);
     button->setObjectName(QString::fromUtf8(objectName));
     // Return presses the focused button; from any other control, the default.
     button->setAutoDefault(true);
@@ -110,7 +111,7 @@ void DialogWindow::showEvent(QShowEvent* event) {
 }
 
 void showError(QWidget* parent, const QString& title, const char* what) {
-    QMessageBox::critical(parent, title.isEmpty() ? QString::fromUtf8(texts::kError) : title,
+    QMessageBox::critical(parent, title.isEmpty() ? uiText(texts::kError) : title,
                           QString::fromUtf8(what));
 }
 

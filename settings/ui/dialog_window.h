@@ -2,9 +2,11 @@
 // What the settings windows share: a fixed-size dialog centred on the desktop
 // without title-bar buttons, whose buttons, check boxes and radio buttons run the dialog
 // logic's steps and then show the logic's state again. Esc and a close
-// request run the window's Cancel.
+// request run the window's Cancel. Captions come in the reader's language;
+// the title is a marked text, looked up here.
 
 #include <QDialog>
+#include <QString>
 #include <functional>
 #include <string>
 #include <utility>
@@ -28,14 +30,14 @@ public:
 
 protected:
     // A check box that shows `checked` and hands a click to `click`.
-    QCheckBox* addCheckBox(const std::string& caption, const char* objectName,
+    QCheckBox* addCheckBox(const QString& caption, const char* objectName,
                            std::function<bool()> checked, std::function<void(bool)> click);
     // One choice of an either/or group: shows `checked` and hands a click to
     // `click`, as a box does.
-    QRadioButton* addRadioButton(QButtonGroup* group, const std::string& caption,
+    QRadioButton* addRadioButton(QButtonGroup* group, const QString& caption,
                                  const char* objectName, std::function<bool()> checked,
                                  std::function<void(bool)> click);
-    QPushButton* addButton(const std::string& caption, const char* objectName,
+    QPushButton* addButton(const QString& caption, const char* objectName,
                            std::function<void()> step);
     // Closes the window with QDialog::Accepted or QDialog::Rejected.
     void finish(int result);

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "settings/dialog_texts.h"
+#include "shell/ui/ui_text.h"
 
 namespace qm {
 
@@ -36,20 +37,21 @@ PassphraseSetupWindow::PassphraseSetupWindow(PassphraseSetup& setup, QWidget* pa
 
     auto* systems = new QGridLayout;
     for (std::size_t n = 0; n < PassphraseSetup::kSystems; ++n) {
-        auto* group = new QGroupBox(QString::fromUtf8(texts::kSystemGroup[n]), this);
+        auto* group = new QGroupBox(uiText(texts::kSystemGroup[n]), this);
         auto* inner = new QVBoxLayout(group);
         inner->addWidget(addCheckBox(
-            texts::activateSystem(n), kBoxNames[n], [&setup, n] { return setup.systemActive(n); },
+            QString::fromStdString(texts::activateSystem(n)), kBoxNames[n],
+            [&setup, n] { return setup.systemActive(n); },
             [&setup, n](bool on) { setup.setSystemActive(n, on); }));
         systems->addWidget(group, static_cast<int>(n / 2), static_cast<int>(n % 2));
     }
     layout->addLayout(systems);
 
-    finishedButton = addButton(texts::kFinished, "Finished", [this] {
+    finishedButton = addButton(uiText(texts::kFinished), "Finished", [this] {
         if (setup_.finish()) finish(Accepted);
     });
     finishedButton->setDefault(true);
-    cancelButton = addButton(texts::kCancel, "Cancel", [this] { cancel(); });
+    cancelButton = addButton(uiText(texts::kCancel), "Cancel", [this] { cancel(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(finishedButton);

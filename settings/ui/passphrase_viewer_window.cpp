@@ -8,6 +8,7 @@
 
 #include "settings/dialog_texts.h"
 #include "settings/ui/text_conversion.h"
+#include "shell/ui/ui_text.h"
 
 namespace qm {
 
@@ -31,7 +32,7 @@ PassphraseViewerWindow::PassphraseViewerWindow(PassphraseViewer& viewer, QWidget
         layout->addWidget(group);
         passphraseLabels[n] = label;
     }
-    okButton = addButton(texts::kOK, "OK", [this] { finish(Accepted); });
+    okButton = addButton(uiText(texts::kOK), "OK", [this] { finish(Accepted); });
     okButton->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -47,7 +48,7 @@ void PassphraseViewerWindow::sync() {
         QLabel* label = passphraseLabels[n];
         label->setText(fromWindows1252(viewer_.passphrases()[n]));
         // An empty label would be a nameless control to a screen reader.
-        label->setAccessibleName(label->text().isEmpty() ? QString::fromUtf8(texts::kNoPassphrase)
+        label->setAccessibleName(label->text().isEmpty() ? uiText(texts::kNoPassphrase)
                                                          : QString());
     }
 }

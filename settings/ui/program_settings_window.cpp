@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "settings/dialog_texts.h"
+#include "shell/ui/ui_text.h"
 
 namespace qm {
 
@@ -18,7 +19,7 @@ namespace {
 using Box = ProgramSettings::Box;
 
 QGroupBox* group(const char* caption, QWidget* parent) {
-    auto* box = new QGroupBox(QString::fromUtf8(caption), parent);
+    auto* box = new QGroupBox(uiText(caption), parent);
     new QVBoxLayout(box);
     return box;
 }
@@ -65,18 +66,18 @@ ProgramSettingsWindow::ProgramSettingsWindow(ProgramSettings& dialog, QWidget* p
 
     auto* passphrases = group(texts::kGroupPassphrases, this);
     clearAllButton =
-        addButton(texts::kClearAll, "Button1", [this] { dialog_.clearAllPassphrases(); });
-    showPassphrasesButton =
-        addButton(texts::kDisplayCurrent, "Button2", [this] { dialog_.showCurrentPassphrases(); });
+        addButton(uiText(texts::kClearAll), "Button1", [this] { dialog_.clearAllPassphrases(); });
+    showPassphrasesButton = addButton(uiText(texts::kDisplayCurrent), "Button2",
+                                      [this] { dialog_.showCurrentPassphrases(); });
     passphrases->layout()->addWidget(clearAllButton);
     passphrases->layout()->addWidget(showPassphrasesButton);
 
-    updateButton = addButton(texts::kUpdateSettings, "Button3", [this] {
+    updateButton = addButton(uiText(texts::kUpdateSettings), "Button3", [this] {
         dialog_.applySettings();
         finish(Accepted);
     });
     updateButton->setDefault(true);
-    cancelButton = addButton(texts::kCancel, "Button4", [this] { finish(Rejected); });
+    cancelButton = addButton(uiText(texts::kCancel), "Button4", [this] { finish(Rejected); });
 
     auto* left = new QVBoxLayout;
     left->addWidget(autorun);
@@ -103,21 +104,20 @@ ProgramSettingsWindow::ProgramSettingsWindow(ProgramSettings& dialog, QWidget* p
 
 void ProgramSettingsWindow::sync() {
     DialogWindow::sync();
-    passwordStatus->setText(QString::fromUtf8(dialog_.checked(Box::PasswordSet)
-                                                  ? texts::kPasswordSet
-                                                  : texts::kPasswordNotSet));
+    passwordStatus->setText(
+        uiText(dialog_.checked(Box::PasswordSet) ? texts::kPasswordSet : texts::kPasswordNotSet));
 }
 
 QCheckBox* ProgramSettingsWindow::addBox(Box box, const char* caption, const char* objectName) {
     return addCheckBox(
-        caption, objectName, [this, box] { return dialog_.checked(box); },
+        uiText(caption), objectName, [this, box] { return dialog_.checked(box); },
         [this, box](bool on) { dialog_.setChecked(box, on); });
 }
 
 QRadioButton* ProgramSettingsWindow::addChoice(QButtonGroup* group, Box box, const char* caption,
                                                const char* objectName) {
     return addRadioButton(
-        group, caption, objectName, [this, box] { return dialog_.checked(box); },
+        group, uiText(caption), objectName, [this, box] { return dialog_.checked(box); },
         [this, box](bool on) { dialog_.setChecked(box, on); });
 }
 
