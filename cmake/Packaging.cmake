@@ -148,7 +148,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # which the program links. The menu, MIME and icon caches are refreshed by
 # the file triggers of these packages, so no maintainer scripts are needed.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, hicolor-icon-theme")
+# qt6-translations-l10n: Qt's own words (standard buttons) in the user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "shared-mime-info, desktop-file-utils, hicolor-icon-theme, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "Quillmark turns any file into a .lok file and back through up to four
 cascaded cipher layers (a Blowfish variant, DES, Triple-DES and AES-256),

@@ -61,6 +61,10 @@ std::map<std::string, mode_t> expectedFiles() {
             files["share/kio/servicemenus/quillmark-" + way + ".desktop"] = 0644;
             files["share/nemo/actions/quillmark-" + way + ".nemo_action"] = 0644;
         }
+        // Each catalogue, compiled.
+        for (const auto& e : fs::directory_iterator(std::string(QM_SOURCE_DIR) + "/translations"))
+            if (e.path().extension() == ".ts")
+                files["share/quillmark/translations/" + e.path().stem().string() + ".qm"] = 0644;
         for (const auto& e : fs::directory_iterator(std::string(QM_SOURCE_DIR) + "/docs"))
             if (e.path().extension() == ".png" || e.path().extension() == ".md")
                 files["share/doc/quillmark/docs/" + e.path().filename().string()] = 0644;

@@ -1,7 +1,8 @@
 # A desktop session of its own for the tests that run the real program:
 # a virtual X display, the openbox window manager, the trayer tray host, a
 # private session bus with a notification server that records every notice,
-# and a scratch home. Sourced by the test scripts:
+# and a scratch home (QM_XVFB_SCREEN: the screen, 1024x768x24 unless set).
+# Sourced by the test scripts:
 #
 #   source session.sh; start_session [--no-tray]
 #
@@ -47,7 +48,7 @@ start_session() {
 
     # A display of our own: Xvfb picks a free number and writes it to fd 3.
     exec 3<> <(:)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${QM_XVFB_SCREEN:-1024x768x24}" -nolisten tcp >"$work/xvfb.log" 2>&1 &
     pids+=($!)
     local display
     read -r -t 10 display <&3 || fail "Xvfb did not start"
