@@ -14,6 +14,7 @@
 
 #include "app/ui/window_texts.h"
 #include "shell/ui/desktop_resources.h"
+#include "shell/ui/ui_text.h"
 
 namespace qm {
 
@@ -63,7 +64,7 @@ QString aboutLinkTarget() { return aboutLinkTarget(QCoreApplication::application
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QString::fromUtf8(kAboutName));
-    setWindowTitle(QString::fromUtf8(kAboutTitle));
+    setWindowTitle(uiText(kAboutTitle));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
@@ -74,18 +75,18 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     productName->setTextFormat(Qt::RichText);
     productName->setObjectName(QStringLiteral("ProductName"));
     auto* comments =
-        new QLabel(QString::fromUtf8(kAboutText).arg(QCoreApplication::applicationVersion()), this);
+        new QLabel(uiText(kAboutText).arg(QCoreApplication::applicationVersion()), this);
     comments->setObjectName(QStringLiteral("Comments"));
     comments->setWordWrap(true);
     comments->setFixedWidth(300);
-    auto* licence = new QLabel(QString::fromUtf8(kLicence), this);
+    auto* licence = new QLabel(uiText(kLicence), this);
     licence->setObjectName(QStringLiteral("Licence"));
     licence->setWordWrap(true);
     licence->setFixedWidth(300);
     // A button that looks like a link: Tab reaches it, Space and Return
     // open it, and assistive technology sees a button that says what it does.
     const QString target = aboutLinkTarget();
-    auto* link = new QPushButton(QString::fromUtf8(kManualLink), this);
+    auto* link = new QPushButton(uiText(kManualLink), this);
     link->setObjectName(QStringLiteral("Link"));
     link->setFlat(true);
     link->setCursor(Qt::PointingHandCursor);
@@ -98,7 +99,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     linkColours.setColor(QPalette::ButtonText, linkColours.color(QPalette::Link));
     link->setPalette(linkColours);
     connect(link, &QPushButton::clicked, this, [target] { QDesktopServices::openUrl(QUrl(target)); });
-    auto* ok = new QPushButton(QString::fromUtf8(kOk), this);
+    auto* ok = new QPushButton(uiText(kOk), this);
     ok->setObjectName(QStringLiteral("OKButton"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -22,6 +22,7 @@
 #include "shell/ui/desktop_resources.h"
 #include "shell/ui/drop_area.h"
 #include "shell/ui/tray_icon.h"
+#include "shell/ui/ui_text.h"
 #include "shell/ui/window_placement_tracker.h"
 
 namespace qm {
@@ -56,7 +57,7 @@ DropTargetWindow::DropTargetWindow(ProgramCore& program, PlacementStore& placeme
     QPalette red = w_.panel->palette();
     red.setColor(QPalette::Window, Qt::red);
     w_.panel->setPalette(red);
-    w_.panel->setAccessibleName(QString::fromUtf8(kDropTargetAccessibleName));
+    w_.panel->setAccessibleName(uiText(kDropTargetAccessibleName));
     setAccessibleRole(w_.panel, QAccessible::Grouping);
 
     w_.picture = new QLabel(w_.panel);
@@ -71,15 +72,15 @@ DropTargetWindow::DropTargetWindow(ProgramCore& program, PlacementStore& placeme
     // To a screen reader the square is a button that opens the menu; it
     // says what a drop does, the keys, and the way back once it is hidden.
     setAccessibleRole(w_.picture, QAccessible::Button);
-    w_.picture->setAccessibleName(QString::fromUtf8(kSquareAccessibleName));
-    w_.picture->setAccessibleDescription(QString::fromUtf8(kSquareDescription));
-    w_.picture->setToolTip(QString::fromUtf8(kSquareDescription));
+    w_.picture->setAccessibleName(uiText(kSquareAccessibleName));
+    w_.picture->setAccessibleDescription(uiText(kSquareDescription));
+    w_.picture->setToolTip(uiText(kSquareDescription));
     setFixedSize(33, 33);
 
     w_.menu = new QMenu(this);
     w_.menu->setObjectName(QString::fromUtf8(kMenuName));
     auto item = [this](const MenuItem& what, void (DropTargetWindow::*handler)()) {
-        QAction* a = w_.menu->addAction(QString::fromUtf8(what.caption));
+        QAction* a = w_.menu->addAction(uiText(what.caption));
         a->setObjectName(QString::fromUtf8(what.objectName));
         connect(a, &QAction::triggered, this, handler);
         return a;
@@ -106,7 +107,7 @@ DropTargetWindow::DropTargetWindow(ProgramCore& program, PlacementStore& placeme
     w_.dropArea->setTarget(w_.panel);
     w_.dropArea->onDrop = [this](const std::vector<std::string>& files) { dropFiles(files); };
     w_.dropArea->refusal = [this] {
-        return std::string(program_.secureMode() ? kDropRefusedInSecureMode : "");
+        return program_.secureMode() ? translated(kDropRefusedInSecureMode) : std::string();
     };
     w_.dropArea->onRefused = [this](const std::string& why, const std::vector<std::string>& files) {
         refuseDrop(why, files);
@@ -156,7 +157,7 @@ void DropTargetWindow::minimizeToTray(bool afterFirstSetup) {
     if (!afterFirstSetup) return;
     // A newcomer who just set up would otherwise see the program vanish:
     // said once where it went, or the square shown when nothing can say it.
-    const DropReport report{kInTraySummary, kInTrayBody, false};
+    const DropReport report{translated(kInTraySummary), translated(kInTrayBody), false};
     if (!(program_.notify && program_.notify(report))) showDropTarget();
 }
 
@@ -170,7 +171,7 @@ void DropTargetWindow::dropFiles(const std::vector<std::string>& files) {
 
 void DropTargetWindow::refuseDrop(const std::string& why, const std::vector<std::string>& files) {
     for (const auto& path : files) std::cerr << kRemark << kRefusedInSecureMode << path << "\n";
-    const DropReport report{kDropRefusedSummary, why, true};
+    const DropReport report{translated(kDropRefusedSummary), why, true};
     if (!(program_.notify && program_.notify(report)))
         program_.prompts().messageBox(why, kApplicationTitle, MsgIcon::Information, MsgButtons::Ok);
 }

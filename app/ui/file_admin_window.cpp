@@ -16,6 +16,7 @@
 #include <QTreeView>
 
 #include "app/ui/window_texts.h"
+#include "shell/ui/ui_text.h"
 #include "shell/window_placement.h"
 
 namespace qm {
@@ -32,7 +33,7 @@ constexpr int kFilledRole = Qt::UserRole + 2;
 QString toQString(const std::string& s) { return QString::fromStdString(s); }
 
 QLabel* makeLabel(const char* text, QWidget* parent) {
-    return new QLabel(QString::fromUtf8(text), parent);
+    return new QLabel(uiText(text), parent);
 }
 
 QListWidget* makeList(QWidget* parent) {
@@ -90,7 +91,7 @@ FileAdminWindow::FileAdminWindow(FileJobs& jobs, Prompts& prompts,
       memory_(memory),
       logic_(jobs, prompts, FileAdmin::startFolder(rememberedFolder(memory))) {
     setObjectName(QString::fromUtf8(kFileAdminName));
-    setWindowTitle(QString::fromUtf8(kFileAdminTitle));
+    setWindowTitle(uiText(kFileAdminTitle));
     setMinimumSize(kMinimumSize);
     resize(kStartSize);
     // No size grip: the window's frame resizes it, and a grip is a control
@@ -126,9 +127,9 @@ FileAdminWindow::FileAdminWindow(FileJobs& jobs, Prompts& prompts,
 
     // Arrows point from the list a file leaves towards the list it joins.
     w_.encryptButton = new QPushButton(style()->standardIcon(QStyle::SP_ArrowRight),
-                                       QString::fromUtf8(kEncryptSelected), this);
+                                       uiText(kEncryptSelected), this);
     w_.decryptButton = new QPushButton(style()->standardIcon(QStyle::SP_ArrowLeft),
-                                       QString::fromUtf8(kDecryptSelected), this);
+                                       uiText(kDecryptSelected), this);
     w_.decryptButton->setLayoutDirection(Qt::RightToLeft);  // glyph right of the caption
     for (auto* b : {w_.encryptButton, w_.decryptButton}) {
         b->setAutoDefault(false);
@@ -140,9 +141,9 @@ FileAdminWindow::FileAdminWindow(FileJobs& jobs, Prompts& prompts,
     w_.log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     w_.log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     w_.log->setMinimumWidth(257);
-    w_.log->setAccessibleName(QString::fromUtf8(kFileAdminLogName));
+    w_.log->setAccessibleName(uiText(kFileAdminLogName));
 
-    w_.finishedButton = new QPushButton(QString::fromUtf8(kFinished), this);
+    w_.finishedButton = new QPushButton(uiText(kFinished), this);
     w_.finishedButton->setAutoDefault(false);
 
     // Three columns under the folder tree: the unencrypted files, the

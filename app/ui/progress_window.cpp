@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "app/ui/window_texts.h"
+#include "shell/ui/ui_text.h"
 
 namespace qm {
 
@@ -27,7 +28,7 @@ constexpr double kEstimateAfterShare = 0.02;
 
 ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     setObjectName(QString::fromUtf8(kProgressName));
-    setWindowTitle(QString::fromUtf8(kProgressTitle));
+    setWindowTitle(uiText(kProgressTitle));
     // Fixed single border, no title-bar buttons: the window is the program's,
     // not the user's, to close; "Cancel" stops the file. A dialog, so that
     // the desktop keeps it above the window it belongs to (the drop target).
@@ -41,15 +42,15 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     log_->setFocusPolicy(Qt::NoFocus);
-    log_->setAccessibleName(QString::fromUtf8(kProgressLogAccessibleName));
+    log_->setAccessibleName(uiText(kProgressLogAccessibleName));
 
     progressBar_ = new QProgressBar(this);
     progressBar_->setObjectName(QString::fromUtf8(kProgressBarName));
     progressBar_->setRange(0, kBarSteps);
-    progressBar_->setAccessibleName(QString::fromUtf8(kProgressBarAccessibleName));
+    progressBar_->setAccessibleName(uiText(kProgressBarAccessibleName));
     progressBar_->hide();
 
-    cancelButton_ = new QPushButton(QString::fromUtf8(kCancel), this);
+    cancelButton_ = new QPushButton(uiText(kCancel), this);
     cancelButton_->setObjectName(QStringLiteral("CancelButton"));
     cancelButton_->setAutoDefault(false);
     connect(cancelButton_, &QPushButton::clicked, this, &ProgressWindow::cancel);
@@ -91,14 +92,14 @@ QString ProgressWindow::timeLeft(double seconds) {
     const long s = std::lround(seconds);
     QString amount;
     if (s < 60)
-        amount = QString::fromUtf8(kSecondsLeft).arg(std::max(1L, s));
+        amount = uiText(kSecondsLeft).arg(std::max(1L, s));
     else if (s < 3600)
-        amount = QString::fromUtf8(kMinutesLeft).arg(std::lround(seconds / 60));
+        amount = uiText(kMinutesLeft).arg(std::lround(seconds / 60));
     else
-        amount = QString::fromUtf8(kHoursLeft)
+        amount = uiText(kHoursLeft)
                      .arg(s / 3600)
                      .arg(std::lround((seconds - double(s / 3600) * 3600) / 60));
-    return QString::fromUtf8(kTimeLeft).arg(amount);
+    return uiText(kTimeLeft).arg(amount);
 }
 
 void ProgressWindow::showProgress(std::uint64_t done, std::uint64_t total) {

@@ -2,6 +2,10 @@
 // What the desktop program shows and the names desktops and tests know its
 // windows by, kept byte for byte in one place. The object names are the ones
 // the windows have always had ("Form1", "Memo1", ...): they are data here.
+// The texts a person reads are marked for the catalogues and looked up where
+// a window shows them (uiText, translated); the terminal's stay English.
+
+#include "shell/translation.h"
 
 namespace qm::window_text {
 
@@ -57,82 +61,114 @@ struct MenuItem {
     const char* objectName;
     const char* caption;
 };
-inline constexpr MenuItem kFileAdministration{"FileAdministration1", "File Administration"};
-inline constexpr MenuItem kProgramSettings{"ProgramSettings1", "Program Settings"};
-inline constexpr MenuItem kShowDropTarget{"ShowDropTarget1", "Show Drop Target"};
-inline constexpr MenuItem kHideDropTarget{"HideDropTarget1", "Hide Drop Target"};
-inline constexpr MenuItem kSecureProgram{"SecureProgram1", "Secure Program"};
-inline constexpr MenuItem kReleaseProgram{"ReleaseProgram1", "Release Program"};
-inline constexpr MenuItem kAbout{"About1", "About"};
-inline constexpr MenuItem kExitApplication{"ExitApplication1", "Exit Application"};
+inline constexpr MenuItem kFileAdministration{
+    "FileAdministration1", QT_TRANSLATE_NOOP("Quillmark", "File Administration")};
+inline constexpr MenuItem kProgramSettings{"ProgramSettings1",
+                                           QT_TRANSLATE_NOOP("Quillmark", "Program Settings")};
+inline constexpr MenuItem kShowDropTarget{"ShowDropTarget1",
+                                          QT_TRANSLATE_NOOP("Quillmark", "Show Drop Target")};
+inline constexpr MenuItem kHideDropTarget{"HideDropTarget1",
+                                          QT_TRANSLATE_NOOP("Quillmark", "Hide Drop Target")};
+inline constexpr MenuItem kSecureProgram{"SecureProgram1",
+                                         QT_TRANSLATE_NOOP("Quillmark", "Secure Program")};
+inline constexpr MenuItem kReleaseProgram{"ReleaseProgram1",
+                                          QT_TRANSLATE_NOOP("Quillmark", "Release Program")};
+//: The menu item that opens the About box.
+inline constexpr MenuItem kAbout{"About1", QT_TRANSLATE_NOOP("Quillmark", "About")};
+inline constexpr MenuItem kExitApplication{"ExitApplication1",
+                                           QT_TRANSLATE_NOOP("Quillmark", "Exit Application")};
 
 // What assistive technology and the tooltip say of the square. The tray
 // icon cannot be reached by the keyboard; a second start brings the square.
-inline constexpr const char* kDropTargetAccessibleName = "Drop target";
-inline constexpr const char* kSquareAccessibleName = "Drop files here";
-inline constexpr const char* kSquareDescription =
+inline constexpr const char* kDropTargetAccessibleName =
+    QT_TRANSLATE_NOOP("Quillmark", "Drop target");
+inline constexpr const char* kSquareAccessibleName =
+    QT_TRANSLATE_NOOP("Quillmark", "Drop files here");
+inline constexpr const char* kSquareDescription = QT_TRANSLATE_NOOP(
+    "Quillmark",
     "Drop files here to encrypt them, or .lok files to decrypt them. Arrow keys move the "
     "square (with Shift, ten times as far); Return, Space or the menu key open its menu. "
-    "Starting Quillmark again brings the square back and gives it the keyboard.";
+    "Starting Quillmark again brings the square back and gives it the keyboard.");
 
 // Said once, after the first setup: where the program went, the way back.
-inline constexpr const char* kInTraySummary = "Quillmark is in the tray";
-inline constexpr const char* kInTrayBody =
+inline constexpr const char* kInTraySummary =
+    QT_TRANSLATE_NOOP("Quillmark", "Quillmark is in the tray");
+inline constexpr const char* kInTrayBody = QT_TRANSLATE_NOOP(
+    "Quillmark",
     "Its icon in the panel opens the menu. To bring back the drop target, start Quillmark "
-    "again.";
+    "again.");
 
 // A drop not taken, and why while secure mode is on (beside the drop window
 // as files are dragged over it, and as a notice when dropped).
-inline constexpr const char* kDropRefusedSummary = "Files not processed";
-inline constexpr const char* kDropRefusedInSecureMode =
-    "Secure mode is on: files are not processed until \"Release Program\" in the menu.";
+inline constexpr const char* kDropRefusedSummary =
+    QT_TRANSLATE_NOOP("Quillmark", "Files not processed");
+//: "Release Program" is the tray menu's item of that name.
+inline constexpr const char* kDropRefusedInSecureMode = QT_TRANSLATE_NOOP(
+    "Quillmark",
+    "Secure mode is on: files are not processed until \"Release Program\" in the menu.");
 // Asked by a later start without a file: show the drop window. Never a file:
 // every file handed over has an absolute path.
 inline constexpr const char* kShowDropTargetRequest = "show drop target";
 
 // ---- "Dropped File Processing" ---------------------------------------------------
-inline constexpr const char* kProgressTitle = "Dropped File Processing";
+inline constexpr const char* kProgressTitle =
+    QT_TRANSLATE_NOOP("Quillmark", "Dropped File Processing");
 inline constexpr const char* kProgressName = "Form7";
 inline constexpr const char* kProgressLogName = "Memo1";
 inline constexpr const char* kProgressBarName = "ProgressBar1";
-inline constexpr const char* kCancel = "&Cancel";
-inline constexpr const char* kProgressLogAccessibleName = "Progress log";
-inline constexpr const char* kProgressBarAccessibleName = "Progress";
+inline constexpr const char* kCancel = QT_TRANSLATE_NOOP("Quillmark", "&Cancel");
+inline constexpr const char* kProgressLogAccessibleName =
+    QT_TRANSLATE_NOOP("Quillmark", "Progress log");
+inline constexpr const char* kProgressBarAccessibleName =
+    QT_TRANSLATE_NOOP("Quillmark", "Progress");
 // The time left of a long file, after the share done: "about 3 min left".
-inline constexpr const char* kTimeLeft = "about %1 left";
-inline constexpr const char* kSecondsLeft = "%1 s";
-inline constexpr const char* kMinutesLeft = "%1 min";
-inline constexpr const char* kHoursLeft = "%1 h %2 min";
+//: Beside the percentage in the progress bar; %1 is one of "%1 s", "%1 min", "%1 h %2 min".
+inline constexpr const char* kTimeLeft = QT_TRANSLATE_NOOP("Quillmark", "about %1 left");
+//: Time left: %1 seconds.
+inline constexpr const char* kSecondsLeft = QT_TRANSLATE_NOOP("Quillmark", "%1 s");
+//: Time left: %1 minutes.
+inline constexpr const char* kMinutesLeft = QT_TRANSLATE_NOOP("Quillmark", "%1 min");
+//: Time left: %1 hours and %2 minutes.
+inline constexpr const char* kHoursLeft = QT_TRANSLATE_NOOP("Quillmark", "%1 h %2 min");
 
 // ---- "File Administration" -------------------------------------------------------
 inline constexpr const char* kFileAdminName = "Form6";
-inline constexpr const char* kFileAdminTitle = "File Administration";
+inline constexpr const char* kFileAdminTitle =
+    QT_TRANSLATE_NOOP("Quillmark", "File Administration");
 // The labels and buttons with their mnemonics ("&"); the lists' names are
 // the labels' words.
-inline constexpr const char* kDriveLabel = "Dri&ve Selection";
-inline constexpr const char* kFolderLabel = "D&irectory Selection";
-inline constexpr const char* kPlainFilesLabel = "&Unencrypted Files";
-inline constexpr const char* kLokFilesLabel = "E&ncrypted Files";
-inline constexpr const char* kEncryptSelected = "&Encrypt Selected";
-inline constexpr const char* kDecryptSelected = "&Decrypt Selected";
-inline constexpr const char* kFinished = "&Finished";
-inline constexpr const char* kFileAdminLogName = "Log";
+inline constexpr const char* kDriveLabel = QT_TRANSLATE_NOOP("Quillmark", "Dri&ve Selection");
+inline constexpr const char* kFolderLabel = QT_TRANSLATE_NOOP("Quillmark", "D&irectory Selection");
+inline constexpr const char* kPlainFilesLabel =
+    QT_TRANSLATE_NOOP("Quillmark", "&Unencrypted Files");
+inline constexpr const char* kLokFilesLabel = QT_TRANSLATE_NOOP("Quillmark", "E&ncrypted Files");
+inline constexpr const char* kEncryptSelected =
+    QT_TRANSLATE_NOOP("Quillmark", "&Encrypt Selected");
+inline constexpr const char* kDecryptSelected =
+    QT_TRANSLATE_NOOP("Quillmark", "&Decrypt Selected");
+inline constexpr const char* kFinished = QT_TRANSLATE_NOOP("Quillmark", "&Finished");
+//: File Administration's log, as a screen reader names it.
+inline constexpr const char* kFileAdminLogName = QT_TRANSLATE_NOOP("Quillmark", "Log");
 
 // ---- "About" ---------------------------------------------------------------------
 inline constexpr const char* kAboutName = "Form9";
-inline constexpr const char* kAboutTitle = "About";
+//: The About box's title.
+inline constexpr const char* kAboutTitle = QT_TRANSLATE_NOOP("Quillmark", "About");
+// The program's name is the same in every language.
 inline constexpr const char* kProductName = "<b>Quillmark</b>";
-// %1: the version.
-inline constexpr const char* kAboutText =
+//: %1 is the version; the red square is the drop target.
+inline constexpr const char* kAboutText = QT_TRANSLATE_NOOP(
+    "Quillmark",
     "Quillmark %1\n\nDrop files on the red square to encrypt them into .lok files, and drop .lok "
-    "files to decrypt them. Up to four cipher layers, each keyed from a passphrase of your own.";
+    "files to decrypt them. Up to four cipher layers, each keyed from a passphrase of your own.");
 // A button drawn as a link; it opens the manual.
-inline constexpr const char* kManualLink = "Read the &manual";
+inline constexpr const char* kManualLink = QT_TRANSLATE_NOOP("Quillmark", "Read the &manual");
 // Where the manual is when no installed copy is found.
 inline constexpr const char* kManPage = "man:quillmark(1)";
-inline constexpr const char* kLicence =
+inline constexpr const char* kLicence = QT_TRANSLATE_NOOP(
+    "Quillmark",
     "Free software under the GNU General Public License, version 3 or later "
-    "(GPL-3.0-or-later). There is no warranty.";
-inline constexpr const char* kOk = "&OK";
+    "(GPL-3.0-or-later). There is no warranty.");
+inline constexpr const char* kOk = QT_TRANSLATE_NOOP("Quillmark", "&OK");
 
 }  // namespace qm::window_text

@@ -6,11 +6,17 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include "shell/ui/ui_text.h"
+
 namespace qm {
 
 namespace {
 
 constexpr const char* kRoleProperty = "qmAccessibleRole";
+//: What a screen reader calls the part of a list or log that holds its scroll bar.
+constexpr char kVerticalScrollBar[] = QT_TRANSLATE_NOOP("Quillmark", "Vertical scroll bar");
+//: What a screen reader calls the part of a list or log that holds its scroll bar.
+constexpr char kHorizontalScrollBar[] = QT_TRANSLATE_NOOP("Quillmark", "Horizontal scroll bar");
 
 // A widget that acts as a button; both of its actions open its menu.
 class ButtonLike : public QAccessibleWidget {
@@ -38,9 +44,9 @@ QString scrollAreaPart(const QWidget* w) {
     if (name == QLatin1String("qt_scrollarea_viewport"))
         return area->accessibleName();
     if (name == QLatin1String("qt_scrollarea_vcontainer"))
-        return QCoreApplication::translate("qm::AccessibleRoles", "Vertical scroll bar");
+        return uiText(kVerticalScrollBar);
     if (name == QLatin1String("qt_scrollarea_hcontainer"))
-        return QCoreApplication::translate("qm::AccessibleRoles", "Horizontal scroll bar");
+        return uiText(kHorizontalScrollBar);
     return {};
 }
 

@@ -17,6 +17,7 @@
 #include "cipher/codepage.h"
 #include "cipher/secure.h"
 #include "shell/ui/desktop_resources.h"
+#include "shell/ui/ui_text.h"
 
 namespace qm {
 
@@ -27,6 +28,28 @@ constexpr int kHeight = 117;
 // What a title bar takes beside its text: the window menu and close buttons,
 // margins, and room for a larger title font than the program's own.
 constexpr int kTitleBarExtra = 110;
+
+constexpr char kPassphraseLabel[] = QT_TRANSLATE_NOOP("Quillmark", "&Passphrase:");
+constexpr char kPasswordLabel[] = QT_TRANSLATE_NOOP("Quillmark", "&Password:");
+//: Found in a password prompt's title (letter case aside), this word makes the field's label
+//: "&Passphrase:" rather than "&Password:": the word the prompts' titles use for a passphrase.
+constexpr char kPassphraseWord[] = QT_TRANSLATE_NOOP("Quillmark", "passphrase");
+//: The password prompt's button.
+constexpr char kOk[] = QT_TRANSLATE_NOOP("Quillmark", "OK");
+//: The password prompt's button.
+constexpr char kCancel[] = QT_TRANSLATE_NOOP("Quillmark", "Cancel");
+// What a screen reader calls a message box's picture and its row of buttons
+// (Qt's catalogue has no words for them); "Error" is also a message's title.
+//: A message box's title, and what a screen reader calls the picture of an error.
+constexpr char kError[] = QT_TRANSLATE_NOOP("Quillmark", "Error");
+//: What a screen reader calls a message box's picture.
+constexpr char kInformation[] = QT_TRANSLATE_NOOP("Quillmark", "Information");
+//: What a screen reader calls a message box's picture.
+constexpr char kQuestion[] = QT_TRANSLATE_NOOP("Quillmark", "Question");
+//: What a screen reader calls a message box's picture.
+constexpr char kWarning[] = QT_TRANSLATE_NOOP("Quillmark", "Warning");
+//: What a screen reader calls a message box's row of buttons.
+constexpr char kButtons[] = QT_TRANSLATE_NOOP("Quillmark", "Buttons");
 
 // The edit masks with "*" whatever the desktop style's own mask character is.
 class StarMaskStyle : public QProxyStyle {
@@ -76,8 +99,9 @@ PasswordPromptWindow::PasswordPromptWindow(const QString& caption, bool allowEmp
     keyImage->setPixmap(loadPicture("key", 42));
 
     // The field says what it takes, as the caption asks for it.
-    const bool passphrase = caption.contains(QLatin1String("passphrase"), Qt::CaseInsensitive);
-    passwordLabel = new QLabel(passphrase ? tr("&Passphrase:") : tr("&Password:"), this);
+    const bool passphrase = caption.contains(QLatin1String(kPassphraseWord), Qt::CaseInsensitive) ||
+                            caption.contains(uiText(kPassphraseWord), Qt::CaseInsensitive);
+    passwordLabel = new QLabel(uiText(passphrase ? kPassphraseLabel : kPasswordLabel), this);
     passwordLabel->setObjectName(QStringLiteral("PasswordLabel"));
     passwordLabel->setGeometry(77, 22, 162, 15);
 
@@ -91,10 +115,10 @@ PasswordPromptWindow::PasswordPromptWindow(const QString& caption, bool allowEmp
     passwordEdit->setValidator(new LineBreakFilter(passwordEdit));
     passwordLabel->setBuddy(passwordEdit);
 
-    okButton = new QPushButton(tr("OK"), this);
+    okButton = new QPushButton(uiText(kOk), this);
     okButton->setObjectName(QStringLiteral("OKButton"));
     okButton->setDefault(true);
-    cancelButton = new QPushButton(tr("Cancel"), this);
+    cancelButton = new QPushButton(uiText(kCancel), this);
     cancelButton->setObjectName(QStringLiteral("CancelButton"));
     // The places of Cancel and Help in a prompt that offers help, which this
     // one does not.
@@ -130,7 +154,7 @@ void PasswordPromptWindow::accept() {
     try {
         entry_ = qm::cipher::utf8ToWin1252(passwordEdit->text().toStdString());
     } catch (const qm::cipher::CodePageError& e) {
-        QMessageBox box(QMessageBox::Critical, tr("Error"), QString::fromStdString(e.what()),
+        QMessageBox box(QMessageBox::Critical, uiText(kError), QString::fromStdString(e.what()),
                         QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);
         box.exec();
@@ -174,26 +198,26 @@ void describe(QMessageBox& box, const std::string& text, const std::string& titl
     switch (icon) {
         case MsgIcon::Error:
             box.setIcon(QMessageBox::Critical);
-            iconName = QMessageBox::tr("Error");
+            iconName = uiText(kError);
             break;
         case MsgIcon::Information:
             box.setIcon(QMessageBox::Information);
-            iconName = QMessageBox::tr("Information");
+            iconName = uiText(kInformation);
             break;
         case MsgIcon::Question:
             box.setIcon(QMessageBox::Question);
-            iconName = QMessageBox::tr("Question");
+            iconName = uiText(kQuestion);
             break;
         case MsgIcon::Warning:
             box.setIcon(QMessageBox::Warning);
-            iconName = QMessageBox::tr("Warning");
+            iconName = uiText(kWarning);
             break;
     }
     // Qt leaves its picture and its row of buttons nameless to a screen reader.
     if (auto* picture = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
         picture->setAccessibleName(iconName);
     if (auto* buttons = box.findChild<QDialogButtonBox*>())
-        buttons->setAccessibleName(QMessageBox::tr("Buttons"));
+        buttons->setAccessibleName(uiText(kButtons));
 }
 
 }  // namespace
