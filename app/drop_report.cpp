@@ -4,58 +4,98 @@
 
 #include "cipher/block_file.h"
 #include "shell/paths.h"
+#include "shell/translation.h"
 
 namespace qm {
 
 namespace {
 
-// The texts of the report.
-constexpr char kEncrypted[] = "encrypted";
-constexpr char kDecrypted[] = "decrypted";
-constexpr char kNothingDone[] = "No file encrypted or decrypted";
-constexpr char kCouldNotEncrypt[] = "Could not encrypt ";
-constexpr char kCouldNotDecrypt[] = "Could not decrypt ";
-constexpr char kCancelledAt[] = "Cancelled at ";
-constexpr char kSavedIn[] = "Saved in ";
-constexpr char kLeftOut[] = "Left out, not a regular file: ";
-constexpr char kNotFinished[] = "Not finished: ";
-constexpr char kAndMore[] = "… and %zu more";
-constexpr char kRestSkipped[] = "The rest of the drop was skipped (%zu %s).";
-constexpr char kReplaced[] = "An older file went to the trash: ";
-constexpr char kRestoreHint[] = "Restore it from the trash to get it back.";
-constexpr char kRestoreHintMany[] = "Restore them from the trash to get them back.";
-constexpr char kQueued[] = "%zu %s queued";
-constexpr char kQueuedBehindWork[] = "They will be processed when the work before them has finished.";
-constexpr char kInvalidFormatExplained[] =
+// The texts of the report, in the reader's language. A count picks the
+// singular or the plural pattern as English does.
+//: The summary of a drop; %1 is a number.
+constexpr char kEncryptedOne[] = QT_TRANSLATE_NOOP("Quillmark", "%1 file encrypted");
+//: The summary of a drop; %1 is a number.
+constexpr char kEncryptedMany[] = QT_TRANSLATE_NOOP("Quillmark", "%1 files encrypted");
+//: The summary of a drop; %1 is a number.
+constexpr char kDecryptedOne[] = QT_TRANSLATE_NOOP("Quillmark", "%1 file decrypted");
+//: The summary of a drop; %1 is a number.
+constexpr char kDecryptedMany[] = QT_TRANSLATE_NOOP("Quillmark", "%1 files decrypted");
+//: Both counts of a drop: %1 "... files encrypted", %2 "... files decrypted".
+constexpr char kBothCounts[] = QT_TRANSLATE_NOOP("Quillmark", "%1, %2");
+//: The counts of a drop as a line under another summary; %1 is the counts.
+constexpr char kCountsLine[] = QT_TRANSLATE_NOOP("Quillmark", "%1.");
+constexpr char kNothingDone[] = QT_TRANSLATE_NOOP("Quillmark", "No file encrypted or decrypted");
+//: %1 is a file's name.
+constexpr char kCouldNotEncrypt[] = QT_TRANSLATE_NOOP("Quillmark", "Could not encrypt %1");
+//: %1 is a file's name.
+constexpr char kCouldNotDecrypt[] = QT_TRANSLATE_NOOP("Quillmark", "Could not decrypt %1");
+//: %1 is a file's name.
+constexpr char kCancelledAt[] = QT_TRANSLATE_NOOP("Quillmark", "Cancelled at %1");
+//: %1 is a list of folders, joined by ", ".
+constexpr char kSavedIn[] = QT_TRANSLATE_NOOP("Quillmark", "Saved in %1");
+//: Joins the folders of "Saved in %1".
+constexpr char kListSeparator[] = QT_TRANSLATE_NOOP("Quillmark", ", ");
+//: %1 is a file's path.
+constexpr char kLeftOut[] = QT_TRANSLATE_NOOP("Quillmark", "Left out, not a regular file: %1");
+//: %1 is a file's path.
+constexpr char kNotFinished[] = QT_TRANSLATE_NOOP("Quillmark", "Not finished: %1");
+//: %1 is a file's path, %2 why it was not finished.
+constexpr char kNotFinishedBecause[] = QT_TRANSLATE_NOOP("Quillmark", "Not finished: %1: %2");
+//: %1 is the path of the file an error ended the drop at, %2 the error.
+constexpr char kFailedAt[] = QT_TRANSLATE_NOOP("Quillmark", "%1: %2");
+//: After a list of five; %1 is how many more there are.
+constexpr char kAndMore[] = QT_TRANSLATE_NOOP("Quillmark", "… and %1 more");
+//: %1 is a number.
+constexpr char kRestSkippedOne[] =
+    QT_TRANSLATE_NOOP("Quillmark", "The rest of the drop was skipped (%1 file).");
+//: %1 is a number.
+constexpr char kRestSkippedMany[] =
+    QT_TRANSLATE_NOOP("Quillmark", "The rest of the drop was skipped (%1 files).");
+//: %1 is a file's path.
+constexpr char kReplaced[] = QT_TRANSLATE_NOOP("Quillmark", "An older file went to the trash: %1");
+constexpr char kRestoreHint[] =
+    QT_TRANSLATE_NOOP("Quillmark", "Restore it from the trash to get it back.");
+constexpr char kRestoreHintMany[] =
+    QT_TRANSLATE_NOOP("Quillmark", "Restore them from the trash to get them back.");
+//: A notification's summary; %1 is a number.
+constexpr char kQueuedOne[] = QT_TRANSLATE_NOOP("Quillmark", "%1 file queued");
+//: A notification's summary; %1 is a number.
+constexpr char kQueuedMany[] = QT_TRANSLATE_NOOP("Quillmark", "%1 files queued");
+constexpr char kQueuedBehindWork[] = QT_TRANSLATE_NOOP(
+    "Quillmark", "They will be processed when the work before them has finished.");
+constexpr char kInvalidFormatExplained[] = QT_TRANSLATE_NOOP(
+    "Quillmark",
     "A passphrase of one of the encryption methods may be wrong, or the file may be damaged "
-    "or truncated. Nothing was changed.";
+    "or truncated. Nothing was changed.");
 // Problems listed one by one before the rest is counted.
 constexpr std::size_t kListed = 5;
 
-std::string files(std::size_t n) { return n == 1 ? "file" : "files"; }
+// The pattern for one thing or for several, filled with the number.
+std::string counted(std::size_t n, const char* one, const char* many) {
+    return withArgs(translated(n == 1 ? one : many), {std::to_string(n)});
+}
 
-std::string format(const char* pattern, std::size_t n, const std::string& word = {}) {
-    std::string out = pattern;
-    out.replace(out.find("%zu"), 3, std::to_string(n));
-    if (auto at = out.find("%s"); at != std::string::npos) out.replace(at, 2, word);
-    return out;
+// A message as the person reads it: the cipher's own message comes in
+// English, as lok prints it.
+std::string shownError(const std::string& message) {
+    return message == cipher::kInvalidFileFormat ? translated(cipher::kInvalidFileFormat) : message;
 }
 
 }  // namespace
 
 std::string restSkipped(std::size_t notReached) {
     if (notReached == 0) return {};
-    return format(kRestSkipped, notReached, files(notReached));
+    return counted(notReached, kRestSkippedOne, kRestSkippedMany);
 }
 
 std::string explainError(const std::string& message, bool decrypting) {
-    if (!decrypting || message != cipher::kInvalidFileFormat) return message;
+    if (!decrypting || message != cipher::kInvalidFileFormat) return shownError(message);
     // The program's messages break their lines with "\n\r".
-    return message + "\n\r" + kInvalidFormatExplained;
+    return shownError(message) + "\n\r" + translated(kInvalidFormatExplained);
 }
 
 DropReport describeQueued(std::size_t files_) {
-    return {format(kQueued, files_, files(files_)), kQueuedBehindWork, false};
+    return {counted(files_, kQueuedOne, kQueuedMany), translated(kQueuedBehindWork), false};
 }
 
 DropReport describeDrop(const DropOutcome& drop) {
@@ -75,12 +115,14 @@ DropReport describeDrop(const DropOutcome& drop) {
                         folders.push_back(f);
                 break;
             case FileOutcome::Skipped:
-                problems.push_back(kLeftOut + r.path);
+                problems.push_back(withArgs(translated(kLeftOut), {r.path}));
                 break;
             case FileOutcome::Failed:
                 replaced.insert(replaced.end(), r.replaced.begin(), r.replaced.end());
-                problems.push_back(kNotFinished + r.path + (r.message.empty() ? "" : ": ") +
-                                   r.message);
+                problems.push_back(
+                    r.message.empty()
+                        ? withArgs(translated(kNotFinished), {r.path})
+                        : withArgs(translated(kNotFinishedBecause), {r.path, shownError(r.message)}));
                 break;
             case FileOutcome::Cancelled:
                 cancelledAt = r.path;
@@ -89,41 +131,50 @@ DropReport describeDrop(const DropOutcome& drop) {
     }
 
     if (!drop.failedPath.empty()) {
-        report.summary = (isLokPath(drop.failedPath) ? kCouldNotDecrypt : kCouldNotEncrypt) +
-                         fileNameOf(drop.failedPath);
+        report.summary =
+            withArgs(translated(isLokPath(drop.failedPath) ? kCouldNotDecrypt : kCouldNotEncrypt),
+                     {fileNameOf(drop.failedPath)});
     } else if (!cancelledAt.empty()) {
-        report.summary = kCancelledAt + fileNameOf(cancelledAt);
+        report.summary = withArgs(translated(kCancelledAt), {fileNameOf(cancelledAt)});
     } else if (encrypted + decrypted == 0) {
-        report.summary = kNothingDone;
+        report.summary = translated(kNothingDone);
     }
     std::string counts;
-    if (encrypted) counts = std::to_string(encrypted) + " " + files(encrypted) + " " + kEncrypted;
-    if (decrypted)
-        counts += (counts.empty() ? "" : ", ") + std::to_string(decrypted) + " " +
-                  files(decrypted) + " " + kDecrypted;
+    const std::string encryptedCount = encrypted ? counted(encrypted, kEncryptedOne, kEncryptedMany) : "";
+    const std::string decryptedCount = decrypted ? counted(decrypted, kDecryptedOne, kDecryptedMany) : "";
+    if (encrypted && decrypted)
+        counts = withArgs(translated(kBothCounts), {encryptedCount, decryptedCount});
+    else
+        counts = encryptedCount + decryptedCount;
 
     std::vector<std::string> lines;
     if (report.summary.empty()) {
         report.summary = counts;
     } else if (!counts.empty()) {
-        lines.push_back(counts + ".");
+        lines.push_back(withArgs(translated(kCountsLine), {counts}));
     }
     if (!folders.empty()) {
-        std::string saved = kSavedIn;
-        for (std::size_t i = 0; i < folders.size(); ++i) saved += (i ? ", " : "") + folders[i];
-        lines.push_back(saved);
+        const std::string separator = translated(kListSeparator);
+        std::string saved;
+        for (std::size_t i = 0; i < folders.size(); ++i) saved += (i ? separator : "") + folders[i];
+        lines.push_back(withArgs(translated(kSavedIn), {saved}));
     }
     if (!drop.failedPath.empty()) {
         // The error's first line; the rest explains, and belongs in the message box.
-        lines.push_back(drop.failedPath + ": " + drop.error.substr(0, drop.error.find('\n')));
+        const std::string error = shownError(drop.error);
+        lines.push_back(
+            withArgs(translated(kFailedAt), {drop.failedPath, error.substr(0, error.find('\n'))}));
     }
     // A name that was taken is said: the file that held it is in the trash.
     for (std::size_t i = 0; i < replaced.size() && i < kListed; ++i)
-        lines.push_back(kReplaced + replaced[i]);
-    if (replaced.size() > kListed) lines.push_back(format(kAndMore, replaced.size() - kListed));
-    if (!replaced.empty()) lines.push_back(replaced.size() == 1 ? kRestoreHint : kRestoreHintMany);
+        lines.push_back(withArgs(translated(kReplaced), {replaced[i]}));
+    if (replaced.size() > kListed)
+        lines.push_back(withArgs(translated(kAndMore), {std::to_string(replaced.size() - kListed)}));
+    if (!replaced.empty())
+        lines.push_back(translated(replaced.size() == 1 ? kRestoreHint : kRestoreHintMany));
     for (std::size_t i = 0; i < problems.size() && i < kListed; ++i) lines.push_back(problems[i]);
-    if (problems.size() > kListed) lines.push_back(format(kAndMore, problems.size() - kListed));
+    if (problems.size() > kListed)
+        lines.push_back(withArgs(translated(kAndMore), {std::to_string(problems.size() - kListed)}));
     if (const std::string rest = restSkipped(notReached); !rest.empty()) lines.push_back(rest);
 
     for (std::size_t i = 0; i < lines.size(); ++i) report.body += (i ? "\n" : "") + lines[i];

@@ -5,6 +5,7 @@
 #include "app/program_state.h"
 #include "settings/dialog_texts.h"
 #include "shell/prompts.h"
+#include "shell/translation.h"
 
 namespace qm {
 
@@ -38,7 +39,7 @@ void EndProcedure::sealOnWindowEvent() {
     try {
         sealSettings();
     } catch (const std::exception& e) {
-        prompts_.messageBox(e.what(), texts::kError, MsgIcon::Error, MsgButtons::Ok);
+        prompts_.messageBox(e.what(), translated(texts::kError), MsgIcon::Error, MsgButtons::Ok);
     }
 }
 

@@ -14,15 +14,21 @@
 #include "shell/paths.h"
 #include "shell/prompts.h"
 #include "shell/text.h"
+#include "shell/translation.h"
 
 namespace qm {
 
 namespace {
 
-constexpr char kErrorTitle[] = "Error";
-constexpr char kTitle[] = "File Administration";
-constexpr char kSelectPlain[] = "Select a file in \"Unencrypted Files\" first.";
-constexpr char kSelectEncrypted[] = "Select a file in \"Encrypted Files\" first.";
+//: A message box's title.
+constexpr char kErrorTitle[] = QT_TRANSLATE_NOOP("Quillmark", "Error");
+constexpr char kTitle[] = QT_TRANSLATE_NOOP("Quillmark", "File Administration");
+//: "Unencrypted Files" is the title of File Administration's list.
+constexpr char kSelectPlain[] =
+    QT_TRANSLATE_NOOP("Quillmark", "Select a file in \"Unencrypted Files\" first.");
+//: "Encrypted Files" is the title of File Administration's list.
+constexpr char kSelectEncrypted[] =
+    QT_TRANSLATE_NOOP("Quillmark", "Select a file in \"Encrypted Files\" first.");
 // File systems that bring another machine's folders.
 constexpr std::string_view kNetworkTypes = " nfs nfs4 cifs smb3 smbfs 9p virtiofs afs ";
 
@@ -206,8 +212,8 @@ void FileAdmin::runSelected(bool decrypt) {
     const int index = decrypt ? lokSelection : plainSelection;
     if (!enabled_) return;
     if (index < 0 || index >= static_cast<int>(list.size())) {
-        prompts_.messageBox(decrypt ? kSelectEncrypted : kSelectPlain, kTitle,
-                            MsgIcon::Information, MsgButtons::Ok);
+        prompts_.messageBox(translated(decrypt ? kSelectEncrypted : kSelectPlain),
+                            translated(kTitle), MsgIcon::Information, MsgButtons::Ok);
         return;
     }
     const std::string path = (folder_ == "/" ? folder_ : folder_ + "/") + list[size_t(index)];
@@ -229,8 +235,8 @@ void FileAdmin::ended(bool decrypt, const JobEnd& end) {
     refresh();
     setEnabled(true);
     if (!end.error.empty())
-        prompts_.messageBox(explainError(end.error, decrypt), kErrorTitle, MsgIcon::Error,
-                            MsgButtons::Ok);
+        prompts_.messageBox(explainError(end.error, decrypt), translated(kErrorTitle),
+                            MsgIcon::Error, MsgButtons::Ok);
 }
 
 }  // namespace qm

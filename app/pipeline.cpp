@@ -21,6 +21,7 @@
 #include "shell/paths.h"
 #include "shell/result_file.h"
 #include "shell/text.h"
+#include "shell/translation.h"
 #include "shell/trash.h"
 #include "shell/unique_fd.h"
 
@@ -28,56 +29,110 @@ namespace qm {
 
 namespace {
 
-// The program's log texts and messages, exactly as it shows them.
-constexpr char kNotRegular[] = "Not a regular file. Skipping.";
-constexpr char kPreparingForAdministration[] = "Preparing file for encryption";
-constexpr char kSystemSkipped[] = " Not Set. Skipping.";
-constexpr char kSystemComplete[] = " Complete.";
-constexpr char kNotCopiedTo[] = " file NOT copied to ";
-constexpr char kCopiedToNew[] = " file copied to new location :";
-constexpr char kCopiedToCurrent[] = " file copied to current location :";
-constexpr char kNewLocation[] = "new location";
-constexpr char kCurrentLocation[] = "current location";
-constexpr char kPromptCancelled[] = "The folder selection was cancelled.";
-constexpr char kKept[] = "Original File NOT Deleted";
-constexpr char kKeptNotEverywhere[] =
-    "Original File NOT Deleted, as the result was not written everywhere asked for";
-constexpr char kKeptBecause[] = "Original File NOT Deleted :";
-constexpr char kDeleted[] = "Original File Deleted";
-constexpr char kOriginalTrashed[] = "Original File moved to the trash : ";
-constexpr char kExistingTrashed[] = "Existing file moved to the trash : ";
-constexpr char kCancelled[] = "Processing cancelled.";
-constexpr char kFolderPromptTitle[] =
-    "Please select the folder you wish to save your encrypted file in.";
-constexpr char kVerified[] = "Result read back from the disk : it matches the original.";
-constexpr char kNoPassphrase[] =
+// The program's log texts and messages, exactly as it shows them; the log
+// shows them in the reader's language.
+constexpr char kNotRegular[] = QT_TRANSLATE_NOOP("Quillmark", "Not a regular file. Skipping.");
+constexpr char kPreparingForAdministration[] =
+    QT_TRANSLATE_NOOP("Quillmark", "Preparing file for encryption");
+constexpr char kPromptCancelled[] =
+    QT_TRANSLATE_NOOP("Quillmark", "The folder selection was cancelled.");
+constexpr char kKept[] = QT_TRANSLATE_NOOP("Quillmark", "Original File NOT Deleted");
+constexpr char kKeptNotEverywhere[] = QT_TRANSLATE_NOOP(
+    "Quillmark",
+    "Original File NOT Deleted, as the result was not written everywhere asked for");
+//: A line of the progress log; the reason follows on the next line.
+constexpr char kKeptBecause[] = QT_TRANSLATE_NOOP("Quillmark", "Original File NOT Deleted :");
+constexpr char kDeleted[] = QT_TRANSLATE_NOOP("Quillmark", "Original File Deleted");
+//: %1 is the path the file has in the trash now.
+constexpr char kOriginalTrashed[] =
+    QT_TRANSLATE_NOOP("Quillmark", "Original File moved to the trash : %1");
+//: %1 is the path the file has in the trash now.
+constexpr char kExistingTrashed[] =
+    QT_TRANSLATE_NOOP("Quillmark", "Existing file moved to the trash : %1");
+constexpr char kCancelled[] = QT_TRANSLATE_NOOP("Quillmark", "Processing cancelled.");
+constexpr char kFolderPromptTitle[] = QT_TRANSLATE_NOOP(
+    "Quillmark", "Please select the folder you wish to save your encrypted file in.");
+constexpr char kVerified[] =
+    QT_TRANSLATE_NOOP("Quillmark", "Result read back from the disk : it matches the original.");
+constexpr char kNoPassphrase[] = QT_TRANSLATE_NOOP(
+    "Quillmark",
     "No encryption system has a passphrase, so the file would be written as it is. "
-    "Set at least one passphrase in Encryption Phrases (Program Settings).";
+    "Set at least one passphrase in Encryption Phrases (Program Settings).");
+//: %1 is a file's path.
+constexpr char kChangedMeanwhile[] =
+    QT_TRANSLATE_NOOP("Quillmark", "The file \"%1\" changed while it was being processed.");
+//: %1 is the path of an encrypted or decrypted file just written.
+constexpr char kReadsBackWrong[] = QT_TRANSLATE_NOOP(
+    "Quillmark",
+    "The result \"%1\" does not read back from the disk as the original: it may be damaged.");
 
 std::string cannotOpen(const std::string& path, int error) {
     return cannotOpenFile(path, std::strerror(error));
 }
 std::string changedMeanwhile(const std::string& path) {
-    return "The file \"" + path + "\" changed while it was being processed.";
+    return withArgs(translated(kChangedMeanwhile), {path});
 }
 std::string readsBackWrong(const std::string& path) {
-    return "The result \"" + path + "\" does not read back from the disk as the original: "
-           "it may be damaged.";
+    return withArgs(translated(kReadsBackWrong), {path});
 }
 
+// Each system's line is whole per system and per direction, as the log
+// shows it.
+using SystemLines = std::array<const char*, cipher::kSystemCount>;
+static_assert(cipher::kSystemCount == 4, "a log line for each system");
+
 struct Wording {
-    const char* selected;     // "File Selected For Encryption"
-    const char* preparing;    // "Preparing file for Encryption"
-    const char* system;       // "Encryption System "
-    const char* resultWord;   // "Encrypted"
-    const char* complete;     // "Encryption Complete."
+    const char* selected;
+    const char* preparing;
+    SystemLines systemDone;     // "Encryption System 1 Complete."
+    SystemLines skipped;        // "Encryption System 1 Not Set. Skipping."
+    const char* copiedNew;      // the result written where the person chose
+    const char* copiedCurrent;  // the result written beside the input
+    const char* notCopiedNew;
+    const char* notCopiedCurrent;
+    const char* complete;
 };
 
-constexpr Wording kEncrypt{"File Selected For Encryption", "Preparing file for Encryption",
-                           "Encryption System ", "Encrypted", "Encryption Complete."};
-constexpr Wording kDecrypt{"File Selected For Decryption", "Preparing file for Decryption",
-                           "Decryption System ", "Decrypted", "Decryption Complete."};
-
+constexpr Wording kEncrypt{
+    QT_TRANSLATE_NOOP("Quillmark", "File Selected For Encryption"),
+    QT_TRANSLATE_NOOP("Quillmark", "Preparing file for Encryption"),
+    {QT_TRANSLATE_NOOP("Quillmark", "Encryption System 1 Complete."),
+     QT_TRANSLATE_NOOP("Quillmark", "Encryption System 2 Complete."),
+     QT_TRANSLATE_NOOP("Quillmark", "Encryption System 3 Complete."),
+     QT_TRANSLATE_NOOP("Quillmark", "Encryption System 4 Complete.")},
+    {QT_TRANSLATE_NOOP("Quillmark", "Encryption System 1 Not Set. Skipping."),
+     QT_TRANSLATE_NOOP("Quillmark", "Encryption System 2 Not Set. Skipping."),
+     QT_TRANSLATE_NOOP("Quillmark", "Encryption System 3 Not Set. Skipping."),
+     QT_TRANSLATE_NOOP("Quillmark", "Encryption System 4 Not Set. Skipping.")},
+    //: The folder follows on the next line of the log.
+    QT_TRANSLATE_NOOP("Quillmark", "Encrypted file copied to new location :"),
+    //: The folder follows on the next line of the log.
+    QT_TRANSLATE_NOOP("Quillmark", "Encrypted file copied to current location :"),
+    //: The reason follows on the next line of the log.
+    QT_TRANSLATE_NOOP("Quillmark", "Encrypted file NOT copied to new location :"),
+    //: The reason follows on the next line of the log.
+    QT_TRANSLATE_NOOP("Quillmark", "Encrypted file NOT copied to current location :"),
+    QT_TRANSLATE_NOOP("Quillmark", "Encryption Complete.")};
+constexpr Wording kDecrypt{
+    QT_TRANSLATE_NOOP("Quillmark", "File Selected For Decryption"),
+    QT_TRANSLATE_NOOP("Quillmark", "Preparing file for Decryption"),
+    {QT_TRANSLATE_NOOP("Quillmark", "Decryption System 1 Complete."),
+     QT_TRANSLATE_NOOP("Quillmark", "Decryption System 2 Complete."),
+     QT_TRANSLATE_NOOP("Quillmark", "Decryption System 3 Complete."),
+     QT_TRANSLATE_NOOP("Quillmark", "Decryption System 4 Complete.")},
+    {QT_TRANSLATE_NOOP("Quillmark", "Decryption System 1 Not Set. Skipping."),
+     QT_TRANSLATE_NOOP("Quillmark", "Decryption System 2 Not Set. Skipping."),
+     QT_TRANSLATE_NOOP("Quillmark", "Decryption System 3 Not Set. Skipping."),
+     QT_TRANSLATE_NOOP("Quillmark", "Decryption System 4 Not Set. Skipping.")},
+    //: The folder follows on the next line of the log.
+    QT_TRANSLATE_NOOP("Quillmark", "Decrypted file copied to new location :"),
+    //: The folder follows on the next line of the log.
+    QT_TRANSLATE_NOOP("Quillmark", "Decrypted file copied to current location :"),
+    //: The reason follows on the next line of the log.
+    QT_TRANSLATE_NOOP("Quillmark", "Decrypted file NOT copied to new location :"),
+    //: The reason follows on the next line of the log.
+    QT_TRANSLATE_NOOP("Quillmark", "Decrypted file NOT copied to current location :"),
+    QT_TRANSLATE_NOOP("Quillmark", "Decryption Complete.")};
 
 // The input's folder as the log shows it: everything before the name, the
 // last "/" included.
@@ -118,11 +173,10 @@ void logLayers(ProgressLog& log, const Wording& w, const std::array<bool, cipher
                std::size_t finished, bool all) {
     std::size_t done = 0;
     for (std::size_t k = 0; k < cipher::kSystemCount; ++k) {
-        const std::string number = std::to_string(k + 1);
         if (!enabled[k]) {
-            log.add(w.system + number + kSystemSkipped);
+            log.add(translated(w.skipped[k]));
         } else if (done < finished || all) {
-            log.add(w.system + number + kSystemComplete);
+            log.add(translated(w.systemDone[k]));
             ++done;
         } else {
             return;  // the layer that failed
@@ -147,7 +201,7 @@ public:
         // name that says it is encrypted.
         const auto& phrases = pipeline_.settings_.passphrases;
         if (std::all_of(phrases.begin(), phrases.end(), [](const auto& p) { return p.empty(); }))
-            throw PipelineError(kNoPassphrase);
+            throw PipelineError(translated(kNoPassphrase));
         pipeline_.cancel_.store(false);
     }
     ~RunScope() {
@@ -167,8 +221,7 @@ private:
 
 // A place the result goes: its log wording, its target and what became of it.
 struct FilePipeline::Destination {
-    const char* where;       // kNewLocation, kCurrentLocation
-    const char* copiedLine;  // kCopiedToNew, kCopiedToCurrent
+    bool chosen;             // the new location, else beside the input
     std::string shown;       // the folder as the log shows it
     std::string target;
     std::string error;       // why it was not written; empty while it goes well
@@ -176,7 +229,7 @@ struct FilePipeline::Destination {
 };
 
 FilePipeline::FilePipeline(const Settings& settings, Prompts& prompts)
-    : settings_(settings), folderPrompt_(prompts, kFolderPromptTitle) {}
+    : settings_(settings), folderPrompt_(prompts, translated(kFolderPromptTitle)) {}
 
 FilePipeline::~FilePipeline() = default;
 
@@ -315,7 +368,7 @@ std::string FilePipeline::verifyResults(const FileRun& f) {
         cipher::secureZero(expected.data(), expected.size());
         if (!same || at != std::uint64_t(in.st_size)) return readsBackWrong(d.target);
     }
-    f.log.add(kVerified);
+    f.log.add(translated(kVerified));
     return {};
 }
 
@@ -341,7 +394,7 @@ FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog&
         if (!settings_.deleteOriginal && d.file && d.file->committed())
             unflushed_.push_back({currentIndex_, std::move(d.file)});
     f.progress->finish();
-    log.add(f.w.complete);
+    log.add(translated(f.w.complete));
     return end(f);
 }
 
@@ -351,29 +404,29 @@ FileResult FilePipeline::end(FileRun& f) {
 }
 
 FileResult FilePipeline::cancelled(FileRun& f) {
-    f.log.add(kCancelled);
+    f.log.add(translated(kCancelled));
     f.result.outcome = FileOutcome::Cancelled;
-    f.result.message = kCancelled;
+    f.result.message = translated(kCancelled);
     return end(f);
 }
 
 // The first log lines, and the input opened; false when it is skipped.
 bool FilePipeline::openInput(FileRun& f) {
-    f.log.add(f.w.selected);
+    f.log.add(translated(f.w.selected));
     f.log.add(f.path);
     struct stat st {};
     if (::stat(f.path.c_str(), &st) != 0) throw PipelineError(cannotOpen(f.path, errno));
     if (!S_ISREG(st.st_mode)) {
         // A folder would otherwise take the encrypt path as a file without
         // extension; devices, pipes and sockets could hang the read.
-        f.log.add(kNotRegular);
+        f.log.add(translated(kNotRegular));
         f.result.outcome = FileOutcome::Skipped;
-        f.result.message = kNotRegular;
+        f.result.message = translated(kNotRegular);
         return false;
     }
-    f.log.add(!f.decrypt && f.caller == PipelineCaller::FileAdministration
-                  ? kPreparingForAdministration
-                  : f.w.preparing);
+    f.log.add(translated(!f.decrypt && f.caller == PipelineCaller::FileAdministration
+                             ? kPreparingForAdministration
+                             : f.w.preparing));
     f.input = openInputFile(f.path, f.path);
     return true;
 }
@@ -388,18 +441,17 @@ void FilePipeline::choosePlaces(FileRun& f) {
     const std::string beside = resultPathFor(f.path, f.decrypt).value_or(folderWithSlash(f.path));
     const std::string resultName = fileNameOf(beside);
     if (newLocation) {
-        Destination d{kNewLocation, kCopiedToNew, {}, {}, {}, {}};
+        Destination d{true, {}, {}, {}, {}};
         if (folderPrompt_.choose(folderOf(f.path))) {
             d.shown = folderPrompt_.folder();
             d.target = withTrailingSlash(d.shown) + resultName;
         } else {
-            d.error = kPromptCancelled;
+            d.error = translated(kPromptCancelled);
         }
         f.places.push_back(std::move(d));
     }
     if (sameLocation) {
-        f.places.push_back({kCurrentLocation, kCopiedToCurrent, folderWithSlash(f.path), beside,
-                            {}, {}});
+        f.places.push_back({false, folderWithSlash(f.path), beside, {}, {}});
     }
     // A device, FIFO or socket holding the name is never replaced: said before
     // any work is done on its behalf.
@@ -407,7 +459,7 @@ void FilePipeline::choosePlaces(FileRun& f) {
         struct stat there {};
         if (d.error.empty() && ::stat(d.target.c_str(), &there) == 0 && !S_ISREG(there.st_mode) &&
             !S_ISDIR(there.st_mode))
-            d.error = cannotCreateFile(d.target, kNotRegularFile);
+            d.error = cannotCreateFile(d.target, translated(kNotRegularFile));
     }
 }
 
@@ -497,16 +549,16 @@ bool FilePipeline::nameResults(FileRun& f) {
     bool all = true;
     for (auto& d : f.places) {
         if (d.file && !d.file->trashedTo().empty()) {
-            f.log.add(kExistingTrashed + d.file->trashedTo());
+            f.log.add(withArgs(translated(kExistingTrashed), {d.file->trashedTo()}));
             f.result.replaced.push_back(d.target);
         }
         if (d.error.empty()) {
-            f.log.add(std::string(f.w.resultWord) + d.copiedLine);
+            f.log.add(translated(d.chosen ? f.w.copiedNew : f.w.copiedCurrent));
             f.log.add(d.shown);
             f.result.written.push_back(d.target);
             continue;
         }
-        f.log.add(std::string(f.w.resultWord) + kNotCopiedTo + d.where + " :");
+        f.log.add(translated(d.chosen ? f.w.notCopiedNew : f.w.notCopiedCurrent));
         f.log.add(d.error);
         all = false;
         if (f.result.message.empty()) f.result.message = d.error;
@@ -519,17 +571,17 @@ bool FilePipeline::nameResults(FileRun& f) {
 // word on it; false when it was to go and stays.
 bool FilePipeline::disposeOfInput(FileRun& f, bool allWritten) {
     auto keep = [&](const std::string& why) {
-        f.log.add(kKeptBecause);
+        f.log.add(translated(kKeptBecause));
         f.log.add(why);
         f.result.message = why;
         return false;
     };
     if (!settings_.deleteOriginal) {
-        f.log.add(kKept);
+        f.log.add(translated(kKept));
         return allWritten;
     }
     if (!allWritten) {
-        f.log.add(kKeptNotEverywhere);
+        f.log.add(translated(kKeptNotEverywhere));
         return false;
     }
     const struct stat& st = f.input.st;
@@ -547,12 +599,12 @@ bool FilePipeline::disposeOfInput(FileRun& f, bool allWritten) {
         // .lok file must stay recoverable.
         const TrashResult trashed = moveToTrash(f.path);
         if (!trashed.ok) return keep(trashed.error);
-        f.log.add(kDeleted);
-        f.log.add(kOriginalTrashed + trashed.trashedPath);
+        f.log.add(translated(kDeleted));
+        f.log.add(withArgs(translated(kOriginalTrashed), {trashed.trashedPath}));
         return true;
     }
     if (FileOpResult removed = removeFile(f.path); !removed) return keep(removed.error);
-    f.log.add(kDeleted);
+    f.log.add(translated(kDeleted));
     return true;
 }
 

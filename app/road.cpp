@@ -41,7 +41,8 @@ InputFile openInputFile(const std::string& path, const std::string& shown) {
     in.fd = UniqueFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (in.fd.get() < 0 || ::fstat(in.fd.get(), &in.st) != 0)
         throw PipelineError(cannotOpenFile(shown, std::strerror(errno)));
-    if (!S_ISREG(in.st.st_mode)) throw PipelineError(cannotOpenFile(shown, kNotRegularFile));
+    if (!S_ISREG(in.st.st_mode))
+        throw PipelineError(cannotOpenFile(shown, translated(kNotRegularFile)));
     ::fcntl(in.fd.get(), F_SETFL, ::fcntl(in.fd.get(), F_GETFL) & ~O_NONBLOCK);
     return in;
 }
@@ -84,7 +85,7 @@ SingleInput openSingleInput(const std::string& input) {
     in.name = cipher::absolutePath(input);
     // A pipe would hang the open; a device or a folder has no size to go by.
     if (::stat(input.c_str(), &in.st) == 0 && !S_ISREG(in.st.st_mode))
-        fail(cannotOpenFile(in.name, kNotRegularFile));
+        fail(cannotOpenFile(in.name, translated(kNotRegularFile)));
     InputFile file = openInputFile(input, in.name);
     in.owned = std::move(file.fd);
     in.fd = in.owned.get();
@@ -144,7 +145,8 @@ int descriptorNamed(const std::string& path) {
 UniqueFd openInPlace(const std::string& output, const std::string& outName, const struct stat& st,
                      const std::atomic<bool>* cancel) {
     if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode) && !S_ISSOCK(st.st_mode))
-        fail(cannotCreateFile(outName, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : kNotRegularFile));
+        fail(cannotCreateFile(outName, S_ISDIR(st.st_mode) ? std::string(std::strerror(EISDIR))
+                                                           : translated(kNotRegularFile)));
     for (;;) {
         // A FIFO waits here for its reader.
         UniqueFd fd(::open(output.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));

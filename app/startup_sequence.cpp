@@ -46,8 +46,8 @@ void StartupSequence::run() {
     state_.restoreSettings();
 
     if (state_.settings.firstRun) {
-        prompts_.messageBox(kFirstRunMessage, texts::kInformation, MsgIcon::Information,
-                            MsgButtons::Ok);
+        prompts_.messageBox(translated(kFirstRunMessage), translated(texts::kInformation),
+                            MsgIcon::Information, MsgButtons::Ok);
         actions_.showPassphraseSetup();
         state_.settings.sameLocation = true;
         end_.sealSettings();

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/translation.h"
+
 namespace qm {
 
 class EndProcedure;
@@ -20,9 +22,11 @@ class ProgramState;
 class ProgressLog;
 class Prompts;
 
-inline constexpr const char* kFirstRunMessage =
+//: The line breaks are the program's own; "OK" is the message box's button.
+inline constexpr const char* kFirstRunMessage = QT_TRANSLATE_NOOP(
+    "Quillmark",
     "This is the first time Quillmark has been run.\n\rSet your encryption passphrases "
-    "before using the program.\n\rClick OK to begin setting them.";
+    "before using the program.\n\rClick OK to begin setting them.");
 // The tray's switch; never the name of a file to process.
 inline constexpr std::string_view kMinimizedSwitch = "/minimized";
 

@@ -12,9 +12,17 @@
 #include "cipher/secure.h"
 #include "cipher/stream.h"
 
+// Marks a text for the desktop's catalogues; cipher/ stays free of Qt.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
+
 namespace qm::cipher {
 
-const char* const kInvalidFileFormat = "Invalid file format";
+// The desktop shows it in the reader's language; here it stays the English
+// that lok prints and callers compare.
+//: The message when a file cannot be decrypted.
+const char* const kInvalidFileFormat = QT_TRANSLATE_NOOP("Quillmark", "Invalid file format");
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 #include "shell/file_ops.h"
 #include "shell/paths.h"
+#include "shell/translation.h"
 
 extern char** environ;
 
@@ -106,13 +107,22 @@ std::optional<std::string> quoteArgument(std::string_view arg) {
 }
 
 std::string unusableProgramPath(const std::string& program) {
-    if (program.empty()) return "The program path is unknown";
+    if (program.empty())
+        return translated(QT_TRANSLATE_NOOP("Quillmark", "The program path is unknown"));
     if (!validUtf8(program))
-        return "The program path \"" + program + "\" is not UTF-8, which desktop entries need";
+        return withArgs(
+            //: %1 is the program's path.
+            translated(QT_TRANSLATE_NOOP(
+                "Quillmark", "The program path \"%1\" is not UTF-8, which desktop entries need")),
+            {program});
     if (program.find('%') != std::string::npos)
-        return "The program path \"" + program +
-               "\" holds a \"%\", with which desktop entries cannot start it; move the program "
-               "to a folder without one";
+        return withArgs(
+            //: %1 is the program's path; "%" is the percent sign the path holds.
+            translated(QT_TRANSLATE_NOOP(
+                "Quillmark",
+                "The program path \"%1\" holds a \"%\", with which desktop entries cannot start "
+                "it; move the program to a folder without one")),
+            {program});
     return {};
 }
 

@@ -194,7 +194,8 @@ void refreshDatabases(const std::string& dataHome) {
 FileOpResult LokAssociation::associate() const {
     const std::string dataHome = xdgDataHome();
     const std::string mimeApps = mimeAppsPath();
-    if (dataHome.empty() || mimeApps.empty()) return {"No home folder for the association"};
+    if (dataHome.empty() || mimeApps.empty())
+        return {translated(QT_TRANSLATE_NOOP("Quillmark", "No home folder for the association"))};
 
     // Build every entry first, so text the format cannot carry writes nothing.
     if (std::string why = desktop_entry::unusableProgramPath(programPath_); !why.empty())
@@ -229,13 +230,16 @@ FileOpResult LokAssociation::associate() const {
 
     const std::string package = dataHome + "/mime/packages/" + kPackageName;
     const std::string handler = dataHome + "/applications/" + kLokDesktopId;
+    //: %1 is a file's path.
+    const std::string cannotCreate =
+        translated(QT_TRANSLATE_NOOP("Quillmark", "Cannot create file \"%1\"."));
     FileOpResult result;
     if (!desktop_entry::writeFile(package, xml))
-        result.error = "Cannot create file \"" + package + "\".";
+        result.error = withArgs(cannotCreate, {package});
     else if (!desktop_entry::writeFile(handler, entry))
-        result.error = "Cannot create file \"" + handler + "\".";
+        result.error = withArgs(cannotCreate, {handler});
     else if (!setDefaultHandler(mimeApps, *lines, kLokMimeType, kLokDesktopId))
-        result.error = "Cannot create file \"" + mimeApps + "\".";
+        result.error = withArgs(cannotCreate, {mimeApps});
     refreshDatabases(dataHome);
     return result;
 }

@@ -325,11 +325,13 @@ bool ResultFile::commit(const Naming& naming) {
                 fail(EISDIR);
                 return false;
             }
-            if (!S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode)) return refuse(kNotRegularFile);
+            if (!S_ISREG(there.st_mode) && !S_ISLNK(there.st_mode))
+                return refuse(translated(kNotRegularFile));
             if (S_ISLNK(there.st_mode) && resolves && !S_ISREG(followed.st_mode))
-                return refuse(kNotRegularFile);
+                return refuse(translated(kNotRegularFile));
             if (naming.input && resolves && sameFile(followed, *naming.input))
-                return refuse("It is the input file");
+                //: Why a result is not written: its name is the file being processed.
+                return refuse(translated(QT_TRANSLATE_NOOP("Quillmark", "It is the input file")));
             err = replace(there);
             if (err == 0) break;
             if (!error_.empty()) {

@@ -15,6 +15,7 @@
 #include "shell/file_ops.h"
 #include "shell/folders.h"
 #include "shell/paths.h"
+#include "shell/translation.h"
 #include "shell/unique_fd.h"
 
 namespace qm {
@@ -23,13 +24,48 @@ namespace {
 
 constexpr std::string_view kInfoSuffix = ".trashinfo";
 
+// Why a file did not go to the trash, in the reader's language.
+//: %1 is a file's path, %2 the reason.
+constexpr char kCannotMove[] = QT_TRANSLATE_NOOP("Quillmark", "Cannot move \"%1\" to the trash. %2");
+//: A reason; %1 is a folder's path, %2 the system's explanation.
+constexpr char kCannotBeCreated[] = QT_TRANSLATE_NOOP("Quillmark", "%1 cannot be created: %2");
+//: A reason; %1 is a folder's path, %2 the system's explanation.
+constexpr char kCannotBeRead[] = QT_TRANSLATE_NOOP("Quillmark", "%1 cannot be read: %2");
+//: A reason; %1 is a folder's path, %2 the system's explanation.
+constexpr char kCannotBeOpened[] = QT_TRANSLATE_NOOP("Quillmark", "%1 cannot be opened: %2");
+//: A reason; %1 is a folder's path.
+constexpr char kIsLink[] = QT_TRANSLATE_NOOP("Quillmark", "%1 is a symbolic link");
+//: A reason; %1 is a folder's path.
+constexpr char kNotAFolder[] = QT_TRANSLATE_NOOP("Quillmark", "%1 is not a folder");
+//: A reason; %1 is a folder's path.
+constexpr char kOtherUser[] = QT_TRANSLATE_NOOP("Quillmark", "%1 belongs to another user");
+//: A reason; %1 is the trash folder's path, %2 the system's explanation.
+constexpr char kTrashNotOpened[] = QT_TRANSLATE_NOOP("Quillmark", "The trash %1 cannot be opened: %2");
+//: A reason; "Its" is the file's. %1 is a folder's path, %2 the system's explanation.
+constexpr char kRecordNotCreated[] =
+    QT_TRANSLATE_NOOP("Quillmark", "Its record cannot be created in %1/info: %2");
+//: A reason; "Its" is the file's. %1 is a folder's path, %2 the system's explanation.
+constexpr char kRecordNotWritten[] =
+    QT_TRANSLATE_NOOP("Quillmark", "Its record cannot be written in %1/info: %2");
+//: A reason; "It" is the file. %1 is a folder's path, %2 the system's explanation.
+constexpr char kNotMovedInto[] =
+    QT_TRANSLATE_NOOP("Quillmark", "It cannot be moved into %1/files: %2");
+constexpr char kNoFileNamed[] = QT_TRANSLATE_NOOP("Quillmark", "No file is named");
+constexpr char kNamesNoFile[] = QT_TRANSLATE_NOOP("Quillmark", "It names no file");
+//: A reason; "it" is the file. %1 says why no trash folder could be used.
+constexpr char kNoTrash[] = QT_TRANSLATE_NOOP("Quillmark", "No trash can take it: %1");
+
+std::string say(const char* pattern, std::initializer_list<std::string_view> args) {
+    return withArgs(translated(pattern), args);
+}
+
 std::string errorText(int error) {
     return std::strerror(error);
 }
 
 TrashResult failure(const std::string& path, const std::string& reason) {
     TrashResult result;
-    result.error = "Cannot move \"" + path + "\" to the trash. " + reason;
+    result.error = say(kCannotMove, {path, reason});
     return result;
 }
 
@@ -51,20 +87,20 @@ bool deviceOfNearest(std::string path, dev_t& device) {
 // A link is refused: whoever can plant one could send the files elsewhere.
 bool ensureOwnFolder(const std::string& path, uid_t uid, std::string& error) {
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        error = path + " cannot be created: " + errorText(errno);
+        error = say(kCannotBeCreated, {path, errorText(errno)});
         return false;
     }
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
-        error = path + " cannot be read: " + errorText(errno);
+        error = say(kCannotBeRead, {path, errorText(errno)});
         return false;
     }
     if (S_ISLNK(st.st_mode))
-        error = path + " is a symbolic link";
+        error = say(kIsLink, {path});
     else if (!S_ISDIR(st.st_mode))
-        error = path + " is not a folder";
+        error = say(kNotAFolder, {path});
     else if (st.st_uid != uid)
-        error = path + " belongs to another user";
+        error = say(kOtherUser, {path});
     else
         return true;
     return false;
@@ -75,19 +111,18 @@ UniqueFd openOwnSubfolder(int trashFd, const std::string& trashFolder, const cha
                           std::string& error) {
     const std::string shown = trashFolder + "/" + name;
     if (::mkdirat(trashFd, name, 0700) != 0 && errno != EEXIST) {
-        error = shown + " cannot be created: " + errorText(errno);
+        error = say(kCannotBeCreated, {shown, errorText(errno)});
         return UniqueFd();
     }
     UniqueFd fd(::openat(trashFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0) {
-        error =
-            shown + (errno == ELOOP || errno == ENOTDIR ? std::string(" is not a folder")
-                                                        : " cannot be opened: " + errorText(errno));
+        error = errno == ELOOP || errno == ENOTDIR ? say(kNotAFolder, {shown})
+                                                   : say(kCannotBeOpened, {shown, errorText(errno)});
         return fd;
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || st.st_uid != ::getuid()) {
-        error = shown + " belongs to another user";
+        error = say(kOtherUser, {shown});
         return UniqueFd();
     }
     return fd;
@@ -189,7 +224,7 @@ TrashResult moveIntoTrash(const std::string& path, const std::string& trashFolde
     const std::string& shown = recordedAs.empty() ? path : recordedAs;
     UniqueFd trash(::open(trashFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (trash.get() < 0)
-        return failure(shown, "The trash " + trashFolder + " cannot be opened: " + errorText(errno));
+        return failure(shown, say(kTrashNotOpened, {trashFolder, errorText(errno)}));
     std::string error;
     UniqueFd files(openOwnSubfolder(trash.get(), trashFolder, "files", error));
     if (files.get() < 0) return failure(shown, error);
@@ -214,8 +249,7 @@ TrashResult moveIntoTrash(const std::string& path, const std::string& trashFolde
                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (fd.get() < 0) {
             if (errno == EEXIST) continue;
-            return failure(shown, "Its record cannot be created in " + trashFolder +
-                                     "/info: " + errorText(errno));
+            return failure(shown, say(kRecordNotCreated, {trashFolder, errorText(errno)}));
         }
         struct stat st {};
         if (::fstatat(files.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -228,15 +262,13 @@ TrashResult moveIntoTrash(const std::string& path, const std::string& trashFolde
         if (const int closeError = fd.close(); writeError == 0) writeError = closeError;
         if (writeError != 0) {
             ::unlinkat(info.get(), infoName.c_str(), 0);
-            return failure(shown, "Its record cannot be written in " + trashFolder +
-                                     "/info: " + errorText(writeError));
+            return failure(shown, say(kRecordNotWritten, {trashFolder, errorText(writeError)}));
         }
         if (renameNoReplace(path, files.get(), name) != 0) {
             const int renameError = errno;
             ::unlinkat(info.get(), infoName.c_str(), 0);
             if (renameError == EEXIST) continue;
-            return failure(shown, "It cannot be moved into " + trashFolder +
-                                     "/files: " + errorText(renameError));
+            return failure(shown, say(kNotMovedInto, {trashFolder, errorText(renameError)}));
         }
         TrashResult result;
         result.ok = true;
@@ -247,7 +279,7 @@ TrashResult moveIntoTrash(const std::string& path, const std::string& trashFolde
 }
 
 TrashResult moveToTrash(const std::string& path, const std::string& recordedAs) {
-    if (path.empty()) return failure(path, "No file is named");
+    if (path.empty()) return failure(path, translated(kNoFileNamed));
     std::string absolute = path;
     if (absolute[0] != '/') {
         char* cwd = ::getcwd(nullptr, 0);
@@ -257,7 +289,7 @@ TrashResult moveToTrash(const std::string& path, const std::string& recordedAs) 
     }
     absolute = withoutTrailingSlash(absolute);
     const std::string name = fileNameOf(absolute);
-    if (name.empty() || name == "." || name == "..") return failure(path, "It names no file");
+    if (name.empty() || name == "." || name == "..") return failure(path, translated(kNamesNoFile));
 
     // The folder is resolved so that the walk to the top of the file system
     // follows the real tree; the file itself is not: a link goes as a link.
@@ -287,7 +319,8 @@ TrashResult moveToTrash(const std::string& path, const std::string& recordedAs) 
     const std::string top = topDirectoryOf(folder);
     std::string error;
     const std::string trash = topDirectoryTrash(top, ::getuid(), error);
-    if (trash.empty()) return failure(recorded.empty() ? absolute : recorded, "No trash can take it: " + error);
+    if (trash.empty())
+        return failure(recorded.empty() ? absolute : recorded, say(kNoTrash, {error}));
     return moveIntoTrash(absolute, trash, top, recorded);
 }
 
