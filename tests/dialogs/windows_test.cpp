@@ -19,6 +19,7 @@
 
 #include "cipher/codepage.h"
 #include "dialogs_fixture.h"
+#include "pseudo_translation.h"
 #include "settings/dialog_texts.h"
 #include "settings/ui/passphrase_setup_window.h"
 #include "settings/ui/passphrase_viewer_window.h"
@@ -536,3 +537,20 @@ TEST_F(WindowsTest, ThePromptRefusesACharacterWindows1252LacksInLoksWords) {
 }
 
 }  // namespace
+
+// Under a catalogue that wraps every text, the settings windows show nothing
+// unwrapped: a text written straight into a window would stay English in
+// every language.
+TEST_F(WindowsTest, SettingsWindowsShowOnlyCatalogueTexts) {
+    PseudoTranslation catalogue;
+    dialog.loadFromSettings();
+    viewer.load(settings);
+    PassphraseSetupWindow setupWindow(setup);
+    ProgramSettingsWindow settingsWindow(dialog);
+    PassphraseViewerWindow viewerWindow(viewer);
+    for (QWidget* window : std::initializer_list<QWidget*>{&setupWindow, &settingsWindow,
+                                                            &viewerWindow}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_EQ(PseudoTranslation::joined(PseudoTranslation::untranslated(window)), "");
+    }
+}
