@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "settings/dialog_texts.h"
@@ -31,7 +32,9 @@ PassphraseSetupWindow::PassphraseSetupWindow(PassphraseSetup& setup, QWidget* pa
     intro->setObjectName("Label1");
     intro->setWordWrap(true);
     intro->setFixedWidth(465);
-    intro->setMinimumHeight(143);
+    // As tall as its lines at that width: the window's layout asks a wrapped
+    // label for its height at another width, and cut the last sentence off.
+    intro->setMinimumHeight(std::max(143, intro->heightForWidth(465)));
     intro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(intro);
 

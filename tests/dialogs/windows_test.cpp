@@ -552,5 +552,7 @@ TEST_F(WindowsTest, SettingsWindowsShowOnlyCatalogueTexts) {
                                                             &viewerWindow}) {
         SCOPED_TRACE(window->objectName().toStdString());
         EXPECT_EQ(PseudoTranslation::joined(PseudoTranslation::untranslated(window)), "");
+        window->show();
+        EXPECT_EQ(PseudoTranslation::joined(PseudoTranslation::clippedLabels(window)), "");
     }
 }

@@ -59,6 +59,15 @@ public:
                 out << t;
         return out;
     }
+    // The wrapped labels of a shown `window` too short for their lines: the
+    // end of their text is cut off.
+    static QStringList clippedLabels(QWidget* window) {
+        QStringList out;
+        for (QLabel* l : window->findChildren<QLabel*>())
+            if (l->isVisible() && l->wordWrap() && l->height() < l->heightForWidth(l->width()))
+                out << l->text();
+        return out;
+    }
     // Printable in a test's failure.
     static std::string joined(const QStringList& texts) {
         return texts.join(QStringLiteral(" | ")).toStdString();

@@ -35,6 +35,8 @@ TEST_F(TranslationTest, TheDesktopsWindowsShowOnlyCatalogueTexts) {
         SCOPED_TRACE(window->objectName().toStdString());
         EXPECT_EQ(PseudoTranslation::joined(PseudoTranslation::untranslated(window, kProductName)),
                   "");
+        window->show();
+        EXPECT_EQ(PseudoTranslation::joined(PseudoTranslation::clippedLabels(window)), "");
     }
 }
 
