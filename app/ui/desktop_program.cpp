@@ -63,11 +63,29 @@ DesktopProgram::DesktopProgram(SingleInstance& singleInstance, std::vector<std::
         fileAdmin_->raise();
         fileAdmin_->activateWindow();
     };
-    on.programSettings = [this] { settingsDialogs_->programSettings.open(); };
-    on.secureProgram = [this] { settingsDialogs_->secureProgram(); };
-    on.releaseProgram = [this] { settingsDialogs_->releaseProgram(core_->secureMode()); };
-    on.about = [this] { about_->exec(); };
-    on.endProgram = [this] { end_->endProgram(); };
+    // While a settings window is open, the commands that would ask or
+    // change what it shows bring it forward instead.
+    auto unlessSettingsOpen = [this](std::function<void()> command) {
+        return [this, command = std::move(command)] {
+            if (QWidget* open = dialogWindows_->openWindow()) {
+                open->raise();
+                open->activateWindow();
+                return;
+            }
+            command();
+        };
+    };
+    on.programSettings = unlessSettingsOpen([this] { settingsDialogs_->programSettings.open(); });
+    on.secureProgram = unlessSettingsOpen([this] { settingsDialogs_->secureProgram(); });
+    on.releaseProgram =
+        unlessSettingsOpen([this] { settingsDialogs_->releaseProgram(core_->secureMode()); });
+    // Beside the other windows, as the settings are: nothing waits for it.
+    on.about = [this] {
+        about_->show();
+        about_->raise();
+        about_->activateWindow();
+    };
+    on.endProgram = unlessSettingsOpen([this] { end_->endProgram(); });
 
     if (singleInstance_.listenFd() >= 0) {
         handOver_ = new QSocketNotifier(singleInstance_.listenFd(), QSocketNotifier::Read, this);

@@ -1,27 +1,41 @@
 #include "settings/ui/settings_dialog_windows.h"
 
+#include <QEventLoop>
+
 #include "settings/ui/passphrase_setup_window.h"
 #include "settings/ui/passphrase_viewer_window.h"
 #include "settings/ui/program_settings_window.h"
 
 namespace qm {
 
-void SettingsDialogWindows::show(PassphraseSetup& dialog) {
-    PassphraseSetupWindow window(dialog, owner_.data());
+template <class Window, class Dialog>
+void SettingsDialogWindows::run(Dialog& dialog) {
+    Window window(dialog, owner_.data());
     window.setErrorTitle(errorTitle_);
-    window.exec();
+    // A window opened from another one (the current passphrases, the setup
+    // after clearing them) is modal: the one under it waits for its answer.
+    if (open_) {
+        window.exec();
+        return;
+    }
+    // The first one blocks no other window: the drop target goes on taking
+    // drops, which the program queues. Menu commands raise it instead of
+    // opening a second one (openWindow()).
+    open_ = &window;
+    window.setWindowModality(Qt::NonModal);
+    QEventLoop loop;
+    QObject::connect(&window, &QDialog::finished, &loop, &QEventLoop::quit);
+    window.show();
+    window.raise();
+    window.activateWindow();
+    loop.exec(QEventLoop::DialogExec);
+    open_ = nullptr;
 }
 
-void SettingsDialogWindows::show(ProgramSettings& dialog) {
-    ProgramSettingsWindow window(dialog, owner_.data());
-    window.setErrorTitle(errorTitle_);
-    window.exec();
-}
+void SettingsDialogWindows::show(PassphraseSetup& dialog) { run<PassphraseSetupWindow>(dialog); }
 
-void SettingsDialogWindows::show(PassphraseViewer& dialog) {
-    PassphraseViewerWindow window(dialog, owner_.data());
-    window.setErrorTitle(errorTitle_);
-    window.exec();
-}
+void SettingsDialogWindows::show(ProgramSettings& dialog) { run<ProgramSettingsWindow>(dialog); }
+
+void SettingsDialogWindows::show(PassphraseViewer& dialog) { run<PassphraseViewerWindow>(dialog); }
 
 }  // namespace qm

@@ -1,6 +1,6 @@
 #pragma once
-// The settings dialogs' Qt windows: each show runs the dialog's window
-// modally until its logic closes it.
+// The settings dialogs' Qt windows: each show runs the dialog's window until
+// its logic closes it.
 
 #include <QPointer>
 #include <QString>
@@ -20,8 +20,15 @@ public:
     void show(ProgramSettings& dialog) override;
     void show(PassphraseViewer& dialog) override;
 
+    // The settings window that is open, if any; another command waits for it.
+    QWidget* openWindow() const { return open_.data(); }
+
 private:
+    template <class Window, class Dialog>
+    void run(Dialog& dialog);
+
     QPointer<QWidget> owner_;
+    QPointer<QWidget> open_;
     QString errorTitle_;
 };
 

@@ -43,10 +43,12 @@ protected:
         if (!qApp) new QApplication(argc, argv);
     }
 
-    // Runs `step` on the modal window once it is open.
-    static void WhenOpen(std::function<void(QWidget*)> step) {
-        QTimer::singleShot(0, [step] {
+    // Runs `step` on the window once it is open: a modal one, or the first
+    // settings window, which blocks no other.
+    void WhenOpen(std::function<void(QWidget*)> step) {
+        QTimer::singleShot(0, [this, step] {
             QWidget* w = QApplication::activeModalWidget();
+            if (!w) w = qtWindows.openWindow();
             ASSERT_NE(w, nullptr);
             step(w);
         });
@@ -65,7 +67,8 @@ protected:
     }
 
     // The real windows, for dialogs that open others.
-    SettingsDialogWindows qtWindows;
+    QWidget dropTarget;  // what the windows belong to, as on the desktop
+    SettingsDialogWindows qtWindows{&dropTarget};
     SettingsDialogs qtDialogs{settings, autostart, prompts, host, qtWindows};
 };
 
@@ -555,4 +558,26 @@ TEST_F(WindowsTest, SettingsWindowsShowOnlyCatalogueTexts) {
         window->show();
         EXPECT_EQ(PseudoTranslation::joined(PseudoTranslation::clippedLabels(window)), "");
     }
+}
+
+// The first settings window leaves the window it belongs to (the drop target)
+// taking input and drops; one opened from it is modal, as its opener waits.
+TEST_F(WindowsTest, TheFirstSettingsWindowBlocksNoOtherAndTheOneOpenedFromItIs) {
+    dropTarget.show();
+    bool firstBlocksNothing = false, viewerModal = false;
+    WhenOpen([&](QWidget* w) {
+        firstBlocksNothing = QApplication::activeModalWidget() == nullptr &&
+                             w->windowModality() == Qt::NonModal && w->parentWidget() == &dropTarget;
+        QTimer::singleShot(0, [&] {
+            QWidget* viewer = QApplication::activeModalWidget();
+            viewerModal = viewer && viewer != w;
+            if (viewer) QTest::keyClick(viewer, Qt::Key_Escape);
+        });
+        QTest::mouseClick(w->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    qtDialogs.programSettings.open();
+    EXPECT_TRUE(firstBlocksNothing);
+    EXPECT_TRUE(viewerModal);
+    EXPECT_EQ(qtWindows.openWindow(), nullptr);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Files dragged from another program onto the drop target, under a window
 # manager with a tray: the files are processed and a desktop notification
-# says how many and where, or what was left out; a quick click does not stick
+# says how many and where, or what was left out, also while Program
+# Settings is open; a quick click does not stick
 # the square to the pointer; a dragged square is where it was left after
 # "Exit Application" and after SIGTERM, at the next start.
 #
@@ -105,6 +106,24 @@ wait_for 1800 notice_count 5 || fail "the large file and the queued one did not 
     fail "notice '$(notices | sed -n 5p)' for the queued file: not after the large one"
 [[ $(stat -c %s "$work/files/large/big.bin.lok") -gt $((3 << 30)) ]] || fail "the large result is short"
 rm -rf "$work/files/large"
+
+# While Program Settings is open (moved off the square), a drop on the square
+# is taken and processed, and the window stays.
+printf 'fourth\n' >"$work/files/queued/four.txt"
+open_tray_menu
+menu_item 2
+wait_for 100 window_shown 'Program Settings' || fail "no Program Settings"
+xdotool windowmove "$(xdotool search --onlyvisible --name '^Program Settings$' | head -n 1)" 560 0
+sleep 0.5
+drag_onto_target "$work/files/queued/four.txt"
+[[ $dropped_as == copy ]] || fail "a drop while Program Settings was open was answered '$dropped_as'"
+wait_for 100 notice_count 6 || fail "no notice for the drop while Program Settings was open"
+[[ $(notices | sed -n 6p) == "1 file encrypted|Saved in $work/files/queued" ]] ||
+    fail "notice '$(notices | sed -n 6p)' for the drop while Program Settings was open"
+window_shown 'Program Settings' || fail "Program Settings closed as the file was dropped"
+press_in_window 'Program Settings' Escape
+wait_for 50 sh -c "! xdotool search --onlyvisible --name '^Program Settings\$'" ||
+    fail "Program Settings stayed"
 
 # A quick click (press and release at once) is no move: the square stays put
 # when the pointer goes on.

@@ -44,12 +44,15 @@ wait_for 50 menu_closed || fail "the menu stayed open"
 
 open_tray_menu
 menu_item 2
-settings=$(text "Program Settings")
-wait_for 100 window_shown "$settings" || fail "no window titled \"$settings\""
+# Its title as a screen reader reads it (X's old WM_NAME, which xdotool
+# matches, is not UTF-8).
+expect_shown "the title of Program Settings" "Program Settings"
 expect_shown "Program Settings" "&Update Settings"
 expect_shown "Program Settings" "Cl&ear All Passphrases"
 xdotool key Escape
-wait_for 50 sh -c "! xdotool search --onlyvisible --name '^$settings\$'" || fail "\"$settings\" stayed"
+settings=$(text "Program Settings")
+wait_for 50 sh -c "! /usr/bin/python3 '$here/atspi_names.py' 2>/dev/null | grep -qxF -- '$settings'" ||
+    fail "\"$settings\" stayed"
 
 # A file handed over by a later start: its notice.
 echo "a letter" >"$work/files/letter.txt"
