@@ -12,12 +12,13 @@ source "$here/session.sh"
 mkdir -p "$docs"
 # Room for the windows at scale 2.
 QM_XVFB_SCREEN=2048x1536x24 start_session
+# The program in the language; the tools that find windows by title in a
+# UTF-8 locale of their own, which every system has.
 unset LANGUAGE LC_MESSAGES
-export LANG=$locale LC_ALL=$locale
-# Window names are regular expressions: parentheses are escaped.
-title() {
-    /usr/bin/python3 "$here/catalogue_text.py" "$catalogues" "$language" "$1" | sed 's/[()]/\\&/g'
-}
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+in_language() { LANG=$locale LC_ALL=$locale "$@"; }
+# A window's title as a pattern for xdotool.
+title() { /usr/bin/python3 "$here/catalogue_text.py" --pattern "$catalogues" "$language" "$1"; }
 window_of() { xdotool search --onlyvisible --name "^$1\$" | head -n 1; }
 focus() {
     wait_for 100 window_shown "$1" || fail "no window \"$1\""
@@ -32,7 +33,7 @@ for scale in 1 2; do
     export QT_SCALE_FACTOR=$scale
     rm -f "$work/cfg/quillmark.ini"
     # A first start: the setup, with system 4 ticked.
-    start_program
+    in_language start_program
     focus "$(title Information)"
     xdotool key Return
     setup=$(title 'Encryption Phrases')
