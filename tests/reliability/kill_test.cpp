@@ -128,8 +128,18 @@ TEST(KillTest, AKilledLokDecryptLeavesNoPartialPlaintext) {
                      std::to_string(whole.count()));
         const std::string result = readFile(out);
         EXPECT_TRUE(result == "the older result" || result == original);
-        EXPECT_EQ(rel::hidden(dir / "out"), std::vector<std::string>{}) << "partial plaintext left";
+        // A kill between the swap of names and the trash leaves a complete
+        // hidden ".new" file (the old result or the whole plaintext), which
+        // the next run into the folder takes to the trash; never a part.
+        for (const std::string& name : rel::hidden(dir / "out")) {
+            EXPECT_TRUE(name.ends_with(".new")) << "partial plaintext left: " << name;
+            const std::string held = readFile(dir / "out" + "/" + name);
+            EXPECT_TRUE(held == "the older result" || held == original) << name << " is incomplete";
+        }
     }
+    // The next run clears what the killed ones left.
+    ASSERT_EQ(rel::wait(rel::spawn(run), 120000), 0);
+    EXPECT_EQ(rel::hidden(dir / "out"), std::vector<std::string>{}) << "the next run left a hidden file";
 }
 
 // Each seal writes generation g: the four passphrases "phrase g", the
