@@ -22,6 +22,15 @@
 
 namespace qm {
 
+namespace {
+// Shown, above the program's other windows and with the keyboard.
+void bringForward(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+}  // namespace
+
 DesktopProgram::DesktopProgram(SingleInstance& singleInstance, std::vector<std::string> arguments,
                                std::string placementFile)
     : placementFile_(std::move(placementFile)), singleInstance_(singleInstance) {
@@ -58,21 +67,15 @@ DesktopProgram::DesktopProgram(SingleInstance& singleInstance, std::vector<std::
         singleInstance_.stopListening();
     };
     DropTargetWindow::Handlers& on = dropTarget_->handlers();
-    on.fileAdministration = [this] {
-        fileAdmin_->show();
-        fileAdmin_->raise();
-        fileAdmin_->activateWindow();
-    };
+    on.fileAdministration = [this] { bringForward(fileAdmin_.get()); };
     // While a settings window is open, the commands that would ask or
     // change what it shows bring it forward instead.
     auto unlessSettingsOpen = [this](std::function<void()> command) {
         return [this, command = std::move(command)] {
-            if (QWidget* open = dialogWindows_->openWindow()) {
-                open->raise();
-                open->activateWindow();
-                return;
-            }
-            command();
+            if (QWidget* open = dialogWindows_->openWindow())
+                bringForward(open);
+            else
+                command();
         };
     };
     on.programSettings = unlessSettingsOpen([this] { settingsDialogs_->programSettings.open(); });
@@ -80,11 +83,7 @@ DesktopProgram::DesktopProgram(SingleInstance& singleInstance, std::vector<std::
     on.releaseProgram =
         unlessSettingsOpen([this] { settingsDialogs_->releaseProgram(core_->secureMode()); });
     // Beside the other windows, as the settings are: nothing waits for it.
-    on.about = [this] {
-        about_->show();
-        about_->raise();
-        about_->activateWindow();
-    };
+    on.about = [this] { bringForward(about_.get()); };
     on.endProgram = unlessSettingsOpen([this] { end_->endProgram(); });
 
     if (singleInstance_.listenFd() >= 0) {

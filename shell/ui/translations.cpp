@@ -12,10 +12,6 @@ namespace qm {
 
 namespace {
 
-std::string lookUp(const char* context, const char* text) {
-    return QCoreApplication::translate(context, text).toStdString();
-}
-
 // Loaded into translators that live as long as the program; false when no
 // folder has the catalogue for this locale.
 bool load(const QString& name, const QStringList& folders) {
@@ -28,7 +24,13 @@ bool load(const QString& name, const QStringList& folders) {
     return false;
 }
 
+std::string lookUp(const char* context, const char* text) {
+    return QCoreApplication::translate(context, text).toStdString();
+}
+
 }  // namespace
+
+void useQtCatalogues() { setTextLookup(&lookUp); }
 
 void installTranslations() {
     const QString program = QCoreApplication::applicationDirPath();
@@ -36,7 +38,7 @@ void installTranslations() {
     if (load(QStringLiteral("quillmark"),
              {program + QStringLiteral("/translations"),
               program + QStringLiteral("/../share/quillmark/translations")}))
-        setTextLookup(&lookUp);
+        useQtCatalogues();
 }
 
 }  // namespace qm

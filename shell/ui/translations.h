@@ -10,4 +10,7 @@ namespace qm {
 // are English.
 void installTranslations();
 
+// translated() answers from the translators installed in the application.
+void useQtCatalogues();
+
 }  // namespace qm

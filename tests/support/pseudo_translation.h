@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "shell/translation.h"
+#include "shell/ui/translations.h"
 
 namespace qm {
 
@@ -20,9 +21,7 @@ class PseudoTranslation : public QTranslator {
 public:
     PseudoTranslation() {
         QCoreApplication::installTranslator(this);
-        setTextLookup([](const char* context, const char* text) {
-            return QCoreApplication::translate(context, text).toStdString();
-        });
+        useQtCatalogues();
     }
     ~PseudoTranslation() override {
         setTextLookup(nullptr);
