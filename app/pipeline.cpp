@@ -13,16 +13,17 @@
 #include "cipher/cipher_error.h"
 #include "cipher/file_cipher.h"
 #include "cipher/layer_chain.h"
+#include "cipher/read_ahead.h"
 #include "cipher/secure.h"
 #include "cipher/systems.h"
 #include "settings/settings.h"
 #include "shell/file_messages.h"
 #include "shell/file_ops.h"
+#include "shell/original_removal.h"
 #include "shell/paths.h"
 #include "shell/result_file.h"
 #include "shell/text.h"
 #include "shell/translation.h"
-#include "shell/trash.h"
 #include "shell/unique_fd.h"
 
 namespace qm {
@@ -49,6 +50,9 @@ constexpr char kOriginalTrashed[] =
 //: %1 is the path the file has in the trash now.
 constexpr char kExistingTrashed[] =
     QT_TRANSLATE_NOOP("Quillmark", "Existing file moved to the trash : %1");
+//: %1 is the path of a file that a result had replaced.
+constexpr char kExistingBack[] =
+    QT_TRANSLATE_NOOP("Quillmark", "Existing file put back from the trash : %1");
 constexpr char kCancelled[] = QT_TRANSLATE_NOOP("Quillmark", "Processing cancelled.");
 constexpr char kFolderPromptTitle[] = QT_TRANSLATE_NOOP(
     "Quillmark", "Please select the folder you wish to save your encrypted file in.");
@@ -330,48 +334,55 @@ struct FilePipeline::FileRun {
     std::unique_ptr<Progress> progress;
 };
 
+// Each result read back from the device (never from what the page cache, or
+// another program's mapping, holds of it), through the layers the other way,
+// and compared with the input as both stream: a reader thread on each keeps
+// the disks busy while both cores run the layers. ChainCancelled on a cancel.
 std::string FilePipeline::verifyResults(const FileRun& f) {
     if (!verifyBeforeDelete) return {};
-    const auto& places = f.places;
-    const int inFd = f.input.fd.get();
-    const bool decrypt = f.decrypt;
     // The way back: what the file went through, undone in reverse.
     cipher::LayerChain inverse =
-        planLayers(settings_.passphrases, !decrypt, [this](std::size_t system) { return keyFor(system); })
+        planLayers(settings_.passphrases, !f.decrypt, [this](std::size_t system) { return keyFor(system); })
             .chain;
-    struct stat in {};
-    if (::fstat(inFd, &in) != 0) return cannotOpen(f.path, errno);
-    for (const auto& d : places) {
+    for (const auto& d : f.places) {
         if (!d.file || !d.file->committed()) continue;
-        const int fd = d.file->fd();
-        // From the disk, not from what the page cache still holds of the write.
-        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-        std::uint64_t at = 0;
-        bool same = ::lseek(fd, 0, SEEK_SET) == 0;
-        std::vector<std::uint8_t> expected;
+        cipher::ReadAhead back(d.file->fd(), true, &cancel_);
+        cipher::ReadAhead original(f.input.fd.get(), false, &cancel_);
+        bool same = true;
         cipher::ChainOptions options;
         options.cancel = &cancel_;
-        options.consume = [&](std::span<const std::uint8_t> out) {
-            if (!same) return;
-            expected.resize(out.size());
-            const ssize_t n = ::pread(inFd, expected.data(), out.size(), off_t(at));
-            same = n == ssize_t(out.size()) && std::memcmp(expected.data(), out.data(), out.size()) == 0;
-            at += out.size();
-        };
+        options.read = [&](std::uint8_t* to, std::size_t n) { return back.read(to, n); };
+        options.consume = [&](std::span<const std::uint8_t> out) { same = original.matches(out) && same; };
+        options.progress = [&](std::uint64_t done) { f.progress->within(done); };
         try {
-            if (same) cipher::runChain(inverse, fd, -1, options);
+            cipher::runChain(inverse, -1, -1, options);
+            // Nothing of the original may be left over.
+            std::uint8_t extra = 0;
+            same = same && original.read(&extra, 1) == 0;
         } catch (const cipher::ChainCancelled&) {
             throw;
         } catch (const std::exception&) {
             same = false;
         }
-        cipher::secureZero(expected.data(), expected.size());
-        if (!same || at != std::uint64_t(in.st_size)) return readsBackWrong(d.target);
+        if (!same) return readsBackWrong(d.target);
+        f.progress->endStep();
     }
     f.log.add(translated(kVerified));
     return {};
 }
 
+// Results named in this run taken away again, each older file they replaced
+// back from the trash.
+void FilePipeline::withdrawResults(FileRun& f, const std::string& why) {
+    for (auto& d : f.places) {
+        if (!d.file || !d.file->committed()) continue;
+        const bool replaced = !d.file->trashedTo().empty();
+        d.file->withdraw(ECANCELED, why);
+        for (auto* list : {&f.result.written, &f.result.replaced})
+            list->erase(std::remove(list->begin(), list->end(), d.target), list->end());
+        if (replaced && d.file->trashedTo().empty()) f.log.add(withArgs(translated(kExistingBack), {d.target}));
+    }
+}
 
 FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog& log,
                              PipelineCaller caller) {
@@ -383,11 +394,20 @@ FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog&
     f.plan = planLayers(settings_.passphrases, decrypt,
                         [this](std::size_t system) { return keyFor(system); });
     choosePlaces(f);
-    f.progress = std::make_unique<Progress>(onProgress, std::uint64_t(f.input.st.st_size),
-                                            unsigned(std::max<std::size_t>(f.places.size(), 1)));
+    // The pass and each copy, then each result read back before a deletion.
+    const std::size_t steps = std::max<std::size_t>(f.places.size(), 1) *
+                              (settings_.deleteOriginal && verifyBeforeDelete ? 2 : 1);
+    f.progress = std::make_unique<Progress>(onProgress, std::uint64_t(f.input.st.st_size), unsigned(steps));
     if (!writeResult(f) || !copyToOtherPlaces(f)) return cancelled(f);
     const bool allWritten = nameResults(f);
-    if (!disposeOfInput(f, allWritten)) f.result.outcome = FileOutcome::Failed;
+    switch (disposeOfInput(f, allWritten)) {
+        case Disposal::Done: break;
+        case Disposal::Failed: f.result.outcome = FileOutcome::Failed; break;
+        case Disposal::Cancelled:
+            // Stopped while the results were read back: as any cancel, no result.
+            withdrawResults(f, translated(kCancelled));
+            return cancelled(f);
+    }
     // Results the input of which is kept reach the disk together at the end
     // of the run (flushResults); until then they stay open.
     for (auto& d : f.places)
@@ -568,44 +588,49 @@ bool FilePipeline::nameResults(FileRun& f) {
 }
 
 // The input deleted when asked for and safe, else kept, with the log's
-// word on it; false when it was to go and stays.
-bool FilePipeline::disposeOfInput(FileRun& f, bool allWritten) {
+// word on it.
+FilePipeline::Disposal FilePipeline::disposeOfInput(FileRun& f, bool allWritten) {
     auto keep = [&](const std::string& why) {
         f.log.add(translated(kKeptBecause));
         f.log.add(why);
         f.result.message = why;
-        return false;
+        return Disposal::Failed;
     };
     if (!settings_.deleteOriginal) {
         f.log.add(translated(kKept));
-        return allWritten;
+        return allWritten ? Disposal::Done : Disposal::Failed;
     }
     if (!allWritten) {
         f.log.add(translated(kKeptNotEverywhere));
-        return false;
+        return Disposal::Failed;
     }
-    const struct stat& st = f.input.st;
-    if (struct stat now {}; ::stat(f.path.c_str(), &now) != 0 || now.st_dev != st.st_dev ||
-                            now.st_ino != st.st_ino || !sameFileVersion(st, now)) {
-        // Written to or replaced since it was read: the result does not hold
-        // what the file holds now.
-        return keep(changedMeanwhile(f.path));
+    std::string damaged;
+    try {
+        damaged = verifyResults(f);
+    } catch (const cipher::ChainCancelled&) {
+        return Disposal::Cancelled;
     }
-    if (const std::string damaged = verifyResults(f);
-        !damaged.empty())
+    if (!damaged.empty()) {
+        // Nothing that reads back wrong stays under a name the user trusts.
+        withdrawResults(f, damaged);
         return keep(damaged);
-    if (f.decrypt) {
-        // A wrong passphrase can pass every check and yield garbage: the
-        // .lok file must stay recoverable.
-        const TrashResult trashed = moveToTrash(f.path);
-        if (!trashed.ok) return keep(trashed.error);
-        f.log.add(translated(kDeleted));
-        f.log.add(withArgs(translated(kOriginalTrashed), {trashed.trashedPath}));
-        return true;
     }
-    if (FileOpResult removed = removeFile(f.path); !removed) return keep(removed.error);
-    f.log.add(translated(kDeleted));
-    return true;
+    // A decrypted .lok file goes to the trash: a wrong passphrase can pass
+    // every check and yield garbage, and the .lok file must stay recoverable.
+    const OriginalRemoval removal = removeOriginal(f.path, f.input.st, f.decrypt);
+    switch (removal.outcome) {
+        case OriginalRemoval::Outcome::Changed:
+            // Written to or replaced since it was read: the result does not
+            // hold what the file holds now.
+            return keep(changedMeanwhile(f.path));
+        case OriginalRemoval::Outcome::Failed: return keep(removal.error);
+        case OriginalRemoval::Outcome::Trashed:
+            f.log.add(translated(kDeleted));
+            f.log.add(withArgs(translated(kOriginalTrashed), {removal.trashedPath}));
+            return Disposal::Done;
+        case OriginalRemoval::Outcome::Removed: f.log.add(translated(kDeleted)); return Disposal::Done;
+    }
+    return Disposal::Failed;
 }
 
 }  // namespace qm

@@ -139,7 +139,9 @@ private:
     bool writeResult(FileRun& f);
     bool copyToOtherPlaces(FileRun& f);
     bool nameResults(FileRun& f);
-    bool disposeOfInput(FileRun& f, bool allWritten);
+    enum class Disposal { Done, Failed, Cancelled };
+    Disposal disposeOfInput(FileRun& f, bool allWritten);
+    void withdrawResults(FileRun& f, const std::string& why);
     FileResult cancelled(FileRun& f);
     FileResult end(FileRun& f);
     FileResult runOne(const std::string& path, bool decrypt, ProgressLog& log, PipelineCaller caller);

@@ -295,7 +295,7 @@ ChainResult runChain(LayerChain& chain, int inFd, int outFd, const ChainOptions&
                                   LayerChain::kWholeAlign * LayerChain::kWholeAlign;
     const unsigned helpers = std::max(parallelThreads(), 1u);
     const std::size_t buffersMax = helpers + 2;
-    ::posix_fadvise(inFd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (!options.read) ::posix_fadvise(inFd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
     // Declared before the crew, so the buffers outlive its threads.
     std::vector<std::unique_ptr<ChunkBuffer>> buffers;
@@ -323,7 +323,8 @@ ChainResult runChain(LayerChain& chain, int inFd, int outFd, const ChainOptions&
         }
         std::uint8_t* data = chunk->data();
         std::memcpy(data, carry, carried);
-        const std::size_t n = readChunk(inFd, data + carried, chunkSize, options.cancel);
+        const std::size_t n = options.read ? options.read(data + carried, chunkSize)
+                                           : readChunk(inFd, data + carried, chunkSize, options.cancel);
         chunk->touched(data + carried + n);
         chunk->length = carried + n;
         chunk->bytesRead = n;

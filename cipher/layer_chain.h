@@ -115,6 +115,9 @@ struct ChainOptions {
     // With no output descriptor: takes the output in order instead of
     // dropping it, e.g. to compare it with what it should be.
     std::function<void(std::span<const std::uint8_t>)> consume;
+    // Where the input comes from instead of `inFd` (ignored then): fills up
+    // to n bytes, fewer only at the end, e.g. from a ReadAhead.
+    std::function<std::size_t(std::uint8_t* to, std::size_t n)> read;
     // Bytes read per chunk (rounded down to a multiple of 16); one chunk per
     // core and two more are the pass's memory.
     std::size_t chunkSize = 1u << 20;

@@ -1,25 +1,20 @@
 #include "shell/result_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
-#include <set>
 #include <system_error>
 #include <vector>
 
 #include "shell/file_messages.h"
 #include "shell/file_ops.h"
+#include "shell/hidden_files.h"
 #include "shell/paths.h"
 #include "shell/trash.h"
 #include "shell/unique_fd.h"
@@ -28,100 +23,24 @@ namespace qm {
 
 namespace {
 
-// Our hidden names: ".quillmark-" six letters or digits, then ".part" for a
-// result being written, ".new" for a complete file on its way into (or out
-// of) its place.
-constexpr char kHiddenPrefix[] = ".quillmark-";
-constexpr char kPartSuffix[] = ".part";
-constexpr char kNewSuffix[] = ".new";
-constexpr std::size_t kRandomLength = 6;
-
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-std::string randomLetters() {
-    static constexpr char kAlphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char r[kRandomLength];
-    if (::getrandom(r, sizeof r, 0) != ssize_t(sizeof r)) {
-        static unsigned counter = 0;
-        for (std::size_t i = 0; i < sizeof r; ++i) r[i] = (unsigned char)(::getpid() + ++counter * 7 + i);
-    }
-    std::string out;
-    for (unsigned char c : r) out += kAlphabet[c % (sizeof kAlphabet - 1)];
-    return out;
-}
-
-bool isOurHiddenName(const std::string& name, const char* suffix) {
-    const std::size_t prefix = sizeof kHiddenPrefix - 1, tail = std::strlen(suffix);
-    if (name.size() != prefix + kRandomLength + tail) return false;
-    if (name.compare(0, prefix, kHiddenPrefix) != 0 || name.compare(prefix + kRandomLength, tail, suffix) != 0)
-        return false;
-    for (std::size_t i = prefix; i < prefix + kRandomLength; ++i)
-        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
-    return true;
-}
-
-// True when `fd` is still the file called `name` in `dirFd`.
-bool stillNamed(int dirFd, const std::string& name, int fd) {
-    struct stat a {}, b {};
-    return ::fstat(fd, &a) == 0 && ::fstatat(dirFd, name.c_str(), &b, AT_SYMLINK_NOFOLLOW) == 0 &&
-           sameFile(a, b);
-}
-
 }  // namespace
-
-// What killed runs left in `dir`: a partial result goes; a complete file
-// that was on its way into or out of its place goes to the trash, as it may
-// be the user's old file. Only our own names, our own regular files, and
-// only those no running copy holds (each locks its files while it lives).
-void removeStaleFiles(const std::string& dir) {
-    static std::mutex m;
-    static std::set<std::string> done;
-    {
-        std::lock_guard lock(m);
-        if (!done.insert(dir).second) return;
-    }
-    UniqueFd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd.get() < 0) return;
-    DIR* listing = ::fdopendir(::dup(dirFd.get()));
-    if (!listing) return;
-    std::vector<std::string> names;
-    while (const dirent* e = ::readdir(listing)) {
-        const std::string name = e->d_name;
-        if (isOurHiddenName(name, kPartSuffix) || isOurHiddenName(name, kNewSuffix))
-            names.push_back(name);
-    }
-    ::closedir(listing);
-    for (const auto& name : names) {
-        UniqueFd fd(::openat(dirFd.get(), name.c_str(),
-                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        struct stat st {};
-        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-            st.st_uid != ::geteuid())
-            continue;
-        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || !stillNamed(dirFd.get(), name, fd.get()))
-            continue;
-        if (isOurHiddenName(name, kPartSuffix)) {
-            ::unlinkat(dirFd.get(), name.c_str(), 0);
-        } else {
-            (void)moveToTrash(joinPath(dir, name));  // stays where it is when it cannot
-        }
-    }
-}
 
 UniqueFd createHiddenPart(const std::string& dir, std::string& name) {
     // Locked against the clean-up of another run, which might have taken it
     // between its creation and the lock.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string pattern = joinPath(dir, kHiddenPrefix) + "XXXXXX" + kPartSuffix;
-        UniqueFd fd(::mkostemps(pattern.data(), int(sizeof kPartSuffix - 1), O_CLOEXEC));
+        const std::string candidate = hiddenName(dir, kPartSuffix);
+        UniqueFd fd(::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (fd.get() < 0 && errno == EEXIST) continue;
         if (fd.get() < 0) return fd;
         struct stat a {}, b {};
         if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(fd.get(), &a) == 0 &&
-            ::lstat(pattern.c_str(), &b) == 0 && sameFile(a, b)) {
-            name = pattern;
+            ::lstat(candidate.c_str(), &b) == 0 && sameFile(a, b)) {
+            name = candidate;
             return fd;
         }
     }
@@ -161,7 +80,13 @@ ResultFile::~ResultFile() { abandon(); }
 void ResultFile::abandon() {
     if (!hidden_.empty() && !committed_) ::unlink(hidden_.c_str());
     hidden_.clear();
+    unstage();
     fd_ = UniqueFd();
+}
+
+void ResultFile::unstage() {
+    removeHiddenFolder(stagingFolder_, staging_);
+    stagingFolder_.clear();
 }
 
 void ResultFile::fail(int err) {
@@ -205,31 +130,32 @@ int ResultFile::copyFrom(int sourceFd, const std::function<bool(std::uint64_t)>&
     }
 }
 
-// A second, hidden name for the file, complete now: ".quillmark-XXXXXX.new".
+// A second name for the file, complete now: its own name in a hidden folder
+// of ours. What holds the target's name is swapped into it, so should the
+// run die then, the next run knows what the old file was called.
 std::string ResultFile::stage() {
-    const std::string dir = folderOf(target_);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = joinPath(dir, kHiddenPrefix + randomLetters() + kNewSuffix);
-        int rc;
-        if (hidden_.empty()) {
-            const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
-            rc = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
-        } else {
-            rc = ::renameat2(AT_FDCWD, hidden_.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE);
-            if (rc != 0 && errno == EINVAL) {  // no "no replace" here; a random name is free
-                struct stat st {};
-                if (::lstat(name.c_str(), &st) == 0) continue;
-                rc = ::rename(hidden_.c_str(), name.c_str());
-            }
-        }
-        if (rc == 0) {
-            hidden_ = name;
-            return name;
-        }
-        if (errno != EEXIST) return {};
+    if (!stagingFolder_.empty()) return hidden_;
+    staging_ = makeHiddenFolder(folderOf(target_), kNewSuffix, stagingFolder_);
+    if (staging_.get() < 0) {
+        stagingFolder_.clear();
+        return {};
     }
-    errno = EEXIST;
-    return {};
+    const std::string name = joinPath(stagingFolder_, fileNameOf(target_));
+    int rc;
+    if (hidden_.empty()) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+        rc = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+    } else {
+        rc = ::rename(hidden_.c_str(), name.c_str());  // a new folder: the name is free
+    }
+    if (rc != 0) {
+        const int err = errno;
+        unstage();
+        errno = err;
+        return {};
+    }
+    hidden_ = name;
+    return name;
 }
 
 // Gives the file the target's free name, never replacing anything.
@@ -278,6 +204,7 @@ int ResultFile::replace(const struct stat& there) {
         if (trashed.ok) {
             trashedTo_ = trashed.trashedPath;
             hidden_.clear();
+            unstage();
             return 0;
         }
         // Back as it was: the old file under its name, the result hidden.
@@ -356,6 +283,7 @@ bool ResultFile::commit(const Naming& naming) {
     }
     committed_ = true;
     hidden_.clear();
+    unstage();
     if (naming.durable) {
         if (const int err = syncFolder(dir)) {
             withdraw(err);

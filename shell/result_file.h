@@ -3,8 +3,8 @@
 // target's folder (where the file system offers none, a hidden file named as
 // ours, ".quillmark-XXXXXX.part") and gets the target's name only once
 // complete, so a killed, failed or cancelled run leaves nothing partial
-// under a name the user sees. A hidden file a killed run left behind is
-// removed by the next result made in that folder.
+// under a name the user sees. What a killed run left behind is cleared by
+// the next result made in that folder (shell/hidden_files.h).
 //
 // Naming never loses a file: a regular file (or a link) that holds the name
 // is swapped with the result in one step, so the name always holds the old
@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "shell/hidden_files.h"
 #include "shell/unique_fd.h"
 
 namespace qm {
@@ -80,9 +81,12 @@ private:
     bool nameNew();
     int replace(const struct stat& there);
     std::string stage();
+    void unstage();
 
     std::string target_;
     std::string hidden_;  // the file's hidden name while it has one
+    std::string stagingFolder_;  // the hidden folder it is staged in, while it is
+    UniqueFd staging_;           // that folder's lock
     std::string error_;
     std::string trashedTo_;
     UniqueFd fd_;
@@ -94,11 +98,6 @@ private:
 // and locked while it is open, so that no other run's clean-up takes it.
 // None (-1), with errno set, when it cannot be made.
 UniqueFd createHiddenPart(const std::string& dir, std::string& name);
-
-// Clears what killed runs left in `dir` (once per folder and process): a
-// ".part" file goes, a complete ".new" one to the trash. Only files of ours
-// that no running copy holds.
-void removeStaleFiles(const std::string& dir);
 
 // The process's umask, read without changing it.
 mode_t currentUmask();

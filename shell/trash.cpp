@@ -158,6 +158,27 @@ int renameNoReplace(const std::string& from, int toFolderFd, const std::string& 
     return ::renameat(AT_FDCWD, from.c_str(), toFolderFd, name.c_str());
 }
 
+// A record of ours that a killed run left without its file: it names the
+// same place as `record` and nothing in files/ answers to it. Taken over,
+// so that the file it was written for is listed under it.
+bool isOrphanRecord(int infoFd, int filesFd, const std::string& name, const std::string& record) {
+    struct stat st {};
+    if (::fstatat(filesFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) return false;
+    UniqueFd fd(::openat(infoFd, (name + std::string(kInfoSuffix)).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    char text[8192];
+    const ssize_t n = ::read(fd.get(), text, sizeof text);
+    if (n <= 0) return false;
+    // The same Path line: the date may differ.
+    const std::string existing(text, std::size_t(n));
+    const auto pathLine = [](const std::string& r) {
+        const auto at = r.find("\nPath=");
+        return at == std::string::npos ? std::string() : r.substr(at, r.find('\n', at + 1) - at);
+    };
+    return !pathLine(record).empty() && pathLine(existing) == pathLine(record);
+}
+
 }  // namespace
 
 bool restoreFromTrash(const std::string& trashedPath, const std::string& to) {
@@ -247,6 +268,9 @@ TrashResult moveIntoTrash(const std::string& path, const std::string& trashFolde
         const std::string infoName = name + std::string(kInfoSuffix);
         UniqueFd fd(::openat(info.get(), infoName.c_str(),
                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (fd.get() < 0 && errno == EEXIST && !recordedAs.empty() &&
+            isOrphanRecord(info.get(), files.get(), name, record))
+            fd = UniqueFd(::openat(info.get(), infoName.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
         if (fd.get() < 0) {
             if (errno == EEXIST) continue;
             return failure(shown, say(kRecordNotCreated, {trashFolder, errorText(errno)}));
@@ -300,8 +324,21 @@ TrashResult moveToTrash(const std::string& path, const std::string& recordedAs) 
     absolute = joinPath(folder, name);
     struct stat st {};
     if (::lstat(absolute.c_str(), &st) != 0) return failure(absolute, errorText(errno));
-    const std::string recorded =
-        recordedAs.empty() ? std::string() : joinPath(folder, fileNameOf(recordedAs));
+    std::string recorded;
+    if (!recordedAs.empty()) {
+        // In its own folder (the file may wait in a hidden one of ours),
+        // resolved as the file's is.
+        std::string absoluteAs = recordedAs;
+        if (absoluteAs[0] != '/') {
+            char* cwd = ::getcwd(nullptr, 0);
+            if (!cwd) return failure(path, errorText(errno));
+            absoluteAs = joinPath(cwd, absoluteAs);
+            std::free(cwd);
+        }
+        char* realAs = ::realpath(folderOf(absoluteAs).c_str(), nullptr);
+        recorded = joinPath(realAs ? std::string(realAs) : folder, fileNameOf(absoluteAs));
+        std::free(realAs);
+    }
 
     const std::string dataHome = xdgDataHome();
     dev_t homeDevice{};

@@ -25,9 +25,10 @@ struct [[nodiscard]] TrashResult {
 
 // Moves `path` (relative to the working folder, or absolute) into the trash. A
 // symbolic link goes as the link itself. On failure nothing has changed.
-// `recordedAs`, a name in the same folder, is where the trash says the file
-// was and what it calls it: a file that left its place for a new one under
-// a name of our own goes back to its place when restored.
+// `recordedAs` is where the trash says the file was and what it calls it: a
+// file of ours waiting under a hidden name goes back to the place the user
+// knew when restored. A record for that same place that a killed run left
+// without its file is taken over rather than left behind.
 TrashResult moveToTrash(const std::string& path, const std::string& recordedAs = {});
 
 // Puts a file moveToTrash moved back at `to` (replacing what is there) and

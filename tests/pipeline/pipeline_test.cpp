@@ -432,10 +432,11 @@ TEST_F(PipelineTest, AResultThatReadsBackWrongKeepsTheOriginal) {
         else
             writeFile(p, bytePattern(300000));
         setPhrases(isLokPath(p) ? "k" : "", "", "", isLokPath(p) ? "" : "k4");
-        // Once the pass has written the whole result, a byte of it changes,
-        // as a failing disk or cable would change it.
+        // Once the pass has written the whole result (half the progress: the
+        // read-back is the other), a byte of it changes, as a failing disk or
+        // cable would change it.
         pipeline.onProgress = [&](std::uint64_t done, std::uint64_t total) {
-            if (done != total) return;
+            if (done != total / 2) return;
             for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
                 std::error_code gone;  // the listing's own descriptor, closed by now
                 const std::string to = std::filesystem::read_symlink(e.path(), gone);
