@@ -934,5 +934,10 @@ Die Passphrasen lassen sich später neu festlegen (Programmeinstellungen, Alle P
         <extracomment>What a screen reader calls a message box&apos;s row of buttons.</extracomment>
         <translation>Schaltflächen</translation>
     </message>
+    <message>
+        <source>Existing file put back from the trash : %1</source>
+        <extracomment>%1 is the path of a file that a result had replaced.</extracomment>
+        <translation>Vorhandene Datei aus dem Papierkorb zurückgelegt : %1</translation>
+    </message>
 </context>
 </TS>

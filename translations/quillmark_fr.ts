@@ -934,5 +934,10 @@ Les phrases secrètes peuvent être redéfinies plus tard (Paramètres du progra
         <extracomment>What a screen reader calls a message box&apos;s row of buttons.</extracomment>
         <translation>Boutons</translation>
     </message>
+    <message>
+        <source>Existing file put back from the trash : %1</source>
+        <extracomment>%1 is the path of a file that a result had replaced.</extracomment>
+        <translation>Fichier existant remis en place depuis la corbeille : %1</translation>
+    </message>
 </context>
 </TS>
