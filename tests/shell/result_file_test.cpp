@@ -3,6 +3,8 @@
 
 #include "shell/result_file.h"
 
+#include "shell/trash.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -158,6 +160,42 @@ TEST_F(ResultFileTest, WhatAKilledRunLeftIsClearedByTheNextOneAndNothingElse) {
     // A complete file may be the user's old one: it goes to the trash, not away.
     EXPECT_EQ(std::count(left.begin(), left.end(), ".quillmark-Zz9Yy8.new"), 0);
     EXPECT_EQ(trash(), std::vector<std::string>{".quillmark-Zz9Yy8.new"});
+}
+
+// A killed run's hidden folders keep each file under the name the user
+// knew: a file on its way into or out of its place goes to the trash under
+// that name (taking over the record a kill left without its file), an
+// original on its way out comes back to its name, or to the trash when the
+// name was taken meanwhile. Folders a running copy holds stay.
+TEST_F(ResultFileTest, AKilledRunsHiddenFoldersGiveBackTheNamesTheUserKnew) {
+    ::mkdir((dir / ".quillmark-Ab12Cd.new").c_str(), 0700);
+    writeFile(dir / ".quillmark-Ab12Cd.new/notes.lok", "the old notes");
+    ::mkdir((data / "Trash").c_str(), 0700);
+    ::mkdir((data / "Trash/info").c_str(), 0700);
+    writeFile(data / "Trash/info/notes.lok.trashinfo",
+              "[Trash Info]\nPath=" + encodeTrashPath(dir / "notes.lok") + "\nDeletionDate=2026-01-01T00:00:00\n");
+    ::mkdir((dir / ".quillmark-Ef34Gh.del").c_str(), 0700);
+    writeFile(dir / ".quillmark-Ef34Gh.del/doc", "an original");
+    ::mkdir((dir / ".quillmark-Ij56Kl.del").c_str(), 0700);
+    writeFile(dir / ".quillmark-Ij56Kl.del/taken", "another original");
+    writeFile(dir / "taken", "what took its name");
+    ::mkdir((dir / ".quillmark-Mn78Op.del").c_str(), 0700);
+    writeFile(dir / ".quillmark-Mn78Op.del/held", "a running copy's");
+    const int held = ::open((dir / ".quillmark-Mn78Op.del").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    ResultFile f(dir / "r");
+    ASSERT_TRUE(f.ok()) << f.error();
+    ::close(held);
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{".quillmark-Mn78Op.del", "doc", "taken"}));
+    EXPECT_EQ(readFile(dir / "doc"), "an original");
+    EXPECT_EQ(readFile(dir / "taken"), "what took its name");
+    EXPECT_EQ(trash(), (std::vector<std::string>{"notes.lok", "taken"}));
+    EXPECT_EQ(readFile(data / "Trash/files/notes.lok"), "the old notes");
+    EXPECT_EQ(data.list(data / "Trash/info"),
+              (std::vector<std::string>{"notes.lok.trashinfo", "taken.trashinfo"}));
+    const std::string info = readFile(data / "Trash/info/taken.trashinfo");
+    EXPECT_NE(info.find("Path=" + encodeTrashPath(dir / "taken") + "\n"), std::string::npos) << info;
 }
 
 TEST_F(ResultFileTest, AWithdrawnResultLeavesItsNameOnlyWhenItStillHoldsIt) {
