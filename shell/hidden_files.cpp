@@ -68,8 +68,11 @@ void clearStaleFolder(const std::string& dir, int dirFd, const std::string& name
     const bool leaving = isOurHiddenName(name, kLeavingSuffix);
     const std::string folder = joinPath(dir, name);
     for (const auto& entry : namesIn(folderFd)) {
-        if (leaving && ::renameat2(folderFd, entry.c_str(), dirFd, entry.c_str(), RENAME_NOREPLACE) == 0)
+        if (leaving && ::renameat2(folderFd, entry.c_str(), dirFd, entry.c_str(), RENAME_NOREPLACE) == 0) {
+            // Killed on its way into the trash, it may have left a record there.
+            forgetOrphanRecords(joinPath(dir, entry));
             continue;
+        }
         (void)moveToTrash(joinPath(folder, entry), joinPath(dir, entry));  // stays when it cannot
     }
     ::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR);  // only once empty

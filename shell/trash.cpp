@@ -11,6 +11,8 @@
 #include <cstring>
 #include <ctime>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "shell/file_ops.h"
 #include "shell/folders.h"
@@ -167,6 +169,8 @@ bool isOrphanRecord(int infoFd, int filesFd, const std::string& name, const std:
     UniqueFd fd(::openat(infoFd, (name + std::string(kInfoSuffix)).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
         return false;
+    // Empty: killed before a word of it was written, and it names nothing.
+    if (st.st_size == 0) return true;
     char text[8192];
     const ssize_t n = ::read(fd.get(), text, sizeof text);
     if (n <= 0) return false;
@@ -268,9 +272,12 @@ TrashResult moveIntoTrash(const std::string& path, const std::string& trashFolde
         const std::string infoName = name + std::string(kInfoSuffix);
         UniqueFd fd(::openat(info.get(), infoName.c_str(),
                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (fd.get() < 0 && errno == EEXIST && !recordedAs.empty() &&
-            isOrphanRecord(info.get(), files.get(), name, record))
-            fd = UniqueFd(::openat(info.get(), infoName.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
+        if (fd.get() < 0 && errno == EEXIST && !recordedAs.empty()) {
+            if (isOrphanRecord(info.get(), files.get(), name, record))
+                fd = UniqueFd(::openat(info.get(), infoName.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
+            else
+                errno = EEXIST;
+        }
         if (fd.get() < 0) {
             if (errno == EEXIST) continue;
             return failure(shown, say(kRecordNotCreated, {trashFolder, errorText(errno)}));
@@ -359,6 +366,43 @@ TrashResult moveToTrash(const std::string& path, const std::string& recordedAs) 
     if (trash.empty())
         return failure(recorded.empty() ? absolute : recorded, say(kNoTrash, {error}));
     return moveIntoTrash(absolute, trash, top, recorded);
+}
+
+void forgetOrphanRecords(const std::string& path) {
+    char* real = ::realpath(folderOf(path).c_str(), nullptr);
+    if (!real) return;
+    const std::string folder = real;
+    std::free(real);
+    const std::string name = fileNameOf(path), absolute = joinPath(folder, name);
+    struct stat st {};
+    if (::lstat(absolute.c_str(), &st) != 0) return;
+    // The trash moveToTrash would have chosen, made by nobody here.
+    std::vector<std::pair<std::string, std::string>> trashes;  // folder, top directory
+    const std::string dataHome = xdgDataHome();
+    dev_t homeDevice{};
+    if (!dataHome.empty() && deviceOfNearest(dataHome + "/Trash", homeDevice) && homeDevice == st.st_dev) {
+        trashes.push_back({dataHome + "/Trash", ""});
+    } else {
+        const std::string top = topDirectoryOf(folder), id = std::to_string(::getuid());
+        trashes.push_back({joinPath(top, ".Trash") + "/" + id, top});
+        trashes.push_back({joinPath(top, ".Trash-" + id), top});
+    }
+    for (const auto& [trash, top] : trashes) {
+        UniqueFd info(::open((trash + "/info").c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        UniqueFd files(::open((trash + "/files").c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (info.get() < 0 || files.get() < 0) continue;
+        std::string original = absolute;
+        const std::string below = top == "/" ? "/" : top + "/";
+        if (!top.empty() && original.compare(0, below.size(), below) == 0) original = original.substr(below.size());
+        const std::string record = "[Trash Info]\nPath=" + encodeTrashPath(original) + "\n";
+        for (unsigned n = 1;; ++n) {
+            const std::string candidate = trashName(name, n);
+            const std::string infoName = candidate + std::string(kInfoSuffix);
+            if (::faccessat(info.get(), infoName.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) != 0) break;
+            if (isOrphanRecord(info.get(), files.get(), candidate, record))
+                ::unlinkat(info.get(), infoName.c_str(), 0);
+        }
+    }
 }
 
 }  // namespace qm

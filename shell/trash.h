@@ -31,6 +31,11 @@ struct [[nodiscard]] TrashResult {
 // without its file is taken over rather than left behind.
 TrashResult moveToTrash(const std::string& path, const std::string& recordedAs = {});
 
+// Drops the records that name `path` (an existing file) in the trash it
+// would go to and have no file: a killed run's, whose file went back to
+// its name instead.
+void forgetOrphanRecords(const std::string& path);
+
 // Puts a file moveToTrash moved back at `to` (replacing what is there) and
 // drops its record. False, with nothing changed, when it cannot.
 bool restoreFromTrash(const std::string& trashedPath, const std::string& to);

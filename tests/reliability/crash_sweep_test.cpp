@@ -43,7 +43,7 @@ const std::vector<std::string> kChanging = {
     "openat", "open",   "creat",     "write",     "pwrite64",        "ftruncate",
     "fallocate", "fsync", "fdatasync", "sync_file_range", "syncfs", "link",
     "linkat", "rename", "renameat",  "renameat2", "unlink",          "unlinkat",
-    "fchmod", "mkdir",  "mkdirat",   "copy_file_range"};
+    "fchmod", "mkdir",  "mkdirat",   "rmdir",     "copy_file_range"};
 // Calls whose error must fail the result: flushes and namings.
 const std::vector<std::string> kFailing = {"fsync",  "fdatasync", "sync_file_range", "syncfs",
                                            "linkat", "link",      "rename",          "renameat",
@@ -298,6 +298,16 @@ protected:
         if (!hidden.empty())
             wrong.push_back(std::string(killed ? "after the next run " : "") +
                             "hidden files left: " + join(hidden, ", "));
+        // The trash lists each file under the name the user knew, and only
+        // files it has.
+        const std::string trash = home() + "/.local/share/Trash";
+        if (pathExists(trash + "/files"))
+            for (const auto& name : rel::list(trash + "/files"))
+                if (name.rfind(".quillmark-", 0) == 0) wrong.push_back("in the trash under a hidden name: " + name);
+        if (pathExists(trash + "/info"))
+            for (const auto& name : rel::list(trash + "/info"))
+                if (!pathExists(trash + "/files/" + name.substr(0, name.size() - 10)))
+                    wrong.push_back("a trash record without its file: " + name);
         const std::set<std::string> known = {"in", "in.lok", "next.txt", "next.txt.lok",
                                              "quillmark.ini", "quillmark.cfg"};
         for (const auto& name : rel::list(data()))
