@@ -1,3 +1,8 @@
+// A result that another program maps (an indexer, a thumbnailer) keeps its
+// pages in memory whatever the page cache is told, so a read-back must reach
+// the disk beneath it: under such a mapping the result's bytes on the disk
+// are changed; the original must stay and the result go.
+//
 // A write-back error, for real: the result goes onto an ext4 file system on a
 // loop device whose image lies on a small tmpfs. While the pass runs the tmpfs
 // is filled, so the loop device's writes fail and the kernel reports a
@@ -10,6 +15,10 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <linux/fiemap.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -23,7 +32,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/pipeline.h"
+#include "settings/settings.h"
 #include "tests/reliability/harness.h"
+#include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
 using namespace qm;
@@ -233,5 +245,89 @@ INSTANTIATE_TEST_SUITE_P(Lok, WritebackError,
                          ::testing::Values(WritebackCase{"Encrypt", false},
                                            WritebackCase{"ProcessDeleteOriginal", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Where the file's byte at `offset` lies on its device, 0 when unknown;
+// flushed first, so that it has a place.
+std::uint64_t physicalOffset(int fd, std::uint64_t offset) {
+    constexpr unsigned kExtents = 64;
+    std::vector<std::uint8_t> buffer(sizeof(fiemap) + kExtents * sizeof(fiemap_extent));
+    auto* map = reinterpret_cast<fiemap*>(buffer.data());
+    map->fm_length = ~0ULL;
+    map->fm_flags = FIEMAP_FLAG_SYNC;
+    map->fm_extent_count = kExtents;
+    if (::ioctl(fd, FS_IOC_FIEMAP, map) != 0) return 0;
+    for (unsigned i = 0; i < map->fm_mapped_extents; ++i) {
+        const fiemap_extent& e = map->fm_extents[i];
+        if (offset >= e.fe_logical && offset < e.fe_logical + e.fe_length)
+            return e.fe_physical + (offset - e.fe_logical);
+    }
+    return 0;
+}
+
+class SilentLog : public ProgressLog {
+public:
+    void clear() override {}
+    void add(const std::string&) override {}
+};
+
+TEST(MappedResult, IsReadBackFromTheDiskBeneathTheMapping) {
+    if (!noLoopReason().empty()) GTEST_SKIP() << noLoopReason() << "; skipped";
+    TempDir dir;
+    for (const char* f : {"back", "mnt", "home"}) std::filesystem::create_directory(dir / f);
+    rel::inChild([&] {
+        ASSERT_TRUE(rel::privateMounts());
+        const std::string back = dir / "back", mnt = dir / "mnt";
+        std::string why;
+        ASSERT_TRUE(loopFileSystem(back, mnt, 200 * kMiB, why)) << why;
+        ScopedEnv dataHome("XDG_DATA_HOME", dir / "home");
+        // Not whole chunks: the last progress of the pass comes once all is written.
+        const std::string input = mnt + "/doc", original = bytePattern(8 * kMiB + 1000);
+        writeFile(input, original);
+        Settings settings;
+        settings.passphrases = {"", "", "", "phrase"};
+        settings.deleteOriginal = true;
+        ScriptedPrompts prompts;
+        FilePipeline pipeline(settings, prompts);
+        void* mapped = MAP_FAILED;
+        std::size_t length = 0;
+        bool changed = false;
+        // Once the pass has written the result (half the progress), it is
+        // mapped and its pages read in; then its last block on the disk changes.
+        pipeline.onProgress = [&](std::uint64_t done, std::uint64_t total) {
+            if (done != total / 2 || mapped != MAP_FAILED) return;
+            for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+                std::error_code gone;
+                const std::string to = std::filesystem::read_symlink(e.path(), gone);
+                if (to.rfind(mnt + "/", 0) != 0 || to.find("(deleted)") == std::string::npos) continue;
+                const int fd = ::open(e.path().c_str(), O_RDONLY);
+                struct stat st {};
+                ASSERT_EQ(::fstat(fd, &st), 0);
+                length = std::size_t(st.st_size);
+                const std::uint64_t at = (length - 1) / 4096 * 4096;
+                const std::uint64_t physical = physicalOffset(fd, at);
+                ASSERT_NE(physical, 0u) << "no place on the disk";
+                mapped = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, fd, 0);
+                ASSERT_NE(mapped, MAP_FAILED);
+                for (std::size_t i = 0; i < length; i += 4096)
+                    static_cast<void>(static_cast<const volatile unsigned char*>(mapped)[i]);
+                ::close(fd);
+                const int image = ::open((back + "/disk.img").c_str(), O_WRONLY);
+                const std::string damage(64, '\xee');
+                ASSERT_EQ(::pwrite(image, damage.data(), damage.size(), off_t(physical)), 64);
+                ::close(image);
+                changed = true;
+            }
+        };
+        SilentLog log;
+        const FileResult r = pipeline.processFile(input, log, PipelineCaller::CommandLine);
+        ASSERT_TRUE(changed) << "the result was never found to map";
+        EXPECT_EQ(r.outcome, FileOutcome::Failed) << r.message;
+        EXPECT_NE(r.message.find("does not read back from the disk"), std::string::npos) << r.message;
+        EXPECT_TRUE(pathExists(input) && readFile(input) == original) << "the original is gone or changed";
+        EXPECT_FALSE(pathExists(input + ".lok")) << "the damaged result kept its name";
+        if (mapped != MAP_FAILED) ::munmap(mapped, length);
+        ::umount(mnt.c_str());
+    });
+}
 
 }  // namespace
