@@ -1,4 +1,5 @@
 #include "app/pipeline.h"
+#include "app/read_back.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +14,6 @@
 #include "cipher/cipher_error.h"
 #include "cipher/file_cipher.h"
 #include "cipher/layer_chain.h"
-#include "cipher/read_ahead.h"
 #include "cipher/secure.h"
 #include "cipher/systems.h"
 #include "settings/settings.h"
@@ -332,39 +332,32 @@ struct FilePipeline::FileRun {
     std::vector<Destination> places;
     Destination* first = nullptr;  // the place the pass wrote into
     std::unique_ptr<Progress> progress;
+    // Last: it reads the first place's file, so it goes first.
+    std::unique_ptr<ReadBack> readBack;  // of what the pass wrote
 };
 
-// Each result read back from the device (never from what the page cache, or
-// another program's mapping, holds of it), through the layers the other way,
-// and compared with the input as both stream: a reader thread on each keeps
-// the disks busy while both cores run the layers. ChainCancelled on a cancel.
-std::string FilePipeline::verifyResults(const FileRun& f) {
+// The way back for a file: what it went through, undone in reverse.
+cipher::LayerChain FilePipeline::inverseChain(const FileRun& f) {
+    return planLayers(settings_.passphrases, !f.decrypt, [this](std::size_t system) { return keyFor(system); })
+        .chain;
+}
+
+// Each result read back from the device and compared with the input: the
+// first place's read-back ran behind the pass, a copy's runs now.
+// ChainCancelled on a cancel.
+std::string FilePipeline::verifyResults(FileRun& f) {
     if (!verifyBeforeDelete) return {};
-    // The way back: what the file went through, undone in reverse.
-    cipher::LayerChain inverse =
-        planLayers(settings_.passphrases, !f.decrypt, [this](std::size_t system) { return keyFor(system); })
-            .chain;
     for (const auto& d : f.places) {
         if (!d.file || !d.file->committed()) continue;
-        cipher::ReadAhead back(d.file->fd(), true, &cancel_);
-        cipher::ReadAhead original(f.input.fd.get(), false, &cancel_);
-        bool same = true;
-        cipher::ChainOptions options;
-        options.cancel = &cancel_;
-        options.read = [&](std::uint8_t* to, std::size_t n) { return back.read(to, n); };
-        options.consume = [&](std::span<const std::uint8_t> out) { same = original.matches(out) && same; };
-        options.progress = [&](std::uint64_t done) { f.progress->within(done); };
-        try {
-            cipher::runChain(inverse, -1, -1, options);
-            // Nothing of the original may be left over.
-            std::uint8_t extra = 0;
-            same = same && original.read(&extra, 1) == 0;
-        } catch (const cipher::ChainCancelled&) {
-            throw;
-        } catch (const std::exception&) {
-            same = false;
+        std::unique_ptr<ReadBack> own;
+        ReadBack* check = &d == f.first ? f.readBack.get() : nullptr;
+        if (!check) {
+            own = std::make_unique<ReadBack>(inverseChain(f), d.file->fd(), f.input.fd.get());
+            own->end();
+            check = own.get();
         }
-        if (!same) return readsBackWrong(d.target);
+        if (!check->wait([&](std::uint64_t done) { f.progress->within(done); }, cancel_))
+            return readsBackWrong(d.target);
         f.progress->endStep();
     }
     f.log.add(translated(kVerified));
@@ -486,7 +479,14 @@ void FilePipeline::choosePlaces(FileRun& f) {
 // One pass from the input's start into `fd` (-1: nowhere, the layers only
 // checked); 0, the errno of a failed write, or -1 when cancelled. Errors
 // that end the file propagate.
-int FilePipeline::pass(FileRun& f, int fd) {
+int FilePipeline::pass(FileRun& f, int fd, ReadBack* readBack) {
+    // However the pass ends, the read-back behind it gets the rest.
+    struct EndReadBack {
+        ReadBack* r;
+        ~EndReadBack() {
+            if (r) r->end();
+        }
+    } endReadBack{readBack};
     const int in = f.input.fd.get();
     if (::lseek(in, 0, SEEK_SET) != 0) throw PipelineError(cannotOpen(f.path, errno));
     cipher::ChainOptions options;
@@ -496,6 +496,7 @@ int FilePipeline::pass(FileRun& f, int fd) {
     // at the end of the run): starting the disk early shortens both.
     options.startWriteback = true;
     options.progress = [&](std::uint64_t done) { f.progress->within(done); };
+    if (readBack) options.written = [readBack](std::uint64_t bytes) { readBack->written(bytes); };
     int writeError = 0;
     try {
         writeError = cipher::runChain(f.plan.chain, in, fd, options).writeError;
@@ -527,10 +528,15 @@ bool FilePipeline::writeResult(FileRun& f) {
             continue;
         }
         if (f.first) continue;
-        const int writeError = pass(f, d.file->fd());
+        // An original that is to go needs its result read back: that read
+        // runs behind the pass, so that little of it is left at the end.
+        if (settings_.deleteOriginal && verifyBeforeDelete)
+            f.readBack = std::make_unique<ReadBack>(inverseChain(f), d.file->fd(), f.input.fd.get());
+        const int writeError = pass(f, d.file->fd(), f.readBack.get());
         if (writeError < 0) return false;
         checked = true;
         if (writeError) {
+            f.readBack.reset();
             d.file->fail(writeError);
             d.error = d.file->error();
             continue;

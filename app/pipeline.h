@@ -33,6 +33,7 @@ class BlockCipher;
 namespace qm {
 
 class Prompts;
+class ReadBack;
 class ResultFile;
 struct Settings;
 
@@ -135,7 +136,7 @@ private:
     FileResult run(const std::string& path, bool decrypt, ProgressLog& log, PipelineCaller caller);
     bool openInput(FileRun& f);
     void choosePlaces(FileRun& f);
-    int pass(FileRun& f, int fd);
+    int pass(FileRun& f, int fd, ReadBack* readBack = nullptr);
     bool writeResult(FileRun& f);
     bool copyToOtherPlaces(FileRun& f);
     bool nameResults(FileRun& f);
@@ -146,7 +147,8 @@ private:
     FileResult end(FileRun& f);
     FileResult runOne(const std::string& path, bool decrypt, ProgressLog& log, PipelineCaller caller);
     void flushResults(std::vector<FileResult>& results, ProgressLog* log);
-    std::string verifyResults(const FileRun& f);
+    std::string verifyResults(FileRun& f);
+    cipher::LayerChain inverseChain(const FileRun& f);
     std::shared_ptr<const cipher::BlockCipher> keyFor(std::size_t system);
 
     const Settings& settings_;

@@ -229,8 +229,10 @@ private:
 class Output {
 public:
     Output(int fd, bool startWriteback,
-           const std::function<void(std::span<const std::uint8_t>)>& consume)
-        : fd_(fd), writeback_(startWriteback && fd >= 0), consume_(consume), flusher_(fd) {
+           const std::function<void(std::span<const std::uint8_t>)>& consume,
+           const std::function<void(std::uint64_t)>& written)
+        : fd_(fd), writeback_(startWriteback && fd >= 0), consume_(consume), written_(written),
+          flusher_(fd) {
         if (fd_ >= 0) {
             const off_t at = ::lseek(fd_, 0, SEEK_CUR);
             offset_ = at > 0 ? at : 0;
@@ -266,6 +268,7 @@ public:
         }
         offset_ += off_t(out.size());
         bytesOut_ += out.size();
+        if (written_) written_(std::uint64_t(offset_));
     }
 
     // Lets a flush under way end, so that error() has its word.
@@ -279,6 +282,7 @@ private:
     int fd_;
     bool writeback_;
     const std::function<void(std::span<const std::uint8_t>)>& consume_;
+    const std::function<void(std::uint64_t)>& written_;
     off_t offset_ = 0;
     int error_ = 0;
     std::uint64_t bytesOut_ = 0;
@@ -305,7 +309,7 @@ ChainResult runChain(LayerChain& chain, int inFd, int outFd, const ChainOptions&
     std::size_t carried = 0;
     bool ended = false;
     Crew crew(chain);
-    Output out(outFd, options.startWriteback, options.consume);
+    Output out(outFd, options.startWriteback, options.consume, options.written);
     ChainResult result;
     auto cancelled = [&] { return options.cancel && options.cancel->load(); };
 

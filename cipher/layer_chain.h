@@ -115,6 +115,8 @@ struct ChainOptions {
     // With no output descriptor: takes the output in order instead of
     // dropping it, e.g. to compare it with what it should be.
     std::function<void(std::span<const std::uint8_t>)> consume;
+    // The output's bytes written so far, after every write to `outFd`.
+    std::function<void(std::uint64_t bytesOut)> written;
     // Where the input comes from instead of `inFd` (ignored then): fills up
     // to n bytes, fewer only at the end, e.g. from a ReadAhead.
     std::function<std::size_t(std::uint8_t* to, std::size_t n)> read;

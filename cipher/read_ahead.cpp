@@ -39,22 +39,44 @@ struct ReadAhead::Piece {
     bool last = false;  // the end of the file (or a failed read) is in it
 };
 
-ReadAhead::ReadAhead(int fd, bool direct, const std::atomic<bool>* cancel) : fd_(fd), cancel_(cancel) {
+void WrittenSoFar::advance(std::uint64_t bytes) {
+    {
+        std::lock_guard lock(m_);
+        bytes_ = std::max(bytes_, bytes);
+    }
+    more_.notify_all();
+}
+
+void WrittenSoFar::end() {
+    {
+        std::lock_guard lock(m_);
+        ended_ = true;
+    }
+    more_.notify_all();
+}
+
+std::uint64_t WrittenSoFar::waitFor(std::uint64_t want) {
+    std::unique_lock lock(m_);
+    more_.wait(lock, [&] { return ended_ || bytes_ >= want; });
+    return bytes_;
+}
+
+ReadAhead::ReadAhead(int fd, bool direct, const std::atomic<bool>* cancel, WrittenSoFar* written)
+    : fd_(fd), cancel_(cancel), written_(written) {
     for (std::size_t i = 0; i < kPieces; ++i) pieces_.push_back(std::make_unique<Piece>());
     if (direct) {
         // A descriptor of our own: O_DIRECT on the caller's would change how
         // it reads and writes too.
         const std::string self = "/proc/self/fd/" + std::to_string(fd);
         own_ = UniqueFd(::open(self.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC));
-        // Some file systems take the open and refuse the reads: one is tried.
-        if (own_.get() >= 0 && ::pread(own_.get(), pieces_[0]->bytes.get(), kAlign, 0) >= 0) {
+        if (own_.get() >= 0) {
             fd_ = own_.get();
             direct_ = true;
         } else {
-            own_ = UniqueFd();
             ::posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
         }
     }
+    callerFd_ = fd;
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     thread_ = std::thread([this] { loop(); });
 }
@@ -73,6 +95,14 @@ std::size_t ReadAhead::fill(Piece& p, off_t offset) {
     while (done < kPiece) {
         const ssize_t n = ::pread(fd_, p.bytes.get() + done, kPiece - done, offset + off_t(done));
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINVAL && direct_ && offset == 0 && done == 0) {
+            // Some file systems take the open and refuse the reads.
+            direct_ = false;
+            own_ = UniqueFd();
+            fd_ = callerFd_;
+            ::posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
+            continue;
+        }
         if (n < 0) {
             p.error = errno;
             break;
@@ -99,6 +129,7 @@ void ReadAhead::loop() {
             if (stop_) return;
         }
         p.error = 0;
+        if (written_) written_->waitFor(std::uint64_t(offset) + kPiece);
         const std::size_t n = fill(p, offset);
         offset += off_t(n);
         bool last;

@@ -23,11 +23,30 @@
 
 namespace qm::cipher {
 
+// How much of a file being written can be read: the bytes written so far,
+// and whether that is all. A read-back runs behind its writer with it.
+class WrittenSoFar {
+public:
+    void advance(std::uint64_t bytes);
+    // Nothing more comes: the file is complete, or given up.
+    void end();
+    // Waits until `want` bytes are written or the end; the bytes written.
+    std::uint64_t waitFor(std::uint64_t want);
+
+private:
+    std::mutex m_;
+    std::condition_variable more_;
+    std::uint64_t bytes_ = 0;
+    bool ended_ = false;
+};
+
 class ReadAhead {
 public:
     // `fd` stays the caller's, its offset untouched. `cancel` ends a wait
-    // (ChainCancelled).
-    ReadAhead(int fd, bool direct, const std::atomic<bool>* cancel = nullptr);
+    // (ChainCancelled). With `written`, a piece is read only once its writer
+    // has written it, or has ended.
+    ReadAhead(int fd, bool direct, const std::atomic<bool>* cancel = nullptr,
+              WrittenSoFar* written = nullptr);
     ~ReadAhead();
     ReadAhead(const ReadAhead&) = delete;
     ReadAhead& operator=(const ReadAhead&) = delete;
@@ -39,6 +58,7 @@ public:
     // too when the file ends first.
     bool matches(std::span<const std::uint8_t> bytes);
 
+    // Whether the reads reach the device; settled by the first one.
     bool direct() const { return direct_; }
 
     static constexpr std::size_t kPiece = 4u << 20;
@@ -53,9 +73,10 @@ private:
     std::size_t fill(Piece& p, off_t offset);
 
     UniqueFd own_;  // reopened for direct reads
-    int fd_;
-    bool direct_ = false;
+    int fd_, callerFd_;
+    std::atomic<bool> direct_{false};
     const std::atomic<bool>* cancel_;
+    WrittenSoFar* written_;
     std::vector<std::unique_ptr<Piece>> pieces_;
     std::size_t head_ = 0;  // the next piece to take
     std::size_t at_ = 0;    // bytes of it taken

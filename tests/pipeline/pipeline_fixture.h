@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,10 @@ public:
     void add(const std::string& line) override {
         if (files.empty()) ADD_FAILURE() << "line before the log was cleared: " << line;
         else files.back().push_back(line);
+        if (onAdd) onAdd(line);
     }
+    // Called after each line is kept: a moment of the run to step in at.
+    std::function<void(const std::string&)> onAdd;
     const std::vector<std::string>& last() const { return files.back(); }
     std::vector<std::vector<std::string>> files;
 };

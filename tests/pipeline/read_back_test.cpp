@@ -31,19 +31,18 @@ protected:
         settings.deleteOriginal = true;
     }
 
-    // Runs `path`, doing `meanwhile` once the read-back is under way: past
-    // the pass, whose share of the progress is the first half.
-    FileResult runWhileReadingBack(const std::string& path, const std::function<void()>& meanwhile) {
+    // Runs `path`, doing `meanwhile` once the results are read back and
+    // found equal, when the original is about to go.
+    FileResult runAfterReadBack(const std::string& path, const std::function<void()>& meanwhile) {
         bool done = false;
-        pipeline.onProgress = [&](std::uint64_t d, std::uint64_t total) {
-            if (!done && d > total / 2 && d < total) {
-                done = true;
-                meanwhile();
-            }
+        log.onAdd = [&](const std::string& line) {
+            if (line != "Result read back from the disk : it matches the original.") return;
+            done = true;
+            meanwhile();
         };
         const FileResult r = run(path);
-        pipeline.onProgress = nullptr;
-        EXPECT_TRUE(done) << "the read-back reported no progress";
+        log.onAdd = nullptr;
+        EXPECT_TRUE(done) << "the results were not read back";
         return r;
     }
 
@@ -61,8 +60,9 @@ protected:
 };
 
 // A newer version saved over the name, written in place, or only given
-// other permissions while the result was read back: it is not the file that
-// was read, so it stays, and the result stays too.
+// other permissions while the result was read back (the read-back takes
+// seconds per GiB): it is not the file that was read, so it stays, and the
+// result stays too.
 TEST_F(ReadBackTest, AnOriginalChangedDuringTheReadBackIsKept) {
     struct Case {
         const char* what;
@@ -101,7 +101,7 @@ TEST_F(ReadBackTest, AnOriginalChangedDuringTheReadBackIsKept) {
                 expected = lok;
                 expected[100] = '!';
             }
-            const FileResult r = runWhileReadingBack(input, [&] { c.change(input); });
+            const FileResult r = runAfterReadBack(input, [&] { c.change(input); });
             const std::string why = "The file \"" + input + "\" changed while it was being processed.";
             EXPECT_EQ(r.outcome, FileOutcome::Failed) << c.what << decrypt;
             EXPECT_EQ(r.message, why) << c.what << decrypt;
@@ -118,9 +118,9 @@ TEST_F(ReadBackTest, AnOriginalChangedDuringTheReadBackIsKept) {
 
 // The same runs undisturbed: the original goes, for good or to the trash.
 TEST_F(ReadBackTest, AnUnchangedOriginalGoes) {
-    EXPECT_EQ(runWhileReadingBack(dir / "doc", [] {}).outcome, FileOutcome::Done);
+    EXPECT_EQ(runAfterReadBack(dir / "doc", [] {}).outcome, FileOutcome::Done);
     EXPECT_EQ(readFile(dir / "doc.lok"), lok);
-    EXPECT_EQ(runWhileReadingBack(dir / "doc.lok", [] {}).outcome, FileOutcome::Done);
+    EXPECT_EQ(runAfterReadBack(dir / "doc.lok", [] {}).outcome, FileOutcome::Done);
     EXPECT_EQ(readFile(dir / "doc"), original);
     EXPECT_EQ(dir.list(), Lines{"doc"});
     EXPECT_EQ(trashFiles(), Lines{"doc.lok"});
@@ -130,7 +130,12 @@ TEST_F(ReadBackTest, AnUnchangedOriginalGoes) {
 // result, the file that held its name back from the trash, the input kept.
 TEST_F(ReadBackTest, ACancelDuringTheReadBackLeavesNoResult) {
     writeFile(dir / "doc.lok", "an older result");
-    const FileResult r = runWhileReadingBack(dir / "doc", [&] { pipeline.requestCancel(); });
+    // Asked once the pass is done (its layers logged): the read-back that
+    // runs behind it is what is left.
+    log.onAdd = [&](const std::string& line) {
+        if (line == "Encryption System 4 Complete.") pipeline.requestCancel();
+    };
+    const FileResult r = run(dir / "doc");
     EXPECT_EQ(r.outcome, FileOutcome::Cancelled);
     EXPECT_EQ(r.written, Lines{});
     EXPECT_EQ(r.replaced, Lines{});
