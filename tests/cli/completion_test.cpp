@@ -1,7 +1,7 @@
 // lok's shell completion: the bash script loads without a word and completes
 // as bash splits the line (driven through COMP_WORDS, as bash does); the zsh
-// function parses and compinit files it under lok. Both, and lok(1), know
-// every option each command's --help lists.
+// function parses and compinit files it under lok. Both know every option
+// each command's --help lists, and lok(1)'s synopsis names them.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -307,20 +307,20 @@ TEST(ZshCompletion, DeclaresEveryOptionEachCommandsHelpLists) {
     }
 }
 
-// lok(1) describes every option each command's help lists, and its synopsis
-// names every option of the commands it spells out (in one of its forms).
-TEST(LokManual, DescribesEveryOptionAndTheSynopsisNamesThem) {
+// lok(1)'s synopsis names every option of the commands it spells out, in
+// one of its forms. (That the page describes every option is the install
+// test's: InstalledTree.ManPagesRenderCleanlyAndNameEveryOptionOfTheHelp.)
+TEST(LokManual, TheSynopsisNamesEveryOptionOfTheCommandsItSpellsOut) {
     const std::string manual = manualText();
     const std::size_t from = manual.find(".SH SYNOPSIS");
     const std::string synopsis = manual.substr(from, manual.find(".SH DESCRIPTION") - from);
     for (const std::string& command : kCommands) {
-        std::string line;  // this command's synopsis, up to the next ".br"
-        if (const std::size_t at = synopsis.find(".B lok " + command); at != std::string::npos)
-            line = synopsis.substr(at, synopsis.find(".br", at) - at);
+        if (command == "process") continue;  // [OPTION]...
+        const std::size_t at = synopsis.find(".B lok " + command);
+        ASSERT_NE(at, std::string::npos) << command;
+        const std::string line = synopsis.substr(at, synopsis.find(".br", at) - at);
         for (const auto& group : helpOptions(command)) {
-            for (const std::string& option : group)
-                EXPECT_TRUE(mentions(manual, option)) << command << " " << option;
-            if (command == "process" || group.back() == "--help") continue;  // [OPTION]...
+            if (group.back() == "--help") continue;
             const bool named = std::any_of(group.begin(), group.end(),
                                            [&](const std::string& o) { return mentions(line, o); });
             EXPECT_TRUE(named) << "synopsis of " << command << " lacks " << group.back();
