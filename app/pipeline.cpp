@@ -473,6 +473,8 @@ void FilePipeline::choosePlaces(FileRun& f) {
         if (d.error.empty() && ::stat(d.target.c_str(), &there) == 0 && !S_ISREG(there.st_mode) &&
             !S_ISDIR(there.st_mode))
             d.error = cannotCreateFile(d.target, translated(kNotRegularFile));
+        if (d.error.empty() && noClobber && ::lstat(d.target.c_str(), &there) == 0)
+            d.error = cannotCreateFile(d.target, std::strerror(EEXIST));
     }
 }
 
@@ -569,6 +571,9 @@ bool FilePipeline::copyToOtherPlaces(FileRun& f) {
 bool FilePipeline::nameResults(FileRun& f) {
     const mode_t mode = f.input.st.st_mode & 0777 & ~currentUmask();
     for (auto& d : f.places) {
+        // Again at the naming: the name may have been taken during the pass.
+        if (struct stat there {}; d.error.empty() && noClobber && ::lstat(d.target.c_str(), &there) == 0)
+            d.error = cannotCreateFile(d.target, std::strerror(EEXIST));
         if (d.error.empty() && !d.file->commit({mode, settings_.deleteOriginal, f.input.st}))
             d.error = d.file->error();
     }

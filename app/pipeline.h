@@ -113,6 +113,10 @@ public:
     // match lets the input go. On unless turned off (a benchmark).
     bool verifyBeforeDelete = true;
 
+    // A result's name that something already holds is refused ("File
+    // exists") rather than replaced: lok's --no-clobber. Off in the desktop.
+    bool noClobber = false;
+
     // One file, direction chosen by isLokPath. The log is cleared first.
     FileResult processFile(const std::string& path, ProgressLog& log, PipelineCaller caller);
     FileResult encryptFile(const std::string& path, ProgressLog& log, PipelineCaller caller);

@@ -187,16 +187,21 @@ SingleRunResult runSingle(const SingleRun& run, const SystemPassphrases& passphr
         singlePass(plan.chain, in, fd.get(), outName, false, run);
         return {};
     }
+    // Said before the work and again just before the naming.
+    auto refuseExisting = [&] {
+        if (struct stat st {}; run.noClobber && ::lstat(output.c_str(), &st) == 0)
+            fail(cannotCreateFile(outName, std::strerror(EEXIST)));
+    };
+    refuseExisting();
     ResultFile out(outName, false);
     if (!out.ok()) fail(out.error());
     singlePass(plan.chain, in, out.fd(), outName, true, run);
     ResultFile::Naming naming;
-    if (in.isFile()) {
-        naming.mode = mode_t(in.st.st_mode & 0777 & ~currentUmask());
-        naming.input = in.st;
-    } else {
-        naming.mode = mode_t(0666 & ~currentUmask());  // as the shell's > makes it
-    }
+    // Standard input's mode is that of whatever the shell put there, not of
+    // a file the user named: the result is made as the shell's > makes one.
+    naming.mode = mode_t((in.owned.get() >= 0 ? in.st.st_mode & 0777 : 0666) & ~currentUmask());
+    if (in.isFile()) naming.input = in.st;
+    refuseExisting();
     if (!out.commit(naming)) fail(out.error());
     return {out.trashedTo()};
 }

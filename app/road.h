@@ -90,8 +90,10 @@ public:
 // must have one (std::invalid_argument otherwise).
 //
 // An output path is written into an unnamed file in its folder that is
-// flushed and then named; a regular file there goes to the trash first. It
-// gets the input's permissions less the umask (a new file's from a stream).
+// flushed and then named; a regular file there goes to the trash first, or
+// with `noClobber` is refused (PipelineError, "File exists"). It gets the
+// input's permissions less the umask; from standard input, a new file's
+// (0666 less the umask), whatever standard input is.
 // On any failure, or once `cancel` is set, nothing is left and the output is
 // untouched: PipelineError or the cipher's own error (cipher::CipherError),
 // RunCancelled for a cancel. An output of "-" is standard output, written as
@@ -106,6 +108,7 @@ struct SingleRun {
     // Bytes read so far, and the input's size when it is a file (a stream
     // has none).
     std::function<void(std::uint64_t done, std::optional<std::uint64_t> size)> onProgress;
+    bool noClobber = false;
 };
 struct SingleRunResult {
     std::string trashedTo;  // where an existing output went, if one did

@@ -7,10 +7,27 @@
 namespace qm::cipher {
 
 std::string absolutePath(const std::string& fileName) {
-    std::error_code ec;
-    auto p = std::filesystem::absolute(fileName, ec);
-    if (ec) return fileName;
-    return p.lexically_normal().string();
+    std::string path = fileName;
+    if (!path.empty() && path[0] != '/') {
+        std::error_code ec;
+        const std::filesystem::path cwd = std::filesystem::current_path(ec);
+        if (ec) return fileName;
+        path = cwd.string() + "/" + path;
+    }
+    // "//" and "/./" name what "/" names. ".." stays: after a link the kernel
+    // goes up from the link's target, and text cannot know where that is.
+    std::string out;
+    out.reserve(path.size());
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const bool afterSlash = !out.empty() && out.back() == '/';
+        if (afterSlash && path[i] == '/') continue;
+        if (afterSlash && path[i] == '.' && i + 1 < path.size() && path[i + 1] == '/') {
+            ++i;
+            continue;
+        }
+        out += path[i];
+    }
+    return out;
 }
 
 std::size_t MemoryStream::read(void* buffer, std::size_t count) {

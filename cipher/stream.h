@@ -38,7 +38,10 @@ private:
     std::size_t readPos_ = 0;
 };
 
-// Absolute, normalised form of a path, as error texts show it.
+// The path with the working folder in front when it is relative, "//" and
+// "/./" made "/", and nothing else changed: "link/../doc" keeps its "..",
+// which the kernel resolves from the link's target. Used for the file itself
+// and for error texts alike.
 std::string absolutePath(const std::string& fileName);
 
 }  // namespace qm::cipher

@@ -28,11 +28,15 @@ std::string progressLabel(const Passphrases& phrases, bool encrypt) {
     return lok_text::layerProgress(encrypt, labels);
 }
 
-int runOneWay(const Args& args, bool encrypt) {
+const OptionLetters kLetters{"hnq", "op",
+                             {"--passphrase-file", "--passphrase-fd", "--ask", "--config", "--output"}};
+
+int runOneWay(const Args& given, bool encrypt) {
+    const Args args = splitShortOptions(given, kLetters);
     PassphraseSources sources;
     std::optional<std::string> config, outputOption;
     std::string output, file;
-    bool endOfOptions = false;
+    bool endOfOptions = false, noClobber = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (!endOfOptions && (a == "-h" || a == "--help")) {
@@ -45,6 +49,8 @@ int runOneWay(const Args& args, bool encrypt) {
                    (takePassphraseOption(args, i, sources) || takeConfigOption(args, i, config) ||
                     takeOnceOption(args, i, "-o", "--output", outputOption) ||
                     takeQuietOption(a))) {
+        } else if (!endOfOptions && (a == "-n" || a == "--no-clobber")) {
+            noClobber = true;
         } else if (!endOfOptions && a.size() > 1 && a[0] == '-') {
             throw UsageError(lok_text::unknownOption(a));
         } else if (file.empty()) {
@@ -84,7 +90,7 @@ int runOneWay(const Args& args, bool encrypt) {
     SingleRunResult result;
     try {
         ProgressLine progress(progressLabel(phrases, encrypt));
-        SingleRun run{file, output, !encrypt, &signals.flag(), {}};
+        SingleRun run{file, output, !encrypt, &signals.flag(), {}, noClobber};
         run.onProgress = [&progress](std::uint64_t done, std::optional<std::uint64_t> size) {
             if (size)
                 progress.update(std::min(done, *size), *size);
@@ -95,6 +101,14 @@ int runOneWay(const Args& args, bool encrypt) {
     } catch (const RunCancelled&) {
         std::fprintf(stderr, lok_text::kFailure, lok_text::kCancelled);
         return 128 + signals.signal();
+    } catch (const std::exception& e) {
+        if (encrypt || !isInvalidFormat(e)) throw;
+        std::fprintf(stderr, lok_text::kFailure, escapeControls(e.what()).c_str());
+        const std::string name = file == kStandardStream ? lok_text::kStandardInput
+                                                        : cipher::absolutePath(file);
+        std::fprintf(stderr, lok_text::kFileFailure, escapeControls(name).c_str(),
+                     lok_text::kInvalidFormatMeans);
+        return 1;
     }
     if (!result.trashedTo.empty())
         note(lok_text::existingTrashed(cipher::absolutePath(output), result.trashedTo));

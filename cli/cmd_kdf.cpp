@@ -24,7 +24,8 @@ const char* const kHelp =
 
 }  // namespace
 
-int kdfCommand(const Args& args) {
+int kdfCommand(const Args& given) {
+    const Args args = splitShortOptions(given, {"hq", "lp", {"--length", "--passphrase-file"}});
     std::optional<std::string> length, path;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

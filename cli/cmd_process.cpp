@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "app/pipeline.h"
+#include "cipher/stream.h"
 #include "cli/commands.h"
 #include "cli/config_option.h"
 #include "cli/options.h"
@@ -51,19 +51,47 @@ public:
     }
 };
 
+const OptionLetters kLetters{
+    "hnq", "p", {"--passphrase-file", "--passphrase-fd", "--ask", "--config", "--new-location"}};
+
 // A drop delivers full paths; the log and the result places depend on it.
-std::string fullPath(const std::string& path) {
-    return std::filesystem::absolute(path).lexically_normal().string();
+std::string fullPath(const std::string& path) { return cipher::absolutePath(path); }
+
+// What became of each file that was not done, on stderr whatever -q says:
+// a failed one, one left out, and after an error that ended the run, that
+// file and those it kept from being processed.
+int reportOutcome(const std::vector<FileResult>& results, const std::vector<std::string>& files,
+                  const std::exception* error) {
+    int status = 0;
+    for (const auto& r : results) {
+        if (r.outcome != FileOutcome::Failed && r.outcome != FileOutcome::Skipped) continue;
+        std::fprintf(stderr, lok_text::kFileFailure, escapeControls(r.path).c_str(),
+                     escapeControls(r.message).c_str());
+        status = 1;
+    }
+    if (!error) return status;
+    // The file the error ended is the one after those that ended by themselves.
+    const std::size_t at = results.size();
+    const std::string path = escapeControls(files[at]);
+    std::fprintf(stderr, lok_text::kFileFailure, path.c_str(), escapeControls(error->what()).c_str());
+    if (isLokPath(files[at]) && isInvalidFormat(*error))
+        std::fprintf(stderr, lok_text::kFileFailure, path.c_str(), lok_text::kInvalidFormatMeans);
+    for (std::size_t i = at + 1; i < files.size(); ++i)
+        std::fprintf(stderr, lok_text::kFileFailure, escapeControls(files[i]).c_str(),
+                     lok_text::kNotReached);
+    return 1;
 }
 
 }  // namespace
 
-int processCommand(const Args& args) {
+int processCommand(const Args& given) {
+    const Args args = splitShortOptions(given, kLetters);
     PassphraseSources sources;
     CommandLinePrompts prompts;
     std::optional<bool> sameLocation;
     std::optional<std::string> config;
-    bool newLocation = false, newLocationGiven = false, deleteOriginal = false, verify = true;
+    bool newLocation = false, newLocationGiven = false, deleteOriginal = false, verify = true,
+         noClobber = false;
     std::vector<std::string> files;
     bool endOfOptions = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -93,6 +121,8 @@ int processCommand(const Args& args) {
             deleteOriginal = true;
         } else if (a == "--no-verify") {
             verify = false;
+        } else if (a == "-n" || a == "--no-clobber") {
+            noClobber = true;
         } else {
             throw UsageError(lok_text::unknownOption(a));
         }
@@ -123,6 +153,11 @@ int processCommand(const Args& args) {
 
     FilePipeline pipeline(settings, prompts);
     pipeline.verifyBeforeDelete = verify;
+    pipeline.noClobber = noClobber;
+    // Each file's result as it ends, so that an error that ends the run
+    // still leaves them to report; the file after the last is the one it hit.
+    std::vector<FileResult> ended;
+    pipeline.onFileEnd = [&ended](const FileResult& r) { ended.push_back(r); };
     // A signal stops the file in progress the way the window's Cancel does.
     static std::atomic<FilePipeline*> running{nullptr};
     running = &pipeline;
@@ -136,18 +171,16 @@ int processCommand(const Args& args) {
     std::vector<FileResult> results;
     try {
         if (!signals.flag()) results = pipeline.processList(files, log, PipelineCaller::DropWindow);
-    } catch (...) {
+    } catch (const std::exception& e) {
         std::fflush(stdout);  // the log so far comes before the error
+        if (ended.size() >= files.size()) throw;
+        return reportOutcome(ended, files, &e);
+    } catch (...) {
+        std::fflush(stdout);
         throw;
     }
     std::fflush(stdout);
-    int status = 0;
-    for (const auto& r : results) {
-        if (r.outcome != FileOutcome::Failed) continue;
-        std::fprintf(stderr, lok_text::kFileFailure, escapeControls(r.path).c_str(),
-                     escapeControls(r.message).c_str());
-        status = 1;
-    }
+    int status = reportOutcome(results, files, nullptr);
     if (signals.signal() != 0) {
         std::fprintf(stderr, lok_text::kFailure, lok_text::kCancelled);
         status = 128 + signals.signal();

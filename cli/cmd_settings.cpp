@@ -68,7 +68,8 @@ int show(SettingsFile& settings, bool reveal) {
 
 }  // namespace
 
-int settingsCommand(const Args& args) {
+int settingsCommand(const Args& given) {
+    const Args args = splitShortOptions(given, {"h", "", {"--config"}});
     std::optional<std::string> action, dir;
     bool reveal = false;
     for (std::size_t i = 0; i < args.size(); ++i) {

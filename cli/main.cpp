@@ -60,15 +60,26 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string first = argv[1];
-    if (first == "-h" || first == "--help" || first == "help") {
-        if (argc > 2 && findCommand(argv[2])) {
-            const char* help[] = {"--help"};
-            return findCommand(argv[2])->run(Args(help, help + 1));
+    const bool help = first == "-h" || first == "--help" || first == "help";
+    const bool version = first == "-V" || first == "--version";
+    // "lok help COMMAND" names one command; anything more is a mistake.
+    if ((help && argc > 3) || (version && argc > 2)) {
+        std::fprintf(stderr, lok_text::kUnexpectedArgument, escapeControls(argv[help ? 3 : 2]).c_str());
+        return 2;
+    }
+    if (help && argc == 3 && !findCommand(argv[2])) {
+        std::fprintf(stderr, lok_text::kUnknownCommand, escapeControls(argv[2]).c_str());
+        return 2;
+    }
+    if (help) {
+        if (argc == 3) {
+            const char* helpOption[] = {"--help"};
+            return findCommand(argv[2])->run(Args(helpOption, helpOption + 1));
         }
         printHelp(stdout);
         return 0;
     }
-    if (first == "-V" || first == "--version") {
+    if (version) {
         std::printf(lok_text::kVersion, QM_VERSION);
         return 0;
     }

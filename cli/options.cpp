@@ -20,6 +20,49 @@
 
 namespace qm {
 
+std::vector<std::string> splitShortOptions(const std::vector<std::string>& args,
+                                           const OptionLetters& letters) {
+    std::vector<std::string> out;
+    auto has = [](const char* set, char c) { return c != '\0' && std::strchr(set, c) != nullptr; };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--") {
+            out.insert(out.end(), args.begin() + std::ptrdiff_t(i), args.end());
+            break;
+        }
+        if (a.rfind("--", 0) == 0) {
+            out.push_back(a);
+            for (const std::string& name : letters.longWithValue)
+                if (a == name && i + 1 < args.size()) out.push_back(args[++i]);
+            continue;
+        }
+        if (a.size() < 2 || a[0] != '-') {
+            out.push_back(a);
+            continue;
+        }
+        const std::size_t before = out.size();
+        for (std::size_t at = 1; at < a.size(); ++at) {
+            const char c = a[at];
+            if (!has(letters.flags, c) && !has(letters.withValue, c)) {
+                // Refused as typed: "unknown option -qx".
+                out.resize(before);
+                out.push_back(a);
+                break;
+            }
+            out.push_back(std::string{'-', c});
+            if (has(letters.withValue, c)) {
+                // The rest of the word is the value; without a rest, the next word.
+                if (at + 1 < a.size())
+                    out.push_back(a.substr(at + 1));
+                else if (i + 1 < args.size())
+                    out.push_back(args[++i]);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 bool takeValueOption(const std::vector<std::string>& args, std::size_t& i,
                      const std::string& shortName, const std::string& longName,
                      std::string& value) {
@@ -151,7 +194,8 @@ std::string readPassphraseFd(int fd) {
 }
 
 std::string readPassphraseFile(const std::string& path) {
-    // A passphrase file that cannot be opened is a mistyped argument.
+    // One source, one form in every message, as files of data are named.
+    const std::string shown = cipher::absolutePath(path);
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     struct stat st {};
     if (fd.get() >= 0 && ::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -159,14 +203,13 @@ std::string readPassphraseFile(const std::string& path) {
         errno = EISDIR;
     }
     if (fd.get() < 0)
-        throw UsageError(
-            lok_text::cannotOpenPassphraseFile(cipher::absolutePath(path), std::strerror(errno)));
+        throw std::runtime_error(lok_text::cannotOpenPassphraseFile(shown, std::strerror(errno)));
     if (S_ISREG(st.st_mode) && (st.st_mode & (S_IRGRP | S_IROTH)))
-        note(lok_text::passphraseFileReadable(path));
+        note(lok_text::passphraseFileReadable(shown));
     return readPassphraseText(
         [&](char* p, std::size_t n) { return ::read(fd.get(), p, n); },
-        [&] { return lok_text::passphraseFileTooLong(path); },
-        [&](int err) { return cannotReadFile(path, std::strerror(err)); });
+        [&] { return lok_text::passphraseFileTooLong(shown); },
+        [&](int err) { return cannotReadFile(shown, std::strerror(err)); });
 }
 
 std::string passphraseFromText(std::string text) {
@@ -191,8 +234,8 @@ Passphrases loadPassphrases(const PassphraseSources& sources, bool encrypting) {
         const std::string label = lok_text::systemLabel(int(n) + 1, cipher::kSystems[n].name);
         std::string source;
         if (sources.file[n]) {
-            source = *sources.file[n];
-            out[n] = readPassphraseFile(source);
+            source = cipher::absolutePath(*sources.file[n]);
+            out[n] = readPassphraseFile(*sources.file[n]);
         } else if (sources.fd[n]) {
             source = lok_text::passphraseDescriptor(*sources.fd[n]);
             out[n] = readPassphraseFd(*sources.fd[n]);
@@ -234,7 +277,7 @@ void refusePassphraseFromInput(const PassphraseSources& sources,
     for (std::size_t n = 0; n < cipher::kSystemCount; ++n) {
         struct stat st {};
         if (sources.file[n] && ::stat(sources.file[n]->c_str(), &st) == 0 && isInput(st))
-            throw UsageError(lok_text::passphraseIsInput(n + 1, *sources.file[n]));
+            throw UsageError(lok_text::passphraseIsInput(n + 1, cipher::absolutePath(*sources.file[n])));
         if (sources.fd[n] && ::fstat(*sources.fd[n], &st) == 0 && isInput(st))
             throw UsageError(
                 lok_text::passphraseIsInput(n + 1, lok_text::passphraseDescriptor(*sources.fd[n])));

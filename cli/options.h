@@ -20,6 +20,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The short and value-taking options of one command, for splitShortOptions.
+struct OptionLetters {
+    const char* flags;      // short options without a value: "hnq"
+    const char* withValue;  // short options that take one: "op"
+    std::vector<std::string> longWithValue;  // "--output": the next argument is its value
+};
+
+// The command line with short options in getopt's other forms written out
+// one by one: "-qn" is "-q -n", "-p4=k" is "-p 4=k", "-oOUT" is "-o OUT",
+// and "-qp 4=k" is "-q -p 4=k". An option's value, and everything after
+// "--", is left as it is; a word with a letter the command does not know
+// stays as typed, for the command to refuse.
+std::vector<std::string> splitShortOptions(const std::vector<std::string>& args,
+                                           const OptionLetters& letters);
+
 // If args[i] is the option `shortName` or `longName` ("-o X", "--output X",
 // "--output=X"), stores its value, moves i to the last argument used and
 // returns true. A missing value is a UsageError. Either name may be empty.
@@ -87,7 +102,9 @@ inline constexpr std::size_t kMaxPassphraseFile = 64 * 1024;
 
 // A passphrase file's text minus exactly one trailing "\n" or "\r\n", through
 // passphraseFromText. A note on stderr
-// says when the group or others may read the file.
+// says when the group or others may read the file. A file that cannot be
+// opened or read throws std::runtime_error (exit 1, as an empty one does);
+// every message names it by its absolute path.
 std::string readPassphraseFile(const std::string& path);
 // The same for an open descriptor, read to its end and closed.
 std::string readPassphraseFd(int fd);

@@ -11,9 +11,12 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <stdexcept>
 
+#include "cipher/block_file.h"
+#include "cipher/cipher_error.h"
 #include "cli/texts.h"
 
 namespace qm {
@@ -216,6 +219,11 @@ std::string escapeControls(std::string_view text) {
 
 void note(const std::string& text) {
     if (!g_quiet) std::fprintf(stderr, lok_text::kNote, escapeControls(text).c_str());
+}
+
+bool isInvalidFormat(const std::exception& e) {
+    return dynamic_cast<const cipher::CipherError*>(&e) &&
+           std::strcmp(e.what(), cipher::kInvalidFileFormat) == 0;
 }
 
 ProgressLine::ProgressLine(std::string label)

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,10 @@ std::string escapeControls(std::string_view text);
 
 // A remark on stderr ("lok: ..."), for things that are not errors.
 void note(const std::string& text);
+
+// Whether `e` is the cipher's "Invalid file format", which lok follows with
+// what it can mean (lok_text::kInvalidFormatMeans).
+bool isInvalidFormat(const std::exception& e);
 
 // Progress of a long operation on stderr, only when stderr is a terminal
 // and lok is not quiet. The line fits the terminal's width, the label cut

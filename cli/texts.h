@@ -33,7 +33,8 @@ inline constexpr const char* kSettingsSummary =
 
 // ---- the commands' --help --------------------------------------------------
 inline constexpr const char* kEncryptHelp =
-    "Usage: lok encrypt [-p N=PATH]... [--ask N]... [--config DIR] [-o OUT] FILE|-\n"
+    "Usage: lok encrypt [-p N=PATH]... [--passphrase-fd N=FD]... [--ask N]...\n"
+    "                   [--config DIR] [-o OUT] [-n] [-q] FILE|-\n"
     "Encrypts FILE through the enabled systems in the order 1, 2, 3, 4.\n"
     "\n"
     "  -p, --passphrase-file N=PATH  passphrase of system N: the text of the file\n"
@@ -44,6 +45,8 @@ inline constexpr const char* kEncryptHelp =
     "      --config DIR              the passphrases of the settings file in DIR;\n"
     "                                -p and --ask replace single ones\n"
     "  -o, --output OUT              write OUT instead of FILE.lok\n"
+    "  -n, --no-clobber              refuse an output that exists (exit 1) instead\n"
+    "                                of replacing it\n"
     "  -q, --quiet                   no progress line and no remarks (errors are\n"
     "                                still shown)\n"
     "  -h, --help                    show this help\n"
@@ -57,10 +60,15 @@ inline constexpr const char* kEncryptHelp =
     "replaced once the new one is complete; the old one goes to the trash.\n\n"
     "Passphrase text in UTF-8 gives the same key as the same text typed (it is\n"
     "converted to Windows-1252, and a character Windows-1252 lacks is an error);\n"
-    "bytes that are not UTF-8 are the passphrase as they are.\n";
+    "bytes that are not UTF-8 are the passphrase as they are.\n"
+    "\n"
+    "Exit status: 0 when the output was written, 1 after an error (a file that\n"
+    "cannot be read or written, a passphrase source that gives none, an output\n"
+    "refused by -n), 2 for a bad command line, 128 + N when signal N stopped it.\n";
 
 inline constexpr const char* kDecryptHelp =
-    "Usage: lok decrypt [-p N=PATH]... [--ask N]... [--config DIR] [-o OUT] FILE.lok|-\n"
+    "Usage: lok decrypt [-p N=PATH]... [--passphrase-fd N=FD]... [--ask N]...\n"
+    "                   [--config DIR] [-o OUT] [-n] [-q] FILE.lok|-\n"
     "Decrypts FILE through the enabled systems in the order 4, 3, 2, 1.\n"
     "\n"
     "  -p, --passphrase-file N=PATH  passphrase of system N: the text of the file\n"
@@ -71,6 +79,8 @@ inline constexpr const char* kDecryptHelp =
     "      --config DIR              the passphrases of the settings file in DIR;\n"
     "                                -p and --ask replace single ones\n"
     "  -o, --output OUT              write OUT instead of FILE without its .lok\n"
+    "  -n, --no-clobber              refuse an output that exists (exit 1) instead\n"
+    "                                of replacing it\n"
     "  -q, --quiet                   no progress line and no remarks (errors are\n"
     "                                still shown)\n"
     "  -h, --help                    show this help\n"
@@ -91,14 +101,20 @@ inline constexpr const char* kDecryptHelp =
     "out fails nothing. Then lok exits 0 with garbage; see lok(1) for a guard.\n\n"
     "Passphrase text in UTF-8 gives the same key as the same text typed (it is\n"
     "converted to Windows-1252, and a character Windows-1252 lacks is an error);\n"
-    "bytes that are not UTF-8 are the passphrase as they are.\n";
+    "bytes that are not UTF-8 are the passphrase as they are.\n"
+    "\n"
+    "Exit status: 0 when the output was written (also garbage the check could not\n"
+    "tell), 1 after an error (\"Invalid file format\", a file that cannot be read\n"
+    "or written, a passphrase source that gives none, an output refused by -n),\n"
+    "2 for a bad command line, 128 + N when signal N stopped it.\n";
 
 inline constexpr const char* kProcessHelp =
     "Usage: lok process [OPTION]... FILE...\n"
     "Runs each FILE as a drop on the drop target does: a .lok file is decrypted\n"
     "through the enabled systems 4, 3, 2, 1, any other file encrypted through\n"
     "1, 2, 3, 4 into FILE.lok. The progress log goes to stdout, one line per log\n"
-    "line. An error ends the remaining files.\n"
+    "line. An error ends the run: stderr names its file and each file not\n"
+    "processed after it, as it names every file that failed or was left out.\n"
     "\n"
     "  -p, --passphrase-file N=PATH  passphrase of system N: the text of the file\n"
     "                                at PATH, less one trailing line break\n"
@@ -114,7 +130,11 @@ inline constexpr const char* kProcessHelp =
     "      --new-location-cancel     ask for a new location, and cancel the prompt\n"
     "      --delete-original         delete each file once its results are written\n"
     "                                and read back from the disk as it\n"
-    "      --no-verify               delete without reading the results back\n"    "  -q, --quiet                   no log on stdout and no remarks (errors are\n"
+    "      --no-verify               delete without reading the results back\n"
+    "  -n, --no-clobber              refuse a result whose name is taken (that\n"
+    "                                result is not written; exit 1) instead of\n"
+    "                                sending what is there to the trash\n"
+    "  -q, --quiet                   no log on stdout and no remarks (errors are\n"
     "                                still shown)\n"
     "      --config DIR              the passphrases and output options of the\n"
     "                                settings file in DIR; the options above\n"
@@ -125,11 +145,13 @@ inline constexpr const char* kProcessHelp =
     "Passphrase text in UTF-8 gives the same key as the same text typed (it is\n"
     "converted to Windows-1252, and a character Windows-1252 lacks is an error);\n"
     "bytes that are not UTF-8 are the passphrase as they are.\n"
-    "Exit status: 0 when every result was written, 1 after an error or when a\n"
-    "result could not be written everywhere asked for, 2 for a bad command line.\n";
+    "Exit status: 0 when every result was written, 1 after an error, when a\n"
+    "result could not be written everywhere asked for or a FILE was left out (not\n"
+    "a regular file), 2 for a bad command line, 128 + N when signal N stopped it.\n";
 
 // ---- how lok ends ------------------------------------------------------------
 inline constexpr const char* kUnknownCommand = "lok: unknown command \"%s\"\nTry 'lok --help'.\n";
+inline constexpr const char* kUnexpectedArgument = "lok: unexpected argument \"%s\"\nTry 'lok --help'.\n";
 inline constexpr const char* kUsageError = "lok %s: %s\nTry 'lok %s --help'.\n";
 inline constexpr const char* kFailure = "lok: %s\n";
 inline constexpr const char* kFileFailure = "lok: %s: %s\n";
@@ -236,5 +258,12 @@ inline std::string existingTrashed(const std::string& path, const std::string& t
     return "the existing " + path + " went to the trash: " + trashed;
 }
 inline constexpr const char* kCancelled = "cancelled; no result was written and no file deleted";
+inline constexpr const char* kStandardInput = "standard input";
+// After "Invalid file format" of a decryption, on a line that names the file.
+inline constexpr const char* kInvalidFormatMeans =
+    "this can mean a wrong passphrase for one of the systems, a system left out that "
+    "encrypted the file or one added that did not, or a file damaged or cut short";
+// A file of lok process that the error before it kept from being processed.
+inline constexpr const char* kNotReached = "not processed: an error ended the run before it";
 
 }  // namespace qm::lok_text

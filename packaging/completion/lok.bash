@@ -140,12 +140,13 @@ _lok()
     local options
     case $command in
         encrypt | decrypt)
-            options='-p --passphrase-file --passphrase-fd --ask --config -o --output -q --quiet
-                -h --help --' ;;
+            options='-p --passphrase-file --passphrase-fd --ask --config -o --output
+                -n --no-clobber -q --quiet -h --help --' ;;
         process)
             options='-p --passphrase-file --passphrase-fd --ask --same-location
                 --no-same-location --new-location --new-location-cancel
-                --delete-original --no-verify --config -q --quiet -h --help --' ;;
+                --delete-original --no-verify -n --no-clobber --config -q --quiet
+                -h --help --' ;;
         kdf)
             options='-l --length -p --passphrase-file -q --quiet -h --help' ;;
         settings)

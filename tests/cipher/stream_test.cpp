@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cipher/codepage.h"
@@ -25,6 +27,24 @@ TEST(MemoryStream, ReadsFromTheStartWhileWritesAppend) {
     EXPECT_EQ(m.read(buf, 4), 0u);
     m.data().clear();
     EXPECT_EQ(m.read(buf, 4), 0u);
+}
+
+// ".." after a link goes up from the link's target, so it is never taken
+// out as text; only what names the same folder everywhere is.
+TEST(AbsolutePath, PutsTheWorkingFolderInFrontAndKeepsDotDot) {
+    const std::string cwd = std::filesystem::current_path().string();
+    const std::string here = cwd == "/" ? "" : cwd;
+    const std::pair<std::string, std::string> cases[] = {
+        {"link/../doc", here + "/link/../doc"},
+        {"../doc", here + "/../doc"},
+        {"/a/link/../b", "/a/link/../b"},
+        {"./a//b/./c", here + "/a/b/c"},
+        {"//a/.//./b/", "/a/b/"},
+        {"a/.hidden/..x", here + "/a/.hidden/..x"},
+        {"a/.", here + "/a/."},  // "file/." fails where "file" would not
+        {"", ""},
+    };
+    for (const auto& [given, made] : cases) EXPECT_EQ(absolutePath(given), made) << given;
 }
 
 TEST(CodePage, EveryByteRoundTripsAndKnownCharactersMap) {

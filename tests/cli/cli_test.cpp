@@ -168,7 +168,11 @@ TEST(LokFiles, FailuresExitOneWithTheProgramsTextsAndLeaveNothing) {
     for (const Case& c : {
              Case{{"encrypt", "-p", "2=p", "missing"},
                   "lok: Cannot open file \"" + abs + "/missing\". No such file or directory\n"},
-             Case{{"decrypt", "-p", "3=p", "empty.lok"}, "lok: Invalid file format\n"},
+             Case{{"decrypt", "-p", "3=p", "empty.lok"},
+                  "lok: Invalid file format\nlok: " + abs +
+                      "/empty.lok: this can mean a wrong passphrase for one of the systems, a system "
+                      "left out that encrypted the file or one added that did not, or a file damaged "
+                      "or cut short\n"},
              Case{{"encrypt", "-p", "2=p", "-o", "nofolder/out.lok", "in"},
                   "lok: Cannot create file \"" + abs + "/nofolder/out.lok\". No such file or directory\n"},
          }) {
@@ -200,6 +204,10 @@ TEST(LokUsage, BadCommandLinesExitTwoHelpAndVersionExitZero) {
         {"kdf", "-p", "p"},
         {"kdf", "--length", "ten", "-p", "p"},
         {"kdf", "--length", "8"},
+        {"help", "nosuch"},
+        {"help", "kdf", "extra"},
+        {"--version", "extra"},
+        {"-V", "--help"},
     };
     for (const auto& args : bad) {
         const LokResult r = runLok(args, dir.path());
@@ -221,6 +229,7 @@ TEST(LokUsage, BadCommandLinesExitTwoHelpAndVersionExitZero) {
         const LokResult r = runLok({command, "--help"}, dir.path());
         EXPECT_THAT(r.out, HasSubstr("the old one goes to the trash")) << command;
         EXPECT_THAT(r.out, HasSubstr("-q, --quiet")) << command;
+        EXPECT_THAT(r.out, HasSubstr("\nExit status: 0 when the output was written")) << command;
     }
     EXPECT_THAT(runLok({"decrypt", "--help"}, dir.path()).out, HasSubstr("lok exits 0 with garbage"));
     const LokResult v = runLok({"--version"}, dir.path());
@@ -230,7 +239,8 @@ TEST(LokUsage, BadCommandLinesExitTwoHelpAndVersionExitZero) {
 
 // Arguments that cannot be meant are refused with exit 2 and a text that
 // says which, before anything is written: an empty or second output, a key
-// length the derivation cannot give, a passphrase file that cannot be opened.
+// length the derivation cannot give. (A passphrase file that cannot be
+// opened is a bad source, status 1: LokPassphrases.EveryBadSourceExitsOne….)
 TEST(LokUsage, AmbiguousOrImpossibleArgumentsSayWhich) {
     ScratchDir dir("lok_usage_said");
     writeFile(dir / "a.txt", "x");
@@ -253,11 +263,6 @@ TEST(LokUsage, AmbiguousOrImpossibleArgumentsSayWhich) {
         {{"kdf", "--length=4294967296", "-p", "p"}, "from 1 to 256"},
         {{"kdf", "-l", "8", "-l", "8", "-p", "p"}, "option -l may be given only once"},
         {{"kdf", "-l", "8", "-p", "p", "-p", "p"}, "option -p may be given only once"},
-        {{"encrypt", "-p", "4=missing", "a.txt"},
-         "Cannot open the passphrase file \"" + abs + "/missing\". No such file or directory"},
-        {{"decrypt", "--passphrase-file=2=folder", "a.lok"},
-         "Cannot open the passphrase file \"" + abs + "/folder\". Is a directory"},
-        {{"kdf", "-l", "8", "-p", "missing"}, "Cannot open the passphrase file \"" + abs + "/missing\""},
         {{"process", "-p", "1=p", "--config", "folder", "--config=folder", "a.txt"},
          "option --config may be given only once"},
         {{"process", "-p", "1=p", "--new-location", "folder", "--new-location", "folder", "a.txt"},
@@ -308,9 +313,12 @@ TEST(LokPassphrases, EmptyOrOverlongSourcesAreRefused) {
         std::string error;  // empty: accepted
     };
     const Case cases[] = {
-        {"\n", {"encrypt", "-p", "1=p", "in"}, "The passphrase for system 1 (Blowfish) from p is empty"},
-        {"", {"decrypt", "-p", "2=p", "in.lok"}, "The passphrase for system 2 (DES) from p is empty"},
-        {"\r\n", {"process", "-p", "3=p", "in"}, "The passphrase for system 3 (Triple-DES) from p is empty"},
+        {"\n", {"encrypt", "-p", "1=p", "in"},
+         "The passphrase for system 1 (Blowfish) from " + dir.path().string() + "/p is empty"},
+        {"", {"decrypt", "-p", "2=p", "in.lok"},
+         "The passphrase for system 2 (DES) from " + dir.path().string() + "/p is empty"},
+        {"\r\n", {"process", "-p", "3=p", "in"},
+         "The passphrase for system 3 (Triple-DES) from " + dir.path().string() + "/p is empty"},
         // Standard input is /dev/null here.
         {"x", {"encrypt", "--passphrase-fd", "4=0", "in"},
          "The passphrase for system 4 (AES-256) from descriptor 0 is empty"},

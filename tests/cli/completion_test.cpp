@@ -1,6 +1,7 @@
 // lok's shell completion: the bash script loads without a word and completes
 // as bash splits the line (driven through COMP_WORDS, as bash does); the zsh
-// function parses and compinit files it under lok.
+// function parses and compinit files it under lok. Both know every option
+// each command's --help lists, and lok(1)'s synopsis names them.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -177,7 +179,7 @@ TEST_F(BashCompletion, OffersDashForTheStandardStreams) {
     using V = std::vector<std::string>;
     std::ofstream(fs::path(dir.path()) / "-x.lok") << "x";
     const V oneWay = {"-p", "--passphrase-file", "--passphrase-fd", "--ask", "--config",
-                      "-o", "--output", "-q", "--quiet", "-h", "--help", "--"};
+                      "-o", "--output", "-n", "--no-clobber", "-q", "--quiet", "-h", "--help", "--"};
     V oneWayAndDash = oneWay;
     oneWayAndDash.push_back("-");
     const V files = {"-x.lok", "UPPER.LOK", "a b.lok", "folder", "notes.txt", "plain"};
@@ -198,7 +200,7 @@ TEST_F(BashCompletion, OffersDashForTheStandardStreams) {
         {{"lok", "process", "-"},
          {"-p", "--passphrase-file", "--passphrase-fd", "--ask", "--same-location",
           "--no-same-location", "--new-location", "--new-location-cancel", "--delete-original",
-          "--no-verify", "--config", "-q", "--quiet", "-h", "--help", "--"}},
+          "--no-verify", "-n", "--no-clobber", "--config", "-q", "--quiet", "-h", "--help", "--"}},
     };
     for (const auto& c : cases) {
         std::string line;
@@ -208,6 +210,121 @@ TEST_F(BashCompletion, OffersDashForTheStandardStreams) {
         std::sort(got.begin(), got.end());
         std::sort(want.begin(), want.end());
         EXPECT_EQ(got, want) << line;
+    }
+}
+
+// ---- the completions and lok(1) against the program ------------------------
+
+const std::string kLok = QM_BINARY_DIR "/cli/lok";
+const std::string kManual = QM_SOURCE_DIR "/packaging/lok.1";
+const std::vector<std::string> kCommands = {"encrypt", "decrypt", "process", "kdf", "settings"};
+
+std::string readText(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), {});
+}
+
+// The options `lok COMMAND --help` lists, a group per line ("-p",
+// "--passphrase-file"): lines whose text starts with "-" at the option
+// columns, 2 or 6.
+std::vector<std::vector<std::string>> helpOptions(const std::string& command) {
+    const Outcome r = run({kLok, command, "--help"}, "/");
+    EXPECT_EQ(r.status, 0) << command;
+    std::vector<std::vector<std::string>> groups;
+    std::size_t at = 0;
+    while (at < r.out.size()) {
+        const std::size_t end = std::min(r.out.find('\n', at), r.out.size());
+        std::string line = r.out.substr(at, end - at);
+        at = end + 1;
+        if (line.rfind("  -", 0) != 0 && line.rfind("      --", 0) != 0) continue;
+        line = line.substr(line.find('-'));
+        line = line.substr(0, line.find("  "));
+        std::vector<std::string> group;
+        for (std::size_t from = 0; from <= line.size();) {
+            std::size_t comma = line.find(", ", from);
+            if (comma == std::string::npos) comma = line.size();
+            const std::string piece = line.substr(from, comma - from);
+            group.push_back(piece.substr(0, piece.find(' ')));
+            from = comma + 2;
+        }
+        groups.push_back(group);
+    }
+    EXPECT_FALSE(groups.empty()) << command;
+    return groups;
+}
+
+// `option` as a word of its own in `text`: "-p" in "{-p+,", not in "-pq".
+bool mentions(const std::string& text, const std::string& option) {
+    auto wordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; };
+    for (std::size_t at = text.find(option); at != std::string::npos; at = text.find(option, at + 1)) {
+        const std::size_t after = at + option.size();
+        if ((at == 0 || !wordChar(text[at - 1])) && (after == text.size() || !wordChar(text[after])))
+            return true;
+    }
+    return false;
+}
+
+// The man page's text with the roff escapes that hide an option's spelling
+// ("\-", "\fB", "\&") taken out.
+std::string manualText() {
+    std::string text = readText(kManual), out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            const char next = text[i + 1];
+            if (next == '-') { out += '-'; ++i; continue; }
+            if (next == '&' || next == 'c') { ++i; continue; }
+            if (next == 'f' && i + 2 < text.size()) { i += 2; continue; }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+TEST_F(BashCompletion, OffersExactlyTheOptionsEachCommandsHelpLists) {
+    for (const std::string& command : kCommands) {
+        std::vector<std::string> listed;
+        for (const auto& group : helpOptions(command)) listed.insert(listed.end(), group.begin(), group.end());
+        std::vector<std::string> offered;
+        for (const std::string& o : complete({"lok", command, "-"}))
+            if (o != "-" && o != "--") offered.push_back(o);
+        std::sort(listed.begin(), listed.end());
+        std::sort(offered.begin(), offered.end());
+        EXPECT_EQ(offered, listed) << command;
+    }
+}
+
+TEST(ZshCompletion, DeclaresEveryOptionEachCommandsHelpLists) {
+    const std::string zsh = readText(kZshFunction);
+    const std::size_t shared = zsh.find("passphrase=(");
+    const std::string passphrase = zsh.substr(shared, zsh.find("\n  )", shared) - shared);
+    for (const std::string& command : kCommands) {
+        const std::size_t start = zsh.find("\n    " + command + ")");
+        ASSERT_NE(start, std::string::npos) << command;
+        std::string block = zsh.substr(start, zsh.find(";;", start) - start);
+        if (mentions(block, "$passphrase")) block += passphrase;
+        for (const auto& group : helpOptions(command))
+            for (const std::string& option : group) EXPECT_TRUE(mentions(block, option)) << command << " " << option;
+    }
+}
+
+// lok(1)'s synopsis names every option of the commands it spells out, in
+// one of its forms. (That the page describes every option is the install
+// test's: InstalledTree.ManPagesRenderCleanlyAndNameEveryOptionOfTheHelp.)
+TEST(LokManual, TheSynopsisNamesEveryOptionOfTheCommandsItSpellsOut) {
+    const std::string manual = manualText();
+    const std::size_t from = manual.find(".SH SYNOPSIS");
+    const std::string synopsis = manual.substr(from, manual.find(".SH DESCRIPTION") - from);
+    for (const std::string& command : kCommands) {
+        if (command == "process") continue;  // [OPTION]...
+        const std::size_t at = synopsis.find(".B lok " + command);
+        ASSERT_NE(at, std::string::npos) << command;
+        const std::string line = synopsis.substr(at, synopsis.find(".br", at) - at);
+        for (const auto& group : helpOptions(command)) {
+            if (group.back() == "--help") continue;
+            const bool named = std::any_of(group.begin(), group.end(),
+                                           [&](const std::string& o) { return mentions(line, o); });
+            EXPECT_TRUE(named) << "synopsis of " << command << " lacks " << group.back();
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <stdexcept>
@@ -46,7 +47,7 @@ std::string randomText(std::size_t n, unsigned seed) {
     return s;
 }
 
-LokResult runLok(const std::vector<std::string>& args, const fs::path& cwd) {
+LokResult runLok(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& input) {
     const fs::path capture = fs::temp_directory_path() / ("lok_capture_" + std::to_string(getpid()));
     fs::create_directories(capture);
     const fs::path out = capture / "out", err = capture / "err";
@@ -55,7 +56,7 @@ LokResult runLok(const std::vector<std::string>& args, const fs::path& cwd) {
     if (pid == 0) {
         const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int n = ::open("/dev/null", O_RDONLY);
+        const int n = ::open(input.c_str(), O_RDONLY);
         if (o < 0 || e < 0 || n < 0) _exit(127);
         ::dup2(n, 0);
         ::dup2(o, 1);
@@ -129,6 +130,13 @@ ScratchDir::ScratchDir(const std::string& name)
 ScratchDir::~ScratchDir() {
     std::error_code ec;
     fs::remove_all(path_, ec);
+}
+
+fs::path trashFolder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && *data) return fs::path(data) / "Trash";
+    const char* home = std::getenv("HOME");
+    return fs::path(home ? home : "/nonexistent") / ".local/share/Trash";
 }
 
 void writeFile(const fs::path& p, const std::string& bytes) {

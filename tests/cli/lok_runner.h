@@ -25,7 +25,9 @@ struct LokResult {
     std::string out, err;
 };
 
-LokResult runLok(const std::vector<std::string>& args, const std::filesystem::path& cwd);
+// Standard input is `input` (/dev/null unless given).
+LokResult runLok(const std::vector<std::string>& args, const std::filesystem::path& cwd,
+                 const std::filesystem::path& input = "/dev/null");
 
 // The same with pipes for standard input (fed `input`, then closed) and
 // standard output, as in `producer | lok ... | consumer`.
@@ -43,6 +45,10 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// The trash lok uses: $XDG_DATA_HOME/Trash, else ~/.local/share/Trash (the
+// test's private home either way; some tests unset XDG_DATA_HOME).
+std::filesystem::path trashFolder();
 
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
 std::string readFile(const std::filesystem::path& p);

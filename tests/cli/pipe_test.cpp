@@ -112,7 +112,10 @@ TEST(LokPipes, DecryptionThatFailsItsCheckExitsOne) {
         args.insert(args.begin() + 1, {"-p", std::to_string(system) + "=wrong"});
         const LokResult r = runLokPiped(args, dir.path(), sealed);
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "lok: Invalid file format\n");
+        EXPECT_EQ(r.err,
+                  "lok: Invalid file format\nlok: standard input: this can mean a wrong passphrase for "
+                  "one of the systems, a system left out that encrypted the file or one added that "
+                  "did not, or a file damaged or cut short\n");
         EXPECT_LT(r.out.size(), plain.size());
     }
     for (const std::size_t cut : {std::size_t(1), std::size_t(16), sealed.size() - 3}) {

@@ -156,7 +156,8 @@ TEST(LokTerminal, QuietShowsNoProgressAndNoRemarksButErrors) {
     OnTerminal loud({"encrypt", "-p", "3=p", "big"}, dir.path(), 80);
     ASSERT_TRUE(loud.read());
     EXPECT_EQ(loud.wait(), 0);
-    EXPECT_THAT(loud.shown, HasSubstr("warning: other users may read the passphrase file p"));
+    EXPECT_THAT(loud.shown, HasSubstr("warning: other users may read the passphrase file " +
+                                      (dir / "p").string() + "\r\n"));
     EXPECT_THAT(loud.shown, HasSubstr("%"));
     EXPECT_THAT(loud.shown, HasSubstr("went to the trash"));
 
@@ -176,7 +177,8 @@ TEST(LokTerminal, QuietShowsNoProgressAndNoRemarksButErrors) {
     const LokResult log = runLok({"process", "--quiet", "-p", "3=p", "big.lok", "gone"}, dir.path());
     EXPECT_EQ(log.status, 1);
     EXPECT_EQ(log.out, "");
-    EXPECT_THAT(log.err, ::testing::StartsWith("lok: Cannot open file"));
+    EXPECT_THAT(log.err,
+                ::testing::StartsWith("lok: " + (dir / "gone").string() + ": Cannot open file"));
     ::unsetenv("XDG_DATA_HOME");
 }
 
@@ -202,8 +204,7 @@ TEST(LokMessages, ControlCharactersInNamesAreEscaped) {
          "lok: Cannot open file \"" + abs +
              "/back\\\\slash\\t\\xff\\xc2\\x9b caf\u00e9\". No such file or directory\n", {}},
         {{"encrypt", "-p", "1=ta\tb", "x\ry"},
-         "lok encrypt: Cannot open the passphrase file \"" + abs +
-             "/ta\\tb\". No such file or directory\nTry 'lok encrypt --help'.\n", {}},
+         "lok: Cannot open the passphrase file \"" + abs + "/ta\\tb\". No such file or directory\n", {}},
         {{"decrypt", "-p", "1=p", "bad\n"},
          "lok decrypt: \"bad\\n\" does not end in .lok; name the output with -o\n"
          "Try 'lok decrypt --help'.\n", {}},
@@ -212,7 +213,7 @@ TEST(LokMessages, ControlCharactersInNamesAreEscaped) {
          "lok: the existing " + abs + "/x\\ry.lok went to the trash: " + abs +
              "/data/Trash/files/x\\ry.lok\n", {}},
         {{"process", "-p", "1=p", "l\x7fog", "gone\n"},
-         "lok: Cannot open file \"" + abs + "/gone\\n\". No such file or directory\n",
+         "lok: " + abs + "/gone\\n: Cannot open file \"" + abs + "/gone\\n\". No such file or directory\n",
          "File Selected For Encryption\n" + abs + "/l\\x7fog\n"},
     };
     for (const Case& c : cases) {

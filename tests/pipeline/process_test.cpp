@@ -85,8 +85,10 @@ TEST_F(ProcessTest, ErrorsAndFailedCopiesExitWithOne) {
     writeFile(dir / "c.txt", "C");
     LokResult r = process({"a.txt", "missing.txt", "c.txt"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "lok: Cannot open file \"" + (dir / "missing.txt") +
-                         "\". No such file or directory\n");
+    // The file the error ended, and the one it kept from being processed.
+    EXPECT_EQ(r.err, "lok: " + (dir / "missing.txt") + ": Cannot open file \"" + (dir / "missing.txt") +
+                         "\". No such file or directory\n"
+                         "lok: " + (dir / "c.txt") + ": not processed: an error ended the run before it\n");
     EXPECT_EQ(r.out, encryptLog(dir / "a.txt", dir.path() + "/") +
                          logText({"File Selected For Encryption", dir / "missing.txt"}));
     EXPECT_FALSE(pathExists(dir / "c.txt.lok"));

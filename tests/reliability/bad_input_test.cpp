@@ -169,7 +169,11 @@ TEST_F(BadInputTest, PipesDevicesFoldersAndSocketsAreSkippedWithoutHanging) {
                                           sockPath};
     const auto r = process(things);
     ::close(sock);
-    EXPECT_EQ(r.status, 0) << r.err;
+    // Left out: the log says so as the drop target's does, and lok's status
+    // and stderr say so too.
+    EXPECT_EQ(r.status, 1) << r.err;
+    for (const auto& t : things)
+        EXPECT_TRUE(contains(r.err, "lok: " + t + ": Not a regular file. Skipping.\n")) << t << r.err;
     std::size_t skipped = 0;
     for (std::size_t at = 0; (at = r.out.find("Not a regular file. Skipping.", at)) != std::string::npos;
          ++at)
