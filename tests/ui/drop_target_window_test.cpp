@@ -312,6 +312,7 @@ TEST(DropAreaFiles, AreTheBytesTheUriListNamesInItsOrder) {
         {"file:///t/n%FF%0Al.txt\r\n", {"/t/n\xff\nl.txt"}},
         {"file:///t/r\xffw", {"/t/r\xffw"}},  // a byte the source left unescaped
         {"file:///t/link/../doc\r\n", {"/t/link/../doc"}},  // ".." is the kernel's to resolve
+        {"file:/t/short\r\n", {"/t/short"}},  // no authority, as some sources write it
         {"# a comment\r\nfile://localhost/b%20c\nhttps://host/d\r\nfile://server/e\r\n\r\n"
          "file:///%C3%BC",
          {"/b c", "/\xc3\xbc"}},
