@@ -186,7 +186,9 @@ std::string resolveDotDot(const std::string& path) {
 }
 
 FileAdmin::FileAdmin(FileJobs& jobs, Prompts& prompts, const std::string& folder)
-    : jobs_(jobs), prompts_(prompts), folder_(folder.empty() ? currentFolder() : shownFolder(folder)) {
+    : jobs_(jobs),
+      prompts_(prompts),
+      folder_(folder.empty() ? currentFolder() : shownFolder(folder)) {
     splitFiles(listOrdinaryFiles(folder_));
 }
 
