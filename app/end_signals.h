@@ -6,7 +6,9 @@ namespace qm {
 // ask the program to end. A signal handler cannot seal the settings file, so
 // each such signal only writes a byte into a pipe; the event loop watches the
 // pipe's read end (a QSocketNotifier in the desktop program) and runs the end
-// procedure from there, so the settings file is left sealed.
+// procedure from there, so the settings file is left sealed. A signal that
+// was ignored when the program started (nohup, a background job) stays
+// ignored.
 
 namespace end_signals {
 

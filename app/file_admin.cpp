@@ -72,6 +72,32 @@ std::string readMounts() {
     return text;
 }
 
+// The visible entries of folder whose type (after following links) is `type`.
+std::vector<std::string> listVisible(const std::string& folder, mode_t type) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return names;
+    while (const dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        if (name.empty() || name.front() == '.') continue;
+        struct stat st {};
+        if (::stat(joinPath(folder, name).c_str(), &st) != 0 || (st.st_mode & S_IFMT) != type)
+            continue;
+        names.push_back(std::move(name));
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(), [](const std::string& x, const std::string& y) {
+        std::string lx = lowerAscii(x), ly = lowerAscii(y);
+        return lx != ly ? lx < ly : x < y;
+    });
+    return names;
+}
+
+// A folder as folder() holds it: no "..", no trailing "/".
+std::string shownFolder(const std::string& folder) {
+    return withoutTrailingSlash(resolveDotDot(folder));
+}
+
 }  // namespace
 
 void LogLines::clear() {
@@ -136,27 +162,33 @@ std::string placeOf(const std::vector<std::string>& places, const std::string& f
 }
 
 std::vector<std::string> listOrdinaryFiles(const std::string& folder) {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return names;
-    const std::string prefix = folder == "/" ? folder : folder + "/";
-    while (const dirent* e = ::readdir(dir)) {
-        std::string name = e->d_name;
-        if (name.empty() || name.front() == '.') continue;
-        struct stat st {};
-        if (::stat((prefix + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        names.push_back(std::move(name));
+    return listVisible(folder, S_IFREG);
+}
+
+std::vector<std::string> listFolders(const std::string& folder) {
+    return listVisible(folder, S_IFDIR);
+}
+
+std::string resolveDotDot(const std::string& path) {
+    std::size_t end = std::string::npos;  // just past the last ".."
+    for (std::size_t at = 0; at < path.size();) {
+        std::size_t slash = path.find('/', at);
+        if (slash == std::string::npos) slash = path.size();
+        if (slash - at == 2 && path.compare(at, 2, "..") == 0) end = slash;
+        at = slash + 1;
     }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end(), [](const std::string& x, const std::string& y) {
-        std::string lx = lowerAscii(x), ly = lowerAscii(y);
-        return lx != ly ? lx < ly : x < y;
-    });
-    return names;
+    if (end == std::string::npos) return path;
+    char* real = ::realpath(path.substr(0, end).c_str(), nullptr);
+    if (!real) return path;
+    std::string resolved = real;
+    std::free(real);
+    return end + 1 < path.size() ? joinPath(resolved, path.substr(end + 1)) : resolved;
 }
 
 FileAdmin::FileAdmin(FileJobs& jobs, Prompts& prompts, const std::string& folder)
-    : jobs_(jobs), prompts_(prompts), folder_(folder.empty() ? currentFolder() : folder) {
+    : jobs_(jobs),
+      prompts_(prompts),
+      folder_(folder.empty() ? currentFolder() : shownFolder(folder)) {
     splitFiles(listOrdinaryFiles(folder_));
 }
 
@@ -173,12 +205,12 @@ std::string FileAdmin::startFolder(const std::string& remembered) {
     for (const std::string& folder : {remembered, homeFolder()})
         if (struct stat st {}; !folder.empty() && folder.front() == '/' &&
                                ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            return withoutTrailingSlash(folder);
+            return shownFolder(folder);
     return "/";
 }
 
 void FileAdmin::setFolder(const std::string& folder) {
-    folder_ = withoutTrailingSlash(folder.empty() ? std::string("/") : folder);
+    folder_ = shownFolder(folder.empty() ? std::string("/") : folder);
     refresh();
 }
 

@@ -43,10 +43,11 @@ public:
     // The places the drive chooser offers, and the one that holds the folder.
     std::vector<std::string> places() const;
 
-    // The folder whose files are listed, without a trailing "/" (except the root).
+    // The folder whose files are listed, without a trailing "/" (except the
+    // root) and without "..".
     const std::string& folder() const { return folder_; }
     // Moves to a folder; it becomes the process's current folder, and the
-    // lists are rebuilt.
+    // lists are rebuilt. A ".." in it is resolved as the kernel does.
     void setFolder(const std::string& folder);
     // Re-reads the folder, which rebuilds the lists.
     void refresh();
@@ -104,7 +105,17 @@ std::string placeOf(const std::vector<std::string>& places, const std::string& f
 
 // The folder's ordinary files whose names do not start with ".", sorted by
 // name ignoring letter case. Folders and anything that is not a regular file
-// (after following links) are left out.
+// (after following links) are left out. Names are the file system's bytes.
 std::vector<std::string> listOrdinaryFiles(const std::string& folder);
+
+// The folder's folders (links to one included) whose names do not start
+// with ".", sorted as listOrdinaryFiles sorts.
+std::vector<std::string> listFolders(const std::string& folder);
+
+// A path as the kernel reaches it where it holds "..": everything up to its
+// last ".." resolved by the kernel (after a link, ".." is the parent of the
+// link's target, not the folder the link is in), the rest kept as written.
+// Unchanged when it holds no "..", or when that part cannot be resolved.
+std::string resolveDotDot(const std::string& path);
 
 }  // namespace qm

@@ -69,9 +69,10 @@ private:
     std::string programPath_;
 };
 
-// The local path a file URI names ("file:///a%20b", "file://localhost/a"), as
-// Nemo hands the selection over; nullopt for another scheme, a remote host,
-// a malformed escape or an escaped NUL.
+// The local path a file URI names ("file:///a%20b", "file://localhost/a",
+// "file:/a"), as its bytes: as Nemo hands the selection over and as a drag
+// lists its files; nullopt for another scheme, a remote host, a malformed
+// escape or an escaped NUL.
 std::optional<std::string> pathFromFileUri(std::string_view uri);
 
 }  // namespace qm

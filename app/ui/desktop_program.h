@@ -1,7 +1,8 @@
 #pragma once
 // The desktop program as a whole: the program core (settings, the road, the
 // order of work) and its windows, created once and living until it ends, the start-up sequence and end procedure wired to them, files
-// handed over by later starts, and the end on SIGTERM, SIGINT and SIGHUP.
+// handed over by later starts, and the end on SIGTERM, SIGINT and SIGHUP
+// (those the caller did not ignore).
 
 #include <QObject>
 #include <memory>

@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -16,6 +15,7 @@
 #include <QTreeView>
 
 #include "app/ui/window_texts.h"
+#include "shell/paths.h"
 #include "shell/ui/ui_text.h"
 #include "shell/window_placement.h"
 
@@ -27,10 +27,15 @@ namespace {
 
 constexpr QSize kMinimumSize(665, 433);
 constexpr QSize kStartSize(760, 560);
+// A folder's path in the tree and in the drive chooser: its bytes, since a
+// name that is not UTF-8 does not survive a round trip through QString.
 constexpr int kPathRole = Qt::UserRole + 1;
 constexpr int kFilledRole = Qt::UserRole + 2;
 
 QString toQString(const std::string& s) { return QString::fromStdString(s); }
+
+QByteArray pathData(const std::string& path) { return QByteArray::fromStdString(path); }
+std::string pathOf(const QVariant& data) { return data.toByteArray().toStdString(); }
 
 QLabel* makeLabel(const char* text, QWidget* parent) {
     return new QLabel(uiText(text), parent);
@@ -197,26 +202,26 @@ FileAdminWindow::FileAdminWindow(FileJobs& jobs, Prompts& prompts,
     connect(w_.decryptButton, &QPushButton::clicked, this, [this] { logic_.decryptSelected(); });
     connect(w_.finishedButton, &QPushButton::clicked, this, &QWidget::hide);
     connect(w_.drives, &QComboBox::activated, this,
-            [this](int index) { setFolder(w_.drives->itemText(index)); });
+            [this](int index) { setFolder(pathOf(w_.drives->itemData(index))); });
     connect(w_.folders, &QTreeView::expanded, this,
             [this](const QModelIndex& index) { fillFolder(folderModel_->itemFromIndex(index)); });
     connect(w_.folders->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (!current.isValid()) return;
-                const std::string folder = current.data(kPathRole).toString().toStdString();
+                const std::string folder = pathOf(current.data(kPathRole));
                 if (folder == logic_.folder()) return;
                 logic_.setFolder(folder);
                 rememberFolder();
             });
 
     // Start where the logic has already read the lists.
-    setFolder(toQString(logic_.folder()));
+    setFolder(logic_.folder());
     showLists();
 }
 
-void FileAdminWindow::setFolder(const QString& folder) {
-    showPlace(placeOf(logic_.places(), folder.toStdString()));
-    if (folder.toStdString() != logic_.folder()) logic_.setFolder(folder.toStdString());
+void FileAdminWindow::setFolder(const std::string& folder) {
+    if (folder != logic_.folder()) logic_.setFolder(folder);
+    showPlace(placeOf(logic_.places(), logic_.folder()));
     revealFolder();
     rememberFolder();
 }
@@ -234,25 +239,32 @@ void FileAdminWindow::rememberFolder() {
 }
 
 void FileAdminWindow::revealFolder() {
-    const QModelIndex index = folderIndex(toQString(logic_.folder()));
+    const QModelIndex index = folderIndex(logic_.folder());
     if (!index.isValid()) return;
     QSignalBlocker block(w_.folders->selectionModel());
     w_.folders->setCurrentIndex(index);
     w_.folders->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
-QModelIndex FileAdminWindow::folderIndex(const QString& folder) {
+QModelIndex FileAdminWindow::folderIndex(const std::string& folder) {
     QStandardItem* item = folderModel_->item(0);
     if (!item) return {};
-    const QString top = item->data(kPathRole).toString();
-    const QString path = QDir::cleanPath(folder);
-    if (path != top && !path.startsWith(top == "/" ? top : top + "/")) return {};
-    const QStringList parts = path.mid(top.size()).split('/', Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
+    const std::string top = pathOf(item->data(kPathRole));
+    // Never ".." removed as text: after a link it is not the folder before it.
+    const std::string path = withoutTrailingSlash(resolveDotDot(folder));
+    if (path != top && path.rfind(withTrailingSlash(top), 0) != 0) return {};
+    std::size_t at = top.size();
+    while (at < path.size()) {
+        std::size_t slash = path.find('/', at);
+        if (slash == std::string::npos) slash = path.size();
+        const std::string part = path.substr(at, slash - at);
+        at = slash + 1;
+        if (part.empty() || part == ".") continue;
         fillFolder(item);
+        const std::string wanted = joinPath(pathOf(item->data(kPathRole)), part);
         QStandardItem* next = nullptr;
         for (int r = 0; r < item->rowCount() && !next; ++r)
-            if (item->child(r)->text() == part) next = item->child(r);
+            if (pathOf(item->child(r)->data(kPathRole)) == wanted) next = item->child(r);
         if (!next) return {};  // hidden, or gone since
         w_.folders->expand(item->index());
         item = next;
@@ -264,12 +276,10 @@ void FileAdminWindow::fillFolder(QStandardItem* item) {
     if (!item || item->data(kFilledRole).toBool()) return;
     item->setData(true, kFilledRole);
     item->removeRows(0, item->rowCount());
-    const QString path = item->data(kPathRole).toString();
-    const QStringList names =
-        QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : names) {
-        auto* child = new QStandardItem(style()->standardIcon(QStyle::SP_DirIcon), name);
-        child->setData(path == "/" ? path + name : path + "/" + name, kPathRole);
+    const std::string path = pathOf(item->data(kPathRole));
+    for (const std::string& name : listFolders(path)) {
+        auto* child = new QStandardItem(style()->standardIcon(QStyle::SP_DirIcon), toQString(name));
+        child->setData(pathData(joinPath(path, name)), kPathRole);
         // Opens as a branch; its folders are read when it is opened.
         child->appendRow(new QStandardItem);
         item->appendRow(child);
@@ -281,15 +291,15 @@ void FileAdminWindow::showPlace(const std::string& place) {
     {
         QSignalBlocker block(w_.drives);
         w_.drives->clear();
-        for (const auto& p : places) w_.drives->addItem(toQString(p));
-        w_.drives->setCurrentText(toQString(place));
+        for (const auto& p : places) w_.drives->addItem(toQString(p), pathData(p));
+        w_.drives->setCurrentIndex(w_.drives->findData(pathData(place)));
     }
-    if (place_ == toQString(place) && folderModel_->rowCount() > 0) return;
-    place_ = toQString(place);
+    if (place_ == place && folderModel_->rowCount() > 0) return;
+    place_ = place;
     QSignalBlocker block(w_.folders->selectionModel());
     folderModel_->clear();
-    auto* top = new QStandardItem(style()->standardIcon(QStyle::SP_DriveHDIcon), place_);
-    top->setData(place_, kPathRole);
+    auto* top = new QStandardItem(style()->standardIcon(QStyle::SP_DriveHDIcon), toQString(place_));
+    top->setData(pathData(place_), kPathRole);
     folderModel_->appendRow(top);
     fillFolder(top);
     w_.folders->expand(top->index());

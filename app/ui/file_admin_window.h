@@ -6,6 +6,7 @@
 // and the log grow with it.
 
 #include <QDialog>
+#include <string>
 
 #include "app/file_admin.h"
 
@@ -37,11 +38,12 @@ public:
 
     FileAdmin& logic() { return logic_; }
 
-    // Moves the drive chooser and the folder tree to a folder.
-    void setFolder(const QString& folder);
+    // Moves the drive chooser and the folder tree to a folder (the file
+    // system's bytes; the tree shows names as text, but keeps their bytes).
+    void setFolder(const std::string& folder);
     // The folder's row in the folder tree, its branch opened; invalid when
     // the folder is not below the current drive.
-    QModelIndex folderIndex(const QString& folder);
+    QModelIndex folderIndex(const std::string& folder);
 
     struct Widgets {
         QLabel* driveLabel;
@@ -75,7 +77,7 @@ private:
     FileAdmin logic_;
     Widgets w_;
     QStandardItemModel* folderModel_;
-    QString place_;
+    std::string place_;
     bool placed_ = false;
 };
 

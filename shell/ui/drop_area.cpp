@@ -2,10 +2,10 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
 #include <QTimer>
-#include <QUrl>
+
+#include "shell/file_manager_actions.h"
 
 namespace qm {
 
@@ -33,9 +33,16 @@ void DropArea::setTarget(QWidget* target) {
 std::vector<std::string> DropArea::filesOf(const QMimeData* data) {
     std::vector<std::string> files;
     if (!data || !data->hasUrls()) return files;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
-            files.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    // The list's own bytes: a name that is not UTF-8 is escaped there byte by
+    // byte, and would lose those bytes on its way through QUrl and QString.
+    QByteArray list = data->data(QStringLiteral("text/uri-list"));
+    while (list.endsWith('\0')) list.chop(1);
+    for (const QByteArray& entry : list.split('\n')) {
+        const QByteArray line = entry.trimmed();
+        if (line.isEmpty() || line.startsWith('#')) continue;  // RFC 2483 comments
+        const auto path = pathFromFileUri(std::string_view(line.constData(), size_t(line.size())));
+        if (path && !path->empty()) files.push_back(*path);
+    }
     return files;
 }
 

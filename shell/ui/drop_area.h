@@ -37,7 +37,9 @@ class DropArea : public QObject {
     enum class Hover { None, Accepting, Refusing };
     std::function<void(Hover hover, const std::string& why)> onHover;
 
-    // The local file paths a drag carries (other URLs are left out).
+    // The local file paths a drag carries, as the file system's bytes, each
+    // as the list names it (nothing resolved); URIs of another host or
+    // scheme are left out.
     static std::vector<std::string> filesOf(const QMimeData* data);
 
   protected:

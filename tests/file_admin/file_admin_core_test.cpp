@@ -113,6 +113,31 @@ TEST_F(FileAdminCore, FolderChangeRereadsAndMovesTheCurrentFolder) {
     EXPECT_EQ(admin.plainSelection, -1);
 }
 
+// "link/.." is the parent of the link's target, as the kernel resolves it:
+// the folder listed is the folder whose file runs, never "." by text.
+TEST_F(FileAdminCore, DotDotAfterALinkIsTheFolderTheKernelReaches) {
+    ::mkdir((dir / "real").c_str(), 0700);
+    ::mkdir((dir / "real/sub").c_str(), 0700);
+    ASSERT_EQ(::symlink((dir / "real/sub").c_str(), (dir / "link").c_str()), 0);
+    writeFile(dir / "real/doc", "listed");
+    writeFile(dir / "doc", "not given");
+    for (const std::string& given : {dir / "link/..", dir / "link/../sub/.."}) {
+        SCOPED_TRACE(given);
+        admin.setFolder(given);
+        EXPECT_EQ(admin.folder(), dir / "real");
+        EXPECT_EQ(admin.plainFiles(), Lines{"doc"});
+    }
+    EXPECT_EQ(FileAdmin::startFolder(dir / "link/.."), dir / "real");
+    // Past the last "..", a link stays as it was given.
+    EXPECT_EQ(FileAdmin::startFolder(dir / "link/../../link"), dir / "link");
+
+    admin.setFolder(dir / "link/..");
+    select("doc");
+    admin.encryptSelected();
+    EXPECT_TRUE(pathExists(dir / "real/doc.lok"));
+    EXPECT_FALSE(pathExists(dir / "doc.lok"));
+}
+
 TEST_F(FileAdminCore, ItsFileIsAJobWithItsOwnLogAndTheControlsWaitForItsEnd) {
     HeldJobs held(pipeline);
     FileAdmin waiting(held, prompts);

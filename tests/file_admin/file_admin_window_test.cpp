@@ -56,7 +56,7 @@ void select(QListWidget* list, const std::string& name) {
 
 class FileAdminWindowTest : public FileAdminTest {
 protected:
-    FileAdminWindowTest() { window.setFolder(QString::fromStdString(dir.path())); }
+    FileAdminWindowTest() { window.setFolder(dir.path()); }
 
     // Whether the controls were usable when the folder prompt came up.
     void watchControlsDuringRun() {
@@ -152,11 +152,11 @@ TEST_F(FileAdminWindowTest, ListsFollowTheChosenFolder) {
 
     // Choosing a folder in the tree re-reads the lists.
     writeFile(dir / "sub/inner.lok", "i");
-    const QModelIndex sub = window.folderIndex(QString::fromStdString(dir / "sub"));
+    const QModelIndex sub = window.folderIndex(dir / "sub");
     ASSERT_TRUE(sub.isValid());
     EXPECT_EQ(sub.data().toString(), "sub");
     // Hidden folders are not offered.
-    EXPECT_FALSE(window.folderIndex(QString::fromStdString(dir / ".git")).isValid());
+    EXPECT_FALSE(window.folderIndex(dir / ".git").isValid());
     ui.folders->setCurrentIndex(sub);
     EXPECT_EQ(window.logic().folder(), dir / "sub");
     EXPECT_EQ(items(ui.plainFiles), Lines{});
@@ -269,13 +269,13 @@ TEST_F(FileAdminWindowTest, OpensWhereItWasLeftInTheLastRun) {
     {
         FileAdminWindow first(jobs, prompts, &memory);
         EXPECT_EQ(first.logic().folder(), dir / "home") << "a first run starts at home";
-        first.setFolder(QString::fromStdString(dir / "sub"));
+        first.setFolder(dir / "sub");
     }
     {
         FileAdminWindow next(jobs, prompts, &memory);
         EXPECT_EQ(next.logic().folder(), dir / "sub");
         // A folder chosen in the tree is kept too.
-        const QModelIndex home = next.folderIndex(QString::fromStdString(dir / "home"));
+        const QModelIndex home = next.folderIndex(dir / "home");
         ASSERT_TRUE(home.isValid());
         next.widgets().folders->setCurrentIndex(home);
     }
@@ -284,6 +284,48 @@ TEST_F(FileAdminWindowTest, OpensWhereItWasLeftInTheLastRun) {
     ScopedEnv elsewhere{"HOME", dir / "sub"};
     EXPECT_EQ(FileAdminWindow(jobs, prompts, &memory).logic().folder(), dir / "sub")
         << "a folder that has gone: home again";
+}
+
+// Names are bytes: a folder and a file whose names are not UTF-8 (0xFF, and
+// a newline in the file's) are chosen and processed under their own names,
+// and the folder is where the next run opens.
+TEST_F(FileAdminWindowTest, NamesThatAreNotUtf8AreTheFilesOwnBytes) {
+    const std::string folder = dir / "d\xff", file = "f\xff\n.txt";
+    ::mkdir(folder.c_str(), 0700);
+    writeFile(folder + "/" + file, "its own bytes");
+    PlacementFile memory(dir / "placement.ini");
+    {
+        FileAdminWindow shown(jobs, prompts, &memory);
+        shown.setFolder(dir.path());
+        const auto& w = shown.widgets();
+        const QModelIndex here = w.folders->currentIndex();
+        w.folders->expand(here);
+        ASSERT_EQ(w.folders->model()->rowCount(here), 1);
+        const QModelIndex row = w.folders->model()->index(0, 0, here);
+        EXPECT_EQ(row.data().toString().toStdString(), "d\xef\xbf\xbd") << "shown as it can be";
+        w.folders->setCurrentIndex(row);
+        EXPECT_EQ(shown.logic().folder(), folder);
+        ASSERT_EQ(w.plainFiles->count(), 1);
+        w.plainFiles->item(0)->setSelected(true);
+        w.encryptButton->click();
+        EXPECT_TRUE(pathExists(folder + "/" + file + ".lok"));
+        EXPECT_EQ(w.lokFiles->count(), 1);
+    }
+    EXPECT_EQ(FileAdminWindow(jobs, prompts, &memory).logic().folder(), folder);
+}
+
+// "link/.." is the parent of the link's target: the tree shows the folder
+// whose files are listed, not the one the text would give.
+TEST_F(FileAdminWindowTest, TheTreeShowsTheFolderTheKernelReachesThroughALink) {
+    ::mkdir((dir / "real").c_str(), 0700);
+    ::mkdir((dir / "real/sub").c_str(), 0700);
+    ASSERT_EQ(::symlink((dir / "real/sub").c_str(), (dir / "link").c_str()), 0);
+    writeFile(dir / "real/doc", "d");
+    window.setFolder(dir / "link/..");
+    const QModelIndex shown = ui.folders->currentIndex();
+    EXPECT_EQ(shown.data().toString().toStdString(), "real");
+    EXPECT_EQ(window.folderIndex(dir / "link/.."), shown);
+    EXPECT_EQ(items(ui.plainFiles), Lines{"doc"});
 }
 
 TEST_F(FileAdminWindowTest, FinishedHidesTheWindow) {

@@ -505,6 +505,8 @@ TEST(FileUri, LocalPathsComeBackAndOtherPlacesAreRefused) {
         {"file:///home/a%20b/it's.txt", "/home/a b/it's.txt"},
         {"FILE://localhost/x%2fy%25", "/x/y%"},
         {"file:///%C3%BCn%0A", "/\xc3\xbcn\n"},
+        {"file:/no/authority%FF", "/no/authority\xff"},  // RFC 8089's shortest form
+        {"file:relative", std::nullopt},
         {"file://server/share/x", std::nullopt},
         {"sftp://host/x", std::nullopt},
         {"file:///a%2", std::nullopt},

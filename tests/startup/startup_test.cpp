@@ -352,6 +352,9 @@ TEST_F(StartupTest, WindowEventsSealOnlyOnceTheKeyIsSet) {
 TEST_F(StartupTest, AnEndSignalReachesTheEventLoopAndTheEndSealsTheFile) {
     writeFile(Ini(), SettingsText());
     Start().startup.run();
+    // As from a terminal: a signal ignored by whoever ran the tests (nohup)
+    // would rightly stay ignored.
+    for (int signal : {SIGHUP, SIGTERM}) std::signal(signal, SIG_DFL);
     int fd = end_signals::install();
     EXPECT_EQ(end_signals::take(), 0);
     for (int signal : {SIGHUP, SIGTERM}) {  // the process lives on

@@ -1,6 +1,10 @@
 // quillmark's command line, through the real binary offscreen: a mistyped
 // option is a usage error and never a file, "--" lets a file named "-..."
-// through, and Qt's own options still reach Qt.
+// through, Qt's own options still reach Qt, and a name arrives as its bytes.
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 
 #include "real_program.h"
 
@@ -59,6 +63,56 @@ TEST_F(CommandLineTest, AFileNamedWithADashFollowsTheEndOfOptions) {
     writeFile(dir / "files/--help", "handed over");
     EXPECT_EQ(waitExit(start({"--", "--help"})), 0);
     EXPECT_TRUE(waitUntil([&] { return pathExists(dir / "files/--help.lok"); }));
+    ::kill(first, SIGTERM);
+    EXPECT_EQ(waitExit(first), 0);
+}
+
+std::string fileUri(const std::string& path) {
+    std::string uri = "file://";
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            uri += char(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri;
+}
+
+// A name is bytes on every way in: one that is not UTF-8 (0xFF) and holds a
+// newline is processed under its own name, never as the U+FFFD spelling
+// that a conversion to text gives, which here names another file.
+TEST_F(CommandLineTest, ANameThatIsNotUtf8ArrivesAsItsBytesOnEveryWayIn) {
+    const std::string name = "n\xff\nl.txt", path = dir / ("files/" + name);
+    writeFile(dir / "files/n\xef\xbf\xbd\nl.txt", "another file");
+    struct Way {
+        const char* what;
+        std::vector<std::string> args;
+        bool toRunningCopy;
+    };
+    const std::vector<Way> ways = {
+        {"a file, alone", {name}, false},
+        {"--drop-uris, alone", {"--drop-uris", fileUri(path)}, false},
+        {"a file, handed over", {path}, true},
+        {"--drop, handed over", {"--drop", name}, true},
+        {"--drop-uris, handed over", {"--drop-uris", fileUri(path)}, true},
+    };
+    pid_t first = -1;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        if (way.toRunningCopy && first < 0) first = startFirst();
+        writeFile(path, "its own bytes");
+        const pid_t pid = start(way.args);
+        EXPECT_TRUE(waitUntil([&] { return pathExists(path + ".lok"); })) << readFile(dir / "err");
+        // A drop's start stays in the tray; a file's start ends after it.
+        if (!way.toRunningCopy && way.args[0] == "--drop-uris") ::kill(pid, SIGTERM);
+        EXPECT_EQ(waitExit(pid), 0);
+        EXPECT_EQ(dir.list(dir / "files"),
+                  (std::vector<std::string>{"n\xef\xbf\xbd\nl.txt", name, name + ".lok"}));
+        ::unlink((path + ".lok").c_str());
+    }
     ::kill(first, SIGTERM);
     EXPECT_EQ(waitExit(first), 0);
 }

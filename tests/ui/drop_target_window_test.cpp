@@ -18,6 +18,7 @@
 #include "app/drop_report.h"
 #include "app/ui/program_core.h"
 #include "app/ui/progress_window.h"
+#include "shell/ui/drop_area.h"
 #include "shell/ui/tray_icon.h"
 #include "shell/ui/window_placement_tracker.h"
 #include "ui_fixture.h"
@@ -39,6 +40,22 @@ public:
         if (onEnded) onEnded();
         ProgressWindow::fileEnded(result);
     }
+};
+
+// What another program's drag brings: the uri-list's bytes as it sent them
+// (QMimeData::setData would parse and re-encode them).
+class ForeignDragData : public QMimeData {
+public:
+    explicit ForeignDragData(QByteArray list) : list_(std::move(list)) {}
+    QStringList formats() const override { return {QStringLiteral("text/uri-list")}; }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override {
+        return type == QLatin1String("text/uri-list") ? QVariant(list_) : QVariant();
+    }
+
+private:
+    QByteArray list_;
 };
 
 // Prompts that let a test act while the folder prompt is open, which is
@@ -105,6 +122,13 @@ class DropTargetWindowTest : public UiTest {
         QList<QUrl> urls;
         for (const QString& f : files) urls << QUrl::fromLocalFile(f);
         data->setUrls(urls);
+        return deliver(data, offered);
+    }
+    // Drops a text/uri-list of exactly these bytes.
+    Qt::DropAction dropUriList(const QByteArray& list) {
+        return deliver(new ForeignDragData(list), Qt::CopyAction);
+    }
+    Qt::DropAction deliver(QMimeData* data, Qt::DropActions offered) {
         QDragEnterEvent enter(QPoint(5, 5), offered, data, Qt::LeftButton, Qt::ShiftModifier);
         QApplication::sendEvent(window->widgets().panel, &enter);
         QDropEvent drop(QPointF(5, 5), offered, data, Qt::LeftButton, Qt::ShiftModifier);
@@ -261,6 +285,48 @@ TEST_F(DropTargetWindowTest, DropOfThreeFilesRunsEachInOrderWithItsOwnLog) {
     EXPECT_TRUE(pathExists(dir / "a.txt.lok"));
     EXPECT_TRUE(pathExists(dir / "c.lok"));
     EXPECT_FALSE(progress->isVisible());
+}
+
+// A name is bytes: one that is not UTF-8 (0xFF, and a newline) is processed
+// under its own name, never under the U+FFFD spelling a conversion to text
+// gives, which here names another file.
+TEST_F(DropTargetWindowTest, ADroppedNameThatIsNotUtf8IsTheFilesOwnBytes) {
+    TempDir dir;
+    const std::string name = "n\xff\nl.txt", lookalike = "n\xef\xbf\xbd\nl.txt";
+    writeFile(dir / name, "its own bytes");
+    writeFile(dir / lookalike, "another file");
+    const QByteArray uri = "file://" + QByteArray::fromStdString(dir / name).toPercentEncoding("/");
+    ASSERT_EQ(dropUriList(uri + "\r\n"), Qt::CopyAction);
+    ASSERT_TRUE(waitFor([&] { return !notices.empty() && !core->busy(); }));
+    EXPECT_EQ(notices[0].summary, "1 file encrypted");
+    EXPECT_TRUE(pathExists(dir / (name + ".lok")));
+    EXPECT_FALSE(pathExists(dir / (lookalike + ".lok")));
+}
+
+TEST(DropAreaFiles, AreTheBytesTheUriListNamesInItsOrder) {
+    struct Case {
+        QByteArray list;
+        std::vector<std::string> files;
+    };
+    const std::vector<Case> cases = {
+        {"file:///t/n%FF%0Al.txt\r\n", {"/t/n\xff\nl.txt"}},
+        {"file:///t/r\xffw", {"/t/r\xffw"}},  // a byte the source left unescaped
+        {"file:///t/link/../doc\r\n", {"/t/link/../doc"}},  // ".." is the kernel's to resolve
+        {"file:/t/short\r\n", {"/t/short"}},  // no authority, as some sources write it
+        {"# a comment\r\nfile://localhost/b%20c\nhttps://host/d\r\nfile://server/e\r\n\r\n"
+         "file:///%C3%BC",
+         {"/b c", "/\xc3\xbc"}},
+        {QByteArray("file:///n\r\n\0", 12), {"/n"}},  // ended with a NUL, as Qt 3 did
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list.toStdString());
+        const ForeignDragData data(c.list);
+        EXPECT_EQ(DropArea::filesOf(&data), c.files);
+    }
+    // A list Qt holds as URLs (a drag from this process) keeps its bytes too.
+    QMimeData urls;
+    urls.setUrls({QUrl::fromEncoded("file:///t/%FF"), QUrl::fromEncoded("file:///t/x")});
+    EXPECT_EQ(DropArea::filesOf(&urls), (std::vector<std::string>{"/t/\xff", "/t/x"}));
 }
 
 TEST_F(DropTargetWindowTest, DropEffectIsCopyOrLinkNeverMove) {

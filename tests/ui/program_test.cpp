@@ -1,5 +1,7 @@
 // The real quillmark binary, offscreen: one copy per user, files handed over
-// by later starts, a stale lock, and the end on SIGTERM.
+// by later starts, a stale lock, and the end on SIGTERM or SIGHUP.
+
+#include <fstream>
 
 #include "real_program.h"
 #include "settings/settings_file.h"
@@ -64,6 +66,38 @@ TEST_F(ProgramTest, FilesOpenedTogetherAreAllProcessedAndTheProgramEnds) {
     for (const char* name : {"1.txt.lok", "2.txt.lok", "3.txt.lok"})
         EXPECT_TRUE(pathExists(dir / ("files/" + std::string(name)))) << name;
     expectSealed();
+}
+
+// Whether pid has a handler of its own for `signal` (its SigCgt mask).
+bool catches(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0)
+            return std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1;
+    return false;
+}
+
+// Under nohup SIGHUP stays ignored: the program outlives the terminal that
+// started it and goes on taking files. Otherwise SIGHUP ends it as SIGTERM
+// does, the settings sealed.
+TEST_F(ProgramTest, SighupEndsTheProgramUnlessItsCallerIgnoredIt) {
+    for (const bool nohup : {true, false}) {
+        SCOPED_TRACE(nohup ? "under nohup" : "plain");
+        const pid_t first = startFirst(nohup ? std::vector<std::string>{"/usr/bin/nohup"}
+                                             : std::vector<std::string>{});
+        // Its end signals are watched once the program is up.
+        ASSERT_TRUE(waitUntil([&] { return catches(first, SIGTERM); }));
+        ASSERT_EQ(::kill(first, SIGHUP), 0);
+        if (nohup) {
+            writeFile(dir / "files/after.txt", "after the hangup");
+            EXPECT_EQ(waitExit(start({dir / "files/after.txt"})), 0);
+            EXPECT_TRUE(waitUntil([&] { return pathExists(dir / "files/after.txt.lok"); }));
+            EXPECT_EQ(::waitpid(first, nullptr, WNOHANG), 0) << "SIGHUP ended it";
+            ::kill(first, SIGTERM);
+        }
+        EXPECT_EQ(waitExit(first), 0);
+        expectSealed();
+    }
 }
 
 }  // namespace

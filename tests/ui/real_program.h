@@ -49,8 +49,11 @@ protected:
         }
     }
 
-    pid_t start(const std::vector<std::string>& args) {
-        std::vector<std::string> all = {kProgram};
+    // launcher: a program that starts quillmark in its place ("nohup").
+    pid_t start(const std::vector<std::string>& args,
+                const std::vector<std::string>& launcher = {}) {
+        std::vector<std::string> all = launcher;
+        all.push_back(kProgram);
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv, envp;
         for (auto& a : all) argv.push_back(a.data());
@@ -64,7 +67,8 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
         pid_t pid = -1;
-        EXPECT_EQ(::posix_spawn(&pid, kProgram, &actions, nullptr, argv.data(), envp.data()), 0);
+        EXPECT_EQ(::posix_spawn(&pid, all[0].c_str(), &actions, nullptr, argv.data(), envp.data()),
+                  0);
         posix_spawn_file_actions_destroy(&actions);
         started.push_back(pid);
         return pid;
@@ -94,8 +98,8 @@ protected:
     }
 
     // The first copy is up once it listens for later starts.
-    pid_t startFirst() {
-        pid_t pid = start({});
+    pid_t startFirst(const std::vector<std::string>& launcher = {}) {
+        pid_t pid = start({}, launcher);
         EXPECT_TRUE(waitUntil(
             [&] { return pathExists(dir / "run/TacOnlyOneQuill Mark Encryptor.socket"); }));
         return pid;

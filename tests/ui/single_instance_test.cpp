@@ -101,7 +101,8 @@ TEST_F(SingleInstanceTest, HandOverCarriesPathsExactly) {
 
     for (std::string path :
          {std::string("/home/u/My Files/report;1 \"x\".lok"),
-          std::string("/tmp/ünïcode/$(rm -rf ~)`id`.txt"), std::string(5000, 'p')}) {
+          std::string("/tmp/ünïcode/$(rm -rf ~)`id`.txt"), std::string("/tmp/n\xff\nl.txt"),
+          std::string(5000, 'p')}) {
         bool handed = false;
         std::thread client([&] { handed = SingleInstance(kTitle, dir).handOver(path, 5000, 5000); });
         std::optional<std::string> got;

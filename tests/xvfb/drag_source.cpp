@@ -7,12 +7,12 @@
 
 #include <QApplication>
 #include <QDrag>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
 #include <QWidget>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -49,9 +49,15 @@ private:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Offered as a file manager offers them: the names' bytes, escaped byte
+    // by byte, so that a name that is not UTF-8 stays itself.
     QList<QUrl> urls;
-    for (int i = 1; i < argc; ++i)
-        urls << QUrl::fromLocalFile(QFileInfo(QString::fromLocal8Bit(argv[i])).absoluteFilePath());
+    for (int i = 1; i < argc; ++i) {
+        QByteArray path(argv[i]);
+        if (!path.startsWith('/'))
+            path = QByteArray::fromStdString(std::filesystem::current_path().string()) + '/' + path;
+        urls << QUrl::fromEncoded("file://" + path.toPercentEncoding("/"));
+    }
     DragSource source(urls);
     source.move(40, 40);
     source.show();

@@ -2,9 +2,9 @@
 # Files dragged from another program onto the drop target, under a window
 # manager with a tray: the files are processed and a desktop notification
 # says how many and where, or what was left out, also while Program
-# Settings is open; a quick click does not stick
-# the square to the pointer; a dragged square is where it was left after
-# "Exit Application" and after SIGTERM, at the next start.
+# Settings is open; a name that is not UTF-8 is the file's own; a quick
+# click does not stick the square to the pointer; a dragged square is where
+# it was left after "Exit Application" and after SIGTERM, at the next start.
 #
 #   drop_test.sh <quillmark binary> <drag_source binary>
 program=$1
@@ -124,6 +124,16 @@ window_shown 'Program Settings' || fail "Program Settings closed as the file was
 press_in_window 'Program Settings' Escape
 wait_for 50 sh -c "! xdotool search --onlyvisible --name '^Program Settings\$'" ||
     fail "Program Settings stayed"
+
+# A name that is not UTF-8 (0xFF, and a newline), beside the file its U+FFFD
+# spelling names: the dropped file's own bytes are processed.
+name=$'n\xff\nl.txt' lookalike=$'n\xef\xbf\xbd\nl.txt'
+printf 'its own\n' >"$work/files/queued/$name"
+printf 'another\n' >"$work/files/queued/$lookalike"
+drag_onto_target "$work/files/queued/$name"
+wait_for 100 notice_count 7 || fail "no notice for the name that is not UTF-8"
+[[ -f $work/files/queued/$name.lok && ! -e $work/files/queued/$lookalike.lok ]] ||
+    fail "the name that is not UTF-8 was not processed as itself: $(ls -b "$work/files/queued")"
 
 # A quick click (press and release at once) is no move: the square stays put
 # when the pointer goes on.
