@@ -571,10 +571,8 @@ bool FilePipeline::copyToOtherPlaces(FileRun& f) {
 bool FilePipeline::nameResults(FileRun& f) {
     const mode_t mode = f.input.st.st_mode & 0777 & ~currentUmask();
     for (auto& d : f.places) {
-        // Again at the naming: the name may have been taken during the pass.
-        if (struct stat there {}; d.error.empty() && noClobber && ::lstat(d.target.c_str(), &there) == 0)
-            d.error = cannotCreateFile(d.target, std::strerror(EEXIST));
-        if (d.error.empty() && !d.file->commit({mode, settings_.deleteOriginal, f.input.st}))
+        // The naming refuses a name taken during the pass.
+        if (d.error.empty() && !d.file->commit({mode, settings_.deleteOriginal, f.input.st, noClobber}))
             d.error = d.file->error();
     }
     bool all = true;

@@ -187,7 +187,7 @@ SingleRunResult runSingle(const SingleRun& run, const SystemPassphrases& passphr
         singlePass(plan.chain, in, fd.get(), outName, false, run);
         return {};
     }
-    // Said before the work and again just before the naming.
+    // Said before the work; the naming refuses a name taken meanwhile.
     auto refuseExisting = [&] {
         if (struct stat st {}; run.noClobber && ::lstat(output.c_str(), &st) == 0)
             fail(cannotCreateFile(outName, std::strerror(EEXIST)));
@@ -201,7 +201,7 @@ SingleRunResult runSingle(const SingleRun& run, const SystemPassphrases& passphr
     // a file the user named: the result is made as the shell's > makes one.
     naming.mode = mode_t((in.owned.get() >= 0 ? in.st.st_mode & 0777 : 0666) & ~currentUmask());
     if (in.isFile()) naming.input = in.st;
-    refuseExisting();
+    naming.noReplace = run.noClobber;
     if (!out.commit(naming)) fail(out.error());
     return {out.trashedTo()};
 }

@@ -246,6 +246,10 @@ bool ResultFile::commit(const Naming& naming) {
         struct stat there {};
         int err = 0;
         if (::lstat(target_.c_str(), &there) == 0) {
+            if (naming.noReplace) {
+                fail(EEXIST);
+                return false;
+            }
             struct stat followed {};
             const bool resolves = ::stat(target_.c_str(), &followed) == 0;
             if (S_ISDIR(there.st_mode) || (S_ISLNK(there.st_mode) && resolves && S_ISDIR(followed.st_mode))) {

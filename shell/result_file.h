@@ -57,6 +57,9 @@ public:
         bool durable = true;
         // The file being processed; never replaced, even through a link.
         std::optional<struct stat> input;
+        // Nothing that holds the name is replaced: the naming fails with
+        // "File exists" instead, however late the name was taken.
+        bool noReplace = false;
     };
     // Names the file as its target. An existing file there goes to the trash
     // once the result holds the name; trashedTo() then tells where. False,

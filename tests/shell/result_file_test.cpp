@@ -198,6 +198,21 @@ TEST_F(ResultFileTest, AKilledRunsHiddenFoldersGiveBackTheNamesTheUserKnew) {
     EXPECT_NE(info.find("Path=" + encodeTrashPath(dir / "taken") + "\n"), std::string::npos) << info;
 }
 
+// Asked not to replace, a naming finds the name taken however late it was
+// taken, and leaves what holds it alone.
+TEST_F(ResultFileTest, ANamingThatMustNotReplaceRefusesATakenName) {
+    ResultFile f(dir / "out");
+    put(f, "result");
+    writeFile(dir / "out", "taken during the pass");
+    ResultFile::Naming naming;
+    naming.noReplace = true;
+    EXPECT_FALSE(f.commit(naming));
+    EXPECT_EQ(f.error(), "Cannot create file \"" + dir / "out" + "\". File exists");
+    EXPECT_EQ(readFile(dir / "out"), "taken during the pass");
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"out"});
+    EXPECT_EQ(trash(), std::vector<std::string>{});
+}
+
 TEST_F(ResultFileTest, AWithdrawnResultLeavesItsNameOnlyWhenItStillHoldsIt) {
     ResultFile f(dir / "r");
     put(f, "result");
