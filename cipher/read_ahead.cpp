@@ -1,6 +1,8 @@
 #include "cipher/read_ahead.h"
 
 #include <fcntl.h>
+#include <linux/aio_abi.h>
+#include <sys/syscall.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -19,6 +21,37 @@ namespace qm::cipher {
 namespace {
 
 constexpr std::size_t kAlign = 4096;  // enough for any device's logical block
+
+// A direct read submitted and then waited for, rather than made in one call:
+// ext4 holds the file's lock through a synchronous direct read, which would
+// stall the pass writing the same file; an asynchronous one lets go once it
+// is submitted. -1 with errno set when it fails; ENOSYS where there is no
+// AIO at all.
+ssize_t readAsync(aio_context_t context, int fd, void* to, std::size_t n, off_t offset) {
+    iocb request{};
+    request.aio_fildes = std::uint32_t(fd);
+    request.aio_lio_opcode = IOCB_CMD_PREAD;
+    request.aio_buf = reinterpret_cast<std::uint64_t>(to);
+    request.aio_nbytes = n;
+    request.aio_offset = offset;
+    iocb* list[1] = {&request};
+    long submitted;
+    do {
+        submitted = ::syscall(SYS_io_submit, context, 1, list);
+    } while (submitted < 0 && errno == EINTR);
+    if (submitted != 1) return -1;
+    io_event event{};
+    long got;
+    do {
+        got = ::syscall(SYS_io_getevents, context, 1, 1, &event, nullptr);
+    } while (got < 0 && errno == EINTR);
+    if (got != 1) return -1;
+    if (event.res < 0) {
+        errno = int(-event.res);
+        return -1;
+    }
+    return ssize_t(event.res);
+}
 
 struct AlignedFree {
     void operator()(std::uint8_t* p) const { std::free(p); }
@@ -72,6 +105,7 @@ ReadAhead::ReadAhead(int fd, bool direct, const std::atomic<bool>* cancel, Writt
         if (own_.get() >= 0) {
             fd_ = own_.get();
             direct_ = true;
+            if (::syscall(SYS_io_setup, 1, &aio_) != 0) aio_ = 0;  // then plain reads
         } else {
             ::posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
         }
@@ -88,17 +122,21 @@ ReadAhead::~ReadAhead() {
     }
     free_.notify_all();
     thread_.join();
+    if (aio_) ::syscall(SYS_io_destroy, aio_);
 }
 
 std::size_t ReadAhead::fill(Piece& p, off_t offset) {
     std::size_t done = 0;
     while (done < kPiece) {
-        const ssize_t n = ::pread(fd_, p.bytes.get() + done, kPiece - done, offset + off_t(done));
+        const ssize_t n = aio_ ? readAsync(aio_, fd_, p.bytes.get() + done, kPiece - done, offset + off_t(done))
+                               : ::pread(fd_, p.bytes.get() + done, kPiece - done, offset + off_t(done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EINVAL && direct_ && offset == 0 && done == 0) {
             // Some file systems take the open and refuse the reads.
             direct_ = false;
             own_ = UniqueFd();
+            if (aio_) ::syscall(SYS_io_destroy, aio_);
+            aio_ = 0;
             fd_ = callerFd_;
             ::posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
             continue;

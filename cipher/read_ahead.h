@@ -73,6 +73,7 @@ private:
     std::size_t fill(Piece& p, off_t offset);
 
     UniqueFd own_;  // reopened for direct reads
+    unsigned long aio_ = 0;  // the AIO context of direct reads, 0 for none
     int fd_, callerFd_;
     std::atomic<bool> direct_{false};
     const std::atomic<bool>* cancel_;
