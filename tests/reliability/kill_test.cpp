@@ -80,12 +80,23 @@ TEST(KillTest, AKilledEncryptionLosesNothingAndTheNextRunCleansUp) {
             << "a result that is neither the old nor the complete new one";
         if (pathExists(in)) EXPECT_TRUE(readFile(in) == original) << "the input changed";
         else EXPECT_EQ(result, complete) << "the input went before its result was complete";
-        // A kill between the swap of names and the trash leaves a complete
-        // hidden ".new" file: the old result or the new one, never a part.
+        // A kill between the swap of names and the trash leaves a hidden
+        // ".new" folder holding a complete file under the result's name (the
+        // old result or the new one), and a kill while the input is taken
+        // away a ".del" folder holding the whole input under its name; never
+        // a part.
         for (const std::string& name : rel::hidden(data)) {
-            EXPECT_TRUE(name.ends_with(".new")) << "partial file beside the input: " << name;
-            const std::string held = readFile(data + "/" + name);
-            EXPECT_TRUE(held == "the older result" || held == complete) << name << " is incomplete";
+            const bool staged = name.ends_with(".new"), leaving = name.ends_with(".del");
+            EXPECT_TRUE(staged || leaving) << "partial file beside the input: " << name;
+            const std::string folder = data + "/" + name;
+            for (const std::string& inside : rel::list(folder)) {
+                EXPECT_EQ(inside, staged ? "big.bin.lok" : "big.bin") << name << " holds another name";
+                const std::string held = readFile(folder + "/" + inside);
+                if (staged)
+                    EXPECT_TRUE(held == "the older result" || held == complete) << name << " is incomplete";
+                else
+                    EXPECT_TRUE(held == original) << name << " holds a changed input";
+            }
         }
 
         // The next run, on another file, removes what the killed one left.
@@ -128,13 +139,18 @@ TEST(KillTest, AKilledLokDecryptLeavesNoPartialPlaintext) {
                      std::to_string(whole.count()));
         const std::string result = readFile(out);
         EXPECT_TRUE(result == "the older result" || result == original);
-        // A kill between the swap of names and the trash leaves a complete
-        // hidden ".new" file (the old result or the whole plaintext), which
-        // the next run into the folder takes to the trash; never a part.
+        // A kill between the swap of names and the trash leaves a hidden
+        // ".new" folder holding a complete file under the output's name (the
+        // old result or the whole plaintext), which the next run into the
+        // folder takes to the trash; never a part.
         for (const std::string& name : rel::hidden(dir / "out")) {
             EXPECT_TRUE(name.ends_with(".new")) << "partial plaintext left: " << name;
-            const std::string held = readFile(dir / "out" + "/" + name);
-            EXPECT_TRUE(held == "the older result" || held == original) << name << " is incomplete";
+            const std::string folder = dir / "out" + "/" + name;
+            for (const std::string& inside : rel::list(folder)) {
+                EXPECT_EQ(inside, "data") << name << " holds another name";
+                const std::string held = readFile(folder + "/" + inside);
+                EXPECT_TRUE(held == "the older result" || held == original) << name << " is incomplete";
+            }
         }
     }
     // The next run clears what the killed ones left.
