@@ -620,6 +620,10 @@ FilePipeline::Disposal FilePipeline::disposeOfInput(FileRun& f, bool allWritten)
         return Disposal::Cancelled;
     }
     if (!damaged.empty()) {
+        // An input written to meanwhile no longer holds what was encrypted:
+        // the results are right, the input is what changed.
+        if (struct stat now {}; ::fstat(f.input.fd.get(), &now) != 0 || !sameFileVersion(f.input.st, now))
+            return keep(changedMeanwhile(f.path));
         // Nothing that reads back wrong stays under a name the user trusts.
         withdrawResults(f, damaged);
         return keep(damaged);

@@ -47,8 +47,10 @@ void putBack(const std::string& away, const std::string& path) {
 
 OriginalRemoval removeOriginal(const std::string& path, const struct stat& read, bool toTrash) {
     using Outcome = OriginalRemoval::Outcome;
-    struct stat now {};
-    if (::lstat(path.c_str(), &now) != 0 || !unchanged(read, now, true)) return {Outcome::Changed, {}, {}};
+    // A link goes as the link, once the file it leads to is the one read.
+    struct stat named {}, now {};
+    if (::lstat(path.c_str(), &named) != 0 || ::stat(path.c_str(), &now) != 0 || !unchanged(read, now, true))
+        return {Outcome::Changed, {}, {}};
 
     std::string hidden;
     UniqueFd lock = makeHiddenFolder(folderOf(path), kLeavingSuffix, hidden);
@@ -60,7 +62,12 @@ OriginalRemoval removeOriginal(const std::string& path, const struct stat& read,
         return failed(cannotDeleteFile(path, std::strerror(err)));
     }
     OriginalRemoval result{Outcome::Removed, {}, {}};
-    if (::lstat(away.c_str(), &now) != 0 || !unchanged(read, now, false)) {
+    // A link cannot be changed, only replaced: the same one leads where it did.
+    struct stat moved {};
+    const bool same = ::lstat(away.c_str(), &moved) == 0 &&
+                      (S_ISLNK(named.st_mode) ? moved.st_dev == named.st_dev && moved.st_ino == named.st_ino
+                                              : unchanged(read, moved, false));
+    if (!same) {
         putBack(away, path);
         result.outcome = Outcome::Changed;
     } else if (toTrash) {
