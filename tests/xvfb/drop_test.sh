@@ -67,7 +67,7 @@ app=$(/usr/bin/python3 -c 'import json,sys; print(json.loads(open(sys.argv[1]).r
 
 # A folder among the files: left out, and the notice says so.
 drag_onto_target "$work/files/a folder" "$work/files/docs/one.txt.lok"
-wait_for 100 notice_count 2 || fail "no notification after the second drop"
+wait_for 100 notice_count 2 || fail "no notification after the second drop (the drag ended as '$dropped_as')"
 # one.txt is still there: it goes to the trash, and the notice says so.
 want="1 file decrypted|Saved in $work/files/docs/An older file went to the trash: $work/files/docs/one.txt"
 want+="/Restore it from the trash to get it back./Left out, not a regular file: $work/files/a folder"
