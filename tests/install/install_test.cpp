@@ -333,7 +333,7 @@ TEST_F(InstalledTree, InstalledLokRoundTripsAFileThroughAllFourSystems) {
     writeFile(t / "data.bin", original);
     std::vector<std::string> keys;
     for (int n = 1; n <= 4; ++n) {
-        writeFile(t / ("p" + std::to_string(n)), "phrase number " + std::to_string(n) + "\n");
+        writeFile(t / ('p' + std::to_string(n)), "phrase number " + std::to_string(n) + "\n");
         keys.insert(keys.end(), {"-p", std::to_string(n) + "=p" + std::to_string(n)});
     }
     auto args = [&](std::string command, std::vector<std::string> rest) {
