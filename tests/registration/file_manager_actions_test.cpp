@@ -266,7 +266,7 @@ TEST_F(FileManagerActionsTest, NoEntryIsOfferedOnAFileItWouldTreatOtherThanItsNa
                               for (std::string e : endings) {
                                   if (e == "any" || e == "nodirs") return true;
                                   if (e == "dir" || e == "none") continue;
-                                  if (e.front() != '.') e.insert(0, ".");
+                                  if (e.front() != '.') e.insert(0, 1, '.');
                                   if (isLok(file) && isLok("x" + e)) return true;
                               }
                               return false;
