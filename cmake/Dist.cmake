@@ -2,6 +2,9 @@
 # the last commit of SOURCE_DIR, nothing uncommitted or untracked, under the
 # folder quillmark-<VERSION>/. The same commit gives the same bytes: git
 # archive dates every member at the commit's time, and xz runs single-threaded.
+# debian/ stays out: it is the Debian source package's own part (its
+# debian.tar.xz), and an upstream tarball that carries it leaves the Debian
+# revision nothing of its own.
 #   cmake -DSOURCE_DIR=. -DVERSION=1.0.0 -DOUTPUT_DIR=build -P cmake/Dist.cmake
 # (the dist target runs it so).
 foreach(var SOURCE_DIR VERSION OUTPUT_DIR)
@@ -24,7 +27,7 @@ if(NOT changes STREQUAL "")
 endif()
 # tar.umask: the members' modes are 0644 and 0755, whatever the caller's git says.
 execute_process(
-    COMMAND ${QM_GIT} -C ${SOURCE_DIR} -c tar.umask=0022 archive --format=tar --prefix=${name}/ HEAD
+    COMMAND ${QM_GIT} -C ${SOURCE_DIR} -c tar.umask=0022 archive --format=tar --prefix=${name}/ HEAD -- . :!debian
     COMMAND ${QM_XZ} -9 -T1 -c
     OUTPUT_FILE ${out}.part
     RESULTS_VARIABLE statuses)

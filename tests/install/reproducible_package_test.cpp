@@ -112,7 +112,7 @@ std::set<std::string> lines(const std::string& text) {
 
 // `dist` in two configured clones, the second with a file git does not track
 // and a change not committed: the same tarball from both, holding the
-// commit's files and nothing else.
+// commit's files (less debian/) and nothing else.
 void expectTheSameDistOfTheCommit(const std::string& a, const std::string& buildA,
                                   const std::string& b, const std::string& buildB) {
     writeFile(b + "/untracked.txt", "not in any commit\n");
@@ -128,8 +128,9 @@ void expectTheSameDistOfTheCommit(const std::string& a, const std::string& build
     const RunResult listed = runCommand({"tar", "-tJf", fromB});
     ASSERT_EQ(listed.status, 0) << describe(listed);
     std::set<std::string> want, files;
+    // debian/ is the Debian source package's own part, not upstream's.
     for (const auto& f : lines(runCommand({"git", "-C", a, "ls-files"}).out))
-        want.insert(name + "/" + f);
+        if (!f.starts_with("debian/")) want.insert(name + "/" + f);
     for (const auto& f : lines(listed.out))
         if (f.back() != '/') files.insert(f);
     EXPECT_EQ(files, want);
