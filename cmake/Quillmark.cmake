@@ -11,7 +11,11 @@ function(qm_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     if(ARG_QT)
-        set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC OFF)
+        # AUTOMOC_PATH_PREFIX: moc's code includes its header by the path below
+        # the source tree ("app/ui/x.h"), not by one climbing out of the build
+        # folder into wherever the source lies, which the debug information
+        # (and so the build ID) would keep.
+        set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOMOC_PATH_PREFIX ON AUTOUIC OFF)
         file(GLOB resources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
         foreach(qrc ${resources})
             qm_add_resources(${name} ${qrc})
