@@ -256,7 +256,7 @@ void ProgressLine::update(std::uint64_t done, std::uint64_t total) {
 void ProgressLine::update(std::uint64_t done) {
     if (!enabled_) return;
     const int mib = int(std::min<std::uint64_t>(done >> 20, INT_MAX));
-    draw(mib, " " + std::to_string(mib) + " MiB");
+    draw(mib, ' ' + std::to_string(mib) + " MiB");
 }
 
 void ProgressLine::draw(int value, const std::string& figure) {

@@ -39,10 +39,76 @@ endforeach()
 list(GET qm_release_time 0 QM_RELEASE_EPOCH)
 list(GET qm_release_time 1 QM_RELEASE_DATE)
 
-# Man pages carry the project's version and go in gzip-compressed, as Debian
-# policy asks; -n keeps the archive free of names and times, so builds are
-# reproducible.
+# The one time every stamp of the build takes (the program's resources, the
+# package's members): SOURCE_DATE_EPOCH when set, else the last commit's time
+# when this tree is a git checkout, else the changelog's date (a release
+# tarball). So any clone of one commit, built at any time, gives the same bytes.
+set(qm_epoch_from "")
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(QM_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+    set(qm_epoch_from "SOURCE_DATE_EPOCH")
+else()
+    find_package(Git QUIET)
+    if(Git_FOUND)
+        execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --show-toplevel --git-path logs/HEAD --git-path HEAD
+                        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                        OUTPUT_VARIABLE qm_git OUTPUT_STRIP_TRAILING_WHITESPACE
+                        RESULT_VARIABLE qm_git_status ERROR_QUIET)
+        string(REPLACE "\n" ";" qm_git "${qm_git}")
+        list(LENGTH qm_git qm_git_lines)
+        if(qm_git_status EQUAL 0 AND qm_git_lines EQUAL 3)
+            list(GET qm_git 0 qm_git_top)
+            file(REAL_PATH "${qm_git_top}" qm_git_top)
+            file(REAL_PATH "${PROJECT_SOURCE_DIR}" qm_source_real)
+        endif()
+        # Only this tree's own repository: a tarball unpacked inside another
+        # checkout must not take that one's commits.
+        if(DEFINED qm_git_top AND qm_git_top STREQUAL qm_source_real)
+            execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+                            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                            OUTPUT_VARIABLE QM_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+                            RESULT_VARIABLE qm_git_status ERROR_QUIET)
+            if(qm_git_status EQUAL 0 AND QM_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+                set(qm_epoch_from "the last commit")
+                # A new commit or checkout configures again, so the time follows it.
+                foreach(i 1 2)
+                    list(GET qm_git ${i} qm_git_file)
+                    if(NOT IS_ABSOLUTE "${qm_git_file}")
+                        set(qm_git_file "${PROJECT_SOURCE_DIR}/${qm_git_file}")
+                    endif()
+                    if(EXISTS "${qm_git_file}")
+                        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${qm_git_file}")
+                    endif()
+                endforeach()
+            endif()
+        endif()
+    endif()
+    if(qm_epoch_from STREQUAL "")
+        set(QM_SOURCE_DATE_EPOCH ${QM_RELEASE_EPOCH})
+        set(qm_epoch_from "packaging/changelog")
+    endif()
+endif()
+if(NOT QM_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "SOURCE_DATE_EPOCH is \"${QM_SOURCE_DATE_EPOCH}\", not a number of seconds")
+endif()
+message(STATUS "Timestamps: ${QM_SOURCE_DATE_EPOCH}, from ${qm_epoch_from}")
+
+# qm_gzip(<source> <name> <out-var>): <name>.gz in the build folder,
+# compressed as Debian policy asks of man pages and documentation: gzip -9n,
+# no name or time in its header, so builds are reproducible.
 find_program(QM_GZIP gzip REQUIRED)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/packaging/gz)
+function(qm_gzip source name out_var)
+    set(out ${PROJECT_BINARY_DIR}/packaging/gz/${name}.gz)
+    add_custom_command(OUTPUT ${out}
+        COMMAND ${QM_GZIP} -9 -n -c ${source} > ${out}
+        DEPENDS ${source}
+        COMMENT "Compressing ${name}"
+        VERBATIM)
+    set(${out_var} ${out} PARENT_SCOPE)
+endfunction()
+
+# Man pages carry the project's version.
 set(qm_man_pages lok)
 if(QM_GUI)
     list(APPEND qm_man_pages quillmark)
@@ -50,29 +116,35 @@ endif()
 set(qm_man_outputs)
 foreach(page ${qm_man_pages})
     set(source ${PROJECT_BINARY_DIR}/packaging/${page}.1)
-    set(out ${source}.gz)
     configure_file(${qm_packaging}/${page}.1 ${source} @ONLY)
-    add_custom_command(OUTPUT ${out}
-        COMMAND ${QM_GZIP} -9 -n -c ${source} > ${out}
-        DEPENDS ${source}
-        COMMENT "Compressing the man page ${page}(1)"
-        VERBATIM)
+    qm_gzip(${source} ${page}.1 out)
     list(APPEND qm_man_outputs ${out})
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${qm_man_outputs})
 install(FILES ${qm_man_outputs} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# The copyright file (DEP-5, with the licence) and the changelog, where Debian
-# keeps them: a native package's changelog.gz, compressed the same
-# reproducible way.
-set(qm_changelog_gz ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
-add_custom_command(OUTPUT ${qm_changelog_gz}
-    COMMAND ${QM_GZIP} -9 -n -c ${qm_packaging}/changelog > ${qm_changelog_gz}
-    DEPENDS ${qm_packaging}/changelog
-    COMMENT "Compressing the changelog"
-    VERBATIM)
-add_custom_target(package_docs ALL DEPENDS ${qm_changelog_gz})
-install(FILES ${qm_changelog_gz} ${qm_packaging}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The copyright file (DEP-5, with the licence) and the changelog where Debian
+# keeps them (a native package's changelog.gz); with the desktop program, the
+# README and the pages and pictures it links to as well: text compressed, as
+# dh_compress would, pictures not.
+install(FILES ${qm_packaging}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+qm_gzip(${qm_packaging}/changelog changelog qm_doc_outputs)
+install(FILES ${qm_doc_outputs} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(QM_GUI)
+    qm_gzip(${PROJECT_SOURCE_DIR}/README.md README.md out)
+    install(FILES ${out} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    list(APPEND qm_doc_outputs ${out})
+    file(GLOB qm_doc_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
+    foreach(page ${qm_doc_pages})
+        get_filename_component(name ${page} NAME)
+        qm_gzip(${page} ${name} out)
+        install(FILES ${out} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+        list(APPEND qm_doc_outputs ${out})
+    endforeach()
+    file(GLOB qm_doc_pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.png)
+    install(FILES ${qm_doc_pictures} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+endif()
+add_custom_target(package_docs ALL DEPENDS ${qm_doc_outputs})
 
 # The .lok type; the per-user association the program writes names the same type.
 install(FILES ${qm_packaging}/quillmark.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
@@ -111,9 +183,6 @@ if(QM_GUI)
     set(qm_metainfo ${PROJECT_BINARY_DIR}/packaging/${QM_APPSTREAM_ID}.metainfo.xml)
     configure_file(${qm_packaging}/quillmark.metainfo.xml.in ${qm_metainfo} @ONLY)
     install(FILES ${qm_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-    # The pages and pictures the README links to, so the installed copy shows them.
-    file(GLOB qm_docs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.png ${PROJECT_SOURCE_DIR}/docs/*.md)
-    install(FILES ${qm_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 endif()
 
 # ---- Debian package --------------------------------------------------------
@@ -133,12 +202,12 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES OFF)
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/StripPackage.cmake)
 set(CPACK_QM_STRIP "${CMAKE_STRIP}")
-# Timestamps in the package: SOURCE_DATE_EPOCH when set, else the changelog's
-# date, so two builds of one commit give the same bytes.
+# Timestamps in the package: SOURCE_DATE_EPOCH when cpack runs with it, else
+# the build's own (above), so two builds of one commit give the same bytes.
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
 file(WRITE ${CPACK_PROJECT_CONFIG_FILE}
      "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n"
-     "    set(ENV{SOURCE_DATE_EPOCH} ${QM_RELEASE_EPOCH})\n"
+     "    set(ENV{SOURCE_DATE_EPOCH} ${QM_SOURCE_DATE_EPOCH})\n"
      "endif()\n")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
@@ -160,7 +229,16 @@ drop target with a tray menu; lok is its command line.
 The .lok format is fixed for compatibility with existing files: ECB mode,
 no salt and no integrity check. It is not a replacement for modern
 authenticated encryption tools.")
-# A source archive must never sweep up build folders.
+# The release tarball (and the Debian source package's upstream tarball):
+#   cmake --build build --target dist   ->  build/quillmark-<version>.tar.xz
+add_custom_target(dist
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DVERSION=${PROJECT_VERSION}
+            -DOUTPUT_DIR=${PROJECT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/Dist.cmake
+    COMMENT "Making quillmark-${PROJECT_VERSION}.tar.xz from the last commit"
+    VERBATIM)
+
+# CPack's source archive (package_source) takes the working tree as it is;
+# it must never sweep up build folders. Releases use dist.
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/\\\\.cache/")
 include(CPack)

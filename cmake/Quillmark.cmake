@@ -7,16 +7,38 @@ function(qm_library name)
     foreach(excluded ${ARG_EXCLUDE})
         list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
     endforeach()
-    if(ARG_QT)
-        file(GLOB resources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
-        list(APPEND sources ${resources})
-    endif()
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     if(ARG_QT)
-        set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON AUTOUIC OFF)
+        # AUTOMOC_PATH_PREFIX: moc's code includes its header by the path below
+        # the source tree ("app/ui/x.h"), not by one climbing out of the build
+        # folder into wherever the source lies, which the debug information
+        # (and so the build ID) would keep.
+        set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOMOC_PATH_PREFIX ON AUTOUIC OFF)
+        file(GLOB resources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+        foreach(qrc ${resources})
+            qm_add_resources(${name} ${qrc})
+        endforeach()
     endif()
+endfunction()
+
+# qm_add_resources(<target> <qrc>): rcc's code for one .qrc, compiled into the
+# target; Q_INIT_RESOURCE(<the qrc's name>) registers it. Not AUTORCC: rcc
+# stamps each file's time into the program, and only here can it be handed
+# the build's SOURCE_DATE_EPOCH (cmake/Packaging.cmake) instead of the
+# checkout's file times.
+function(qm_add_resources target qrc)
+    get_filename_component(base ${qrc} NAME_WE)
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/qrc_${base}.cpp)
+    add_custom_command(OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${QM_SOURCE_DATE_EPOCH}
+                $<TARGET_FILE:Qt6::rcc> --name ${base} --depfile ${out}.d --output ${out} ${qrc}
+        DEPENDS ${qrc} Qt6::rcc
+        DEPFILE ${out}.d
+        COMMENT "Compiling the resources ${base}.qrc"
+        VERBATIM)
+    target_sources(${target} PRIVATE ${out})
 endfunction()
 
 # Runs a command with a home and XDG folders of its own (for tests that are

@@ -137,7 +137,7 @@ void IniDocument::writeString(std::string_view section, std::string_view key,
     std::string line = std::string(key) + "=" + iniEncodeValue(value);
     std::size_t s = findSection(section);
     if (s == std::string::npos) {
-        insert(lines_.size(), "[" + std::string(section) + "]");
+        insert(lines_.size(), '[' + std::string(section) + ']');
         insert(lines_.size(), std::move(line));
         return;
     }

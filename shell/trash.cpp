@@ -143,7 +143,7 @@ std::string deletionDate() {
 // short (never inside a UTF-8 character) so that name.trashinfo still fits a
 // folder entry.
 std::string trashName(const std::string& base, unsigned n) {
-    const std::string suffix = n == 1 ? "" : "." + std::to_string(n);
+    const std::string suffix = n == 1 ? "" : '.' + std::to_string(n);
     const std::size_t limit = NAME_MAX - kInfoSuffix.size() - suffix.size();
     if (base.size() <= limit) return base + suffix;
     std::size_t cut = limit;

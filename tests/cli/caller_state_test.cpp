@@ -118,7 +118,7 @@ TEST(LokCaller, ClosedStandardDescriptorsReachNoResult) {
         std::string names;
         for (int i = 0; i < 40; ++i) {
             plain.push_back(randomText(std::size_t(3000 + 1000 * i), unsigned(i)));
-            writeFile(dir / ("f" + std::to_string(i)), plain.back());
+            writeFile(dir / ('f' + std::to_string(i)), plain.back());
             names += " f" + std::to_string(i);
         }
         const std::string lok = "'" + lokPath() + "'";
@@ -129,12 +129,12 @@ TEST(LokCaller, ClosedStandardDescriptorsReachNoResult) {
         writeKey(dir / "open", "open key\n");
         std::vector<std::string> back = {"process", "-p", "4=key", "-p", "1=open"};
         for (int i = 0; i < 40; ++i) {
-            ASSERT_FALSE(fs::exists(dir / ("f" + std::to_string(i))));
-            back.push_back("f" + std::to_string(i) + ".lok");
+            ASSERT_FALSE(fs::exists(dir / ('f' + std::to_string(i))));
+            back.push_back('f' + std::to_string(i) + ".lok");
         }
         const LokResult r = runLok(back, dir.path());
         ASSERT_EQ(r.status, 0) << r.err;
         for (int i = 0; i < 40; ++i)
-            EXPECT_TRUE(readFile(dir / ("f" + std::to_string(i))) == plain[std::size_t(i)]) << i;
+            EXPECT_TRUE(readFile(dir / ('f' + std::to_string(i))) == plain[std::size_t(i)]) << i;
     }
 }

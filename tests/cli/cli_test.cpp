@@ -89,7 +89,7 @@ TEST(LokRoundTrip, OutputMatchesTheComponentsLayerForLayer) {
         for (int n = 1; n <= 4; ++n) {
             const Bytes pass = g.bytes("Passphrase" + std::to_string(n));
             if (pass.empty()) continue;
-            writeFile(dir / ("p" + std::to_string(n)), std::string(pass.begin(), pass.end()));
+            writeFile(dir / ('p' + std::to_string(n)), std::string(pass.begin(), pass.end()));
             args.insert(args.end(), {"-p", std::to_string(n) + "=p" + std::to_string(n)});
         }
         const Bytes in = g.bytes("In");
@@ -105,7 +105,7 @@ TEST(LokRoundTrip, OutputMatchesTheComponentsLayerForLayer) {
         ASSERT_EQ(r.status, 0) << r.err;
         const std::string out = readFile(dir / "out.lok");
         EXPECT_EQ(toHex(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()), g.get("Out"));
-        for (int n = 1; n <= 4; ++n) fs::remove(dir / ("p" + std::to_string(n)));
+        for (int n = 1; n <= 4; ++n) fs::remove(dir / ('p' + std::to_string(n)));
     }
 }
 

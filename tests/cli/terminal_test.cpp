@@ -102,7 +102,7 @@ TEST(LokTerminal, ProgressLineFitsTheWidthAndFollowsAResize) {
     ScratchDir dir("lok_progress_width");
     std::vector<std::string> args = {"encrypt"};
     for (int n = 1; n <= 4; ++n) {
-        writeKey(dir / ("p" + std::to_string(n)), "width " + std::to_string(n));
+        writeKey(dir / ('p' + std::to_string(n)), "width " + std::to_string(n));
         args.insert(args.end(), {"-p", std::to_string(n) + "=p" + std::to_string(n)});
     }
     args.insert(args.end(), {"-", "-o", "out.lok"});

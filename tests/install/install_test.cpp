@@ -51,7 +51,7 @@ std::map<std::string, mode_t> expectedFiles() {
         files["share/man/man1/quillmark.1.gz"] = 0644;
         files["share/applications/quillmark.desktop"] = 0644;
         files["share/metainfo/" QM_APPSTREAM_ID ".metainfo.xml"] = 0644;
-        files["share/doc/quillmark/README.md"] = 0644;
+        files["share/doc/quillmark/README.md.gz"] = 0644;
         for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
             const std::string s = std::to_string(size);
             files["share/icons/hicolor/" + s + "x" + s + "/apps/quillmark.png"] = 0644;
@@ -65,9 +65,12 @@ std::map<std::string, mode_t> expectedFiles() {
         for (const auto& e : fs::directory_iterator(std::string(QM_SOURCE_DIR) + "/translations"))
             if (e.path().extension() == ".ts")
                 files["share/quillmark/translations/" + e.path().stem().string() + ".qm"] = 0644;
-        for (const auto& e : fs::directory_iterator(std::string(QM_SOURCE_DIR) + "/docs"))
-            if (e.path().extension() == ".png" || e.path().extension() == ".md")
-                files["share/doc/quillmark/docs/" + e.path().filename().string()] = 0644;
+        // Text compressed, as Debian policy asks; pictures as they are.
+        for (const auto& e : fs::directory_iterator(std::string(QM_SOURCE_DIR) + "/docs")) {
+            const std::string name = e.path().filename().string();
+            if (e.path().extension() == ".png") files["share/doc/quillmark/docs/" + name] = 0644;
+            if (e.path().extension() == ".md") files["share/doc/quillmark/docs/" + name + ".gz"] = 0644;
+        }
     }
     return files;
 }
@@ -230,12 +233,20 @@ TEST_F(InstalledTree, LicenceChangelogAndCopyrightAreInPlace) {
     EXPECT_NE(copyright.find("\nLicense: GPL-3.0-or-later\n"), std::string::npos) << copyright;
     EXPECT_NE(copyright.find("/usr/share/common-licenses/GPL-3"), std::string::npos);
 
-    // The changelog's newest entry is this version, compressed without a
-    // name or time in its header.
-    const std::string gz = readFile(usr("share/doc/quillmark/changelog.gz"));
-    ASSERT_GE(gz.size(), 10u);
-    EXPECT_EQ(gz.substr(4, 4), std::string(4, '\0')) << "no time in the gzip header";
-    EXPECT_EQ(gz[3] & 0x08, 0) << "no file name in the gzip header";
+    // Every compressed page (changelog, man pages, README) has no name or
+    // time in its gzip header, and the README's is the source's.
+    for (const auto& [rel, mode] : expectedFiles()) {
+        if (!rel.ends_with(".gz")) continue;
+        const std::string gz = readFile(usr(rel));
+        ASSERT_GE(gz.size(), 10u) << rel;
+        EXPECT_EQ(gz.substr(4, 4), std::string(4, '\0')) << "a time in the gzip header: " << rel;
+        EXPECT_EQ(gz[3] & 0x08, 0) << "a file name in the gzip header: " << rel;
+    }
+    if (QM_WITH_GUI) {
+        const RunResult readme = runCommand({"gzip", "-dc", usr("share/doc/quillmark/README.md.gz")});
+        EXPECT_TRUE(readme.out == readFile(source + "/README.md")) << describe(readme);
+    }
+    // The changelog's newest entry is this version.
     const RunResult changelog = runCommand({"gzip", "-dc", usr("share/doc/quillmark/changelog.gz")});
     ASSERT_EQ(changelog.status, 0) << describe(changelog);
     EXPECT_EQ(changelog.out.rfind(std::string("quillmark (") + QM_VERSION + ") ", 0), 0u)
@@ -333,7 +344,7 @@ TEST_F(InstalledTree, InstalledLokRoundTripsAFileThroughAllFourSystems) {
     writeFile(t / "data.bin", original);
     std::vector<std::string> keys;
     for (int n = 1; n <= 4; ++n) {
-        writeFile(t / ("p" + std::to_string(n)), "phrase number " + std::to_string(n) + "\n");
+        writeFile(t / ('p' + std::to_string(n)), "phrase number " + std::to_string(n) + "\n");
         keys.insert(keys.end(), {"-p", std::to_string(n) + "=p" + std::to_string(n)});
     }
     auto args = [&](std::string command, std::vector<std::string> rest) {

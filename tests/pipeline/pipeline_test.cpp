@@ -589,7 +589,7 @@ TEST_F(PipelineTest, ADropOfManyFilesGivesEveryResult) {
     setPhrases("a", "b", "c", "d");
     std::vector<std::string> files;
     for (int i = 0; i < 200; ++i) {
-        files.push_back(dir / ("f" + std::to_string(i)));
+        files.push_back(dir / ('f' + std::to_string(i)));
         writeFile(files.back(), bytePattern(std::size_t(i) * 37));
     }
     const auto results = drop(files);
@@ -600,7 +600,7 @@ TEST_F(PipelineTest, ADropOfManyFilesGivesEveryResult) {
     }
     drop(files);
     for (int i = 0; i < 200; ++i)
-        ASSERT_EQ(readFile(dir / ("f" + std::to_string(i))), bytePattern(std::size_t(i) * 37)) << i;
+        ASSERT_EQ(readFile(dir / ('f' + std::to_string(i))), bytePattern(std::size_t(i) * 37)) << i;
 }
 
 TEST_F(PipelineTest, ProgressClimbsToItsTotal) {

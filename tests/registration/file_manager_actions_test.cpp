@@ -266,7 +266,7 @@ TEST_F(FileManagerActionsTest, NoEntryIsOfferedOnAFileItWouldTreatOtherThanItsNa
                               for (std::string e : endings) {
                                   if (e == "any" || e == "nodirs") return true;
                                   if (e == "dir" || e == "none") continue;
-                                  if (e.front() != '.') e.insert(0, ".");
+                                  if (e.front() != '.') e.insert(0, 1, '.');
                                   if (isLok(file) && isLok("x" + e)) return true;
                               }
                               return false;
@@ -468,7 +468,7 @@ TEST_F(FileManagerActionsTest, EachCommandHandsOverAwkwardPathsWhole) {
         for (const auto& f : files) names.push_back(f.filename().string());
         std::string cmd = "cd " + singleQuoted((root / "files").string()) + " && exec " +
                           singleQuoted((data / "nautilus/scripts" / script).string());
-        for (const auto& n : names) cmd += " " + singleQuoted(n);
+        for (const auto& n : names) cmd += ' ' + singleQuoted(n);
         const ToolResult r = runCapture({"sh", "-c", cmd});
         ASSERT_EQ(r.status, 0) << r.out;
         EXPECT_EQ(recorded(), expected("--drop", names));
@@ -484,8 +484,10 @@ TEST_F(FileManagerActionsTest, EachCommandHandsOverAwkwardPathsWhole) {
             if (command[i] == '%' && i + 1 < command.size()) {
                 const char code = command[++i];
                 if (code == '%') line += '%';
-                for (std::size_t k = 0; code == 'F' && k < selected.size(); ++k)
-                    line += (k ? " " : "") + singleQuoted(selected[k]);
+                for (std::size_t k = 0; code == 'F' && k < selected.size(); ++k) {
+                    if (k) line += ' ';
+                    line += singleQuoted(selected[k]);
+                }
             } else {
                 line += command[i];
             }
