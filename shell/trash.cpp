@@ -309,15 +309,21 @@ TrashResult moveIntoTrash(const std::string& path, const std::string& trashFolde
     }
 }
 
+// `path` below the working folder when it is relative; false, errno set,
+// when the working folder cannot be told.
+static bool makeAbsolute(std::string& path) {
+    if (path[0] == '/') return true;
+    char* cwd = ::getcwd(nullptr, 0);
+    if (!cwd) return false;
+    path = joinPath(cwd, path);
+    std::free(cwd);
+    return true;
+}
+
 TrashResult moveToTrash(const std::string& path, const std::string& recordedAs) {
     if (path.empty()) return failure(path, translated(kNoFileNamed));
     std::string absolute = path;
-    if (absolute[0] != '/') {
-        char* cwd = ::getcwd(nullptr, 0);
-        if (!cwd) return failure(path, errorText(errno));
-        absolute = joinPath(cwd, absolute);
-        std::free(cwd);
-    }
+    if (!makeAbsolute(absolute)) return failure(path, errorText(errno));
     absolute = withoutTrailingSlash(absolute);
     const std::string name = fileNameOf(absolute);
     if (name.empty() || name == "." || name == "..") return failure(path, translated(kNamesNoFile));
@@ -336,12 +342,7 @@ TrashResult moveToTrash(const std::string& path, const std::string& recordedAs) 
         // In its own folder (the file may wait in a hidden one of ours),
         // resolved as the file's is.
         std::string absoluteAs = recordedAs;
-        if (absoluteAs[0] != '/') {
-            char* cwd = ::getcwd(nullptr, 0);
-            if (!cwd) return failure(path, errorText(errno));
-            absoluteAs = joinPath(cwd, absoluteAs);
-            std::free(cwd);
-        }
+        if (!makeAbsolute(absoluteAs)) return failure(path, errorText(errno));
         char* realAs = ::realpath(folderOf(absoluteAs).c_str(), nullptr);
         recorded = joinPath(realAs ? std::string(realAs) : folder, fileNameOf(absoluteAs));
         std::free(realAs);
