@@ -939,5 +939,9 @@ Die Passphrasen lassen sich später neu festlegen (Programmeinstellungen, Alle P
         <extracomment>%1 is the path of a file that a result had replaced.</extracomment>
         <translation>Vorhandene Datei aus dem Papierkorb zurückgelegt : %1</translation>
     </message>
+    <message>
+        <source>The name of the folder &quot;%1&quot; holds bytes that are not text, so it cannot be told apart from another folder. Rename it, or choose another folder.</source>
+        <translation>Der Name des Ordners &quot;%1&quot; enthält Bytes, die kein Text sind, daher lässt er sich nicht von einem anderen Ordner unterscheiden. Benennen Sie ihn um oder wählen Sie einen anderen Ordner.</translation>
+    </message>
 </context>
 </TS>

@@ -939,5 +939,9 @@ Les phrases secrètes peuvent être redéfinies plus tard (Paramètres du progra
         <extracomment>%1 is the path of a file that a result had replaced.</extracomment>
         <translation>Fichier existant remis en place depuis la corbeille : %1</translation>
     </message>
+    <message>
+        <source>The name of the folder &quot;%1&quot; holds bytes that are not text, so it cannot be told apart from another folder. Rename it, or choose another folder.</source>
+        <translation>Le nom du dossier &quot;%1&quot; contient des octets qui ne sont pas du texte : il ne peut donc pas être distingué d’un autre dossier. Renommez-le ou choisissez un autre dossier.</translation>
+    </message>
 </context>
 </TS>

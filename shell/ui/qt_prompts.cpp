@@ -42,6 +42,10 @@ constexpr char kCancel[] = QT_TRANSLATE_NOOP("Quillmark", "Cancel");
 // (Qt's catalogue has no words for them); "Error" is also a message's title.
 //: A message box's title, and what a screen reader calls the picture of an error.
 constexpr char kError[] = QT_TRANSLATE_NOOP("Quillmark", "Error");
+constexpr char kFolderNameNotText[] = QT_TRANSLATE_NOOP(
+    "Quillmark",
+    "The name of the folder \"%1\" holds bytes that are not text, so it cannot be told apart "
+    "from another folder. Rename it, or choose another folder.");
 //: What a screen reader calls a message box's picture.
 constexpr char kInformation[] = QT_TRANSLATE_NOOP("Quillmark", "Information");
 //: What a screen reader calls a message box's picture.
@@ -266,11 +270,20 @@ std::optional<std::string> QtPrompts::enterPassword(const std::string& caption,
 
 std::optional<std::string> QtPrompts::selectFolder(const std::string& title,
                                                    const std::string& preselect) {
-    QString chosen = QFileDialog::getExistingDirectory(owner(), QString::fromStdString(title),
-                                                       QFile::decodeName(preselect.c_str()),
-                                                       QFileDialog::ShowDirsOnly);
-    if (chosen.isEmpty()) return std::nullopt;
-    return QFile::encodeName(chosen).toStdString();
+    QString startIn = QFile::decodeName(preselect.c_str());
+    for (;;) {
+        const QString chosen = QFileDialog::getExistingDirectory(
+            owner(), QString::fromStdString(title), startIn, QFileDialog::ShowDirsOnly);
+        if (chosen.isEmpty()) return std::nullopt;
+        // The dialog reads names as text: a byte that is not UTF-8 came back as
+        // U+FFFD, and the path no longer names the folder that was picked.
+        if (!chosen.contains(QChar::ReplacementCharacter)) return QFile::encodeName(chosen).toStdString();
+        QMessageBox box(QMessageBox::Warning, uiText(kError), uiText(kFolderNameNotText).arg(chosen),
+                        QMessageBox::Ok, owner());
+        box.exec();
+        startIn = chosen.left(chosen.indexOf(QChar::ReplacementCharacter));
+        startIn = startIn.left(startIn.lastIndexOf(u'/') + 1);
+    }
 }
 
 }  // namespace qm

@@ -243,4 +243,37 @@ TEST_F(PromptsTest, FolderPromptTellsACancelFromAChoice) {
     EXPECT_EQ(prompts.selectFolder(title, dir.path()), dir / "out");
 }
 
+TEST_F(PromptsTest, FolderPromptRefusesANameThatIsNotText) {
+    // The dialog shows "a\xff" as "a\uFFFD"; taking that text back would name
+    // another folder (or none), so the choice is refused and the prompt opens again.
+    TempDir dir;
+    std::filesystem::create_directory(dir / "a\xff");
+    std::filesystem::create_directory(dir / "a\xef\xbf\xbd");  // the U+FFFD look-alike
+    const std::string title = "Please select the folder you wish to save your encrypted file in.";
+    int fileDialogs = 0;
+    QString warning, reopenedAt;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+            if (++fileDialogs == 1) {
+                d->setDirectory(QString::fromStdString(dir.path()));
+                d->selectFile(QFile::decodeName((dir / "a\xff").c_str()));
+                QMetaObject::invokeMethod(d, "accept");
+            } else {
+                reopenedAt = d->directory().absolutePath();
+                d->reject();
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+            warning = box->text();
+            box->accept();
+        }
+    });
+    driver.start(20);
+    EXPECT_EQ(prompts.selectFolder(title, dir.path()), std::nullopt);
+    EXPECT_EQ(fileDialogs, 2);
+    EXPECT_TRUE(warning.contains(QStringLiteral("not text"))) << warning.toStdString();
+    EXPECT_EQ(reopenedAt.toStdString(), dir.path());
+}
+
 }  // namespace
