@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "../cipher/vec_file.h"
 #include "cipher/passphrase_key.h"
@@ -447,16 +448,30 @@ TEST(LokFiles, InterruptedRunRemovesItsTemporaryFiles) {
     }
     // Wait for the temporary output to appear (a hidden file, or an unnamed
     // one, which /proc shows as "#inode (deleted)" in its folder), then stop
-    // the run.
+    // the run. lok keeps itself from being dumped, which hides its
+    // descriptors from anyone but root; for others, a quarter of a second of
+    // processor time says the pass is under way, its output open.
+    const std::string proc = "/proc/" + std::to_string(pid);
     auto writing = [&] {
         for (const std::string& name : listDir(dir.path()))
             if (name.rfind(".big.lok.", 0) == 0) return true;
         std::error_code ec;
-        for (const auto& fd :
-             std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
+        for (const auto& fd : std::filesystem::directory_iterator(proc + "/fd", ec))
             if (std::filesystem::read_symlink(fd.path(), ec).string().rfind(dir.path().string() + "/#", 0) == 0)
                 return true;
-        return false;
+        if (!ec) return false;
+        std::ifstream stat(proc + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto afterName = line.rfind(')');
+        if (afterName == std::string::npos) return false;
+        std::istringstream fields(line.substr(afterName + 2));
+        std::string field;
+        long ticks = 0;
+        // Fields 3 to 15 of stat(5); 14 and 15 are the user and system time.
+        for (int i = 3; i <= 15 && fields >> field; ++i)
+            if (i >= 14) ticks += std::stol(field);
+        return ticks >= ::sysconf(_SC_CLK_TCK) / 4;
     };
     bool seen = false;
     for (int i = 0; i < 20000 && !seen; ++i) {
