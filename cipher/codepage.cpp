@@ -37,26 +37,12 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-[[noreturn]] void invalidUtf8() { throw CodePageError("The text is not valid UTF-8"); }
-
-// Decodes one character starting at s[i], advancing i; rejects overlong forms,
-// surrogates and values beyond U+10FFFF.
+// Decodes one character starting at s[i], advancing i.
 char32_t decode(std::string_view s, std::size_t& i) {
-    const auto b0 = std::uint8_t(s[i++]);
-    if (b0 < 0x80) return b0;
-    int extra;
-    char32_t c, min;
-    if ((b0 & 0xE0) == 0xC0) extra = 1, c = b0 & 0x1F, min = 0x80;
-    else if ((b0 & 0xF0) == 0xE0) extra = 2, c = b0 & 0x0F, min = 0x800;
-    else if ((b0 & 0xF8) == 0xF0) extra = 3, c = b0 & 0x07, min = 0x10000;
-    else invalidUtf8();
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size()) invalidUtf8();
-        const auto b = std::uint8_t(s[i++]);
-        if ((b & 0xC0) != 0x80) invalidUtf8();
-        c = (c << 6) | (b & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) invalidUtf8();
+    char32_t c = 0;
+    const std::size_t n = utf8Sequence(s, i, c);
+    if (n == 0) throw CodePageError("The text is not valid UTF-8");
+    i += n;
     return c;
 }
 
@@ -80,11 +66,34 @@ std::string utf8ToWin1252(std::string_view utf8) {
     return out;
 }
 
+std::size_t utf8Sequence(std::string_view s, std::size_t i, char32_t& code) {
+    if (i >= s.size()) return 0;
+    const auto b = std::uint8_t(s[i]);
+    if (b < 0x80) {
+        code = b;
+        return 1;
+    }
+    // C0 and C1 lead only overlong forms; F5 and above only values past U+10FFFF.
+    const std::size_t n = b < 0xC2 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF5 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    char32_t c = b & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+        const auto next = std::uint8_t(s[i + k]);
+        if ((next & 0xC0) != 0x80) return 0;
+        c = c << 6 | (next & 0x3F);
+    }
+    const bool overlong = (n == 3 && c < 0x800) || (n == 4 && c < 0x10000);
+    if (overlong || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return 0;
+    code = c;
+    return n;
+}
+
 bool isUtf8(std::string_view bytes) {
-    try {
-        for (std::size_t i = 0; i < bytes.size();) decode(bytes, i);
-    } catch (const CodePageError&) {
-        return false;
+    char32_t c = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t n = utf8Sequence(bytes, i, c);
+        if (n == 0) return false;
+        i += n;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // through Windows-1252, one byte per character, so that keys derived from the
 // same text agree with files and settings written on either platform.
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,8 +19,13 @@ public:
 // for a character that has no Windows-1252 byte, naming the character.
 std::string utf8ToWin1252(std::string_view utf8);
 
-// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or
-// values beyond U+10FFFF).
+// The length (1 to 4) of the well-formed UTF-8 sequence that starts at s[i],
+// with its code point in `code`; 0 when the bytes there are not UTF-8
+// (overlong forms, surrogates, values beyond U+10FFFF, a sequence cut short).
+// The one reader of UTF-8 for every part of the program.
+std::size_t utf8Sequence(std::string_view s, std::size_t i, char32_t& code);
+
+// True when the bytes are well-formed UTF-8 throughout.
 bool isUtf8(std::string_view bytes);
 
 // Windows-1252 bytes to UTF-8 text. Total: the five bytes without a character

@@ -17,6 +17,7 @@
 
 #include "cipher/block_file.h"
 #include "cipher/cipher_error.h"
+#include "cipher/codepage.h"
 #include "cli/texts.h"
 
 namespace qm {
@@ -150,22 +151,6 @@ int terminalColumns() {
     return 80;
 }
 
-// The length of the valid UTF-8 sequence at s[i], or 0.
-std::size_t utf8Length(std::string_view s, std::size_t i, char32_t& code) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = b < 0xC2 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF5 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    code = b & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) {
-        const auto c = static_cast<unsigned char>(s[i + k]);
-        if ((c & 0xC0) != 0x80) return 0;
-        code = code << 6 | (c & 0x3F);
-    }
-    const bool overlong = (n == 3 && code < 0x800) || (n == 4 && code < 0x10000);
-    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return 0;
-    return n;
-}
-
 }  // namespace
 
 void setQuiet(bool quiet) { g_quiet = quiet; }
@@ -186,7 +171,7 @@ std::string escapeControls(std::string_view text) {
             // Valid UTF-8 shows as it is, but for the C1 controls (a terminal
             // may take U+009B as the start of a command); other bytes as codes.
             char32_t code = 0;
-            const std::size_t n = utf8Length(text, i, code);
+            const std::size_t n = cipher::utf8Sequence(text, i, code);
             if (n == 0 || code < 0xA0) {
                 for (std::size_t k = 0; k < std::max<std::size_t>(n, 1); ++k)
                     hex(static_cast<unsigned char>(text[i + k]));

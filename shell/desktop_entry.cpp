@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "cipher/codepage.h"
 #include "shell/file_ops.h"
 #include "shell/paths.h"
 #include "shell/translation.h"
@@ -18,50 +19,10 @@ extern char** environ;
 
 namespace qm {
 
-namespace {
-
-bool validUtf8(std::string_view s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        size_t len;
-        unsigned cp;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + len > s.size()) return false;
-        for (size_t k = 1; k < len; ++k) {
-            unsigned char d = static_cast<unsigned char>(s[i + k]);
-            if ((d & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        // Overlong forms, surrogates and values past Unicode are not UTF-8.
-        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-            (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
-            return false;
-        i += len;
-    }
-    return true;
-}
-
-}  // namespace
-
 namespace desktop_entry {
 
 std::optional<std::string> escapeValue(std::string_view text) {
-    if (!validUtf8(text)) return std::nullopt;
+    if (!cipher::isUtf8(text)) return std::nullopt;
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -84,7 +45,7 @@ std::optional<std::string> escapeValue(std::string_view text) {
 }
 
 std::optional<std::string> quoteArgument(std::string_view arg) {
-    if (!validUtf8(arg)) return std::nullopt;
+    if (!cipher::isUtf8(arg)) return std::nullopt;
     static constexpr std::string_view reserved = " \t\n\r\"'\\><~|&;$*?#()`";
     bool needsQuotes = arg.empty();
     for (char c : arg) {
@@ -109,7 +70,7 @@ std::optional<std::string> quoteArgument(std::string_view arg) {
 std::string unusableProgramPath(const std::string& program) {
     if (program.empty())
         return translated(QT_TRANSLATE_NOOP("Quillmark", "The program path is unknown"));
-    if (!validUtf8(program))
+    if (!cipher::isUtf8(program))
         return withArgs(
             //: %1 is the program's path.
             translated(QT_TRANSLATE_NOOP(

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cipher/codepage.h"
+#include "tests/support/utf8_cases.h"
 
 using namespace qm::cipher;
 
@@ -74,6 +75,15 @@ TEST(CodePage, UnmappableOrMalformedTextIsRefused) {
     EXPECT_THROW(utf8ToWin1252("\U0001F600"), CodePageError);
     for (const char* bad : {"\xe9", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80"})
         EXPECT_THROW(utf8ToWin1252(bad), CodePageError) << bad;
+}
+
+TEST(CodePage, Utf8IsTheWellFormedKindOnly) {
+    for (const auto& c : qm::test::kUtf8Cases) {
+        EXPECT_EQ(isUtf8(c.bytes), c.wellFormed) << testing::PrintToString(std::string(c.bytes));
+        if (!c.wellFormed) {
+            EXPECT_THROW(utf8ToWin1252(c.bytes), CodePageError);
+        }
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "lok_runner.h"
+#include "tests/support/utf8_cases.h"
 
 using namespace qm;
 
@@ -185,6 +186,31 @@ TEST(LokTerminal, QuietShowsNoProgressAndNoRemarksButErrors) {
 // A file name is data: whatever it holds, each message stays one line and
 // sends the terminal nothing but text. One escape form everywhere: C-style
 // \n, \t, \\ and \xHH for other controls and for bytes that are not UTF-8.
+TEST(LokMessages, NamesShowAsTextOnlyWhereTheyAreUtf8) {
+    ScratchDir dir("lok_utf8_names");
+    writeKey(dir / "p", "names");
+    for (const auto& c : qm::test::kUtf8Cases) {
+        if (c.bytes.empty()) continue;
+        const std::string name(c.bytes);
+        SCOPED_TRACE(::testing::PrintToString(name));
+        // Text shows as it is, but for the C1 controls; every other byte >= 0x80 as a code.
+        const bool c1 = name.size() == 2 && name[0] == '\xc2' && (unsigned char)name[1] < 0xa0;
+        std::string shown;
+        for (const char ch : name) {
+            if ((unsigned char)ch < 0x80 || (c.wellFormed && !c1)) {
+                shown += ch;
+            } else {
+                char code[5];
+                std::snprintf(code, sizeof code, "\\x%02x", (unsigned char)ch);
+                shown += code;
+            }
+        }
+        const LokResult r = runLok({"encrypt", "-p", "1=p", name}, dir.path());
+        EXPECT_EQ(r.err, "lok: Cannot open file \"" + dir.path().string() + "/" + shown +
+                             "\". No such file or directory\n");
+    }
+}
+
 TEST(LokMessages, ControlCharactersInNamesAreEscaped) {
     ScratchDir dir("lok_escaped");
     writeKey(dir / "p", "escapes");

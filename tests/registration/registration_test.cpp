@@ -9,8 +9,10 @@
 
 #include "scratch_home.h"
 #include "shell/autostart.h"
+#include "shell/desktop_entry.h"
 #include "shell/desktop_launcher.h"
 #include "shell/lok_association.h"
+#include "tests/support/utf8_cases.h"
 
 using namespace qm;
 
@@ -270,6 +272,16 @@ TEST_F(Registration, AutostartEntryOfAnotherPathIsKeptUntilRemoved) {
     EXPECT_TRUE(autostart.unregisterEntry());
     EXPECT_TRUE(autostart.registerEntry());
     EXPECT_EQ(execLine(autostartFile()), program);
+}
+
+TEST(DesktopEntryText, CarriesWellFormedUtf8Only) {
+    for (const auto& c : qm::test::kUtf8Cases) {
+        const std::string bytes(c.bytes);
+        EXPECT_EQ(desktop_entry::escapeValue(bytes).has_value(), c.wellFormed)
+            << testing::PrintToString(bytes);
+        EXPECT_EQ(desktop_entry::quoteArgument(bytes).has_value(), c.wellFormed)
+            << testing::PrintToString(bytes);
+    }
 }
 
 }  // namespace
