@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/file_jobs.h"
+#include "shell/mounts.h"
 
 namespace qm {
 
@@ -91,17 +92,6 @@ private:
     LogLines log_;
     bool enabled_ = true;
 };
-
-// What the drive chooser lists on Linux, from the text of /proc/self/mounts:
-// the root, the home folder, then, sorted, every other mount point of a disk,
-// a removable medium or a network share, each once; the system's own mounts
-// (/proc, /sys, /dev, /run but for /run/media, /boot, /snap, /var/lib) are
-// left out.
-std::vector<std::string> browsableMountPoints(std::string_view mounts, const std::string& home);
-
-// The entry of places that holds folder (the longest one that is it or one
-// of its parents), or "/" when none does.
-std::string placeOf(const std::vector<std::string>& places, const std::string& folder);
 
 // The folder's ordinary files whose names do not start with ".", sorted by
 // name ignoring letter case. Folders and anything that is not a regular file
