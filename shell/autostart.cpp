@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "shell/desktop_entry.h"
+#include "shell/file_ops.h"
 #include "shell/folders.h"
 
 namespace qm {
@@ -37,7 +38,7 @@ bool Autostart::registerEntry() const {
                               "Icon=" + kProgramIconName + "\n"
                               "Exec=" + *exec + "\n"
                               "Terminal=false\n";
-    return desktop_entry::writeFile(path, entry);
+    return writeXdgFile(path, entry);
 }
 
 bool Autostart::unregisterEntry() const {

@@ -1,21 +1,7 @@
 #include "shell/desktop_entry.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <filesystem>
-#include <stdexcept>
-
 #include "cipher/codepage.h"
-#include "shell/file_ops.h"
-#include "shell/paths.h"
 #include "shell/translation.h"
-
-extern char** environ;
 
 namespace qm {
 
@@ -104,53 +90,6 @@ std::optional<std::string> execValue(const std::string& program,
     if (!escaped) return std::nullopt;
     for (const auto& code : fieldCodes) *escaped += ' ' + code;
     return escaped;
-}
-
-bool writeFile(const std::string& path, const std::string& content, unsigned mode) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::path target(path);
-    if (!target.has_filename()) return false;
-    // A file kept as a link (dotfile repositories do that with mimeapps.list)
-    // is written where the link points, so the link stays.
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::weakly_canonical(target, ec);
-        if (ec) return false;
-        target = resolved;
-    }
-    const std::string folder = folderOf(target.string());
-    if (!fs::is_directory(folder, ec)) {
-        try {
-            makeFolders(folder, 0777);
-        } catch (const std::exception&) {
-            return false;  // callers say which entry was not written
-        }
-        if (!fs::is_directory(folder, ec)) return false;
-        // Base Directory rule: folders we create are private.
-        ::chmod(folder.c_str(), 0700);
-    }
-    return writeFileAtomically(target.string(), content, mode);
-}
-
-bool runTool(const std::string& tool, const std::vector<std::string>& args) {
-    posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0) return false;
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(tool.c_str()));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return false;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace desktop_entry

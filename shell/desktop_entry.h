@@ -37,15 +37,6 @@ std::optional<std::string> execValue(const std::string& program,
                                      const std::vector<std::string>& args,
                                      const std::vector<std::string>& fieldCodes = {});
 
-// Writes the file atomically (writeFileAtomically), with the given mode. A
-// missing folder is created, the last one private (0700); a file kept as a
-// link is written where the link points, so the link stays.
-bool writeFile(const std::string& path, const std::string& content, unsigned mode = 0644);
-
-// Runs a tool found in $PATH with the arguments as they are (no shell),
-// output discarded. False when the tool is absent or fails.
-[[nodiscard]] bool runTool(const std::string& tool, const std::vector<std::string>& args);
-
 }  // namespace desktop_entry
 
 }  // namespace qm

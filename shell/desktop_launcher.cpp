@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "shell/desktop_entry.h"
+#include "shell/file_ops.h"
+#include "shell/run_tool.h"
 
 namespace qm {
 
@@ -27,10 +29,10 @@ bool DesktopLauncher::save(const std::string& path) const {
                               "Terminal=false\n";
 
     // Desktops start a launcher only when it is executable.
-    if (!desktop_entry::writeFile(path, entry, 0755)) return false;
+    if (!writeXdgFile(path, entry, 0755)) return false;
     // GNOME's file manager also wants it marked trusted; without a session
     // bus this fails quietly and the desktop asks once instead.
-    (void)desktop_entry::runTool("gio", {"set", path, "metadata::trusted", "true"});
+    (void)runTool("gio", {"set", path, "metadata::trusted", "true"});
     return true;
 }
 

@@ -373,8 +373,8 @@ bool FileManagerActions::install() const {
     }
     bool ok = true;
     for (const ActionFile& f : files)
-        ok = desktop_entry::writeFile(joinPath(dataHome, f.path), f.content, f.mode) && ok;
-    return desktop_entry::writeFile(ucaPath, *merged, modeOr(ucaPath, 0644)) && ok;
+        ok = writeXdgFile(joinPath(dataHome, f.path), f.content, f.mode) && ok;
+    return writeXdgFile(ucaPath, *merged, modeOr(ucaPath, 0644)) && ok;
 }
 
 void FileManagerActions::uninstall() const {
@@ -396,7 +396,7 @@ void FileManagerActions::uninstall() const {
         const auto current = readWholeFile(ucaPath);
         if (!current) return;
         const auto kept = withoutOurActions(*current);
-        if (kept && *kept != *current) desktop_entry::writeFile(ucaPath, *kept, modeOr(ucaPath, 0644));
+        if (kept && *kept != *current) writeXdgFile(ucaPath, *kept, modeOr(ucaPath, 0644));
     } catch (const std::exception&) {
     }
 }

@@ -85,4 +85,30 @@ bool writeFileAtomically(const std::string& path, std::string_view content, unsi
     return syncFolder(folder) == 0;
 }
 
+bool writeXdgFile(const std::string& path, const std::string& content, unsigned mode) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path target(path);
+    if (!target.has_filename()) return false;
+    // A file kept as a link (dotfile repositories do that with mimeapps.list)
+    // is written where the link points, so the link stays.
+    if (fs::is_symlink(target, ec)) {
+        fs::path resolved = fs::weakly_canonical(target, ec);
+        if (ec) return false;
+        target = resolved;
+    }
+    const std::string folder = folderOf(target.string());
+    if (!fs::is_directory(folder, ec)) {
+        try {
+            makeFolders(folder, 0777);
+        } catch (const std::exception&) {
+            return false;  // callers say which entry was not written
+        }
+        if (!fs::is_directory(folder, ec)) return false;
+        // Base Directory rule: folders we create are private.
+        ::chmod(folder.c_str(), 0700);
+    }
+    return writeFileAtomically(target.string(), content, mode);
+}
+
 }  // namespace qm

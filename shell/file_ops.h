@@ -48,4 +48,10 @@ std::optional<std::string> readWholeFile(const std::string& path);
 // the rename. False, with nothing changed, when any step fails.
 bool writeFileAtomically(const std::string& path, std::string_view content, unsigned mode);
 
+// A file of the user's own (a desktop entry, mimeapps.list), written
+// atomically (writeFileAtomically) with the given mode. A
+// missing folder is created, the last one private (0700); a file kept as a
+// link is written where the link points, so the link stays.
+bool writeXdgFile(const std::string& path, const std::string& content, unsigned mode = 0644);
+
 }  // namespace qm

@@ -16,7 +16,9 @@
 
 #include "shell/desktop_entry.h"
 #include "shell/file_messages.h"
+#include "shell/file_ops.h"
 #include "shell/folders.h"
+#include "shell/run_tool.h"
 #include "shell/unique_fd.h"
 
 namespace qm {
@@ -90,7 +92,7 @@ bool writeMimeApps(const std::string& path, const std::vector<std::string>& line
     for (const auto& l : lines) text += l + "\n";
     struct stat st {};
     unsigned mode = (::stat(path.c_str(), &st) == 0) ? (st.st_mode & 07777) : 0644;
-    return desktop_entry::writeFile(path, text, mode);
+    return writeXdgFile(path, text, mode);
 }
 
 // Makes id the one default handler of mime in the file's lines; other lines
@@ -185,8 +187,8 @@ bool hasLine(const std::string& text, const std::string& line) {
 void refreshDatabases(const std::string& dataHome) {
     // Best effort: without the tools the entries still work after the next
     // refresh the desktop runs itself.
-    (void)desktop_entry::runTool("update-mime-database", {dataHome + "/mime"});
-    (void)desktop_entry::runTool("update-desktop-database", {dataHome + "/applications"});
+    (void)runTool("update-mime-database", {dataHome + "/mime"});
+    (void)runTool("update-desktop-database", {dataHome + "/applications"});
 }
 
 }  // namespace
@@ -234,9 +236,9 @@ FileOpResult LokAssociation::associate() const {
     const std::string cannotCreate =
         translated(QT_TRANSLATE_NOOP("Quillmark", "Cannot create file \"%1\"."));
     FileOpResult result;
-    if (!desktop_entry::writeFile(package, xml))
+    if (!writeXdgFile(package, xml))
         result.error = withArgs(cannotCreate, {package});
-    else if (!desktop_entry::writeFile(handler, entry))
+    else if (!writeXdgFile(handler, entry))
         result.error = withArgs(cannotCreate, {handler});
     else if (!setDefaultHandler(mimeApps, *lines, kLokMimeType, kLokDesktopId))
         result.error = withArgs(cannotCreate, {mimeApps});

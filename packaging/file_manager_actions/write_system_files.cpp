@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "shell/desktop_entry.h"
+#include "shell/file_ops.h"
 #include "shell/file_manager_actions.h"
 #include "shell/paths.h"
 
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const auto& f : files) {
-        if (!qm::desktop_entry::writeFile(qm::joinPath(argv[1], f.path), f.content, f.mode)) {
+        if (!qm::writeXdgFile(qm::joinPath(argv[1], f.path), f.content, f.mode)) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], f.path.c_str());
             return 1;
         }
