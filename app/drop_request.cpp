@@ -1,6 +1,6 @@
 #include "app/drop_request.h"
 
-#include "shell/file_manager_actions.h"
+#include "shell/file_uri.h"
 #include "shell/paths.h"
 
 namespace qm {

@@ -21,9 +21,7 @@
 // The package installs the Dolphin and Nemo files system-wide (systemFiles);
 // Nautilus has no system folder for scripts, Thunar one file for all actions.
 
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "shell/paths.h"
@@ -68,11 +66,5 @@ public:
 private:
     std::string programPath_;
 };
-
-// The local path a file URI names ("file:///a%20b", "file://localhost/a",
-// "file:/a"), as its bytes: as Nemo hands the selection over and as a drag
-// lists its files; nullopt for another scheme, a remote host, a malformed
-// escape or an escaped NUL.
-std::optional<std::string> pathFromFileUri(std::string_view uri);
 
 }  // namespace qm

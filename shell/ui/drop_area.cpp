@@ -5,7 +5,7 @@
 #include <QMimeData>
 #include <QTimer>
 
-#include "shell/file_manager_actions.h"
+#include "shell/file_uri.h"
 
 namespace qm {
 

@@ -15,6 +15,7 @@
 
 #include "scratch_home.h"
 #include "shell/file_manager_actions.h"
+#include "shell/file_uri.h"
 
 using namespace qm;
 

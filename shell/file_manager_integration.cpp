@@ -1,0 +1,56 @@
+#include "shell/file_manager_integration.h"
+
+#include <sys/stat.h>
+
+#include <exception>
+
+#include "shell/file_ops.h"
+
+namespace qm {
+
+const char* wayWord(Way way) { return way == Way::Encrypt ? "encrypt" : "decrypt"; }
+
+const char* actionName(Way way) {
+    return way == Way::Encrypt ? kEncryptActionName : kDecryptActionName;
+}
+
+const char* inclusiveName(Way way) {
+    return way == Way::Encrypt ? kEitherActionName : kDecryptActionName;
+}
+
+const char* description(Way way) {
+    return way == Way::Encrypt
+               ? "Encrypt the selected files into .lok files, and decrypt the selected .lok "
+                 "files, with Quillmark"
+               : "Decrypt the selected .lok files with Quillmark";
+}
+
+std::string markLine(Way way) { return std::string("X-Quillmark-Action=") + wayWord(way); }
+
+std::string shellQuote(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+bool hasMarkLine(const std::string& path, Way way) {
+    try {
+        const auto text = readWholeFile(path);
+        if (!text) return false;
+        const std::string mark = markLine(way);
+        for (std::size_t at = text->find(mark); at != std::string::npos; at = text->find(mark, at + 1)) {
+            const bool lineStart = at == 0 || (*text)[at - 1] == '\n' || (*text)[at - 1] == ' ';
+            const std::size_t after = at + mark.size();
+            if (lineStart && (after == text->size() || (*text)[after] == '\n')) return true;
+        }
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+unsigned modeOr(const std::string& path, unsigned fallback) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : fallback;
+}
+
+}  // namespace qm
