@@ -9,19 +9,17 @@ void ProgramState::linkAutostart() {
     autostartLinked_ = true;
 }
 
-void ProgramState::autostartChanged() {
-    if (!autostartLinked_) return;
-    // The outcome is not examined: an entry of another program path stays.
-    if (settings.autostart)
-        autostart.registerEntry();
-    else
-        autostart.unregisterEntry();
+Result<> ProgramState::autostartChanged() {
+    if (!autostartLinked_) return {};
+    // An entry of another program path stays: that is no failure.
+    return {(settings.autostart ? autostart.registerEntry() : autostart.unregisterEntry()).error};
 }
 
-void ProgramState::restoreSettings() {
+Result<> ProgramState::restoreSettings() {
     const bool autostart = settings.autostart;
     settingsFile.restore(settings);
-    if (settings.autostart != autostart) autostartChanged();
+    if (settings.autostart != autostart) return autostartChanged();
+    return {};
 }
 
 }  // namespace qm

@@ -9,6 +9,7 @@
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "shell/autostart.h"
+#include "shell/result.h"
 
 namespace qm {
 
@@ -26,11 +27,13 @@ public:
     // every change of the setting (restores included), which it adds or
     // removes. lok never links, so it never touches the entry.
     void linkAutostart();
-    // After a change of the setting, by the settings dialog or a restore.
-    void autostartChanged();
+    // After a change of the setting, by the settings dialog or a restore: the
+    // entry follows it. A failure says why.
+    Result<> autostartChanged();
 
-    // The settings the file holds (see SettingsFile::restore).
-    void restoreSettings();
+    // The settings the file holds (see SettingsFile::restore); a failure is
+    // the autostart entry's, which follows the restored setting.
+    Result<> restoreSettings();
     // Saves and seals (see SettingsFile::seal).
     void sealSettings() { settingsFile.seal(settings); }
 

@@ -27,7 +27,12 @@ StartupSequence::StartupSequence(ProgramState& state, EndProcedure& end, FileJob
       arguments_(std::move(arguments)) {}
 
 void StartupSequence::mainWindowCreated() {
-    state_.restoreSettings();
+    tellFailure(state_.restoreSettings());
+}
+
+void StartupSequence::tellFailure(const Result<>& result) {
+    if (!result)
+        prompts_.messageBox(result.error, translated(texts::kError), MsgIcon::Error, MsgButtons::Ok);
 }
 
 std::optional<std::string> StartupSequence::commandLineFile(
@@ -43,7 +48,7 @@ void StartupSequence::run() {
 
     state_.settingsFile.setKey();
     state_.settingsFile.unseal();
-    state_.restoreSettings();
+    tellFailure(state_.restoreSettings());
 
     if (state_.settings.firstRun) {
         prompts_.messageBox(translated(kFirstRunMessage), translated(texts::kInformation),

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/result.h"
 #include "shell/translation.h"
 
 namespace qm {
@@ -54,6 +55,9 @@ public:
     static std::optional<std::string> commandLineFile(const std::vector<std::string>& arguments);
 
 private:
+    // A message box with the reason, when the result is a failure.
+    void tellFailure(const Result<>& result);
+
     ProgramState& state_;
     EndProcedure& end_;
     FileJobs& jobs_;

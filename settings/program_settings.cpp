@@ -150,32 +150,32 @@ void ProgramSettings::writeAssociation() {
     // could not be made is said (an unreadable mimeapps.list stops it with
     // the file left as it was); the box keeps what was asked.
     const LokAssociation association;
-    FileOpResult result = association.unassociate();
+    Result<> result = association.unassociate();
     if (result) {
         if (boxes_.associateLok) result = association.associate();
         // The file managers' Encrypt and Decrypt entries follow the association.
         const FileManagerActions actions;
-        actions.uninstall();
-        if (boxes_.associateLok && !actions.install() && result)
-            result = {translated(texts::kFileManagerEntriesNotWritten)};
+        Result<> entries = actions.uninstall();
+        if (entries && boxes_.associateLok) entries = actions.install();
+        if (result && !entries)
+            result = {translated(texts::kFileManagerEntriesNotWritten) + "\n" + entries.error};
     }
-    if (!result)
-        prompts_.messageBox(result.error, translated(texts::kError), MsgIcon::Error,
-                            MsgButtons::Ok);
+    tellFailure(result.error);
 }
 
 void ProgramSettings::makeDesktopLauncher() {
     // Unchecking never removes a launcher made earlier.
     if (!boxes_.desktopShortcut) return;
-    const std::string path = DesktopLauncher::pathIn(desktopFolder());
-    if (!path.empty()) DesktopLauncher().save(path);
+    tellFailure(DesktopLauncher().save(DesktopLauncher::pathIn(desktopFolder())).error);
 }
 
-void ProgramSettings::followAutostart() {
-    if (settings_.autostart)
-        autostart_.registerEntry();
-    else
-        autostart_.unregisterEntry();
+std::string ProgramSettings::followAutostart() {
+    return (settings_.autostart ? autostart_.registerEntry() : autostart_.unregisterEntry()).error;
+}
+
+void ProgramSettings::tellFailure(const std::string& error) {
+    if (!error.empty())
+        prompts_.messageBox(error, translated(texts::kError), MsgIcon::Error, MsgButtons::Ok);
 }
 
 void ProgramSettings::clearAllPassphrases() {
@@ -208,9 +208,11 @@ void ProgramSettings::applySettings() {
     settings_.deleteOriginal = boxes_.deleteOriginal;
     // The entry follows every change of the setting at once, as at a restore,
     // so a seal that fails below leaves it changed all the same.
-    if (settings_.autostart != autostartBefore) followAutostart();
+    std::string failure;
+    if (settings_.autostart != autostartBefore) tellFailure(failure = followAutostart());
     host_.sealSettings();
-    followAutostart();
+    const std::string again = followAutostart();
+    if (failure.empty()) tellFailure(again);  // said once
 }
 
 }  // namespace qm

@@ -84,8 +84,10 @@ private:
     void writeAssociation();
     void makeDesktopLauncher();
     // Adds the autostart entry when the settings want it (nothing when it
-    // exists), removes it otherwise.
-    void followAutostart();
+    // exists), removes it otherwise; why it could not, or empty.
+    std::string followAutostart();
+    // A message box with the reason, when there is one.
+    void tellFailure(const std::string& error);
 
     Settings& settings_;
     Prompts& prompts_;

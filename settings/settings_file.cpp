@@ -197,7 +197,8 @@ void SettingsFile::keepUnreadable(const std::string& file, const std::string& by
     if (bytes.empty()) return;  // nothing to lose
     std::string aside = file + ".unreadable";
     for (int n = 2; fileExists(aside); ++n) aside = file + ".unreadable." + std::to_string(n);
-    writeFileAtomically(aside, bytes, 0600);
+    // Without the copy aside, the writes that follow would lose those bytes.
+    if (!writeFileAtomically(aside, bytes, 0600)) throw SettingsWriteError(aside);
 }
 
 void SettingsFile::seal(Settings& settings) {

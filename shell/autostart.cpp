@@ -1,8 +1,13 @@
 #include "shell/autostart.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "shell/desktop_entry.h"
+#include "shell/file_messages.h"
 #include "shell/file_ops.h"
 #include "shell/folders.h"
 
@@ -27,25 +32,28 @@ bool Autostart::isRegistered() const {
     return !path.empty() && std::filesystem::exists(path, ec);
 }
 
-bool Autostart::registerEntry() const {
+Result<bool> Autostart::registerEntry() const {
     const std::string path = entryPath();
-    if (path.empty() || isRegistered()) return false;
+    if (path.empty()) return Result<bool>::failure(translated(kNoConfigFolder));
+    if (isRegistered()) return {false};
     auto exec = desktop_entry::execValue(programPath_, {});
-    if (!exec) return false;
+    if (!exec) return Result<bool>::failure(desktop_entry::unusableProgramPath(programPath_));
     const std::string entry = std::string("[Desktop Entry]\n"
                                           "Type=Application\n"
                                           "Name=") + kEntryName + "\n"
                               "Icon=" + kProgramIconName + "\n"
                               "Exec=" + *exec + "\n"
                               "Terminal=false\n";
-    return writeXdgFile(path, entry);
+    if (auto written = writeXdgFile(path, entry); !written) return Result<bool>::failure(written.error);
+    return {true};
 }
 
-bool Autostart::unregisterEntry() const {
+Result<bool> Autostart::unregisterEntry() const {
     const std::string path = entryPath();
-    if (path.empty()) return false;
-    std::error_code ec;
-    return std::filesystem::remove(path, ec);
+    if (path.empty()) return {false};
+    if (::unlink(path.c_str()) == 0) return {true};
+    if (errno == ENOENT) return {false};
+    return Result<bool>::failure(cannotDeleteFile(path, std::strerror(errno)));
 }
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shell/paths.h"
+#include "shell/result.h"
 
 namespace qm {
 
@@ -21,12 +22,14 @@ public:
     // True when an entry exists, whatever program it names.
     bool isRegistered() const;
 
-    // Writes the entry when none exists -> true. An existing one, even for
-    // another program path, stays (false), as it does on an error.
-    bool registerEntry() const;
+    // Writes the entry when none exists (value true). An existing one, even
+    // for another program path, stays (value false). On failure nothing is
+    // written and the result says why.
+    Result<bool> registerEntry() const;
 
-    // Deletes an existing entry -> true; false when there was none.
-    bool unregisterEntry() const;
+    // Deletes an existing entry (value true); value false when there was
+    // none. A failure says why.
+    Result<bool> unregisterEntry() const;
 
 private:
     std::string programPath_;

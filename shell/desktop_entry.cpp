@@ -70,6 +70,17 @@ std::string unusableProgramPath(const std::string& program) {
                 "The program path \"%1\" holds a \"%\", with which desktop entries cannot start "
                 "it; move the program to a folder without one")),
             {program});
+    for (const char c : program) {
+        const bool escaped = c == '\t' || c == '\n' || c == '\r';  // the format has escapes for these
+        if ((static_cast<unsigned char>(c) < 0x20 && !escaped) || c == 0x7F)
+            return withArgs(
+                //: %1 is the program's path.
+                translated(QT_TRANSLATE_NOOP(
+                    "Quillmark",
+                    "The program path \"%1\" holds a control character, which desktop entries "
+                    "cannot carry")),
+                {program});
+    }
     return {};
 }
 

@@ -27,8 +27,9 @@ std::optional<std::string> escapeValue(std::string_view text);
 std::optional<std::string> quoteArgument(std::string_view arg);
 
 // Why a program path cannot be started from a desktop entry, or empty when
-// it can: text that is not UTF-8, and a "%" (GLib looks for the program
-// before it turns "%%" back into "%", so it never finds it).
+// it can: text that is not UTF-8, a control character, and a "%" (GLib looks
+// for the program before it turns "%%" back into "%", so it never finds it).
+// execValue gives an entry exactly when this is empty.
 std::string unusableProgramPath(const std::string& program);
 
 // A whole Exec value: program and literal arguments quoted, then field codes

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/paths.h"
+#include "shell/result.h"
 
 namespace qm {
 
@@ -23,8 +24,9 @@ public:
 
     // Writes the launcher to path (the folder is created when missing),
     // replacing any file there, executable, and asks the desktop to trust it
-    // where it can. Nothing is written when a step fails. Never deletes.
-    bool save(const std::string& path) const;
+    // where it can. Nothing is written when a step fails, and the result
+    // says why. Never deletes.
+    Result<> save(const std::string& path) const;
 
 private:
     std::string programPath_;

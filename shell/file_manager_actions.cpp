@@ -1,6 +1,7 @@
 #include "shell/file_manager_actions.h"
 
 #include "shell/file_manager_integration.h"
+#include "shell/file_messages.h"
 #include "shell/file_ops.h"
 #include "shell/folders.h"
 
@@ -24,29 +25,39 @@ std::vector<ActionFile> FileManagerActions::systemFiles() const {
     return files;
 }
 
-bool FileManagerActions::install() const {
+Result<> FileManagerActions::install() const {
     const std::string dataHome = xdgDataHome();
     const std::string configHome = xdgConfigHome();
-    if (dataHome.empty() || configHome.empty()) return false;
+    if (dataHome.empty()) return {translated(kNoDataFolder)};
+    if (configHome.empty()) return {translated(kNoConfigFolder)};
 
     // Everything is built first, so a path the formats cannot carry, or a
     // uca.xml that is not understood, writes nothing.
     std::vector<UserFile> files;
     for (const FileManagerIntegration* fm : kIntegrations) {
         auto own = fm->userFiles(programPath_, dataHome, configHome);
-        if (!own) return false;
-        files.insert(files.end(), own->begin(), own->end());
+        if (!own) return {own.error};
+        files.insert(files.end(), own.value.begin(), own.value.end());
     }
     for (const FileManagerIntegration* fm : kIntegrations) fm->removeEarlierVersions(dataHome);
-    bool ok = true;
-    for (const UserFile& f : files) ok = writeXdgFile(f.path, f.content, f.mode) && ok;
-    return ok;
+    // Every file is tried; the first failure is said.
+    Result<> result;
+    for (const UserFile& f : files) {
+        auto written = writeXdgFile(f.path, f.content, f.mode);
+        if (result) result = written;
+    }
+    return result;
 }
 
-void FileManagerActions::uninstall() const {
+Result<> FileManagerActions::uninstall() const {
     const std::string dataHome = xdgDataHome();
     const std::string configHome = xdgConfigHome();
-    for (const FileManagerIntegration* fm : kIntegrations) fm->remove(dataHome, configHome);
+    Result<> result;
+    for (const FileManagerIntegration* fm : kIntegrations) {
+        auto removed = fm->remove(dataHome, configHome);
+        if (result) result = removed;
+    }
+    return result;
 }
 
 }  // namespace qm

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "shell/paths.h"
+#include "shell/result.h"
 
 namespace qm {
 
@@ -53,15 +54,16 @@ public:
 
     // Writes every file manager's entries for the user. A Nemo action the
     // system folders already hold is not written again (Nemo would list it
-    // twice). True when everything was written; a program path the files
-    // cannot carry, or a uca.xml that cannot be read or understood, writes
-    // nothing.
-    bool install() const;
+    // twice). A program path the files cannot carry, or a uca.xml that
+    // cannot be read or understood, writes nothing; the result says why, as
+    // it says the first file that could not be written.
+    Result<> install() const;
 
     // Removes what install writes (and the Nautilus scripts of earlier
     // versions): the files that carry its mark and the Thunar actions with
-    // its ids. Everything else stays as it is.
-    void uninstall() const;
+    // its ids. Everything else stays as it is. The result says the first
+    // thing that could not be removed.
+    Result<> uninstall() const;
 
 private:
     std::string programPath_;

@@ -2,6 +2,7 @@
 
 #include "shell/desktop_entry.h"
 #include "shell/file_manager_integration.h"
+#include "shell/file_messages.h"
 #include "shell/paths.h"
 
 namespace qm {
@@ -48,24 +49,26 @@ public:
         return files;
     }
 
-    std::optional<std::vector<UserFile>> userFiles(const std::string& program, const std::string& dataHome,
-                                                   const std::string&) const override {
+    Result<std::vector<UserFile>> userFiles(const std::string& program, const std::string& dataHome,
+                                            const std::string&) const override {
         std::vector<UserFile> files;
         for (Way way : kWays) {
             auto menu = dolphinMenu(program, way);
-            if (!menu) return std::nullopt;
+            if (!menu) return Result<std::vector<UserFile>>::failure(desktop_entry::unusableProgramPath(program));
             // Service menus in the user's folders run only when executable.
             files.push_back({joinPath(dataHome, dolphinPath(way)), *menu, 0755});
         }
-        return files;
+        return {files};
     }
 
-    void remove(const std::string& dataHome, const std::string&) const override {
-        if (dataHome.empty()) return;
+    Result<> remove(const std::string& dataHome, const std::string&) const override {
+        if (dataHome.empty()) return {translated(kNoDataFolder)};
+        Result<> result;
         for (Way way : kWays) {
-            const std::string path = joinPath(dataHome, dolphinPath(way));
-            if (hasMarkLine(path, way)) ::unlink(path.c_str());
+            auto removed = removeIfMarked(joinPath(dataHome, dolphinPath(way)), way);
+            if (result) result = removed;
         }
+        return result;
     }
 };
 

@@ -2,8 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <exception>
 
+#include "shell/file_messages.h"
 #include "shell/file_ops.h"
 
 namespace qm {
@@ -51,6 +56,11 @@ bool hasMarkLine(const std::string& path, Way way) {
 unsigned modeOr(const std::string& path, unsigned fallback) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : fallback;
+}
+
+Result<> removeIfMarked(const std::string& path, Way way) {
+    if (!hasMarkLine(path, way) || ::unlink(path.c_str()) == 0 || errno == ENOENT) return {};
+    return {cannotDeleteFile(path, std::strerror(errno))};
 }
 
 }  // namespace qm

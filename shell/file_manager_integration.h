@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/file_manager_actions.h"
+#include "shell/result.h"
 
 namespace qm {
 
@@ -27,6 +28,9 @@ const char* description(Way way);
 std::string markLine(Way way);
 // True when the file at path holds markLine(way) as a line of its own.
 bool hasMarkLine(const std::string& path, Way way);
+// Deletes the file at path when it holds markLine(way); a file that is
+// not there or not ours is no failure.
+Result<> removeIfMarked(const std::string& path, Way way);
 // One word for /bin/sh and for GLib's command-line parser alike.
 std::string shellQuote(std::string_view text);
 // The permission bits of the file at path, or fallback when there is none.
@@ -51,18 +55,19 @@ public:
         return std::vector<ActionFile>{};
     }
 
-    // The user's files, all built before anything is written: nullopt when
-    // the program path cannot be carried, or a file of the user's that must
-    // be merged into cannot be read or understood.
-    virtual std::optional<std::vector<UserFile>> userFiles(const std::string& program,
-                                                           const std::string& dataHome,
-                                                           const std::string& configHome) const = 0;
+    // The user's files, all built before anything is written; a failure
+    // (the program path cannot be carried, a file of the user's that must be
+    // merged into cannot be read or understood) says why.
+    virtual Result<std::vector<UserFile>> userFiles(const std::string& program,
+                                                    const std::string& dataHome,
+                                                    const std::string& configHome) const = 0;
 
     // Just before userFiles are written: what earlier versions left.
     virtual void removeEarlierVersions(const std::string& dataHome) const { (void)dataHome; }
 
-    // Takes out what userFiles wrote, and nothing of the user's.
-    virtual void remove(const std::string& dataHome, const std::string& configHome) const = 0;
+    // Takes out what userFiles wrote, and nothing of the user's; the result
+    // says the first thing that could not be taken out.
+    virtual Result<> remove(const std::string& dataHome, const std::string& configHome) const = 0;
 };
 
 const FileManagerIntegration& dolphinIntegration();

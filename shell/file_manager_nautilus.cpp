@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include "shell/file_manager_integration.h"
+#include "shell/file_messages.h"
 #include "shell/paths.h"
 
 namespace qm {
@@ -23,23 +24,24 @@ std::string nautilusScript(const std::string& program) {
 
 class Nautilus : public FileManagerIntegration {
 public:
-    std::optional<std::vector<UserFile>> userFiles(const std::string& program, const std::string& dataHome,
-                                                   const std::string&) const override {
-        return std::vector<UserFile>{{joinPath(dataHome, kNautilusPath), nautilusScript(program), 0755}};
+    Result<std::vector<UserFile>> userFiles(const std::string& program, const std::string& dataHome,
+                                            const std::string&) const override {
+        return {{{joinPath(dataHome, kNautilusPath), nautilusScript(program), 0755}}};
     }
 
+    // An old script that stays is no reason to stop: the new one is written.
     void removeEarlierVersions(const std::string& dataHome) const override {
-        for (Way way : kWays) {
-            const std::string old = joinPath(dataHome, oldNautilusPath(way));
-            if (hasMarkLine(old, way)) ::unlink(old.c_str());
-        }
+        for (Way way : kWays) (void)removeIfMarked(joinPath(dataHome, oldNautilusPath(way)), way);
     }
 
-    void remove(const std::string& dataHome, const std::string&) const override {
-        if (dataHome.empty()) return;
-        removeEarlierVersions(dataHome);
-        const std::string script = joinPath(dataHome, kNautilusPath);
-        if (hasMarkLine(script, kNautilusMark)) ::unlink(script.c_str());
+    Result<> remove(const std::string& dataHome, const std::string&) const override {
+        if (dataHome.empty()) return {translated(kNoDataFolder)};
+        Result<> result = removeIfMarked(joinPath(dataHome, kNautilusPath), kNautilusMark);
+        for (Way way : kWays) {
+            auto removed = removeIfMarked(joinPath(dataHome, oldNautilusPath(way)), way);
+            if (result) result = removed;
+        }
+        return result;
     }
 };
 

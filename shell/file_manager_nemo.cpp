@@ -5,6 +5,7 @@
 
 #include "shell/desktop_entry.h"
 #include "shell/file_manager_integration.h"
+#include "shell/file_messages.h"
 #include "shell/paths.h"
 
 namespace qm {
@@ -65,24 +66,26 @@ public:
 
     // An action the system folders already hold is not written again: Nemo
     // would list it twice.
-    std::optional<std::vector<UserFile>> userFiles(const std::string& program, const std::string& dataHome,
-                                                   const std::string&) const override {
+    Result<std::vector<UserFile>> userFiles(const std::string& program, const std::string& dataHome,
+                                            const std::string&) const override {
         std::vector<UserFile> files;
         for (Way way : kWays) {
             auto action = nemoAction(program, way);
-            if (!action) return std::nullopt;
+            if (!action) return Result<std::vector<UserFile>>::failure(desktop_entry::unusableProgramPath(program));
             if (!inSystemDataFolder(nemoPath(way)))
                 files.push_back({joinPath(dataHome, nemoPath(way)), *action, 0644});
         }
-        return files;
+        return {files};
     }
 
-    void remove(const std::string& dataHome, const std::string&) const override {
-        if (dataHome.empty()) return;
+    Result<> remove(const std::string& dataHome, const std::string&) const override {
+        if (dataHome.empty()) return {translated(kNoDataFolder)};
+        Result<> result;
         for (Way way : kWays) {
-            const std::string path = joinPath(dataHome, nemoPath(way));
-            if (hasMarkLine(path, way)) ::unlink(path.c_str());
+            auto removed = removeIfMarked(joinPath(dataHome, nemoPath(way)), way);
+            if (result) result = removed;
         }
+        return result;
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "shell/desktop_entry.h"
 #include "shell/file_manager_integration.h"
+#include "shell/file_messages.h"
 #include "shell/file_ops.h"
 #include "shell/paths.h"
 
@@ -185,40 +186,53 @@ std::string systemUcaText() {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions>\n</actions>\n";
 }
 
+std::string notUnderstood(const std::string& path) {
+    return withArgs(
+        //: %1 is the path of Thunar's actions file, uca.xml.
+        translated(QT_TRANSLATE_NOOP(
+            "Quillmark", "\"%1\" is not a file of Thunar's actions that Quillmark understands; it is "
+                         "left as it is.")),
+        {path});
+}
+
 // Two actions in the user's uca.xml (made from the system's when the user has
 // none), the user's own actions kept as they are.
 class Thunar : public FileManagerIntegration {
 public:
-    std::optional<std::vector<UserFile>> userFiles(const std::string& program, const std::string&,
-                                                   const std::string& configHome) const override {
+    Result<std::vector<UserFile>> userFiles(const std::string& program, const std::string&,
+                                            const std::string& configHome) const override {
         std::string ours;
         for (Way way : kWays) ours += thunarAction(program, way);
         const std::string ucaPath = joinPath(configHome, kThunarPath);
         std::optional<std::string> current;
         try {
             current = readWholeFile(ucaPath);
-        } catch (const std::exception&) {
-            return std::nullopt;  // unreadable: left as it is
+        } catch (const std::exception& e) {
+            return Result<std::vector<UserFile>>::failure(e.what());  // unreadable: left as it is
         }
         auto merged = withoutOurActions(current ? *current : systemUcaText());
-        if (!merged) return std::nullopt;
+        if (!merged) return Result<std::vector<UserFile>>::failure(notUnderstood(ucaPath));
         const auto layout = readUcaLayout(*merged);
         std::size_t at = layout->closeActions, end = at;
         widenToLines(*merged, at, end);
         merged->insert(at, ours);
-        return std::vector<UserFile>{{ucaPath, *merged, modeOr(ucaPath, 0644)}};
+        return {{{ucaPath, *merged, modeOr(ucaPath, 0644)}}};
     }
 
-    void remove(const std::string&, const std::string& configHome) const override {
-        if (configHome.empty()) return;
+    Result<> remove(const std::string&, const std::string& configHome) const override {
+        if (configHome.empty()) return {translated(kNoConfigFolder)};
         const std::string ucaPath = joinPath(configHome, kThunarPath);
+        std::optional<std::string> current;
         try {
-            const auto current = readWholeFile(ucaPath);
-            if (!current) return;
-            const auto kept = withoutOurActions(*current);
-            if (kept && *kept != *current) writeXdgFile(ucaPath, *kept, modeOr(ucaPath, 0644));
-        } catch (const std::exception&) {
+            current = readWholeFile(ucaPath);
+        } catch (const std::exception& e) {
+            return {e.what()};
         }
+        if (!current) return {};
+        const auto kept = withoutOurActions(*current);
+        if (!kept) return {notUnderstood(ucaPath)};
+        if (*kept == *current) return {};
+        return writeXdgFile(ucaPath, *kept, modeOr(ucaPath, 0644));
     }
 };
 

@@ -55,6 +55,18 @@ inline std::string changedWhileRead(const std::string& path) {
 // reason of the messages above, looked up where it is given.
 inline constexpr const char* kNotRegularFile = QT_TRANSLATE_NOOP("Quillmark", "Not a regular file");
 
+// Where the user's own files go is unknown: neither the XDG variable nor HOME
+// is set.
+inline constexpr char kNoConfigFolder[] = QT_TRANSLATE_NOOP(
+    "Quillmark", "The configuration folder is unknown: neither XDG_CONFIG_HOME nor HOME is set.");
+inline constexpr char kNoDataFolder[] = QT_TRANSLATE_NOOP(
+    "Quillmark", "The data folder is unknown: neither XDG_DATA_HOME nor HOME is set.");
+// A file name that is no text a desktop entry can show.
+inline constexpr char kNameNotText[] =
+    QT_TRANSLATE_NOOP("Quillmark", "Its name is not text that a desktop entry can carry.");
+inline constexpr char kNoDesktopFolder[] =
+    QT_TRANSLATE_NOOP("Quillmark", "The desktop folder is unknown.");
+
 // A whole file that could not be written back, e.g. the window placement.
 inline std::string unableToWrite(const std::string& path) {
     return withArgs(translated(kUnableToWrite), {path});

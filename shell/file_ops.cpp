@@ -41,7 +41,7 @@ bool sameFileVersion(const struct stat& before, const struct stat& now) {
            before.st_mtim.tv_nsec == now.st_mtim.tv_nsec;
 }
 
-FileOpResult removeFile(const std::string& path) {
+Result<> removeFile(const std::string& path) {
     if (::unlink(path.c_str()) != 0)
         return {cannotDeleteFile(path, errorText(errno))};
     return {};
@@ -66,45 +66,48 @@ std::optional<std::string> readWholeFile(const std::string& path) {
     return out;
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view content, unsigned mode) {
+Result<> writeFileAtomically(const std::string& path, std::string_view content, unsigned mode) {
     const std::string folder = folderOf(path);
     // A hidden file of ours, which the next write into the folder removes
     // should this one be killed halfway.
     removeStaleFiles(folder);
     std::string temp;
     UniqueFd fd = createHiddenPart(folder, temp);
-    if (fd.get() < 0) return false;
-    bool ok = ::fchmod(fd.get(), static_cast<mode_t>(mode)) == 0 &&
-              writeAll(fd.get(), content) == 0 && ::fsync(fd.get()) == 0;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
+    if (fd.get() < 0) return {cannotCreateFile(path, errorText(errno))};
+    int err = 0;
+    if (::fchmod(fd.get(), static_cast<mode_t>(mode)) != 0) err = errno;
+    if (err == 0) err = writeAll(fd.get(), content);
+    if (err == 0 && ::fsync(fd.get()) != 0) err = errno;
+    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+    if (err != 0) {
         ::unlink(temp.c_str());
-        return false;
+        return {cannotWriteFile(path, errorText(err))};
     }
     // The rename itself survives a crash only once the folder is flushed.
-    return syncFolder(folder) == 0;
+    if (const int e = syncFolder(folder)) return {cannotWriteFile(path, errorText(e))};
+    return {};
 }
 
-bool writeXdgFile(const std::string& path, const std::string& content, unsigned mode) {
+Result<> writeXdgFile(const std::string& path, const std::string& content, unsigned mode) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::path target(path);
-    if (!target.has_filename()) return false;
+    if (!target.has_filename()) return {cannotWriteFile(path, errorText(EISDIR))};
     // A file kept as a link (dotfile repositories do that with mimeapps.list)
     // is written where the link points, so the link stays.
     if (fs::is_symlink(target, ec)) {
         fs::path resolved = fs::weakly_canonical(target, ec);
-        if (ec) return false;
+        if (ec) return {cannotWriteFile(path, ec.message())};
         target = resolved;
     }
     const std::string folder = folderOf(target.string());
     if (!fs::is_directory(folder, ec)) {
         try {
             makeFolders(folder, 0777);
-        } catch (const std::exception&) {
-            return false;  // callers say which entry was not written
+        } catch (const std::exception& e) {
+            return {e.what()};
         }
-        if (!fs::is_directory(folder, ec)) return false;
+        if (!fs::is_directory(folder, ec)) return {cannotCreateFolder(folder, errorText(ENOTDIR))};
         // Base Directory rule: folders we create are private.
         ::chmod(folder.c_str(), 0700);
     }

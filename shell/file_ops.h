@@ -14,20 +14,14 @@
 #include <string_view>
 
 #include "cipher/descriptor.h"
+#include "shell/result.h"
 
 struct stat;
 
 namespace qm {
 
-// How a file operation ended: true when it did all it was asked; otherwise
-// `error` says why in the program's wording ("Cannot create file "%s". %s").
-struct [[nodiscard]] FileOpResult {
-    std::string error;
-    explicit operator bool() const { return error.empty(); }
-};
-
 // Deletes the file for good.
-FileOpResult removeFile(const std::string& path);
+Result<> removeFile(const std::string& path);
 
 // Whole writes: cipher/descriptor.h.
 using cipher::writeAll;
@@ -45,13 +39,14 @@ std::optional<std::string> readWholeFile(const std::string& path);
 
 // Replaces `path` with `content` through a flushed temporary file in the same
 // folder and an atomic rename (the folder is flushed too); `mode` is set before
-// the rename. False, with nothing changed, when any step fails.
-bool writeFileAtomically(const std::string& path, std::string_view content, unsigned mode);
+// the rename. On failure nothing has changed and the result says which step
+// failed and why.
+Result<> writeFileAtomically(const std::string& path, std::string_view content, unsigned mode);
 
 // A file of the user's own (a desktop entry, mimeapps.list), written
 // atomically (writeFileAtomically) with the given mode. A
 // missing folder is created, the last one private (0700); a file kept as a
 // link is written where the link points, so the link stays.
-bool writeXdgFile(const std::string& path, const std::string& content, unsigned mode = 0644);
+Result<> writeXdgFile(const std::string& path, const std::string& content, unsigned mode = 0644);
 
 }  // namespace qm

@@ -92,7 +92,7 @@ bool writeMimeApps(const std::string& path, const std::vector<std::string>& line
     for (const auto& l : lines) text += l + "\n";
     struct stat st {};
     unsigned mode = (::stat(path.c_str(), &st) == 0) ? (st.st_mode & 07777) : 0644;
-    return writeXdgFile(path, text, mode);
+    return bool(writeXdgFile(path, text, mode));
 }
 
 // Makes id the one default handler of mime in the file's lines; other lines
@@ -193,7 +193,7 @@ void refreshDatabases(const std::string& dataHome) {
 
 }  // namespace
 
-FileOpResult LokAssociation::associate() const {
+Result<> LokAssociation::associate() const {
     const std::string dataHome = xdgDataHome();
     const std::string mimeApps = mimeAppsPath();
     if (dataHome.empty() || mimeApps.empty())
@@ -235,7 +235,7 @@ FileOpResult LokAssociation::associate() const {
     //: %1 is a file's path.
     const std::string cannotCreate =
         translated(QT_TRANSLATE_NOOP("Quillmark", "Cannot create file \"%1\"."));
-    FileOpResult result;
+    Result<> result;
     if (!writeXdgFile(package, xml))
         result.error = withArgs(cannotCreate, {package});
     else if (!writeXdgFile(handler, entry))
@@ -246,7 +246,7 @@ FileOpResult LokAssociation::associate() const {
     return result;
 }
 
-FileOpResult LokAssociation::unassociate() const {
+Result<> LokAssociation::unassociate() const {
     const std::string dataHome = xdgDataHome();
     if (dataHome.empty()) return {};
     const std::string mimeApps = mimeAppsPath();

@@ -29,13 +29,13 @@ public:
     // path cannot be started from a desktop entry (not UTF-8, or holding a
     // "%", which GLib's launcher never finds), or when mimeapps.list exists
     // but cannot be read: its other lines would be lost.
-    FileOpResult associate() const;
+    Result<> associate() const;
 
     // Removes what associate writes, found by the mark it leaves in its
     // files, whatever program path it was written for; entries of other
     // programs stay. An unreadable mimeapps.list stops it before anything
     // is removed.
-    FileOpResult unassociate() const;
+    Result<> unassociate() const;
 
 private:
     std::string programPath_;

@@ -72,8 +72,8 @@ OriginalRemoval removeOriginal(const std::string& path, const struct stat& read,
         result.outcome = Outcome::Changed;
     } else if (toTrash) {
         const TrashResult trashed = moveToTrash(away, path);
-        if (trashed.ok) {
-            result = {Outcome::Trashed, trashed.trashedPath, {}};
+        if (bool(trashed)) {
+            result = {Outcome::Trashed, trashed.value.trashedPath, {}};
         } else {
             putBack(away, path);
             result = failed(trashed.error);

@@ -201,8 +201,8 @@ int ResultFile::replace(const struct stat& there) {
             return EAGAIN;
         }
         const TrashResult trashed = moveToTrash(staged, target_);
-        if (trashed.ok) {
-            trashedTo_ = trashed.trashedPath;
+        if (bool(trashed)) {
+            trashedTo_ = trashed.value.trashedPath;
             hidden_.clear();
             unstage();
             return 0;
@@ -220,11 +220,11 @@ int ResultFile::replace(const struct stat& there) {
     if (errno != EINVAL && errno != ENOSYS) return errno;
     // No swap on this file system: the old file goes to the trash first.
     const TrashResult trashed = moveToTrash(target_);
-    if (!trashed.ok) {
+    if (!bool(trashed)) {
         error_ = trashed.error;
         return EPERM;
     }
-    trashedTo_ = trashed.trashedPath;
+    trashedTo_ = trashed.value.trashedPath;
     return nameNew() ? 0 : errno;
 }
 

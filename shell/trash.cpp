@@ -66,9 +66,7 @@ std::string errorText(int error) {
 }
 
 TrashResult failure(const std::string& path, const std::string& reason) {
-    TrashResult result;
-    result.error = say(kCannotMove, {path, reason});
-    return result;
+    return TrashResult::failure(say(kCannotMove, {path, reason}));
 }
 
 // The device of `path`, or of its nearest existing ancestor while it does not
@@ -301,11 +299,7 @@ TrashResult moveIntoTrash(const std::string& path, const std::string& trashFolde
             if (renameError == EEXIST) continue;
             return failure(shown, say(kNotMovedInto, {trashFolder, errorText(renameError)}));
         }
-        TrashResult result;
-        result.ok = true;
-        result.trashFolder = trashFolder;
-        result.trashedPath = trashFolder + "/files/" + name;
-        return result;
+        return {{trashFolder, trashFolder + "/files/" + name}};
     }
 }
 

@@ -11,17 +11,18 @@
 #include <string>
 #include <string_view>
 
+#include "shell/result.h"
+
 namespace qm {
 
-struct [[nodiscard]] TrashResult {
-    bool ok = false;
+// Where a file went in the trash.
+struct TrashedFile {
     // The trash that took the file, e.g. "/home/ann/.local/share/Trash".
     std::string trashFolder;
     // Where the file is now: trashFolder + "/files/" + the name it got there.
     std::string trashedPath;
-    // Why the file was not moved, in plain words; empty on success.
-    std::string error;
 };
+using TrashResult = Result<TrashedFile>;
 
 // Moves `path` (relative to the working folder, or absolute) into the trash. A
 // symbolic link goes as the link itself. On failure nothing has changed.

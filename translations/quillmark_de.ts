@@ -941,7 +941,33 @@ Die Passphrasen lassen sich später neu festlegen (Programmeinstellungen, Alle P
     </message>
     <message>
         <source>The name of the folder &quot;%1&quot; holds bytes that are not text, so it cannot be told apart from another folder. Rename it, or choose another folder.</source>
-        <translation>Der Name des Ordners &quot;%1&quot; enthält Bytes, die kein Text sind, daher lässt er sich nicht von einem anderen Ordner unterscheiden. Benennen Sie ihn um oder wählen Sie einen anderen Ordner.</translation>
+        <translation>Der Name des Ordners „%1“ enthält Bytes, die kein Text sind, daher lässt er sich nicht von einem anderen Ordner unterscheiden. Benennen Sie ihn um oder wählen Sie einen anderen Ordner.</translation>
+    </message>
+    <message>
+        <source>The program path &quot;%1&quot; holds a control character, which desktop entries cannot carry</source>
+        <extracomment>%1 is the program&apos;s path.</extracomment>
+        <translation>Der Programmpfad „%1“ enthält ein Steuerzeichen, das Desktop-Einträge nicht aufnehmen können</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a file of Thunar&apos;s actions that Quillmark understands; it is left as it is.</source>
+        <extracomment>%1 is the path of Thunar&apos;s actions file, uca.xml.</extracomment>
+        <translation>„%1“ ist keine Datei mit Thunar-Aktionen, die Quillmark versteht; sie bleibt, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>The configuration folder is unknown: neither XDG_CONFIG_HOME nor HOME is set.</source>
+        <translation>Der Konfigurationsordner ist unbekannt: weder XDG_CONFIG_HOME noch HOME ist gesetzt.</translation>
+    </message>
+    <message>
+        <source>The data folder is unknown: neither XDG_DATA_HOME nor HOME is set.</source>
+        <translation>Der Datenordner ist unbekannt: weder XDG_DATA_HOME noch HOME ist gesetzt.</translation>
+    </message>
+    <message>
+        <source>Its name is not text that a desktop entry can carry.</source>
+        <translation>Sein Name ist kein Text, den ein Desktop-Eintrag aufnehmen kann.</translation>
+    </message>
+    <message>
+        <source>The desktop folder is unknown.</source>
+        <translation>Der Schreibtischordner ist unbekannt.</translation>
     </message>
 </context>
 </TS>

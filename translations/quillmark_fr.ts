@@ -941,7 +941,33 @@ Les phrases secrètes peuvent être redéfinies plus tard (Paramètres du progra
     </message>
     <message>
         <source>The name of the folder &quot;%1&quot; holds bytes that are not text, so it cannot be told apart from another folder. Rename it, or choose another folder.</source>
-        <translation>Le nom du dossier &quot;%1&quot; contient des octets qui ne sont pas du texte : il ne peut donc pas être distingué d’un autre dossier. Renommez-le ou choisissez un autre dossier.</translation>
+        <translation>Le nom du dossier «&#xa0;%1&#xa0;» contient des octets qui ne sont pas du texte : il ne peut donc pas être distingué d’un autre dossier. Renommez-le ou choisissez un autre dossier.</translation>
+    </message>
+    <message>
+        <source>The program path &quot;%1&quot; holds a control character, which desktop entries cannot carry</source>
+        <extracomment>%1 is the program&apos;s path.</extracomment>
+        <translation>Le chemin du programme «&#xa0;%1&#xa0;» contient un caractère de contrôle, que les entrées de bureau ne peuvent pas contenir</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a file of Thunar&apos;s actions that Quillmark understands; it is left as it is.</source>
+        <extracomment>%1 is the path of Thunar&apos;s actions file, uca.xml.</extracomment>
+        <translation>«&#xa0;%1&#xa0;» n’est pas un fichier d’actions de Thunar que Quillmark comprend ; il reste tel quel.</translation>
+    </message>
+    <message>
+        <source>The configuration folder is unknown: neither XDG_CONFIG_HOME nor HOME is set.</source>
+        <translation>Le dossier de configuration est inconnu : ni XDG_CONFIG_HOME ni HOME ne sont définis.</translation>
+    </message>
+    <message>
+        <source>The data folder is unknown: neither XDG_DATA_HOME nor HOME is set.</source>
+        <translation>Le dossier de données est inconnu : ni XDG_DATA_HOME ni HOME ne sont définis.</translation>
+    </message>
+    <message>
+        <source>Its name is not text that a desktop entry can carry.</source>
+        <translation>Son nom n’est pas un texte qu’une entrée de bureau peut contenir.</translation>
+    </message>
+    <message>
+        <source>The desktop folder is unknown.</source>
+        <translation>Le dossier du bureau est inconnu.</translation>
     </message>
 </context>
 </TS>

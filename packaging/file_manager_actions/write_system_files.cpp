@@ -20,8 +20,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const auto& f : files) {
-        if (!qm::writeXdgFile(qm::joinPath(argv[1], f.path), f.content, f.mode)) {
-            std::fprintf(stderr, "%s: cannot write %s\n", argv[0], f.path.c_str());
+        const auto written = qm::writeXdgFile(qm::joinPath(argv[1], f.path), f.content, f.mode);
+        if (!written) {
+            std::fprintf(stderr, "%s: %s\n", argv[0], written.error.c_str());
             return 1;
         }
     }

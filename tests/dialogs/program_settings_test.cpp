@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -160,7 +162,10 @@ TEST_F(ProgramSettingsTest, FileManagerEntriesThatCannotBeWrittenAreSaid) {
     dialog.setChecked(Box::AssociateLok, true);
 
     ASSERT_EQ(prompts.calls.size(), 1u);
-    EXPECT_EQ(prompts.calls[0].text, texts::kFileManagerEntriesNotWritten);
+    EXPECT_EQ(prompts.calls[0].text, std::string(texts::kFileManagerEntriesNotWritten) +
+                                         "\nCannot read file \"" +
+                                         (home_ / "config/Thunar/uca.xml").string() +
+                                         "\". Is a directory");
     EXPECT_EQ(prompts.calls[0].title, texts::kError);
     EXPECT_TRUE(Associated());
     EXPECT_FALSE(std::filesystem::exists(home_ / "data/kio/servicemenus/quillmark-encrypt.desktop"));
@@ -185,6 +190,35 @@ TEST_F(ProgramSettingsTest, LauncherIsMadeAtOnceAndNeverRemoved) {
     dialog.open();
     EXPECT_FALSE(dialog.checked(Box::DesktopShortcut));
     EXPECT_TRUE(std::filesystem::exists(LauncherFile()));
+}
+
+TEST_F(ProgramSettingsTest, ALauncherOrAutostartEntryThatCannotBeWrittenIsSaid) {
+    // Each folder is in the way as a file: the entry cannot be written, and
+    // the person is told why, once, as for the association.
+    struct Case {
+        Box box;
+        std::filesystem::path blocked;
+    };
+    for (const Case& c : {Case{Box::DesktopShortcut, home_ / "Desktop"},
+                          Case{Box::Autostart, home_ / "config" / "autostart"}}) {
+        SCOPED_TRACE(c.blocked.string());
+        std::filesystem::remove_all(c.blocked);
+        std::filesystem::create_directories(c.blocked.parent_path());
+        std::ofstream(c.blocked) << "in the way";
+        ASSERT_TRUE(std::filesystem::is_regular_file(c.blocked));
+        prompts.calls.clear();
+        prompts.answer(MsgResult::Ok);
+        windows.onProgramSettings = [&](ProgramSettings& d) {
+            d.setChecked(c.box, true);
+            d.applySettings();
+        };
+        dialog.open();
+        ASSERT_EQ(prompts.calls.size(), 1u);
+        EXPECT_EQ(prompts.calls[0].text,
+                  "Cannot create folder \"" + c.blocked.string() + "\". Not a directory");
+        EXPECT_EQ(prompts.calls[0].title, texts::kError);
+        std::filesystem::remove(c.blocked);
+    }
 }
 
 TEST_F(ProgramSettingsTest, ClearAllPassphrasesAnsweredNoChangesNothing) {

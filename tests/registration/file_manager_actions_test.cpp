@@ -320,7 +320,7 @@ TEST_F(FileManagerActionsTest, EarlierNautilusScriptsGiveWayToTheOneForBothWays)
     EXPECT_FALSE(fs::exists(data / "nautilus/scripts/Encrypt with Quillmark"));
     EXPECT_FALSE(fs::exists(data / "nautilus/scripts/Decrypt with Quillmark"));
     EXPECT_TRUE(fs::exists(data / "nautilus/scripts/Encrypt or decrypt with Quillmark"));
-    actions.uninstall();
+    ASSERT_TRUE(actions.uninstall());
     EXPECT_FALSE(fs::exists(data / "nautilus/scripts/Encrypt or decrypt with Quillmark"));
 }
 
@@ -360,7 +360,7 @@ TEST_F(FileManagerActionsTest, SwitchingOffRemovesOursAndNothingElse) {
 
     // A Nautilus script of that name the user wrote over ours stays.
     spit(data / "nautilus/scripts/Encrypt or decrypt with Quillmark", "#!/bin/sh\n# mine now\n");
-    actions.uninstall();
+    ASSERT_TRUE(actions.uninstall());
     EXPECT_EQ(slurp(config / "Thunar/uca.xml"), uca);
     std::vector<std::string> left;
     for (const auto& [f, text] : theirs) {
@@ -383,7 +383,7 @@ TEST_F(FileManagerActionsTest, ThunarActionsJoinTheSystemDefaultsOrStayAwayFromA
     ASSERT_TRUE(actions.install());
     const std::size_t tail = system.rfind("</actions>");
     EXPECT_EQ(slurp(config / "Thunar/uca.xml").substr(0, tail), system.substr(0, tail));
-    actions.uninstall();
+    ASSERT_TRUE(actions.uninstall());
     EXPECT_EQ(slurp(config / "Thunar/uca.xml"), system);
 
     // A file that is not a uca.xml this code understands is left alone, and

@@ -11,6 +11,7 @@
 #include "shell/autostart.h"
 #include "shell/desktop_entry.h"
 #include "shell/desktop_launcher.h"
+#include "shell/file_manager_actions.h"
 #include "shell/lok_association.h"
 #include "tests/support/utf8_cases.h"
 
@@ -89,8 +90,9 @@ TEST_F(Registration, EveryEntryCarriesAnAwkwardProgramPath) {
         ASSERT_TRUE(associateLok(prog));
         ASSERT_TRUE(DesktopLauncher(prog).save(root / "Desktop" / kLauncherFileName));
         Autostart autostart(prog);
-        autostart.unregisterEntry();
-        ASSERT_TRUE(autostart.registerEntry());
+        ASSERT_TRUE(autostart.unregisterEntry());
+        const Result<bool> registered = autostart.registerEntry();
+        ASSERT_TRUE(registered && registered.value) << registered.error;
 
         for (const auto& entry : {entryFile(), root / "Desktop" / kLauncherFileName, autostartFile()})
             expectValid(entry);
@@ -110,14 +112,22 @@ TEST_F(Registration, PathsNoEntryCanStartWriteNothingAndSayWhy) {
     } cases[] = {
         {makeProgram(root / "100% sure" / "quillmark"), "holds a \"%\""},
         {(root / "bin" / "bad\xff name").string(), "is not UTF-8"},
+        {(root / "bin" / "bell\a").string(), "holds a control character"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program);
-        const FileOpResult result = LokAssociation(c.program).associate();
+        const Result<> result = LokAssociation(c.program).associate();
         EXPECT_FALSE(result);
         EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
-        EXPECT_FALSE(DesktopLauncher(c.program).save(root / "Desktop" / kLauncherFileName));
-        EXPECT_FALSE(Autostart(c.program).registerEntry());
+        const Result<> launcher = DesktopLauncher(c.program).save(root / "Desktop" / kLauncherFileName);
+        EXPECT_FALSE(launcher);
+        EXPECT_NE(launcher.error.find(c.reason), std::string::npos) << launcher.error;
+        const Result<bool> autostart = Autostart(c.program).registerEntry();
+        EXPECT_FALSE(autostart);
+        EXPECT_NE(autostart.error.find(c.reason), std::string::npos) << autostart.error;
+        const Result<> actions = FileManagerActions(c.program).install();
+        EXPECT_FALSE(actions);
+        EXPECT_NE(actions.error.find(c.reason), std::string::npos) << actions.error;
 
         EXPECT_EQ(filesBelow(data), std::vector<std::string>{});
         EXPECT_EQ(filesBelow(config), std::vector<std::string>{});
@@ -144,7 +154,7 @@ TEST_F(Registration, AnUnreadableMimeAppsListStopsTheChangeAndStaysAsItWas) {
         c.make();
         for (bool on : {true, false}) {
             LokAssociation a(program);
-            const FileOpResult result = on ? a.associate() : a.unassociate();
+            const Result<> result = on ? a.associate() : a.unassociate();
             EXPECT_FALSE(result);
             EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
             EXPECT_NE(result.error.find(mimeAppsFile().string()), std::string::npos);
@@ -239,23 +249,30 @@ TEST_F(Registration, LauncherStartsMinimisedAndIsReplaced) {
 
 TEST_F(Registration, UnknownDesktopFolderWritesNoLauncher) {
     EXPECT_EQ(DesktopLauncher::pathIn(""), "");
-    EXPECT_FALSE(DesktopLauncher(program).save(""));
+    const Result<> saved = DesktopLauncher(program).save("");
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(saved.error, "The desktop folder is unknown.");
 }
 
 TEST_F(Registration, AutostartEntryIsWrittenRemovedAndToldApart) {
     Autostart autostart(program);
     EXPECT_EQ(Autostart::entryPath(), autostartFile().string());
     EXPECT_FALSE(autostart.isRegistered());
-    EXPECT_FALSE(autostart.unregisterEntry());
+    const Result<bool> noneToRemove = autostart.unregisterEntry();
+    EXPECT_TRUE(noneToRemove) << noneToRemove.error;
+    EXPECT_FALSE(noneToRemove.value);
 
-    ASSERT_TRUE(autostart.registerEntry());
+    const Result<bool> registered = autostart.registerEntry();
+    ASSERT_TRUE(registered) << registered.error;
+    ASSERT_TRUE(registered.value);
     EXPECT_TRUE(autostart.isRegistered());
     expectValid(autostartFile());
     EXPECT_EQ(slurp(autostartFile()), "[Desktop Entry]\nType=Application\nName=Quillmark\n"
                                   "Icon=quillmark\nExec=" + program + "\nTerminal=false\n");
     EXPECT_EQ(launch(autostartFile()), (std::vector<std::string>{program}));
 
-    EXPECT_TRUE(autostart.unregisterEntry());
+    const Result<bool> removed = autostart.unregisterEntry();
+    EXPECT_TRUE(removed && removed.value) << removed.error;
     EXPECT_FALSE(autostart.isRegistered());
     EXPECT_FALSE(fs::exists(autostartFile()));
 }
@@ -266,11 +283,15 @@ TEST_F(Registration, AutostartEntryOfAnotherPathIsKeptUntilRemoved) {
     Autostart autostart(program);
     EXPECT_TRUE(autostart.isRegistered());
 
-    EXPECT_FALSE(autostart.registerEntry());
+    const Result<bool> kept = autostart.registerEntry();
+    EXPECT_TRUE(kept) << kept.error;
+    EXPECT_FALSE(kept.value);
     EXPECT_EQ(slurp(autostartFile()), other);
 
-    EXPECT_TRUE(autostart.unregisterEntry());
-    EXPECT_TRUE(autostart.registerEntry());
+    const Result<bool> removed = autostart.unregisterEntry();
+    EXPECT_TRUE(removed && removed.value) << removed.error;
+    const Result<bool> registered = autostart.registerEntry();
+    EXPECT_TRUE(registered && registered.value) << registered.error;
     EXPECT_EQ(execLine(autostartFile()), program);
 }
 

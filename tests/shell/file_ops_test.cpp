@@ -17,7 +17,7 @@ TEST(RemoveFile, RemovesTheFileOnceAndReportsAMissingOne) {
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"other"}));
 
     // Gone already: reported, not pretended.
-    const FileOpResult again = removeFile(dir / "a");
+    const Result<> again = removeFile(dir / "a");
     EXPECT_FALSE(again);
     EXPECT_EQ(again.error, "Cannot delete file \"" + (dir / "a") + "\". No such file or directory");
 

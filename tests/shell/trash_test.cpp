@@ -48,7 +48,7 @@ std::string nameOf(const std::string& path) {
 }
 
 std::string recordOf(const TrashResult& r) {
-    return readFile(r.trashFolder + "/info/" + nameOf(r.trashedPath) + ".trashinfo");
+    return readFile(r.value.trashFolder + "/info/" + nameOf(r.value.trashedPath) + ".trashinfo");
 }
 
 // The Path= value of a record; fails the test when the record is malformed.
@@ -64,10 +64,10 @@ std::string recordedPath(const std::string& record) {
 
 // Puts a trashed file back the way a file manager does: by its record alone.
 std::string restore(const TrashResult& r, const std::string& topdir = "") {
-    const std::string infoFile = r.trashFolder + "/info/" + nameOf(r.trashedPath) + ".trashinfo";
+    const std::string infoFile = r.value.trashFolder + "/info/" + nameOf(r.value.trashedPath) + ".trashinfo";
     std::string original = decodeTrashPath(recordedPath(readFile(infoFile)));
     if (original[0] != '/') original = topdir + "/" + original;
-    if (::rename(r.trashedPath.c_str(), original.c_str()) != 0) return "";
+    if (::rename(r.value.trashedPath.c_str(), original.c_str()) != 0) return "";
     ::unlink(infoFile.c_str());
     return original;
 }
@@ -127,12 +127,12 @@ TEST_F(HomeTrash, MovesAFileAndWritesItsRecordInLocalTime) {
     }
     const std::time_t after = std::time(nullptr);
 
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r) << r.error;
     EXPECT_EQ(r.error, "");
-    EXPECT_EQ(r.trashFolder, trash);
-    EXPECT_EQ(r.trashedPath, trash + "/files/notes.txt");
+    EXPECT_EQ(r.value.trashFolder, trash);
+    EXPECT_EQ(r.value.trashedPath, trash + "/files/notes.txt");
     EXPECT_FALSE(pathExists(work + "/notes.txt"));
-    EXPECT_EQ(readFile(r.trashedPath), bytePattern(3000));
+    EXPECT_EQ(readFile(r.value.trashedPath), bytePattern(3000));
     for (const char* folder : {"", "/files", "/info"})
         EXPECT_EQ(modeOf(trash + folder), 0700u) << folder;
 
@@ -159,9 +159,9 @@ TEST_F(HomeTrash, SameNamesLandUnderDistinctNamesAndStrayEntriesAreLeftAlone) {
         const std::string path = work + "/" + folder + "/x";
         writeFile(path, folder);
         TrashResult r = moveToTrash(path);
-        ASSERT_TRUE(r.ok) << r.error;
-        names.push_back(nameOf(r.trashedPath));
-        EXPECT_EQ(readFile(r.trashedPath), folder);
+        ASSERT_TRUE(r) << r.error;
+        names.push_back(nameOf(r.value.trashedPath));
+        EXPECT_EQ(readFile(r.value.trashedPath), folder);
         EXPECT_EQ(recordedPath(recordOf(r)), path);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"x", "x.4", "x.5"}));
@@ -180,8 +180,8 @@ TEST_F(HomeTrash, LongestNamesAreShortenedInTheTrashButRecordedWhole) {
         const std::string path = work + "/" + folder + "/" + name;
         writeFile(path, folder);
         TrashResult r = moveToTrash(path);
-        ASSERT_TRUE(r.ok) << r.error;
-        const std::string stored = nameOf(r.trashedPath);
+        ASSERT_TRUE(r) << r.error;
+        const std::string stored = nameOf(r.value.trashedPath);
         EXPECT_LE(stored.size() + 10, 255u);
         const std::string head = stored.substr(0, stored.find('.'));
         EXPECT_THAT(name, StartsWith(head));
@@ -196,8 +196,8 @@ TEST_F(HomeTrash, AwkwardNamesAreEncodedAndRestoreToTheirBytes) {
     const std::string path = work + "/" + kAwkwardName;
     writeFile(path, bytePattern(777));
     TrashResult r = moveToTrash(path);
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(nameOf(r.trashedPath), kAwkwardName);
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_EQ(nameOf(r.value.trashedPath), kAwkwardName);
     EXPECT_EQ(recordedPath(recordOf(r)), encodeTrashPath(work) + "/" + kAwkwardEncoded);
     EXPECT_EQ(restore(r), path);
     EXPECT_EQ(readFile(path), bytePattern(777));
@@ -207,8 +207,8 @@ TEST_F(HomeTrash, ALinkGoesAsTheLinkItself) {
     writeFile(work + "/target", "kept");
     ASSERT_EQ(::symlink("target", (work + "/link").c_str()), 0);
     TrashResult r = moveToTrash(work + "/link");
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(std::filesystem::read_symlink(r.trashedPath), "target");
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_EQ(std::filesystem::read_symlink(r.value.trashedPath), "target");
     EXPECT_EQ(readFile(work + "/target"), "kept");
     EXPECT_EQ(recordedPath(recordOf(r)), work + "/link");
 }
@@ -245,10 +245,10 @@ TEST_F(HomeTrash, FailuresLeaveTheFileWhereItWasAndNoRecord) {
         std::filesystem::remove_all(elsewhere);
         c.prepare();
         TrashResult r = moveToTrash(c.path);
-        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r);
         EXPECT_THAT(r.error, StartsWith("Cannot move \""));
         EXPECT_THAT(r.error, HasSubstr(c.reason));
-        EXPECT_EQ(r.trashedPath, "");
+        EXPECT_EQ(r.value.trashedPath, "");
         EXPECT_EQ(readFile(work + "/f"), "still here");
         if (pathExists(trash + "/info")) {
             EXPECT_EQ(root.list(trash + "/info"), std::vector<std::string>{});
@@ -333,8 +333,8 @@ TEST(TopDirectoryTrash, RecordsThePathRelativeToTheTopDirectory) {
     writeFile(path, "moved");
 
     TrashResult r = moveIntoTrash(path, trash, top.path());
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.trashFolder, trash);
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_EQ(r.value.trashFolder, trash);
     EXPECT_EQ(recordedPath(recordOf(r)), "sub%20dir/" + kAwkwardEncoded);
     EXPECT_EQ(restore(r, top.path()), path);
     EXPECT_EQ(readFile(path), "moved");
@@ -343,7 +343,7 @@ TEST(TopDirectoryTrash, RecordsThePathRelativeToTheTopDirectory) {
     TempDir outside;
     writeFile(outside / "f", "x");
     r = moveIntoTrash(outside / "f", trash, top / "sub dir");
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r) << r.error;
     EXPECT_EQ(recordedPath(recordOf(r)), encodeTrashPath(outside / "f"));
 }
 
@@ -372,15 +372,15 @@ TEST(TopDirectoryTrash, AFileOnAnotherFileSystemGoesToTheTrashAtItsTop) {
     writeFile(path, "on tmpfs");
 
     TrashResult r = moveToTrash(path);
-    ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_THAT(r.trashFolder, ::testing::AnyOf(base + "/.Trash-" + std::to_string(::getuid()),
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_THAT(r.value.trashFolder, ::testing::AnyOf(base + "/.Trash-" + std::to_string(::getuid()),
                                                 base + "/.Trash/" + std::to_string(::getuid())));
     EXPECT_EQ(recordedPath(recordOf(r)), nameOf(elsewhere->path()) + "/notes.txt");
     EXPECT_FALSE(pathExists(home / "data/Trash"));
     EXPECT_EQ(restore(r, top), path);
     EXPECT_EQ(readFile(path), "on tmpfs");
     // Leave the shared place as found; folders another run still uses stay.
-    for (const char* folder : {"/files", "/info", ""}) ::rmdir((r.trashFolder + folder).c_str());
+    for (const char* folder : {"/files", "/info", ""}) ::rmdir((r.value.trashFolder + folder).c_str());
 }
 
 std::string shellQuoted(const std::string& text) {
@@ -411,7 +411,7 @@ TEST_F(HomeTrash, RecordsMatchWhatGlibWrites) {
         writeFile(work + "/" + folder + "/" + kAwkwardName, folder);
     }
     TrashResult r = moveToTrash(work + "/ours/" + kAwkwardName);
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r) << r.error;
     const auto [output, status] = run("gio trash " + shellQuoted(work + "/glib/" + kAwkwardName));
     ASSERT_EQ(status, 0) << output;
 
@@ -437,9 +437,9 @@ TEST_F(HomeTrash, FileManagersListAndRestoreIt) {
     const std::string path = work + "/" + name;
     writeFile(path, bytePattern(5000));
     TrashResult r = moveToTrash(path);
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r) << r.error;
 
-    const std::string uri = "trash:///" + encodeTrashPath(nameOf(r.trashedPath));
+    const std::string uri = "trash:///" + encodeTrashPath(nameOf(r.value.trashedPath));
     const std::string output = run("timeout 60 dbus-run-session -- sh -c '"
                                    "gio list -a trash::orig-path trash:/// && "
                                    "gio info -a trash::orig-path \"$1\" && "
@@ -453,7 +453,7 @@ TEST_F(HomeTrash, FileManagersListAndRestoreIt) {
     EXPECT_THAT(output, HasSubstr("trash::orig-path: " + path + "\n")) << output;
     EXPECT_THAT(output, HasSubstr("restored\n")) << output;
     EXPECT_EQ(readFile(path), bytePattern(5000));
-    EXPECT_FALSE(pathExists(r.trashedPath));
+    EXPECT_FALSE(pathExists(r.value.trashedPath));
 }
 
 }  // namespace
