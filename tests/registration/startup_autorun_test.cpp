@@ -8,14 +8,15 @@
 #include <optional>
 
 #include "app/end_procedure.h"
-#include "app/main_window_actions.h"
 #include "app/file_jobs.h"
+#include "app/main_window_actions.h"
 #include "app/pipeline.h"
 #include "app/program_state.h"
 #include "app/startup_sequence.h"
 #include "scratch_home.h"
 #include "settings/settings.h"
 #include "shell/ini_document.h"
+#include "tests/support/recording_log.h"
 #include "tests/support/scripted_prompts.h"
 
 using namespace qm;
@@ -28,12 +29,6 @@ public:
     void setSecureMode(bool) override {}
     void minimize() override {}
     void terminate() override {}
-};
-
-class QuietLog : public ProgressLog {
-public:
-    void clear() override {}
-    void add(const std::string&) override {}
 };
 
 class StartupAutorun : public ScratchHome {
@@ -57,7 +52,7 @@ protected:
         ProgramState state(settings.string());
         FilePipeline pipeline(state.settings, prompts);
         InlineFileJobs jobs(pipeline);
-        QuietLog log;
+        RecordingLog log;
         QuietWindow window;
         state.linkAutostart();
         shownAtCreation = state.settings.autostart;

@@ -18,6 +18,7 @@
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "tests/reliability/harness.h"
+#include "tests/support/recording_log.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
@@ -30,12 +31,6 @@ using rel::lok;
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
-
-class NullLog : public ProgressLog {
-public:
-    void clear() override {}
-    void add(const std::string&) override {}
-};
 
 class BadInputTest : public ::testing::Test {
 protected:
@@ -81,7 +76,7 @@ protected:
     ScriptedPrompts prompts;
     Settings settings;
     FilePipeline pipeline{settings, prompts};
-    NullLog log;
+    RecordingLog log;
 };
 
 // ---- .lok files that cannot be decrypted --------------------------------------

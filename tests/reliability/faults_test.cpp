@@ -15,6 +15,7 @@
 #include "app/pipeline.h"
 #include "settings/settings.h"
 #include "tests/reliability/harness.h"
+#include "tests/support/recording_log.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
@@ -27,16 +28,6 @@ using rel::lok;
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
-
-class Lines : public ProgressLog {
-public:
-    void clear() override { lines.clear(); }
-    void add(const std::string& line) override { lines.push_back(line); }
-    bool has(const std::string& line) const {
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
-    std::vector<std::string> lines;
-};
 
 // A test folder with a passphrase file and a private temporary folder.
 class FaultTest : public ::testing::Test {
@@ -217,7 +208,7 @@ protected:
     ScriptedPrompts prompts;
     Settings settings;
     FilePipeline pipeline{settings, prompts};
-    Lines log;
+    RecordingLog log;
 };
 
 TEST_F(LiveFaultTest, ATargetFolderThatVanishesIsMadeAgain) {

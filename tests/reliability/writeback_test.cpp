@@ -35,6 +35,7 @@
 #include "app/pipeline.h"
 #include "settings/settings.h"
 #include "tests/reliability/harness.h"
+#include "tests/support/recording_log.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
@@ -264,12 +265,6 @@ std::uint64_t physicalOffset(int fd, std::uint64_t offset) {
     return 0;
 }
 
-class SilentLog : public ProgressLog {
-public:
-    void clear() override {}
-    void add(const std::string&) override {}
-};
-
 TEST(MappedResult, IsReadBackFromTheDiskBeneathTheMapping) {
     if (!noLoopReason().empty()) GTEST_SKIP() << noLoopReason() << "; skipped";
     TempDir dir;
@@ -318,7 +313,7 @@ TEST(MappedResult, IsReadBackFromTheDiskBeneathTheMapping) {
                 changed = true;
             }
         };
-        SilentLog log;
+        RecordingLog log;
         const FileResult r = pipeline.processFile(input, log, PipelineCaller::CommandLine);
         ASSERT_TRUE(changed) << "the result was never found to map";
         EXPECT_EQ(r.outcome, FileOutcome::Failed) << r.message;

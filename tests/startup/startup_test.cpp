@@ -12,8 +12,8 @@
 
 #include "app/end_procedure.h"
 #include "app/end_signals.h"
-#include "app/main_window_actions.h"
 #include "app/file_jobs.h"
+#include "app/main_window_actions.h"
 #include "app/pipeline.h"
 #include "app/program_state.h"
 #include "app/startup_sequence.h"
@@ -22,6 +22,7 @@
 #include "cipher/stream.h"
 #include "settings/dialog_texts.h"
 #include "shell/ini_document.h"
+#include "tests/support/recording_log.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
@@ -43,13 +44,6 @@ public:
 
     Calls calls;
     std::function<void()> onSetup;
-};
-
-class NullLog : public ProgressLog {
-public:
-    void clear() override { lines.clear(); }
-    void add(const std::string& line) override { lines.push_back(line); }
-    std::vector<std::string> lines;
 };
 
 // Settings as an existing installation leaves them, plain; start-up seals
@@ -115,7 +109,7 @@ protected:
     ScopedEnv tmpdir{"TMPDIR", tmp.path()};
     ScopedEnv passphrase{kSettingsPassphraseVariable, std::nullopt};
     ScriptedPrompts prompts;
-    NullLog log;
+    RecordingLog log;
     RecordingWindow window;
     std::unique_ptr<Run> run;
 };
