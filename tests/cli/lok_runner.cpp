@@ -1,17 +1,12 @@
 #include "lok_runner.h"
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <random>
-#include <stdexcept>
-#include <thread>
 
 namespace qm {
 
@@ -48,77 +43,22 @@ std::string randomText(std::size_t n, unsigned seed) {
 }
 
 LokResult runLok(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& input) {
-    const fs::path capture = fs::temp_directory_path() / ("lok_capture_" + std::to_string(getpid()));
-    fs::create_directories(capture);
-    const fs::path out = capture / "out", err = capture / "err";
-    const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int n = ::open(input.c_str(), O_RDONLY);
-        if (o < 0 || e < 0 || n < 0) _exit(127);
-        ::dup2(n, 0);
-        ::dup2(o, 1);
-        ::dup2(e, 2);
-        execLok(args, cwd);
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-    }
-    LokResult r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = readFile(out);
-    r.err = readFile(err);
-    fs::remove_all(capture);
-    return r;
+    std::vector<std::string> argv{kLok};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProcessOptions options;
+    options.cwd = cwd;
+    options.stdinFile = input;
+    return runProcess(argv, options);
 }
 
 LokResult runLokPiped(const std::vector<std::string>& args, const fs::path& cwd,
                       const std::string& input) {
-    const fs::path err = fs::temp_directory_path() / ("lok_piped_err_" + std::to_string(getpid()));
-    int in[2], out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe failed");
-    const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (e < 0) _exit(127);
-        ::dup2(in[0], 0);
-        ::dup2(out[1], 1);
-        ::dup2(e, 2);
-        execLok(args, cwd);
-    }
-    ::close(in[0]);
-    ::close(out[1]);
-    // Feed and drain at once: either side of a pipe holds only 64 KiB.
-    ::signal(SIGPIPE, SIG_IGN);
-    std::thread feeder([fd = in[1], &input] {
-        for (std::size_t done = 0; done < input.size();) {
-            const ssize_t n = ::write(fd, input.data() + done, input.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;  // lok stopped reading
-            done += std::size_t(n);
-        }
-        ::close(fd);
-    });
-    LokResult r;
-    char buf[65536];
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        r.out.append(buf, std::size_t(n));
-    }
-    ::close(out[0]);
-    feeder.join();
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-    }
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.err = readFile(err);
-    fs::remove(err);
-    return r;
+    std::vector<std::string> argv{kLok};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProcessOptions options;
+    options.cwd = cwd;
+    options.feed = input;
+    return runProcess(argv, options);
 }
 
 ScratchDir::ScratchDir(const std::string& name)

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/process.h"
+
 namespace qm {
 
 // The lok binary under test.
@@ -20,10 +22,7 @@ std::string randomText(std::size_t n, unsigned seed);
 // A passphrase file only its owner may read, as lok asks.
 void writeKey(const std::filesystem::path& p, const std::string& text);
 
-struct LokResult {
-    int status = -1;  // exit status, or 128 + signal
-    std::string out, err;
-};
+using LokResult = ProcessResult;
 
 // Standard input is `input` (/dev/null unless given).
 LokResult runLok(const std::vector<std::string>& args, const std::filesystem::path& cwd,

@@ -12,52 +12,25 @@
 #include <vector>
 
 #include "temp_dir.h"
+#include "tests/support/process.h"
 
 namespace qm {
 
-struct RunResult {
-    int status = -1;  // exit status, or 128 + signal
-    std::string out, err;
-};
+using RunResult = ProcessResult;
 
 // Runs argv (searched in PATH) with stdin from /dev/null. `env` entries
 // "NAME=VALUE" set a variable, a bare "NAME" removes it.
 inline RunResult runCommand(const std::vector<std::string>& argv,
                             const std::vector<std::string>& env = {}, const std::string& cwd = {}) {
-    TempDir capture;
-    const std::string out = capture / "out", err = capture / "err";
-    const pid_t pid = ::fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int n = ::open("/dev/null", O_RDONLY);
-        if (o < 0 || e < 0 || n < 0) _exit(127);
-        if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) _exit(127);
-        ::dup2(n, 0);
-        ::dup2(o, 1);
-        ::dup2(e, 2);
-        for (const auto& v : env) {
-            const auto eq = v.find('=');
-            if (eq == std::string::npos)
-                ::unsetenv(v.c_str());
-            else
-                ::setenv(v.substr(0, eq).c_str(), v.substr(eq + 1).c_str(), 1);
-        }
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        _exit(127);
+    ProcessOptions options;
+    options.cwd = cwd;
+    options.searchPath = true;
+    for (const auto& v : env) {
+        const auto eq = v.find('=');
+        if (eq == std::string::npos) options.env.emplace_back(v, std::nullopt);
+        else options.env.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-    }
-    RunResult r;
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = readFile(out);
-    r.err = readFile(err);
-    return r;
+    return runProcess(argv, options);
 }
 
 inline std::string describe(const RunResult& r) {

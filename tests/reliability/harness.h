@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace qm {
@@ -36,72 +37,17 @@ namespace rel {
 
 inline const std::string kLok = QM_BINARY_DIR "/cli/lok";
 
-struct ProcessResult {
-    int status = -1;  // exit status; 128 + signal when killed; -1 when it had to be stopped
-    std::string out, err;
-};
-
+using qm::ProcessResult;
 using Env = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
 // Runs a program with the given environment changes; stops it (status -1)
 // when it is still running after timeoutMs.
 inline ProcessResult run(const std::vector<std::string>& argv, const Env& env = {},
                          int timeoutMs = 120000) {
-    int out[2], err[2];
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out[1], 1);
-        ::dup2(err[1], 2);
-        int devnull = ::open("/dev/null", O_RDONLY);
-        ::dup2(devnull, 0);
-        for (const auto& [name, value] : env) {
-            if (value) ::setenv(name.c_str(), value->c_str(), 1);
-            else ::unsetenv(name.c_str());
-        }
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execv(args[0], args.data());
-        std::perror("execv");
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    ::close(err[1]);
-    ProcessResult r;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    bool stopped = false;
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    int open = 2;
-    while (open > 0) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0) {
-            ::kill(pid, SIGKILL);
-            stopped = true;
-            break;
-        }
-        if (::poll(fds, 2, static_cast<int>(left)) < 0) continue;
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-            char buf[8192];
-            ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
-            if (n > 0) (i == 0 ? r.out : r.err).append(buf, static_cast<std::size_t>(n));
-            else {
-                ::close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    for (auto& f : fds)
-        if (f.fd >= 0) ::close(f.fd);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (stopped) r.status = -1;
-    else if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status)) r.status = 128 + WTERMSIG(status);
-    return r;
+    ProcessOptions options;
+    options.env = env;
+    options.timeoutMs = timeoutMs;
+    return runProcess(argv, options);
 }
 
 // Starts a program with its output discarded. Given a pipe as startGate, it
