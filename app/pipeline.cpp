@@ -33,8 +33,6 @@ namespace {
 // The program's log texts and messages, exactly as it shows them; the log
 // shows them in the reader's language.
 constexpr char kNotRegular[] = QT_TRANSLATE_NOOP("Quillmark", "Not a regular file. Skipping.");
-constexpr char kPreparingForAdministration[] =
-    QT_TRANSLATE_NOOP("Quillmark", "Preparing file for encryption");
 constexpr char kPromptCancelled[] =
     QT_TRANSLATE_NOOP("Quillmark", "The folder selection was cancelled.");
 constexpr char kKept[] = QT_TRANSLATE_NOOP("Quillmark", "Original File NOT Deleted");
@@ -58,10 +56,6 @@ constexpr char kFolderPromptTitle[] = QT_TRANSLATE_NOOP(
     "Quillmark", "Please select the folder you wish to save your encrypted file in.");
 constexpr char kVerified[] =
     QT_TRANSLATE_NOOP("Quillmark", "Result read back from the disk : it matches the original.");
-constexpr char kNoPassphrase[] = QT_TRANSLATE_NOOP(
-    "Quillmark",
-    "No encryption system has a passphrase, so the file would be written as it is. "
-    "Set at least one passphrase in Encryption Phrases (Program Settings).");
 //: %1 is a file's path.
 constexpr char kChangedMeanwhile[] =
     QT_TRANSLATE_NOOP("Quillmark", "The file \"%1\" changed while it was being processed.");
@@ -80,16 +74,11 @@ std::string readsBackWrong(const std::string& path) {
     return withArgs(translated(kReadsBackWrong), {path});
 }
 
-// Each system's line is whole per system and per direction, as the log
-// shows it.
-using SystemLines = std::array<const char*, cipher::kSystemCount>;
-static_assert(cipher::kSystemCount == 4, "a log line for each system");
-
 struct Wording {
     const char* selected;
     const char* preparing;
-    SystemLines systemDone;     // "Encryption System 1 Complete."
-    SystemLines skipped;        // "Encryption System 1 Not Set. Skipping."
+    const char* systemDone;     // "Encryption System %1 Complete."
+    const char* skipped;        // "Encryption System %1 Not Set. Skipping."
     const char* copiedNew;      // the result written where the person chose
     const char* copiedCurrent;  // the result written beside the input
     const char* notCopiedNew;
@@ -100,14 +89,10 @@ struct Wording {
 constexpr Wording kEncrypt{
     QT_TRANSLATE_NOOP("Quillmark", "File Selected For Encryption"),
     QT_TRANSLATE_NOOP("Quillmark", "Preparing file for Encryption"),
-    {QT_TRANSLATE_NOOP("Quillmark", "Encryption System 1 Complete."),
-     QT_TRANSLATE_NOOP("Quillmark", "Encryption System 2 Complete."),
-     QT_TRANSLATE_NOOP("Quillmark", "Encryption System 3 Complete."),
-     QT_TRANSLATE_NOOP("Quillmark", "Encryption System 4 Complete.")},
-    {QT_TRANSLATE_NOOP("Quillmark", "Encryption System 1 Not Set. Skipping."),
-     QT_TRANSLATE_NOOP("Quillmark", "Encryption System 2 Not Set. Skipping."),
-     QT_TRANSLATE_NOOP("Quillmark", "Encryption System 3 Not Set. Skipping."),
-     QT_TRANSLATE_NOOP("Quillmark", "Encryption System 4 Not Set. Skipping.")},
+    //: A line of the progress log; %1 is the number of an encryption system.
+    QT_TRANSLATE_NOOP("Quillmark", "Encryption System %1 Complete."),
+    //: A line of the progress log; %1 is the number of an encryption system.
+    QT_TRANSLATE_NOOP("Quillmark", "Encryption System %1 Not Set. Skipping."),
     //: The folder follows on the next line of the log.
     QT_TRANSLATE_NOOP("Quillmark", "Encrypted file copied to new location :"),
     //: The folder follows on the next line of the log.
@@ -120,14 +105,10 @@ constexpr Wording kEncrypt{
 constexpr Wording kDecrypt{
     QT_TRANSLATE_NOOP("Quillmark", "File Selected For Decryption"),
     QT_TRANSLATE_NOOP("Quillmark", "Preparing file for Decryption"),
-    {QT_TRANSLATE_NOOP("Quillmark", "Decryption System 1 Complete."),
-     QT_TRANSLATE_NOOP("Quillmark", "Decryption System 2 Complete."),
-     QT_TRANSLATE_NOOP("Quillmark", "Decryption System 3 Complete."),
-     QT_TRANSLATE_NOOP("Quillmark", "Decryption System 4 Complete.")},
-    {QT_TRANSLATE_NOOP("Quillmark", "Decryption System 1 Not Set. Skipping."),
-     QT_TRANSLATE_NOOP("Quillmark", "Decryption System 2 Not Set. Skipping."),
-     QT_TRANSLATE_NOOP("Quillmark", "Decryption System 3 Not Set. Skipping."),
-     QT_TRANSLATE_NOOP("Quillmark", "Decryption System 4 Not Set. Skipping.")},
+    //: A line of the progress log; %1 is the number of a step of the decryption.
+    QT_TRANSLATE_NOOP("Quillmark", "Decryption System %1 Complete."),
+    //: A line of the progress log; %1 is the number of a step of the decryption.
+    QT_TRANSLATE_NOOP("Quillmark", "Decryption System %1 Not Set. Skipping."),
     //: The folder follows on the next line of the log.
     QT_TRANSLATE_NOOP("Quillmark", "Decrypted file copied to new location :"),
     //: The folder follows on the next line of the log.
@@ -137,6 +118,13 @@ constexpr Wording kDecrypt{
     //: The reason follows on the next line of the log.
     QT_TRANSLATE_NOOP("Quillmark", "Decrypted file NOT copied to current location :"),
     QT_TRANSLATE_NOOP("Quillmark", "Decryption Complete.")};
+
+// A system's line of the log. Both directions number the lines in the order
+// of the table, the way the log has always counted: decrypting, "System 1"
+// is the first step, the table's last system.
+std::string systemLine(const char* pattern, std::size_t position) {
+    return withArgs(translated(pattern), {std::to_string(cipher::kSystems[position].number)});
+}
 
 // The input's folder as the log shows it: everything before the name, the
 // last "/" included.
@@ -178,9 +166,9 @@ void logLayers(ProgressLog& log, const Wording& w, const std::array<bool, cipher
     std::size_t done = 0;
     for (std::size_t k = 0; k < cipher::kSystemCount; ++k) {
         if (!enabled[k]) {
-            log.add(translated(w.skipped[k]));
+            log.add(systemLine(w.skipped, k));
         } else if (done < finished || all) {
-            log.add(translated(w.systemDone[k]));
+            log.add(systemLine(w.systemDone, k));
             ++done;
         } else {
             return;  // the layer that failed
@@ -201,11 +189,7 @@ bool isLokPath(std::string_view path) {
 class FilePipeline::RunScope {
 public:
     explicit RunScope(FilePipeline& pipeline) : pipeline_(pipeline) {
-        // With no layer at all the result would be the file as it is, under a
-        // name that says it is encrypted.
-        const auto& phrases = pipeline_.settings_.passphrases;
-        if (std::all_of(phrases.begin(), phrases.end(), [](const auto& p) { return p.empty(); }))
-            throw PipelineError(translated(kNoPassphrase));
+        requirePassphrase(pipeline_.settings_.passphrases);
         pipeline_.cancel_.store(false);
     }
     ~RunScope() {
@@ -238,36 +222,36 @@ FilePipeline::FilePipeline(const Settings& settings, Prompts& prompts)
 FilePipeline::~FilePipeline() = default;
 
 FileResult FilePipeline::processFile(const std::string& path, ProgressLog& log,
-                                     PipelineCaller caller) {
-    return runOne(path, isLokPath(path), log, caller);
+                                     const RunWording& wording) {
+    return runOne(path, isLokPath(path), log, wording);
 }
 
 FileResult FilePipeline::encryptFile(const std::string& path, ProgressLog& log,
-                                     PipelineCaller caller) {
-    return runOne(path, false, log, caller);
+                                     const RunWording& wording) {
+    return runOne(path, false, log, wording);
 }
 
 FileResult FilePipeline::decryptFile(const std::string& path, ProgressLog& log,
-                                     PipelineCaller caller) {
-    return runOne(path, true, log, caller);
+                                     const RunWording& wording) {
+    return runOne(path, true, log, wording);
 }
 
 FileResult FilePipeline::runOne(const std::string& path, bool decrypt, ProgressLog& log,
-                                PipelineCaller caller) {
+                                const RunWording& wording) {
     RunScope scope(*this);
     currentIndex_ = 0;
-    std::vector<FileResult> results{run(path, decrypt, log, caller)};
+    std::vector<FileResult> results{run(path, decrypt, log, wording)};
     flushResults(results, &log);
     return results.front();
 }
 
 std::vector<FileResult> FilePipeline::processList(const std::vector<std::string>& paths,
-                                                  ProgressLog& log, PipelineCaller caller) {
+                                                  ProgressLog& log, const RunWording& wording) {
     RunScope scope(*this);
     std::vector<FileResult> results;
     for (const auto& path : paths) {
         currentIndex_ = results.size();
-        results.push_back(run(path, isLokPath(path), log, caller));
+        results.push_back(run(path, isLokPath(path), log, wording));
         if (results.back().outcome == FileOutcome::Cancelled) break;
         // Each one holds a descriptor: a long list is flushed a part at a time.
         if (unflushed_.size() >= kUnflushedMax) flushResults(results, &log);
@@ -317,13 +301,13 @@ std::shared_ptr<const cipher::BlockCipher> FilePipeline::keyFor(std::size_t syst
 
 // One file's way through the road, step by step.
 struct FilePipeline::FileRun {
-    FileRun(const std::string& p, bool d, PipelineCaller c, ProgressLog& l)
-        : path(p), decrypt(d), caller(c), log(l), w(d ? kDecrypt : kEncrypt),
+    FileRun(const std::string& p, bool d, const RunWording& c, ProgressLog& l)
+        : path(p), decrypt(d), wording(c), log(l), w(d ? kDecrypt : kEncrypt),
           result{p, FileOutcome::Done, {}, {}} {}
 
     std::string path;
     bool decrypt;
-    PipelineCaller caller;
+    const RunWording& wording;
     ProgressLog& log;
     const Wording& w;
     FileResult result;
@@ -378,8 +362,8 @@ void FilePipeline::withdrawResults(FileRun& f, const std::string& why) {
 }
 
 FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog& log,
-                             PipelineCaller caller) {
-    FileRun f(path, decrypt, caller, log);
+                             const RunWording& wording) {
+    FileRun f(path, decrypt, wording, log);
     log.clear();
     if (onFileStart) onFileStart(path);
     if (!openInput(f)) return end(f);
@@ -437,9 +421,8 @@ bool FilePipeline::openInput(FileRun& f) {
         f.result.message = translated(kNotRegular);
         return false;
     }
-    f.log.add(translated(!f.decrypt && f.caller == PipelineCaller::FileAdministration
-                             ? kPreparingForAdministration
-                             : f.w.preparing));
+    f.log.add(translated(!f.decrypt && f.wording.preparingToEncrypt ? f.wording.preparingToEncrypt
+                                                                    : f.w.preparing));
     f.input = openInputFile(f.path, f.path);
     return true;
 }
@@ -510,11 +493,7 @@ int FilePipeline::pass(FileRun& f, int fd, ReadBack* readBack) {
         logLayers(f.log, f.w, f.plan.enabled, f.plan.chain.layersFinished(), false);
         throw;
     }
-    // A source written to while it was read gives a result of neither its
-    // old nor its new content.
-    struct stat after {};
-    if (::fstat(in, &after) != 0) throw PipelineError(cannotOpen(f.path, errno));
-    if (!sameFileVersion(f.input.st, after)) throw PipelineError(changedWhileRead(f.path));
+    requireUnchanged(in, f.input.st, f.path);
     return writeError;
 }
 
@@ -569,7 +548,7 @@ bool FilePipeline::copyToOtherPlaces(FileRun& f) {
 // Every result gets its name, and the log says where each went; true when
 // all did.
 bool FilePipeline::nameResults(FileRun& f) {
-    const mode_t mode = f.input.st.st_mode & 0777 & ~currentUmask();
+    const mode_t mode = resultMode(&f.input.st);
     for (auto& d : f.places) {
         // The naming refuses a name taken during the pass.
         if (d.error.empty() && !d.file->commit({mode, settings_.deleteOriginal, f.input.st, noClobber}))

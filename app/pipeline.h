@@ -1,7 +1,8 @@
 #pragma once
-// The road every file travels: the drop window, the command line, the file
-// administration window and `lok` all run it. One file at a time, in one
-// pass: the input is read once, through every encryption system that has a
+// The road of the desktop's files (a drop, the file on its command line,
+// File Administration) and of `lok process`; `lok encrypt` and `lok decrypt`
+// run runSingle (road.h), which shares its layers, its checks of the input
+// and its naming of results. One file at a time, in one pass: the input is read once, through every encryption system that has a
 // passphrase (1 to 4 encrypting, 4 to 1 decrypting) chained in memory, and
 // the result is written once, unnamed in its folder until it is complete; a
 // second place asked for gets a copy of it. Nothing is written anywhere else.
@@ -37,9 +38,14 @@ class ReadBack;
 class ResultFile;
 struct Settings;
 
-// Who runs a file. They differ only in the wording of the encryption's third
-// log line; showing and hiding a window is the caller's (onFileStart, onFileEnd).
-enum class PipelineCaller { DropWindow, CommandLine, FileAdministration };
+// A caller's own words for the lines it words differently. The pipeline
+// does not know who calls it; showing and hiding a window is the caller's
+// too (onFileStart, onFileEnd).
+struct RunWording {
+    // The encryption's third log line (a QT_TRANSLATE_NOOP text); null:
+    // "Preparing file for Encryption".
+    const char* preparingToEncrypt = nullptr;
+};
 
 struct FileResult;
 
@@ -118,26 +124,26 @@ public:
     bool noClobber = false;
 
     // One file, direction chosen by isLokPath. The log is cleared first.
-    FileResult processFile(const std::string& path, ProgressLog& log, PipelineCaller caller);
-    FileResult encryptFile(const std::string& path, ProgressLog& log, PipelineCaller caller);
-    FileResult decryptFile(const std::string& path, ProgressLog& log, PipelineCaller caller);
+    FileResult processFile(const std::string& path, ProgressLog& log, const RunWording& wording = {});
+    FileResult encryptFile(const std::string& path, ProgressLog& log, const RunWording& wording = {});
+    FileResult decryptFile(const std::string& path, ProgressLog& log, const RunWording& wording = {});
 
     // A list in order, each file with its own cleared log: a drop, or lok's
     // files. An error ends the rest of the list and propagates; the results
     // of the files before it are lost with it, their logs were shown as they
     // ran. A cancel ends the list after the cancelled file. Refused with
-    // PipelineError when no system has a passphrase. Keys are derived once per list, and
+    // NoPassphraseError when no system has a passphrase. Keys are derived once per list, and
     // results the input of which is kept are flushed to disk together at its
     // end: one that fails that flush is taken away again and its file
     // reported as Failed.
     std::vector<FileResult> processList(const std::vector<std::string>& paths, ProgressLog& log,
-                                        PipelineCaller caller);
+                                        const RunWording& wording = {});
 
 private:
     class RunScope;
     struct Destination;
     struct FileRun;
-    FileResult run(const std::string& path, bool decrypt, ProgressLog& log, PipelineCaller caller);
+    FileResult run(const std::string& path, bool decrypt, ProgressLog& log, const RunWording& wording);
     bool openInput(FileRun& f);
     void choosePlaces(FileRun& f);
     int pass(FileRun& f, int fd, ReadBack* readBack = nullptr);
@@ -149,7 +155,7 @@ private:
     void withdrawResults(FileRun& f, const std::string& why);
     FileResult cancelled(FileRun& f);
     FileResult end(FileRun& f);
-    FileResult runOne(const std::string& path, bool decrypt, ProgressLog& log, PipelineCaller caller);
+    FileResult runOne(const std::string& path, bool decrypt, ProgressLog& log, const RunWording& wording);
     void flushResults(std::vector<FileResult>& results, ProgressLog* log);
     std::string verifyResults(FileRun& f);
     cipher::LayerChain inverseChain(const FileRun& f);

@@ -13,8 +13,32 @@
 #include "shell/file_messages.h"
 #include "shell/file_ops.h"
 #include "shell/result_file.h"
+#include "shell/translation.h"
 
 namespace qm {
+
+namespace {
+constexpr char kNoPassphrase[] = QT_TRANSLATE_NOOP(
+    "Quillmark",
+    "No encryption system has a passphrase, so the file would be written as it is. "
+    "Set at least one passphrase in Encryption Phrases (Program Settings).");
+}  // namespace
+
+void requirePassphrase(const SystemPassphrases& passphrases) {
+    for (const auto& p : passphrases)
+        if (!p.empty()) return;
+    throw NoPassphraseError(translated(kNoPassphrase));
+}
+
+mode_t resultMode(const struct stat* input) {
+    return mode_t((input ? input->st_mode & 0777 : 0666) & ~currentUmask());
+}
+
+void requireUnchanged(int fd, const struct stat& before, const std::string& shown) {
+    struct stat after {};
+    if (::fstat(fd, &after) != 0 || !sameFileVersion(before, after))
+        throw PipelineError(changedWhileRead(shown));
+}
 
 std::shared_ptr<const cipher::BlockCipher> keyFromPassphrase(std::size_t system,
                                                              const std::string& passphrase) {
@@ -115,11 +139,7 @@ void singlePass(cipher::LayerChain& chain, const SingleInput& in, int outFd,
                                     : cannotReadFile(in.name, e.what()));
         fail(outName.empty() ? cannotWriteStandardOutput(e.what()) : cannotWriteFile(outName, e.what()));
     }
-    // A file written to while it was read would leave a result of neither its
-    // old nor its new content.
-    struct stat after {};
-    if (in.isFile() && (::fstat(in.fd, &after) != 0 || !sameFileVersion(in.st, after)))
-        fail(changedWhileRead(in.name));
+    if (in.isFile()) requireUnchanged(in.fd, in.st, in.name);
     if (run.cancel && run.cancel->load()) throw RunCancelled();
 }
 
@@ -159,11 +179,10 @@ UniqueFd openInPlace(const std::string& output, const std::string& outName, cons
 }  // namespace
 
 SingleRunResult runSingle(const SingleRun& run, const SystemPassphrases& passphrases) {
+    requirePassphrase(passphrases);
     LayerPlan plan = planLayers(passphrases, run.decrypt, [&](std::size_t system) {
         return keyFromPassphrase(system, passphrases[system]);
     });
-    // No layer would write the input as it is under a name that says otherwise.
-    if (plan.chain.size() == 0) throw std::invalid_argument("no system has a passphrase");
     const SingleInput in = openSingleInput(run.input);
     const std::string& output = run.output;
 
@@ -197,9 +216,7 @@ SingleRunResult runSingle(const SingleRun& run, const SystemPassphrases& passphr
     if (!out.ok()) fail(out.error());
     singlePass(plan.chain, in, out.fd(), outName, true, run);
     ResultFile::Naming naming;
-    // Standard input's mode is that of whatever the shell put there, not of
-    // a file the user named: the result is made as the shell's > makes one.
-    naming.mode = mode_t((in.owned.get() >= 0 ? in.st.st_mode & 0777 : 0666) & ~currentUmask());
+    naming.mode = resultMode(in.owned.get() >= 0 ? &in.st : nullptr);
     if (in.isFile()) naming.input = in.st;
     naming.noReplace = run.noClobber;
     if (!out.commit(naming)) fail(out.error());

@@ -52,6 +52,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// No system has a passphrase: a run would write its input as it is, under a
+// name that says it is encrypted. Refused before any file, with the
+// desktop's message; lok says it as a usage error.
+class NoPassphraseError : public PipelineError {
+public:
+    using PipelineError::PipelineError;
+};
+void requirePassphrase(const SystemPassphrases& passphrases);
+
+// The permissions a result is named with: its input file's less the umask.
+// A result of a stream (`input` null) is made as the shell's > makes one,
+// 0666 less the umask: a stream's mode is not one the user chose.
+mode_t resultMode(const struct stat* input);
+
+// PipelineError when the file open at `fd` is no longer what `before` saw:
+// written to while it was read, its result would hold neither its old nor
+// its new content. `shown` names it.
+void requireUnchanged(int fd, const struct stat& before, const std::string& shown);
+
 // A regular file open for reading, and what fstat said of it when opened.
 struct InputFile {
     UniqueFd fd;
@@ -87,7 +106,7 @@ public:
 
 // lok's road: one input (a path, or "-" for standard input) through the
 // layers of the systems that have a passphrase into one output. At least one
-// must have one (std::invalid_argument otherwise).
+// must have one (NoPassphraseError otherwise).
 //
 // An output path is written into an unnamed file in its folder that is
 // flushed and then named; a regular file there goes to the trash first, or

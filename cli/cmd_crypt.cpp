@@ -83,8 +83,6 @@ int runOneWay(const Args& given, bool encrypt) {
             if (fd == STDIN_FILENO) throw UsageError(lok_text::kStdinTwice);
     refusePassphraseFromInput(sources, {file});
     const Passphrases phrases = commandPassphrases(sources, config, encrypt);
-    // No layer would write the input as it is under a name that says otherwise.
-    if (enabledSystems(phrases, !encrypt).empty()) throw UsageError(lok_text::kNoSystemPassphrase);
 
     CancelOnSignal signals;
     SingleRunResult result;
@@ -98,6 +96,8 @@ int runOneWay(const Args& given, bool encrypt) {
                 progress.update(done);
         };
         result = runSingle(run, phrases);
+    } catch (const NoPassphraseError&) {
+        throw UsageError(lok_text::kNoSystemPassphrase);
     } catch (const RunCancelled&) {
         std::fprintf(stderr, lok_text::kFailure, lok_text::kCancelled);
         return 128 + signals.signal();

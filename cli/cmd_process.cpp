@@ -136,8 +136,6 @@ int processCommand(const Args& given) {
     }
     refusePassphraseFromInput(sources, files);
     const Passphrases phrases = commandPassphrases(sources, config, anyEncrypt);
-    if (std::all_of(phrases.begin(), phrases.end(), [](const auto& p) { return p.empty(); }))
-        throw UsageError(lok_text::kNoSystemPassphrase);
 
     Settings settings = config ? settingsFromConfig(*config) : Settings();
     settings.passphrases = phrases;
@@ -170,7 +168,9 @@ int processCommand(const Args& given) {
     StdoutLog log;
     std::vector<FileResult> results;
     try {
-        if (!signals.flag()) results = pipeline.processList(files, log, PipelineCaller::DropWindow);
+        if (!signals.flag()) results = pipeline.processList(files, log);
+    } catch (const NoPassphraseError&) {
+        throw UsageError(lok_text::kNoSystemPassphrase);
     } catch (const std::exception& e) {
         std::fflush(stdout);  // the log so far comes before the error
         if (ended.size() >= files.size()) throw;

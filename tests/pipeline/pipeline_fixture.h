@@ -64,12 +64,11 @@ protected:
         ::mkdir((dir / name).c_str(), 0700);
         return dir / name;
     }
-    FileResult run(const std::string& path,
-                    PipelineCaller caller = PipelineCaller::DropWindow) {
-        return pipeline.processFile(path, log, caller);
+    FileResult run(const std::string& path, const RunWording& wording = {}) {
+        return pipeline.processFile(path, log, wording);
     }
     std::vector<FileResult> drop(const std::vector<std::string>& paths) {
-        return pipeline.processList(paths, log, PipelineCaller::DropWindow);
+        return pipeline.processList(paths, log);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "app/pipeline.h"
+#include "app/file_admin.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 #include <filesystem>
 
 #include "pipeline_fixture.h"
+#include "shell/paths.h"
 #include "tests/support/layer_bytes.h"
 
 using namespace qm;
@@ -63,15 +65,14 @@ TEST_F(PipelineTest, CallersDifferOnlyInTheEncryptionPreparationLine) {
     const std::string p = dir / "a.txt";
     writeFile(p, "abc");
     struct Case {
-        PipelineCaller caller;
+        RunWording wording;
         const char* encrypt;
-    } cases[] = {{PipelineCaller::DropWindow, "Preparing file for Encryption"},
-                 {PipelineCaller::CommandLine, "Preparing file for Encryption"},
-                 {PipelineCaller::FileAdministration, "Preparing file for encryption"}};
+    } cases[] = {{{}, "Preparing file for Encryption"},
+                 {{kPreparingForAdministration}, "Preparing file for encryption"}};
     for (const auto& c : cases) {
-        run(p, c.caller);
+        run(p, c.wording);
         EXPECT_EQ(log.last()[2], c.encrypt);
-        run(p + ".lok", c.caller);
+        run(p + ".lok", c.wording);
         EXPECT_EQ(log.last()[2], "Preparing file for Decryption");
     }
 }
@@ -217,8 +218,7 @@ TEST_F(PipelineTest, NewLocationComesBeforeSameLocationAndPromptsPerFile) {
     writeFile(dir / "a.txt", "A");
     writeFile(dir / "b.txt", "B");
     prompts.chooseFolder(out + "/").chooseFolder(out2);
-    auto results = pipeline.processList({dir / "a.txt", dir / "b.txt"}, log,
-                                        PipelineCaller::DropWindow);
+    auto results = pipeline.processList({dir / "a.txt", dir / "b.txt"}, log);
     ASSERT_EQ(results.size(), 2u);
     // The folder is logged as chosen, without a trailing separator.
     EXPECT_EQ(Lines(log.files[0].begin() + 7, log.files[0].end()),
@@ -682,6 +682,43 @@ TEST_F(PipelineTest, AnUnreadableInputIsAnError) {
     }
     EXPECT_EQ(log.last().size(), 3u);
     EXPECT_TRUE(tmp.list().empty());
+}
+
+// A file written to while the pass read it gives a result of neither its
+// old nor its new content: the file ends with an error, no result is left
+// and the input stays, either way.
+TEST_F(PipelineTest, AnInputWrittenToDuringThePassEndsTheFile) {
+    const std::string p = dir / "growing.bin";
+    for (const bool decrypt : {false, true}) {
+        SCOPED_TRACE(decrypt ? "decrypt" : "encrypt");
+        const std::string input = decrypt ? p + ".lok" : p;
+        writeFile(p, bytePattern(3 << 20));
+        if (decrypt) {
+            ASSERT_EQ(run(p).outcome, FileOutcome::Done);
+            ::unlink(p.c_str());
+        }
+        bool touched = false;
+        pipeline.onProgress = [&](std::uint64_t, std::uint64_t) {
+            if (touched) return;
+            touched = true;
+            const int fd = ::open(input.c_str(), O_WRONLY | O_APPEND);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, "x", 1), 1);
+            ::close(fd);
+        };
+        try {
+            run(input);
+            ADD_FAILURE() << "no error";
+        } catch (const PipelineError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "The file \"" + input + "\" changed while it was being read.");
+        }
+        pipeline.onProgress = nullptr;
+        EXPECT_TRUE(touched);
+        EXPECT_EQ(dir.list(), (std::vector<std::string>{fileNameOf(input)}));
+        EXPECT_TRUE(tmp.list().empty());
+        ::unlink(input.c_str());
+    }
 }
 
 }  // namespace
