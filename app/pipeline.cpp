@@ -15,6 +15,7 @@
 #include "cipher/file_cipher.h"
 #include "cipher/layer_chain.h"
 #include "cipher/secure.h"
+#include "cipher/stream.h"
 #include "cipher/systems.h"
 #include "settings/settings.h"
 #include "shell/file_messages.h"
@@ -134,19 +135,30 @@ std::string folderWithSlash(const std::string& path) {
 }
 
 // The file's work in units of its size: the pass, then each further copy.
-// The total is never 0 and the figure never moves backwards.
+// The total is never 0 and the figure never moves backwards. A stream has
+// no size: its bytes so far are told with a total of 0.
 class Progress {
 public:
-    Progress(const std::function<void(std::uint64_t, std::uint64_t)>& sink, std::uint64_t size,
-             unsigned steps)
-        : sink_(sink), unit_(std::max<std::uint64_t>(size, 1)), total_(unit_ * steps) {}
+    Progress(const std::function<void(std::uint64_t, std::uint64_t)>& sink,
+             std::optional<std::uint64_t> size, unsigned steps)
+        : sink_(sink), sized_(size.has_value()), unit_(std::max<std::uint64_t>(size.value_or(1), 1)),
+          total_(unit_ * steps) {}
 
-    void within(std::uint64_t done) { report(base_ + std::min(done, unit_)); }
+    void within(std::uint64_t done) {
+        if (!sized_) {
+            if (sink_) sink_(done, 0);
+            return;
+        }
+        report(base_ + std::min(done, unit_));
+    }
     void endStep() {
+        if (!sized_) return;
         base_ = std::min(base_ + unit_, total_);
         report(base_);
     }
-    void finish() { report(total_); }
+    void finish() {
+        if (sized_) report(total_);
+    }
 
 private:
     void report(std::uint64_t done) {
@@ -155,6 +167,7 @@ private:
         reported_ = std::max(reported_, done);
     }
     const std::function<void(std::uint64_t, std::uint64_t)>& sink_;
+    bool sized_;
     std::uint64_t unit_, total_, base_ = 0, reported_ = 0;
 };
 
@@ -174,6 +187,32 @@ void logLayers(ProgressLog& log, const Wording& w, const std::array<bool, cipher
             return;  // the layer that failed
         }
     }
+}
+
+// A result taken away again: no longer written, and the file it replaced
+// back from the trash.
+void forgetResult(FileResult& r, const std::string& target) {
+    r.written.erase(std::remove(r.written.begin(), r.written.end(), target), r.written.end());
+    for (std::size_t i = r.replaced.size(); i-- > 0;) {
+        if (r.replaced[i] != target) continue;
+        r.replaced.erase(r.replaced.begin() + std::ptrdiff_t(i));
+        if (i < r.trashedTo.size()) r.trashedTo.erase(r.trashedTo.begin() + std::ptrdiff_t(i));
+    }
+}
+
+// The descriptor a name such as /dev/stdout or /proc/self/fd/3 stands for,
+// or -1. Shared, not opened again: a socket behind it could not be.
+int descriptorNamed(const std::string& path) {
+    if (path == "/dev/stdout") return STDOUT_FILENO;
+    if (path == "/dev/stderr") return STDERR_FILENO;
+    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        const std::string p = prefix;
+        if (path.size() <= p.size() || path.size() > p.size() + 9 || path.compare(0, p.size(), p) != 0)
+            continue;
+        const std::string digits = path.substr(p.size());
+        if (digits.find_first_not_of("0123456789") == std::string::npos) return std::stoi(digits);
+    }
+    return -1;
 }
 
 }  // namespace
@@ -209,11 +248,17 @@ private:
 
 // A place the result goes: its log wording, its target and what became of it.
 struct FilePipeline::Destination {
+    Destination(bool c, std::string s, std::string t) : chosen(c), shown(std::move(s)), target(std::move(t)) {}
     bool chosen;             // the new location, else beside the input
     std::string shown;       // the folder as the log shows it
-    std::string target;
-    std::string error;       // why it was not written; empty while it goes well
-    std::unique_ptr<ResultFile> file;
+    std::string target;      // "-": standard output
+    std::string error = {};  // why it was not written; empty while it goes well
+    std::unique_ptr<ResultFile> file = {};
+    // Written where it is, as the pass goes (a stream, a device): no file is
+    // made or named. `owned` holds it open when it is not standard output.
+    int stream = -1;
+    UniqueFd owned;
+    int fd() const { return stream >= 0 ? stream : file->fd(); }
 };
 
 FilePipeline::FilePipeline(const Settings& settings, Prompts& prompts)
@@ -279,8 +324,7 @@ void FilePipeline::flushResults(std::vector<FileResult>& results, ProgressLog* l
         if (u.result >= results.size()) continue;
         FileResult& r = results[u.result];
         // The file it replaced is back from the trash.
-        for (auto* list : {&r.written, &r.replaced})
-            list->erase(std::remove(list->begin(), list->end(), u.file->target()), list->end());
+        forgetResult(r, u.file->target());
         r.outcome = FileOutcome::Failed;
         r.message = u.file->error();
         if (log) log->add(u.file->error());
@@ -312,6 +356,8 @@ struct FilePipeline::FileRun {
     const Wording& w;
     FileResult result;
     InputFile input;
+    int in = -1;             // the input's descriptor: input.fd's, or standard input
+    bool fromStream = false; // standard input, read as it comes
     LayerPlan plan;
     std::vector<Destination> places;
     Destination* first = nullptr;  // the place the pass wrote into
@@ -336,7 +382,7 @@ std::string FilePipeline::verifyResults(FileRun& f) {
         std::unique_ptr<ReadBack> own;
         ReadBack* check = &d == f.first ? f.readBack.get() : nullptr;
         if (!check) {
-            own = std::make_unique<ReadBack>(inverseChain(f), d.file->fd(), f.input.fd.get());
+            own = std::make_unique<ReadBack>(inverseChain(f), d.file->fd(), f.in);
             own->end();
             check = own.get();
         }
@@ -355,8 +401,7 @@ void FilePipeline::withdrawResults(FileRun& f, const std::string& why) {
         if (!d.file || !d.file->committed()) continue;
         const bool replaced = !d.file->trashedTo().empty();
         d.file->withdraw(ECANCELED, why);
-        for (auto* list : {&f.result.written, &f.result.replaced})
-            list->erase(std::remove(list->begin(), list->end(), d.target), list->end());
+        forgetResult(f.result, d.target);
         if (replaced && d.file->trashedTo().empty()) f.log.add(withArgs(translated(kExistingBack), {d.target}));
     }
 }
@@ -370,11 +415,13 @@ FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog&
     // The layers in the order they run; keys come from the run's cache.
     f.plan = planLayers(settings_.passphrases, decrypt,
                         [this](std::size_t system) { return keyFor(system); });
-    choosePlaces(f);
+    if (!choosePlaces(f)) return cancelled(f);
     // The pass and each copy, then each result read back before a deletion.
     const std::size_t steps = std::max<std::size_t>(f.places.size(), 1) *
                               (settings_.deleteOriginal && verifyBeforeDelete ? 2 : 1);
-    f.progress = std::make_unique<Progress>(onProgress, std::uint64_t(f.input.st.st_size), unsigned(steps));
+    std::optional<std::uint64_t> size;
+    if (S_ISREG(f.input.st.st_mode)) size = std::uint64_t(f.input.st.st_size);
+    f.progress = std::make_unique<Progress>(onProgress, size, unsigned(steps));
     if (!writeResult(f) || !copyToOtherPlaces(f)) return cancelled(f);
     const bool allWritten = nameResults(f);
     switch (disposeOfInput(f, allWritten)) {
@@ -388,7 +435,7 @@ FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog&
     // Results the input of which is kept reach the disk together at the end
     // of the run (flushResults); until then they stay open.
     for (auto& d : f.places)
-        if (!settings_.deleteOriginal && d.file && d.file->committed())
+        if (!settings_.deleteOriginal && !output && d.file && d.file->committed())
             unflushed_.push_back({currentIndex_, std::move(d.file)});
     f.progress->finish();
     log.add(translated(f.w.complete));
@@ -411,6 +458,13 @@ FileResult FilePipeline::cancelled(FileRun& f) {
 bool FilePipeline::openInput(FileRun& f) {
     f.log.add(translated(f.w.selected));
     f.log.add(f.path);
+    if (standardInput && f.path == kStandardStream) {
+        f.fromStream = true;
+        f.in = STDIN_FILENO;
+        if (::fstat(f.in, &f.input.st) != 0) throw PipelineError(cannotReadStandardInput(std::strerror(errno)));
+        f.log.add(translated(f.w.preparing));
+        return true;
+    }
     struct stat st {};
     if (::stat(f.path.c_str(), &st) != 0) throw PipelineError(cannotOpen(f.path, errno));
     if (!S_ISREG(st.st_mode)) {
@@ -424,11 +478,13 @@ bool FilePipeline::openInput(FileRun& f) {
     f.log.add(translated(!f.decrypt && f.wording.preparingToEncrypt ? f.wording.preparingToEncrypt
                                                                     : f.w.preparing));
     f.input = openInputFile(f.path, f.path);
+    f.in = f.input.fd.get();
     return true;
 }
 
-// The places asked for, the new location first.
-void FilePipeline::choosePlaces(FileRun& f) {
+// The places asked for, the new location first; false when cancelled.
+bool FilePipeline::choosePlaces(FileRun& f) {
+    if (output) return placeOutput(f);
     const bool newLocation = settings_.newLocation;
     // Neither place chosen would leave no result at all: write it beside the input.
     const bool sameLocation = settings_.sameLocation || !newLocation;
@@ -437,7 +493,7 @@ void FilePipeline::choosePlaces(FileRun& f) {
     const std::string beside = resultPathFor(f.path, f.decrypt).value_or(folderWithSlash(f.path));
     const std::string resultName = fileNameOf(beside);
     if (newLocation) {
-        Destination d{true, {}, {}, {}, {}};
+        Destination d(true, {}, {});
         if (folderPrompt_.choose(folderOf(f.path))) {
             d.shown = folderPrompt_.folder();
             d.target = withTrailingSlash(d.shown) + resultName;
@@ -447,7 +503,7 @@ void FilePipeline::choosePlaces(FileRun& f) {
         f.places.push_back(std::move(d));
     }
     if (sameLocation) {
-        f.places.push_back({false, folderWithSlash(f.path), beside, {}, {}});
+        f.places.emplace_back(false, folderWithSlash(f.path), beside);
     }
     // A device, FIFO or socket holding the name is never replaced: said before
     // any work is done on its behalf.
@@ -459,12 +515,56 @@ void FilePipeline::choosePlaces(FileRun& f) {
         if (d.error.empty() && noClobber && ::lstat(d.target.c_str(), &there) == 0)
             d.error = cannotCreateFile(d.target, std::strerror(EEXIST));
     }
+    return true;
 }
 
-// One pass from the input's start into `fd` (-1: nowhere, the layers only
-// checked); 0, the errno of a failed write, or -1 when cancelled. Errors
-// that end the file propagate.
-int FilePipeline::pass(FileRun& f, int fd, ReadBack* readBack) {
+// The one output asked for; false when cancelled while a FIFO waited for
+// its reader.
+bool FilePipeline::placeOutput(FileRun& f) {
+    const std::string& out = *output;
+    Destination d(false, {}, {});
+    if (out == kStandardStream) {
+        d.shown = d.target = out;
+        d.stream = STDOUT_FILENO;
+        f.places.push_back(std::move(d));
+        return true;
+    }
+    d.target = cipher::absolutePath(out);
+    d.shown = folderWithSlash(d.target);
+    struct stat there {};
+    // A descriptor's name stands for what the caller opened, whatever it is
+    // (a file the shell made for "> out" too): never a name to replace.
+    if (const int n = descriptorNamed(out); n >= 0) {
+        d.owned = UniqueFd(::fcntl(n, F_DUPFD_CLOEXEC, 3));
+        if (d.owned.get() < 0) d.error = cannotCreateFile(d.target, std::strerror(errno));
+        d.stream = d.owned.get();
+    } else if (::stat(out.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
+        // A device, a FIFO or a socket (/dev/null, a named pipe, >(command))
+        // is written into where it is; nothing is made, replaced or trashed.
+        if (!S_ISCHR(there.st_mode) && !S_ISFIFO(there.st_mode) && !S_ISSOCK(there.st_mode)) {
+            d.error = cannotCreateFile(d.target, S_ISDIR(there.st_mode) ? std::string(std::strerror(EISDIR))
+                                                                      : translated(kNotRegularFile));
+        } else {
+            for (;;) {
+                // A FIFO waits here for its reader.
+                d.owned = UniqueFd(::open(out.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+                if (d.owned.get() >= 0 || errno != EINTR) break;
+                if (cancel_.load()) return false;
+            }
+            if (d.owned.get() < 0) d.error = cannotCreateFile(d.target, std::strerror(errno));
+            d.stream = d.owned.get();
+        }
+    } else if (noClobber && ::lstat(out.c_str(), &there) == 0) {
+        d.error = cannotCreateFile(d.target, std::strerror(EEXIST));
+    }
+    f.places.push_back(std::move(d));
+    return true;
+}
+
+// One pass from the input's start (a stream: from where it stands) into
+// `into` (null: nowhere, the layers only checked); 0, the errno of a failed
+// write, or -1 when cancelled. Errors that end the file propagate.
+int FilePipeline::pass(FileRun& f, Destination* into, ReadBack* readBack) {
     // However the pass ends, the read-back behind it gets the rest.
     struct EndReadBack {
         ReadBack* r;
@@ -472,28 +572,37 @@ int FilePipeline::pass(FileRun& f, int fd, ReadBack* readBack) {
             if (r) r->end();
         }
     } endReadBack{readBack};
-    const int in = f.input.fd.get();
-    if (::lseek(in, 0, SEEK_SET) != 0) throw PipelineError(cannotOpen(f.path, errno));
+    const int in = f.in;
+    if (!f.fromStream && ::lseek(in, 0, SEEK_SET) != 0) throw PipelineError(cannotOpen(f.path, errno));
+    const bool streamed = into && into->stream >= 0;
     cipher::ChainOptions options;
     options.cancel = &cancel_;
-    options.continueAfterWriteError = true;
+    // One output has no other place to fall back on: a failed write ends it.
+    options.continueAfterWriteError = !output;
     // Every result reaches the disk before the drop ends (flushed here, or
-    // at the end of the run): starting the disk early shortens both.
-    options.startWriteback = true;
+    // at the end of the run): starting the disk early shortens both. What is
+    // written where it is never gets flushed.
+    options.startWriteback = !streamed;
     options.progress = [&](std::uint64_t done) { f.progress->within(done); };
     if (readBack) options.written = [readBack](std::uint64_t bytes) { readBack->written(bytes); };
     int writeError = 0;
     try {
-        writeError = cipher::runChain(f.plan.chain, in, fd, options).writeError;
+        writeError = cipher::runChain(f.plan.chain, in, into ? into->fd() : -1, options).writeError;
     } catch (const cipher::ChainCancelled&) {
         return -1;
     } catch (const cipher::ChainIoError& e) {
-        throw PipelineError(cannotOpen(f.path, e.error()));
+        // The one wording of a failed read or write, whichever front end.
+        if (e.reading())
+            throw PipelineError(f.fromStream ? cannotReadStandardInput(e.what()) : cannotOpen(f.path, e.error()));
+        throw PipelineError(into->target == kStandardStream ? cannotWriteStandardOutput(e.what())
+                                                            : cannotWriteFile(into->target, e.what()));
     } catch (const cipher::CipherError&) {
         logLayers(f.log, f.w, f.plan.enabled, f.plan.chain.layersFinished(), false);
         throw;
     }
-    requireUnchanged(in, f.input.st, f.path);
+    if (S_ISREG(f.input.st.st_mode)) requireUnchanged(in, f.input.st, f.path);
+    // Stopped just after the pass: nothing is named after a cancel.
+    if (cancel_.load()) return -1;
     return writeError;
 }
 
@@ -503,17 +612,20 @@ bool FilePipeline::writeResult(FileRun& f) {
     bool checked = false;
     for (auto& d : f.places) {
         if (!d.error.empty()) continue;
-        d.file = std::make_unique<ResultFile>(d.target);
-        if (!d.file->ok()) {
-            d.error = d.file->error();
-            continue;
+        if (d.stream < 0) {
+            // Only the settings' places may need their folder made.
+            d.file = std::make_unique<ResultFile>(d.target, !output);
+            if (!d.file->ok()) {
+                d.error = d.file->error();
+                continue;
+            }
         }
         if (f.first) continue;
         // An original that is to go needs its result read back: that read
         // runs behind the pass, so that little of it is left at the end.
-        if (settings_.deleteOriginal && verifyBeforeDelete)
-            f.readBack = std::make_unique<ReadBack>(inverseChain(f), d.file->fd(), f.input.fd.get());
-        const int writeError = pass(f, d.file->fd(), f.readBack.get());
+        if (d.file && settings_.deleteOriginal && verifyBeforeDelete)
+            f.readBack = std::make_unique<ReadBack>(inverseChain(f), d.file->fd(), f.in);
+        const int writeError = pass(f, &d, f.readBack.get());
         if (writeError < 0) return false;
         checked = true;
         if (writeError) {
@@ -524,7 +636,10 @@ bool FilePipeline::writeResult(FileRun& f) {
         }
         f.first = &d;
     }
-    if (!checked && pass(f, -1) < 0) return false;
+    // One output refused before the pass ends the file unread: a stream
+    // stays for its next reader. Otherwise the layers are checked anyway.
+    if (!checked && output) return true;
+    if (!checked && pass(f, nullptr) < 0) return false;
     f.progress->endStep();
     logLayers(f.log, f.w, f.plan.enabled, f.plan.chain.size(), true);
     return true;
@@ -548,17 +663,23 @@ bool FilePipeline::copyToOtherPlaces(FileRun& f) {
 // Every result gets its name, and the log says where each went; true when
 // all did.
 bool FilePipeline::nameResults(FileRun& f) {
-    const mode_t mode = resultMode(&f.input.st);
+    ResultFile::Naming naming;
+    naming.mode = resultMode(f.fromStream ? nullptr : &f.input.st);
+    // Kept inputs' results reach the disk together at the end of a list;
+    // one output is on the disk before it has its name.
+    naming.durable = settings_.deleteOriginal || output;
+    if (S_ISREG(f.input.st.st_mode)) naming.input = f.input.st;
+    naming.noReplace = noClobber;
     for (auto& d : f.places) {
         // The naming refuses a name taken during the pass.
-        if (d.error.empty() && !d.file->commit({mode, settings_.deleteOriginal, f.input.st, noClobber}))
-            d.error = d.file->error();
+        if (d.error.empty() && d.file && !d.file->commit(naming)) d.error = d.file->error();
     }
     bool all = true;
     for (auto& d : f.places) {
         if (d.file && !d.file->trashedTo().empty()) {
             f.log.add(withArgs(translated(kExistingTrashed), {d.file->trashedTo()}));
             f.result.replaced.push_back(d.target);
+            f.result.trashedTo.push_back(d.file->trashedTo());
         }
         if (d.error.empty()) {
             f.log.add(translated(d.chosen ? f.w.copiedNew : f.w.copiedCurrent));
@@ -601,7 +722,7 @@ FilePipeline::Disposal FilePipeline::disposeOfInput(FileRun& f, bool allWritten)
     if (!damaged.empty()) {
         // An input written to meanwhile no longer holds what was encrypted:
         // the results are right, the input is what changed.
-        if (struct stat now {}; ::fstat(f.input.fd.get(), &now) != 0 || !sameFileVersion(f.input.st, now))
+        if (struct stat now {}; ::fstat(f.in, &now) != 0 || !sameFileVersion(f.input.st, now))
             return keep(changedMeanwhile(f.path));
         // Nothing that reads back wrong stays under a name the user trusts.
         withdrawResults(f, damaged);

@@ -1,8 +1,8 @@
 #pragma once
-// The pieces of a file's road that the desktop pipeline and lok share: the
-// layers a direction runs for a set of passphrases, an input opened for one
-// pass, the names of results, and lok's one file into one output. One place
-// for each, so that a mend reaches both front ends.
+// The pieces of a file's road below the pipeline (pipeline.h), which lok's
+// progress label and the read-back use too: the layers a direction runs for
+// a set of passphrases, an input opened for one pass, the names of results,
+// and the checks and rules every run applies.
 
 #include <sys/stat.h>
 
@@ -97,41 +97,5 @@ inline std::string cannotReadStandardInput(const std::string& why) {
 inline std::string cannotWriteStandardOutput(const std::string& why) {
     return "Cannot write standard output. " + why;
 }
-
-// A run stopped on request: nothing written, nothing deleted.
-class RunCancelled : public std::runtime_error {
-public:
-    RunCancelled() : std::runtime_error("cancelled") {}
-};
-
-// lok's road: one input (a path, or "-" for standard input) through the
-// layers of the systems that have a passphrase into one output. At least one
-// must have one (NoPassphraseError otherwise).
-//
-// An output path is written into an unnamed file in its folder that is
-// flushed and then named; a regular file there goes to the trash first, or
-// with `noClobber` is refused (PipelineError, "File exists"). It gets the
-// input's permissions less the umask; from standard input, a new file's
-// (0666 less the umask), whatever standard input is.
-// On any failure, or once `cancel` is set, nothing is left and the output is
-// untouched: PipelineError or the cipher's own error (cipher::CipherError),
-// RunCancelled for a cancel. An output of "-" is standard output, written as
-// the pass goes: there a failure ends the output early and what was written
-// stays written. So does an output that is a device, a FIFO or a socket, or
-// a name for an open descriptor (/dev/stdout, /dev/fd/N), written where it
-// is; another kind of file that is not a regular one is refused.
-struct SingleRun {
-    std::string input, output;
-    bool decrypt = false;
-    const std::atomic<bool>* cancel = nullptr;
-    // Bytes read so far, and the input's size when it is a file (a stream
-    // has none).
-    std::function<void(std::uint64_t done, std::optional<std::uint64_t> size)> onProgress;
-    bool noClobber = false;
-};
-struct SingleRunResult {
-    std::string trashedTo;  // where an existing output went, if one did
-};
-SingleRunResult runSingle(const SingleRun& run, const SystemPassphrases& passphrases);
 
 }  // namespace qm

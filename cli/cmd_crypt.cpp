@@ -1,11 +1,14 @@
 // lok encrypt and lok decrypt: one file through the enabled systems, each way,
-// on the app core's road; here only the command line and what is printed.
+// on the pipeline every front end runs, with one output; here only the
+// command line and what is printed.
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
+#include "app/pipeline.h"
 #include "app/road.h"
 #include "cipher/stream.h"
 #include "cli/commands.h"
@@ -13,6 +16,9 @@
 #include "cli/options.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
+#include "settings/settings.h"
+#include "shell/file_messages.h"
+#include "shell/prompts.h"
 
 namespace qm {
 
@@ -27,6 +33,25 @@ std::string progressLabel(const Passphrases& phrases, bool encrypt) {
     }
     return lok_text::layerProgress(encrypt, labels);
 }
+
+// lok encrypt and decrypt print no progress log, and never ask.
+class NoLog : public ProgressLog {
+public:
+    void clear() override {}
+    void add(const std::string&) override {}
+};
+class NoPrompts : public Prompts {
+public:
+    MsgResult messageBox(const std::string&, const std::string&, MsgIcon, MsgButtons buttons) override {
+        return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
+    }
+    std::optional<std::string> enterPassword(const std::string&, const std::string&, bool) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> selectFolder(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+};
 
 const OptionLetters kLetters{"hnq", "op",
                              {"--passphrase-file", "--passphrase-fd", "--ask", "--config", "--output"}};
@@ -84,23 +109,42 @@ int runOneWay(const Args& given, bool encrypt) {
     refusePassphraseFromInput(sources, {file});
     const Passphrases phrases = commandPassphrases(sources, config, encrypt);
 
-    CancelOnSignal signals;
-    SingleRunResult result;
+    // The one output, kept and never deleted: nothing else is asked of the
+    // settings.
+    Settings settings;
+    settings.passphrases = phrases;
+    settings.deleteOriginal = false;
+    NoPrompts prompts;
+    FilePipeline pipeline(settings, prompts);
+    pipeline.output = output;
+    pipeline.standardInput = true;
+    pipeline.noClobber = noClobber;
+    // A signal stops the pass the way the window's Cancel does.
+    static std::atomic<FilePipeline*> running{nullptr};
+    running = &pipeline;
+    CancelOnSignal signals([] {
+        if (FilePipeline* p = running.load()) p->requestCancel();
+    });
+    struct Forget {
+        ~Forget() { running = nullptr; }
+    } forget;
+    const std::string input = file == kStandardStream ? file : cipher::absolutePath(file);
+    FileResult result;
+    result.outcome = FileOutcome::Cancelled;
     try {
         ProgressLine progress(progressLabel(phrases, encrypt));
-        SingleRun run{file, output, !encrypt, &signals.flag(), {}, noClobber};
-        run.onProgress = [&progress](std::uint64_t done, std::optional<std::uint64_t> size) {
-            if (size)
-                progress.update(std::min(done, *size), *size);
+        // A total of 0: a stream, of no known size.
+        pipeline.onProgress = [&progress](std::uint64_t done, std::uint64_t total) {
+            if (total)
+                progress.update(done, total);
             else
                 progress.update(done);
         };
-        result = runSingle(run, phrases);
+        NoLog log;
+        if (!signals.flag())
+            result = encrypt ? pipeline.encryptFile(input, log) : pipeline.decryptFile(input, log);
     } catch (const NoPassphraseError&) {
         throw UsageError(lok_text::kNoSystemPassphrase);
-    } catch (const RunCancelled&) {
-        std::fprintf(stderr, lok_text::kFailure, lok_text::kCancelled);
-        return 128 + signals.signal();
     } catch (const std::exception& e) {
         if (encrypt || !isInvalidFormat(e)) throw;
         std::fprintf(stderr, lok_text::kFailure, escapeControls(e.what()).c_str());
@@ -110,8 +154,17 @@ int runOneWay(const Args& given, bool encrypt) {
                      lok_text::kInvalidFormatMeans);
         return 1;
     }
-    if (!result.trashedTo.empty())
-        note(lok_text::existingTrashed(cipher::absolutePath(output), result.trashedTo));
+    switch (result.outcome) {
+        case FileOutcome::Done: break;
+        case FileOutcome::Cancelled:
+            std::fprintf(stderr, lok_text::kFailure, lok_text::kCancelled);
+            return 128 + signals.signal();
+        case FileOutcome::Skipped:
+            throw PipelineError(cannotOpenFile(input, translated(kNotRegularFile)));
+        case FileOutcome::Failed: throw PipelineError(result.message);
+    }
+    for (const std::string& trashed : result.trashedTo)
+        note(lok_text::existingTrashed(cipher::absolutePath(output), trashed));
     return 0;
 }
 
