@@ -201,6 +201,24 @@ TEST(LokFiles, AnInputThatIsNoRegularFileIsRefusedByName) {
     EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"folder", "p"}));
 }
 
+// A read that fails is worded as every front end words it, and leaves nothing.
+TEST(LokFiles, AFailedReadNamesTheFile) {
+    ScratchDir dir("lok_read_fails");
+    writeFile(dir / "p", "key");
+    fs::permissions(dir / "p", fs::perms::owner_read | fs::perms::owner_write);
+    std::string input = (dir / "unreadable").string(), why = "Permission denied";
+    writeFile(input, "data");
+    ::chmod(input.c_str(), 0);
+    if (::geteuid() == 0) {  // root reads every file; this one fails on reading
+        input = "/proc/self/mem";
+        why = "Input/output error";
+    }
+    const LokResult r = runLok({"encrypt", "-p", "4=p", "-o", "out.lok", input}, dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "lok: Cannot open file \"" + input + "\". " + why + "\n");
+    EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"p", "unreadable"}));
+}
+
 TEST(LokUsage, BadCommandLinesExitTwoHelpAndVersionExitZero) {
     ScratchDir dir("lok_usage");
     writeFile(dir / "a.txt", "x");
