@@ -11,6 +11,7 @@
 #include "app/pipeline.h"
 #include "app/road.h"
 #include "cipher/stream.h"
+#include "cli/command_table.h"
 #include "cli/commands.h"
 #include "cli/config_option.h"
 #include "cli/options.h"
@@ -53,11 +54,9 @@ public:
     }
 };
 
-const OptionLetters kLetters{"hnq", "op",
-                             {"--passphrase-file", "--passphrase-fd", "--ask", "--config", "--output"}};
-
 int runOneWay(const Args& given, bool encrypt) {
-    const Args args = splitShortOptions(given, kLetters);
+    const CommandSpec& command = *findCommand(encrypt ? "encrypt" : "decrypt");
+    const Args args = splitShortOptions(given, optionLetters(command));
     PassphraseSources sources;
     std::optional<std::string> config, outputOption;
     std::string output, file;
@@ -65,7 +64,7 @@ int runOneWay(const Args& given, bool encrypt) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (!endOfOptions && (a == "-h" || a == "--help")) {
-            std::fputs(encrypt ? lok_text::kEncryptHelp : lok_text::kDecryptHelp, stdout);
+            std::fputs(commandHelp(command).c_str(), stdout);
             return 0;
         }
         if (!endOfOptions && a == "--") {
