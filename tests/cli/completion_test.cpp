@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_table.h"
 #include "temp_dir.h"
 
 extern char** environ;
@@ -358,6 +359,23 @@ std::vector<std::string> helpOptionList(const std::string& command) {
     return listed;
 }
 
+std::vector<std::string> declaredCommands() {
+    std::vector<std::string> names;
+    for (const qm::CommandSpec& c : qm::lokCommands()) names.push_back(c.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> declaredOptions(const std::string& command) {
+    std::vector<std::string> names;
+    for (const qm::OptionSpec& o : qm::findCommand(command)->options) {
+        if (o.shortName) names.push_back(std::string("-") + o.shortName);
+        names.push_back(o.longName);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // The words in `text` that are spelt as options: "-p", "--no-clobber".
 std::vector<std::string> optionWords(const std::string& text) {
     std::vector<std::string> words;
@@ -401,7 +419,7 @@ TEST_F(BashCompletion, OffersExactlyTheDeclaredCommands) {
     for (const std::string& word : complete({"lok", ""}))
         if (word != "help" && word != "--help" && word != "--version") offered.push_back(word);
     std::sort(offered.begin(), offered.end());
-    EXPECT_EQ(offered, helpCommands());
+    EXPECT_EQ(offered, declaredCommands());
 }
 
 TEST(ZshCompletion, NamesExactlyTheDeclaredCommandsAndOptions) {
@@ -418,16 +436,16 @@ TEST(ZshCompletion, NamesExactlyTheDeclaredCommandsAndOptions) {
         if (name != "help") commands.push_back(name);
     }
     std::sort(commands.begin(), commands.end());
-    EXPECT_EQ(commands, helpCommands());
+    EXPECT_EQ(commands, declaredCommands());
 
     const std::size_t shared = zsh.find("passphrase=(");
     const std::string passphrase = zsh.substr(shared, zsh.find("\n  )", shared) - shared);
-    for (const std::string& command : helpCommands()) {
+    for (const std::string& command : declaredCommands()) {
         const std::size_t start = zsh.find("\n    " + command + ")");
         ASSERT_NE(start, std::string::npos) << command;
         std::string block = zsh.substr(start + command.size() + 6, zsh.find(";;", start) - start);
         if (mentions(block, "$passphrase")) block += passphrase;
-        EXPECT_EQ(optionWords(zshOptionSpecs(block)), helpOptionList(command)) << command;
+        EXPECT_EQ(optionWords(zshOptionSpecs(block)), declaredOptions(command)) << command;
     }
 }
 
@@ -449,17 +467,89 @@ TEST(LokManual, DescribesExactlyTheDeclaredCommandsAndOptions) {
     std::vector<std::string> commands;
     for (const std::string& tag : manualTags("COMMANDS")) commands.push_back(tag.substr(tag.rfind(' ') + 1));
     std::sort(commands.begin(), commands.end());
-    EXPECT_EQ(commands, helpCommands());
+    EXPECT_EQ(commands, declaredCommands());
 
     // The options of every command, and lok's own --version.
     std::vector<std::string> declared = {"-V", "--version"};
-    for (const std::string& command : helpCommands())
-        for (const std::string& option : helpOptionList(command)) declared.push_back(option);
+    for (const std::string& command : declaredCommands())
+        for (const std::string& option : declaredOptions(command)) declared.push_back(option);
     std::sort(declared.begin(), declared.end());
     declared.erase(std::unique(declared.begin(), declared.end()), declared.end());
     std::string tags;
     for (const std::string& tag : manualTags("OPTIONS")) tags += tag.substr(tag.find(' ')) + "\n";
     EXPECT_EQ(optionWords(tags), declared);
+}
+
+TEST(LokHelp, ListsExactlyTheDeclaredCommandsAndOptions) {
+    EXPECT_EQ(helpCommands(), declaredCommands());
+    for (const std::string& command : declaredCommands())
+        EXPECT_EQ(helpOptionList(command), declaredOptions(command)) << command;
+}
+
+// Each option's value completes as its declaration says, in both shells.
+TEST_F(BashCompletion, EachValueCompletesAsItsOptionDeclares) {
+    using V = std::vector<std::string>;
+    const V files = {"UPPER.LOK", "a b.lok", "folder", "notes.txt", "plain"};
+    auto expected = [&](qm::Completes kind) -> V {
+        switch (kind) {
+            case qm::Completes::Nothing: return {};
+            case qm::Completes::SystemAndFile:
+            case qm::Completes::SystemAndDescriptor: return {"1=", "2=", "3=", "4="};
+            case qm::Completes::System: return {"1", "2", "3", "4"};
+            case qm::Completes::File:
+            case qm::Completes::FileOrStream: return files;
+            case qm::Completes::Folder: return {"folder"};
+        }
+        return {};
+    };
+    for (const qm::CommandSpec& command : qm::lokCommands()) {
+        for (const qm::OptionSpec& o : command.options) {
+            if (!o.argument) continue;
+            V names = {o.longName};
+            if (o.shortName) names.push_back(std::string("-") + o.shortName);
+            for (const std::string& name : names) {
+                V got = complete({"lok", command.name, name, ""});
+                std::sort(got.begin(), got.end());
+                EXPECT_EQ(got, expected(o.completes)) << command.name << " " << name;
+            }
+        }
+    }
+}
+
+TEST(ZshCompletion, EachValueCompletesAsItsOptionDeclares) {
+    const std::string zsh = readText(kZshFunction);
+    const std::size_t shared = zsh.find("passphrase=(");
+    const std::string passphrase = zsh.substr(shared, zsh.find("\n  )", shared) - shared);
+    auto action = [](qm::Completes kind) -> std::string {
+        switch (kind) {
+            case qm::Completes::Nothing: return "";
+            case qm::Completes::SystemAndFile: return "_lok_passphrase_file";
+            case qm::Completes::SystemAndDescriptor: return "_lok_passphrase_fd";
+            case qm::Completes::System: return "(1 2 3 4)";
+            case qm::Completes::File: return "_files";
+            case qm::Completes::FileOrStream: return "_lok_file_or_stream";
+            case qm::Completes::Folder: return "_files -/";
+        }
+        return "?";
+    };
+    for (const qm::CommandSpec& command : qm::lokCommands()) {
+        const std::size_t start = zsh.find("\n    " + std::string(command.name) + ")");
+        ASSERT_NE(start, std::string::npos) << command.name;
+        std::string block = zsh.substr(start, zsh.find(";;", start) - start);
+        if (mentions(block, "$passphrase")) block += passphrase;
+        for (const qm::OptionSpec& o : command.options) {
+            if (!o.argument) continue;
+            const std::size_t at = block.find(std::string(o.longName) + "=");
+            ASSERT_NE(at, std::string::npos) << command.name << " " << o.longName;
+            // "...=]'[description]:message:action'": the action, if any.
+            std::string spec = block.substr(at, block.find('\n', at) - at);
+            spec = spec.substr(0, spec.rfind('\''));
+            const std::string message = spec.substr(spec.find("]:") + 2);
+            const std::size_t colon = message.find(':');
+            EXPECT_EQ(colon == std::string::npos ? "" : message.substr(colon + 1), action(o.completes))
+                << command.name << " " << o.longName;
+        }
+    }
 }
 
 TEST(ZshCompletion, ParsesAndCompinitFilesItUnderLok) {
