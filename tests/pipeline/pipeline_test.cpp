@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "pipeline_fixture.h"
@@ -719,6 +720,51 @@ TEST_F(PipelineTest, AnInputWrittenToDuringThePassEndsTheFile) {
         EXPECT_TRUE(tmp.list().empty());
         ::unlink(input.c_str());
     }
+}
+
+// One output in place of the settings' places: named where asked, never
+// beside the input nor in a prompted folder; a place refused before the
+// pass ends the file without reading it; a device is written where it is.
+TEST_F(PipelineTest, OneOutputTakesThePlaceOfTheSettingsPlaces) {
+    settings.newLocation = true;  // would prompt, were the settings' places used
+    const std::string input = dir / "plain.txt", out = makeFolder("out");
+    writeFile(input, "one output");
+    writeFile(out + "/taken.lok", "older");
+    struct Case {
+        std::string output;
+        bool noClobber;
+        FileOutcome outcome;
+        std::string message;
+    } cases[] = {
+        {out + "/named.lok", false, FileOutcome::Done, ""},
+        {"/dev/null", false, FileOutcome::Done, ""},
+        {dir / "missing/x.lok", false, FileOutcome::Failed,
+         "Cannot create file \"" + (dir / "missing/x.lok") + "\". No such file or directory"},
+        {out + "/taken.lok", true, FileOutcome::Failed,
+         "Cannot create file \"" + out + "/taken.lok\". File exists"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        pipeline.output = c.output;
+        pipeline.noClobber = c.noClobber;
+        const FileResult r = pipeline.encryptFile(input, log);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(r.message, c.message);
+        const bool read = std::find(log.last().begin(), log.last().end(), "Encryption System 4 Complete.") !=
+                          log.last().end();
+        EXPECT_EQ(read, c.outcome == FileOutcome::Done);
+        EXPECT_EQ(r.written, c.outcome == FileOutcome::Done ? std::vector<std::string>{c.output}
+                                                            : std::vector<std::string>{});
+    }
+    EXPECT_TRUE(prompts.calls.empty());
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"out", "plain.txt"}));
+    EXPECT_EQ(readFile(out + "/taken.lok"), "older");
+    // And back, by the same policy.
+    pipeline.output = dir / "back.txt";
+    pipeline.noClobber = false;
+    ASSERT_EQ(pipeline.decryptFile(out + "/named.lok", log).outcome, FileOutcome::Done);
+    EXPECT_EQ(readFile(dir / "back.txt"), "one output");
+    EXPECT_TRUE(tmp.list().empty());
 }
 
 }  // namespace
