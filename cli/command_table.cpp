@@ -44,7 +44,7 @@ constexpr const char* kEncryptDetails[] = {
     "FILE -, refused on a terminal unless given:\n"
     "  tar -c dir | lok encrypt -p 4=key - > dir.tar.lok\n"
     "\n",
-    lok_text::kSystemsLine,
+    nullptr,  // the systems
     lok_text::kSkippedAndReplaced,
     "\n",
     lok_text::kPassphraseText,
@@ -74,7 +74,7 @@ constexpr const char* kDecryptDetails[] = {
     "a damaged file) has already been written: lok then exits 1, and the reader\n"
     "must drop what it got.\n"
     "\n",
-    lok_text::kSystemsLine,
+    nullptr,  // the systems
     lok_text::kSkippedAndReplaced,
     "The format holds no check of the passphrases: a wrong one fails the check\n"
     "of the last blocks only about 255 times in 256 per layer, and a system left\n"
@@ -115,7 +115,7 @@ constexpr OptionSpec kProcessOptions[] = {
 };
 constexpr const char* kProcessDetails[] = {
     "\n",
-    lok_text::kSystemsLine,
+    nullptr,  // the systems
     lok_text::kPassphraseText,
     "Exit status: 0 when every result was written, 1 after an error, when a\n"
     "result could not be written everywhere asked for or a FILE was left out (not\n"
@@ -208,7 +208,7 @@ std::string commandHelp(const CommandSpec& command) {
         }
         help += '\n';
     }
-    for (const char* piece : command.details) help += piece;
+    for (const char* piece : command.details) help += piece ? piece : lok_text::systemsLine();
     return help;
 }
 

@@ -38,7 +38,9 @@ struct CommandSpec {
     int (*run)(const Args&);
     const char* usage;    // --help before the options
     std::span<const OptionSpec> options;
-    std::span<const char* const> details;  // --help after the options, in pieces
+    // --help after the options, in pieces; a null piece is the line that
+    // names the systems, made from their table.
+    std::span<const char* const> details;
     std::size_t helpColumn;                // where the options' texts start
 };
 

@@ -32,7 +32,13 @@ inline constexpr const char* kSettingsSummary =
     "show, seal or unseal the settings file of Quillmark";
 
 // ---- pieces of the commands' --help (cli/command_table.cpp) ----------------
-inline constexpr const char* kSystemsLine = "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 AES-256.\n";
+// "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 AES-256."
+inline std::string systemsLine() {
+    std::string line = "Systems:";
+    for (const auto& s : cipher::kSystems)
+        line += (s.number == 1 ? " " : ", ") + std::to_string(s.number) + " " + s.name;
+    return line + ".\n";
+}
 inline constexpr const char* kSkippedAndReplaced =
     "A system without a passphrase is skipped. An existing output file is\n"
     "replaced once the new one is complete; the old one goes to the trash.\n";
