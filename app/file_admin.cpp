@@ -167,7 +167,7 @@ void FileAdmin::runSelected(bool decrypt) {
     log_.clear();
     FileJob job;
     job.files = {path};
-    job.caller = PipelineCaller::FileAdministration;
+    job.wording.preparingToEncrypt = kPreparingForAdministration;
     job.direction = decrypt ? Direction::Decrypt : Direction::Encrypt;
     job.view = &log_;
     job.onEnd = [this, decrypt](const JobEnd& end) { ended(decrypt, end); };

@@ -1,7 +1,7 @@
 #pragma once
 // The File Administration window's logic: a folder's files split into
 // unencrypted and encrypted names, and one selected file at a time run as a
-// job of the program (the file-administration caller), with the window's
+// job of the program, with the window's
 // own log. The Qt window mirrors this state and forwards its events.
 
 #include <cstdint>
@@ -12,8 +12,13 @@
 
 #include "app/file_jobs.h"
 #include "shell/mounts.h"
+#include "shell/translation.h"
 
 namespace qm {
+
+// File Administration words the encryption's third log line its own way.
+inline constexpr char kPreparingForAdministration[] =
+    QT_TRANSLATE_NOOP("Quillmark", "Preparing file for encryption");
 
 class Prompts;
 

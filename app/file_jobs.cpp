@@ -32,12 +32,12 @@ JobEnd runFileJob(FilePipeline& pipeline, const FileJob& job, ProgressLog& view)
         if (job.direction == Direction::ByName) {
             // As returned, not as each file ended: a result whose flush failed
             // at the end of the list is reported failed.
-            end.results = pipeline.processList(job.files, view, job.caller);
+            end.results = pipeline.processList(job.files, view, job.wording);
         } else {
             const bool decrypt = job.direction == Direction::Decrypt;
             const std::string& path = job.files.at(0);
-            end.results = {decrypt ? pipeline.decryptFile(path, view, job.caller)
-                                   : pipeline.encryptFile(path, view, job.caller)};
+            end.results = {decrypt ? pipeline.decryptFile(path, view, job.wording)
+                                   : pipeline.encryptFile(path, view, job.wording)};
         }
     } catch (const std::exception& e) {
         end.error = e.what();

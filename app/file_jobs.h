@@ -24,7 +24,11 @@ struct JobEnd {
 
 struct FileJob {
     std::vector<std::string> files;
-    PipelineCaller caller = PipelineCaller::DropWindow;
+    // The caller's words for the lines it words differently.
+    RunWording wording;
+    // The file named on the program's command line, which its start runs
+    // before the drops that wait for it.
+    bool startupFile = false;
     // Encrypt or Decrypt: one file, whatever its name.
     Direction direction = Direction::ByName;
     // Where lines and progress go; lives longer than the job.

@@ -15,6 +15,7 @@
 #include "cipher/file_cipher.h"
 #include "cipher/layer_chain.h"
 #include "cipher/secure.h"
+#include "cipher/stream.h"
 #include "cipher/systems.h"
 #include "settings/settings.h"
 #include "shell/file_messages.h"
@@ -33,8 +34,6 @@ namespace {
 // The program's log texts and messages, exactly as it shows them; the log
 // shows them in the reader's language.
 constexpr char kNotRegular[] = QT_TRANSLATE_NOOP("Quillmark", "Not a regular file. Skipping.");
-constexpr char kPreparingForAdministration[] =
-    QT_TRANSLATE_NOOP("Quillmark", "Preparing file for encryption");
 constexpr char kPromptCancelled[] =
     QT_TRANSLATE_NOOP("Quillmark", "The folder selection was cancelled.");
 constexpr char kKept[] = QT_TRANSLATE_NOOP("Quillmark", "Original File NOT Deleted");
@@ -58,10 +57,6 @@ constexpr char kFolderPromptTitle[] = QT_TRANSLATE_NOOP(
     "Quillmark", "Please select the folder you wish to save your encrypted file in.");
 constexpr char kVerified[] =
     QT_TRANSLATE_NOOP("Quillmark", "Result read back from the disk : it matches the original.");
-constexpr char kNoPassphrase[] = QT_TRANSLATE_NOOP(
-    "Quillmark",
-    "No encryption system has a passphrase, so the file would be written as it is. "
-    "Set at least one passphrase in Encryption Phrases (Program Settings).");
 //: %1 is a file's path.
 constexpr char kChangedMeanwhile[] =
     QT_TRANSLATE_NOOP("Quillmark", "The file \"%1\" changed while it was being processed.");
@@ -80,16 +75,11 @@ std::string readsBackWrong(const std::string& path) {
     return withArgs(translated(kReadsBackWrong), {path});
 }
 
-// Each system's line is whole per system and per direction, as the log
-// shows it.
-using SystemLines = std::array<const char*, cipher::kSystemCount>;
-static_assert(cipher::kSystemCount == 4, "a log line for each system");
-
 struct Wording {
     const char* selected;
     const char* preparing;
-    SystemLines systemDone;     // "Encryption System 1 Complete."
-    SystemLines skipped;        // "Encryption System 1 Not Set. Skipping."
+    const char* systemDone;     // "Encryption System %1 Complete."
+    const char* skipped;        // "Encryption System %1 Not Set. Skipping."
     const char* copiedNew;      // the result written where the person chose
     const char* copiedCurrent;  // the result written beside the input
     const char* notCopiedNew;
@@ -100,14 +90,10 @@ struct Wording {
 constexpr Wording kEncrypt{
     QT_TRANSLATE_NOOP("Quillmark", "File Selected For Encryption"),
     QT_TRANSLATE_NOOP("Quillmark", "Preparing file for Encryption"),
-    {QT_TRANSLATE_NOOP("Quillmark", "Encryption System 1 Complete."),
-     QT_TRANSLATE_NOOP("Quillmark", "Encryption System 2 Complete."),
-     QT_TRANSLATE_NOOP("Quillmark", "Encryption System 3 Complete."),
-     QT_TRANSLATE_NOOP("Quillmark", "Encryption System 4 Complete.")},
-    {QT_TRANSLATE_NOOP("Quillmark", "Encryption System 1 Not Set. Skipping."),
-     QT_TRANSLATE_NOOP("Quillmark", "Encryption System 2 Not Set. Skipping."),
-     QT_TRANSLATE_NOOP("Quillmark", "Encryption System 3 Not Set. Skipping."),
-     QT_TRANSLATE_NOOP("Quillmark", "Encryption System 4 Not Set. Skipping.")},
+    //: A line of the progress log; %1 is the number of an encryption system.
+    QT_TRANSLATE_NOOP("Quillmark", "Encryption System %1 Complete."),
+    //: A line of the progress log; %1 is the number of an encryption system.
+    QT_TRANSLATE_NOOP("Quillmark", "Encryption System %1 Not Set. Skipping."),
     //: The folder follows on the next line of the log.
     QT_TRANSLATE_NOOP("Quillmark", "Encrypted file copied to new location :"),
     //: The folder follows on the next line of the log.
@@ -120,14 +106,10 @@ constexpr Wording kEncrypt{
 constexpr Wording kDecrypt{
     QT_TRANSLATE_NOOP("Quillmark", "File Selected For Decryption"),
     QT_TRANSLATE_NOOP("Quillmark", "Preparing file for Decryption"),
-    {QT_TRANSLATE_NOOP("Quillmark", "Decryption System 1 Complete."),
-     QT_TRANSLATE_NOOP("Quillmark", "Decryption System 2 Complete."),
-     QT_TRANSLATE_NOOP("Quillmark", "Decryption System 3 Complete."),
-     QT_TRANSLATE_NOOP("Quillmark", "Decryption System 4 Complete.")},
-    {QT_TRANSLATE_NOOP("Quillmark", "Decryption System 1 Not Set. Skipping."),
-     QT_TRANSLATE_NOOP("Quillmark", "Decryption System 2 Not Set. Skipping."),
-     QT_TRANSLATE_NOOP("Quillmark", "Decryption System 3 Not Set. Skipping."),
-     QT_TRANSLATE_NOOP("Quillmark", "Decryption System 4 Not Set. Skipping.")},
+    //: A line of the progress log; %1 is the number of a step of the decryption.
+    QT_TRANSLATE_NOOP("Quillmark", "Decryption System %1 Complete."),
+    //: A line of the progress log; %1 is the number of a step of the decryption.
+    QT_TRANSLATE_NOOP("Quillmark", "Decryption System %1 Not Set. Skipping."),
     //: The folder follows on the next line of the log.
     QT_TRANSLATE_NOOP("Quillmark", "Decrypted file copied to new location :"),
     //: The folder follows on the next line of the log.
@@ -138,6 +120,13 @@ constexpr Wording kDecrypt{
     QT_TRANSLATE_NOOP("Quillmark", "Decrypted file NOT copied to current location :"),
     QT_TRANSLATE_NOOP("Quillmark", "Decryption Complete.")};
 
+// A system's line of the log. Both directions number the lines in the order
+// of the table, the way the log has always counted: decrypting, "System 1"
+// is the first step, the table's last system.
+std::string systemLine(const char* pattern, std::size_t position) {
+    return withArgs(translated(pattern), {std::to_string(cipher::kSystems[position].number)});
+}
+
 // The input's folder as the log shows it: everything before the name, the
 // last "/" included.
 std::string folderWithSlash(const std::string& path) {
@@ -146,19 +135,30 @@ std::string folderWithSlash(const std::string& path) {
 }
 
 // The file's work in units of its size: the pass, then each further copy.
-// The total is never 0 and the figure never moves backwards.
+// The total is never 0 and the figure never moves backwards. A stream has
+// no size: its bytes so far are told with a total of 0.
 class Progress {
 public:
-    Progress(const std::function<void(std::uint64_t, std::uint64_t)>& sink, std::uint64_t size,
-             unsigned steps)
-        : sink_(sink), unit_(std::max<std::uint64_t>(size, 1)), total_(unit_ * steps) {}
+    Progress(const std::function<void(std::uint64_t, std::uint64_t)>& sink,
+             std::optional<std::uint64_t> size, unsigned steps)
+        : sink_(sink), sized_(size.has_value()), unit_(std::max<std::uint64_t>(size.value_or(1), 1)),
+          total_(unit_ * steps) {}
 
-    void within(std::uint64_t done) { report(base_ + std::min(done, unit_)); }
+    void within(std::uint64_t done) {
+        if (!sized_) {
+            if (sink_) sink_(done, 0);
+            return;
+        }
+        report(base_ + std::min(done, unit_));
+    }
     void endStep() {
+        if (!sized_) return;
         base_ = std::min(base_ + unit_, total_);
         report(base_);
     }
-    void finish() { report(total_); }
+    void finish() {
+        if (sized_) report(total_);
+    }
 
 private:
     void report(std::uint64_t done) {
@@ -167,6 +167,7 @@ private:
         reported_ = std::max(reported_, done);
     }
     const std::function<void(std::uint64_t, std::uint64_t)>& sink_;
+    bool sized_;
     std::uint64_t unit_, total_, base_ = 0, reported_ = 0;
 };
 
@@ -178,14 +179,40 @@ void logLayers(ProgressLog& log, const Wording& w, const std::array<bool, cipher
     std::size_t done = 0;
     for (std::size_t k = 0; k < cipher::kSystemCount; ++k) {
         if (!enabled[k]) {
-            log.add(translated(w.skipped[k]));
+            log.add(systemLine(w.skipped, k));
         } else if (done < finished || all) {
-            log.add(translated(w.systemDone[k]));
+            log.add(systemLine(w.systemDone, k));
             ++done;
         } else {
             return;  // the layer that failed
         }
     }
+}
+
+// A result taken away again: no longer written, and the file it replaced
+// back from the trash.
+void forgetResult(FileResult& r, const std::string& target) {
+    r.written.erase(std::remove(r.written.begin(), r.written.end(), target), r.written.end());
+    for (std::size_t i = r.replaced.size(); i-- > 0;) {
+        if (r.replaced[i] != target) continue;
+        r.replaced.erase(r.replaced.begin() + std::ptrdiff_t(i));
+        if (i < r.trashedTo.size()) r.trashedTo.erase(r.trashedTo.begin() + std::ptrdiff_t(i));
+    }
+}
+
+// The descriptor a name such as /dev/stdout or /proc/self/fd/3 stands for,
+// or -1. Shared, not opened again: a socket behind it could not be.
+int descriptorNamed(const std::string& path) {
+    if (path == "/dev/stdout") return STDOUT_FILENO;
+    if (path == "/dev/stderr") return STDERR_FILENO;
+    for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        const std::string p = prefix;
+        if (path.size() <= p.size() || path.size() > p.size() + 9 || path.compare(0, p.size(), p) != 0)
+            continue;
+        const std::string digits = path.substr(p.size());
+        if (digits.find_first_not_of("0123456789") == std::string::npos) return std::stoi(digits);
+    }
+    return -1;
 }
 
 }  // namespace
@@ -201,11 +228,7 @@ bool isLokPath(std::string_view path) {
 class FilePipeline::RunScope {
 public:
     explicit RunScope(FilePipeline& pipeline) : pipeline_(pipeline) {
-        // With no layer at all the result would be the file as it is, under a
-        // name that says it is encrypted.
-        const auto& phrases = pipeline_.settings_.passphrases;
-        if (std::all_of(phrases.begin(), phrases.end(), [](const auto& p) { return p.empty(); }))
-            throw PipelineError(translated(kNoPassphrase));
+        requirePassphrase(pipeline_.settings_.passphrases);
         pipeline_.cancel_.store(false);
     }
     ~RunScope() {
@@ -225,11 +248,17 @@ private:
 
 // A place the result goes: its log wording, its target and what became of it.
 struct FilePipeline::Destination {
+    Destination(bool c, std::string s, std::string t) : chosen(c), shown(std::move(s)), target(std::move(t)) {}
     bool chosen;             // the new location, else beside the input
     std::string shown;       // the folder as the log shows it
-    std::string target;
-    std::string error;       // why it was not written; empty while it goes well
-    std::unique_ptr<ResultFile> file;
+    std::string target;      // "-": standard output
+    std::string error = {};  // why it was not written; empty while it goes well
+    std::unique_ptr<ResultFile> file = {};
+    // Written where it is, as the pass goes (a stream, a device): no file is
+    // made or named. `owned` holds it open when it is not standard output.
+    int stream = -1;
+    UniqueFd owned;
+    int fd() const { return stream >= 0 ? stream : file->fd(); }
 };
 
 FilePipeline::FilePipeline(const Settings& settings, Prompts& prompts)
@@ -238,36 +267,36 @@ FilePipeline::FilePipeline(const Settings& settings, Prompts& prompts)
 FilePipeline::~FilePipeline() = default;
 
 FileResult FilePipeline::processFile(const std::string& path, ProgressLog& log,
-                                     PipelineCaller caller) {
-    return runOne(path, isLokPath(path), log, caller);
+                                     const RunWording& wording) {
+    return runOne(path, isLokPath(path), log, wording);
 }
 
 FileResult FilePipeline::encryptFile(const std::string& path, ProgressLog& log,
-                                     PipelineCaller caller) {
-    return runOne(path, false, log, caller);
+                                     const RunWording& wording) {
+    return runOne(path, false, log, wording);
 }
 
 FileResult FilePipeline::decryptFile(const std::string& path, ProgressLog& log,
-                                     PipelineCaller caller) {
-    return runOne(path, true, log, caller);
+                                     const RunWording& wording) {
+    return runOne(path, true, log, wording);
 }
 
 FileResult FilePipeline::runOne(const std::string& path, bool decrypt, ProgressLog& log,
-                                PipelineCaller caller) {
+                                const RunWording& wording) {
     RunScope scope(*this);
     currentIndex_ = 0;
-    std::vector<FileResult> results{run(path, decrypt, log, caller)};
+    std::vector<FileResult> results{run(path, decrypt, log, wording)};
     flushResults(results, &log);
     return results.front();
 }
 
 std::vector<FileResult> FilePipeline::processList(const std::vector<std::string>& paths,
-                                                  ProgressLog& log, PipelineCaller caller) {
+                                                  ProgressLog& log, const RunWording& wording) {
     RunScope scope(*this);
     std::vector<FileResult> results;
     for (const auto& path : paths) {
         currentIndex_ = results.size();
-        results.push_back(run(path, isLokPath(path), log, caller));
+        results.push_back(run(path, isLokPath(path), log, wording));
         if (results.back().outcome == FileOutcome::Cancelled) break;
         // Each one holds a descriptor: a long list is flushed a part at a time.
         if (unflushed_.size() >= kUnflushedMax) flushResults(results, &log);
@@ -295,8 +324,7 @@ void FilePipeline::flushResults(std::vector<FileResult>& results, ProgressLog* l
         if (u.result >= results.size()) continue;
         FileResult& r = results[u.result];
         // The file it replaced is back from the trash.
-        for (auto* list : {&r.written, &r.replaced})
-            list->erase(std::remove(list->begin(), list->end(), u.file->target()), list->end());
+        forgetResult(r, u.file->target());
         r.outcome = FileOutcome::Failed;
         r.message = u.file->error();
         if (log) log->add(u.file->error());
@@ -317,17 +345,19 @@ std::shared_ptr<const cipher::BlockCipher> FilePipeline::keyFor(std::size_t syst
 
 // One file's way through the road, step by step.
 struct FilePipeline::FileRun {
-    FileRun(const std::string& p, bool d, PipelineCaller c, ProgressLog& l)
-        : path(p), decrypt(d), caller(c), log(l), w(d ? kDecrypt : kEncrypt),
+    FileRun(const std::string& p, bool d, const RunWording& c, ProgressLog& l)
+        : path(p), decrypt(d), wording(c), log(l), w(d ? kDecrypt : kEncrypt),
           result{p, FileOutcome::Done, {}, {}} {}
 
     std::string path;
     bool decrypt;
-    PipelineCaller caller;
+    const RunWording& wording;
     ProgressLog& log;
     const Wording& w;
     FileResult result;
     InputFile input;
+    int in = -1;             // the input's descriptor: input.fd's, or standard input
+    bool fromStream = false; // standard input, read as it comes
     LayerPlan plan;
     std::vector<Destination> places;
     Destination* first = nullptr;  // the place the pass wrote into
@@ -352,7 +382,7 @@ std::string FilePipeline::verifyResults(FileRun& f) {
         std::unique_ptr<ReadBack> own;
         ReadBack* check = &d == f.first ? f.readBack.get() : nullptr;
         if (!check) {
-            own = std::make_unique<ReadBack>(inverseChain(f), d.file->fd(), f.input.fd.get());
+            own = std::make_unique<ReadBack>(inverseChain(f), d.file->fd(), f.in);
             own->end();
             check = own.get();
         }
@@ -371,26 +401,27 @@ void FilePipeline::withdrawResults(FileRun& f, const std::string& why) {
         if (!d.file || !d.file->committed()) continue;
         const bool replaced = !d.file->trashedTo().empty();
         d.file->withdraw(ECANCELED, why);
-        for (auto* list : {&f.result.written, &f.result.replaced})
-            list->erase(std::remove(list->begin(), list->end(), d.target), list->end());
+        forgetResult(f.result, d.target);
         if (replaced && d.file->trashedTo().empty()) f.log.add(withArgs(translated(kExistingBack), {d.target}));
     }
 }
 
 FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog& log,
-                             PipelineCaller caller) {
-    FileRun f(path, decrypt, caller, log);
+                             const RunWording& wording) {
+    FileRun f(path, decrypt, wording, log);
     log.clear();
     if (onFileStart) onFileStart(path);
     if (!openInput(f)) return end(f);
     // The layers in the order they run; keys come from the run's cache.
     f.plan = planLayers(settings_.passphrases, decrypt,
                         [this](std::size_t system) { return keyFor(system); });
-    choosePlaces(f);
+    if (!choosePlaces(f)) return cancelled(f);
     // The pass and each copy, then each result read back before a deletion.
     const std::size_t steps = std::max<std::size_t>(f.places.size(), 1) *
                               (settings_.deleteOriginal && verifyBeforeDelete ? 2 : 1);
-    f.progress = std::make_unique<Progress>(onProgress, std::uint64_t(f.input.st.st_size), unsigned(steps));
+    std::optional<std::uint64_t> size;
+    if (S_ISREG(f.input.st.st_mode)) size = std::uint64_t(f.input.st.st_size);
+    f.progress = std::make_unique<Progress>(onProgress, size, unsigned(steps));
     if (!writeResult(f) || !copyToOtherPlaces(f)) return cancelled(f);
     const bool allWritten = nameResults(f);
     switch (disposeOfInput(f, allWritten)) {
@@ -404,7 +435,7 @@ FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog&
     // Results the input of which is kept reach the disk together at the end
     // of the run (flushResults); until then they stay open.
     for (auto& d : f.places)
-        if (!settings_.deleteOriginal && d.file && d.file->committed())
+        if (!settings_.deleteOriginal && !output && d.file && d.file->committed())
             unflushed_.push_back({currentIndex_, std::move(d.file)});
     f.progress->finish();
     log.add(translated(f.w.complete));
@@ -427,6 +458,13 @@ FileResult FilePipeline::cancelled(FileRun& f) {
 bool FilePipeline::openInput(FileRun& f) {
     f.log.add(translated(f.w.selected));
     f.log.add(f.path);
+    if (standardInput && f.path == kStandardStream) {
+        f.fromStream = true;
+        f.in = STDIN_FILENO;
+        if (::fstat(f.in, &f.input.st) != 0) throw PipelineError(cannotReadStandardInput(std::strerror(errno)));
+        f.log.add(translated(f.w.preparing));
+        return true;
+    }
     struct stat st {};
     if (::stat(f.path.c_str(), &st) != 0) throw PipelineError(cannotOpen(f.path, errno));
     if (!S_ISREG(st.st_mode)) {
@@ -437,15 +475,16 @@ bool FilePipeline::openInput(FileRun& f) {
         f.result.message = translated(kNotRegular);
         return false;
     }
-    f.log.add(translated(!f.decrypt && f.caller == PipelineCaller::FileAdministration
-                             ? kPreparingForAdministration
-                             : f.w.preparing));
+    f.log.add(translated(!f.decrypt && f.wording.preparingToEncrypt ? f.wording.preparingToEncrypt
+                                                                    : f.w.preparing));
     f.input = openInputFile(f.path, f.path);
+    f.in = f.input.fd.get();
     return true;
 }
 
-// The places asked for, the new location first.
-void FilePipeline::choosePlaces(FileRun& f) {
+// The places asked for, the new location first; false when cancelled.
+bool FilePipeline::choosePlaces(FileRun& f) {
+    if (output) return placeOutput(f);
     const bool newLocation = settings_.newLocation;
     // Neither place chosen would leave no result at all: write it beside the input.
     const bool sameLocation = settings_.sameLocation || !newLocation;
@@ -454,7 +493,7 @@ void FilePipeline::choosePlaces(FileRun& f) {
     const std::string beside = resultPathFor(f.path, f.decrypt).value_or(folderWithSlash(f.path));
     const std::string resultName = fileNameOf(beside);
     if (newLocation) {
-        Destination d{true, {}, {}, {}, {}};
+        Destination d(true, {}, {});
         if (folderPrompt_.choose(folderOf(f.path))) {
             d.shown = folderPrompt_.folder();
             d.target = withTrailingSlash(d.shown) + resultName;
@@ -464,7 +503,7 @@ void FilePipeline::choosePlaces(FileRun& f) {
         f.places.push_back(std::move(d));
     }
     if (sameLocation) {
-        f.places.push_back({false, folderWithSlash(f.path), beside, {}, {}});
+        f.places.emplace_back(false, folderWithSlash(f.path), beside);
     }
     // A device, FIFO or socket holding the name is never replaced: said before
     // any work is done on its behalf.
@@ -476,12 +515,56 @@ void FilePipeline::choosePlaces(FileRun& f) {
         if (d.error.empty() && noClobber && ::lstat(d.target.c_str(), &there) == 0)
             d.error = cannotCreateFile(d.target, std::strerror(EEXIST));
     }
+    return true;
 }
 
-// One pass from the input's start into `fd` (-1: nowhere, the layers only
-// checked); 0, the errno of a failed write, or -1 when cancelled. Errors
-// that end the file propagate.
-int FilePipeline::pass(FileRun& f, int fd, ReadBack* readBack) {
+// The one output asked for; false when cancelled while a FIFO waited for
+// its reader.
+bool FilePipeline::placeOutput(FileRun& f) {
+    const std::string& out = *output;
+    Destination d(false, {}, {});
+    if (out == kStandardStream) {
+        d.shown = d.target = out;
+        d.stream = STDOUT_FILENO;
+        f.places.push_back(std::move(d));
+        return true;
+    }
+    d.target = cipher::absolutePath(out);
+    d.shown = folderWithSlash(d.target);
+    struct stat there {};
+    // A descriptor's name stands for what the caller opened, whatever it is
+    // (a file the shell made for "> out" too): never a name to replace.
+    if (const int n = descriptorNamed(out); n >= 0) {
+        d.owned = UniqueFd(::fcntl(n, F_DUPFD_CLOEXEC, 3));
+        if (d.owned.get() < 0) d.error = cannotCreateFile(d.target, std::strerror(errno));
+        d.stream = d.owned.get();
+    } else if (::stat(out.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) {
+        // A device, a FIFO or a socket (/dev/null, a named pipe, >(command))
+        // is written into where it is; nothing is made, replaced or trashed.
+        if (!S_ISCHR(there.st_mode) && !S_ISFIFO(there.st_mode) && !S_ISSOCK(there.st_mode)) {
+            d.error = cannotCreateFile(d.target, S_ISDIR(there.st_mode) ? std::string(std::strerror(EISDIR))
+                                                                      : translated(kNotRegularFile));
+        } else {
+            for (;;) {
+                // A FIFO waits here for its reader.
+                d.owned = UniqueFd(::open(out.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+                if (d.owned.get() >= 0 || errno != EINTR) break;
+                if (cancel_.load()) return false;
+            }
+            if (d.owned.get() < 0) d.error = cannotCreateFile(d.target, std::strerror(errno));
+            d.stream = d.owned.get();
+        }
+    } else if (noClobber && ::lstat(out.c_str(), &there) == 0) {
+        d.error = cannotCreateFile(d.target, std::strerror(EEXIST));
+    }
+    f.places.push_back(std::move(d));
+    return true;
+}
+
+// One pass from the input's start (a stream: from where it stands) into
+// `into` (null: nowhere, the layers only checked); 0, the errno of a failed
+// write, or -1 when cancelled. Errors that end the file propagate.
+int FilePipeline::pass(FileRun& f, Destination* into, ReadBack* readBack) {
     // However the pass ends, the read-back behind it gets the rest.
     struct EndReadBack {
         ReadBack* r;
@@ -489,32 +572,37 @@ int FilePipeline::pass(FileRun& f, int fd, ReadBack* readBack) {
             if (r) r->end();
         }
     } endReadBack{readBack};
-    const int in = f.input.fd.get();
-    if (::lseek(in, 0, SEEK_SET) != 0) throw PipelineError(cannotOpen(f.path, errno));
+    const int in = f.in;
+    if (!f.fromStream && ::lseek(in, 0, SEEK_SET) != 0) throw PipelineError(cannotOpen(f.path, errno));
+    const bool streamed = into && into->stream >= 0;
     cipher::ChainOptions options;
     options.cancel = &cancel_;
-    options.continueAfterWriteError = true;
+    // One output has no other place to fall back on: a failed write ends it.
+    options.continueAfterWriteError = !output;
     // Every result reaches the disk before the drop ends (flushed here, or
-    // at the end of the run): starting the disk early shortens both.
-    options.startWriteback = true;
+    // at the end of the run): starting the disk early shortens both. What is
+    // written where it is never gets flushed.
+    options.startWriteback = !streamed;
     options.progress = [&](std::uint64_t done) { f.progress->within(done); };
     if (readBack) options.written = [readBack](std::uint64_t bytes) { readBack->written(bytes); };
     int writeError = 0;
     try {
-        writeError = cipher::runChain(f.plan.chain, in, fd, options).writeError;
+        writeError = cipher::runChain(f.plan.chain, in, into ? into->fd() : -1, options).writeError;
     } catch (const cipher::ChainCancelled&) {
         return -1;
     } catch (const cipher::ChainIoError& e) {
-        throw PipelineError(cannotOpen(f.path, e.error()));
+        // The one wording of a failed read or write, whichever front end.
+        if (e.reading())
+            throw PipelineError(f.fromStream ? cannotReadStandardInput(e.what()) : cannotOpen(f.path, e.error()));
+        throw PipelineError(into->target == kStandardStream ? cannotWriteStandardOutput(e.what())
+                                                            : cannotWriteFile(into->target, e.what()));
     } catch (const cipher::CipherError&) {
         logLayers(f.log, f.w, f.plan.enabled, f.plan.chain.layersFinished(), false);
         throw;
     }
-    // A source written to while it was read gives a result of neither its
-    // old nor its new content.
-    struct stat after {};
-    if (::fstat(in, &after) != 0) throw PipelineError(cannotOpen(f.path, errno));
-    if (!sameFileVersion(f.input.st, after)) throw PipelineError(changedWhileRead(f.path));
+    if (S_ISREG(f.input.st.st_mode)) requireUnchanged(in, f.input.st, f.path);
+    // Stopped just after the pass: nothing is named after a cancel.
+    if (cancel_.load()) return -1;
     return writeError;
 }
 
@@ -524,17 +612,20 @@ bool FilePipeline::writeResult(FileRun& f) {
     bool checked = false;
     for (auto& d : f.places) {
         if (!d.error.empty()) continue;
-        d.file = std::make_unique<ResultFile>(d.target);
-        if (!d.file->ok()) {
-            d.error = d.file->error();
-            continue;
+        if (d.stream < 0) {
+            // Only the settings' places may need their folder made.
+            d.file = std::make_unique<ResultFile>(d.target, !output);
+            if (!d.file->ok()) {
+                d.error = d.file->error();
+                continue;
+            }
         }
         if (f.first) continue;
         // An original that is to go needs its result read back: that read
         // runs behind the pass, so that little of it is left at the end.
-        if (settings_.deleteOriginal && verifyBeforeDelete)
-            f.readBack = std::make_unique<ReadBack>(inverseChain(f), d.file->fd(), f.input.fd.get());
-        const int writeError = pass(f, d.file->fd(), f.readBack.get());
+        if (d.file && settings_.deleteOriginal && verifyBeforeDelete)
+            f.readBack = std::make_unique<ReadBack>(inverseChain(f), d.file->fd(), f.in);
+        const int writeError = pass(f, &d, f.readBack.get());
         if (writeError < 0) return false;
         checked = true;
         if (writeError) {
@@ -545,7 +636,10 @@ bool FilePipeline::writeResult(FileRun& f) {
         }
         f.first = &d;
     }
-    if (!checked && pass(f, -1) < 0) return false;
+    // One output refused before the pass ends the file unread: a stream
+    // stays for its next reader. Otherwise the layers are checked anyway.
+    if (!checked && output) return true;
+    if (!checked && pass(f, nullptr) < 0) return false;
     f.progress->endStep();
     logLayers(f.log, f.w, f.plan.enabled, f.plan.chain.size(), true);
     return true;
@@ -569,17 +663,23 @@ bool FilePipeline::copyToOtherPlaces(FileRun& f) {
 // Every result gets its name, and the log says where each went; true when
 // all did.
 bool FilePipeline::nameResults(FileRun& f) {
-    const mode_t mode = f.input.st.st_mode & 0777 & ~currentUmask();
+    ResultFile::Naming naming;
+    naming.mode = resultMode(f.fromStream ? nullptr : &f.input.st);
+    // Kept inputs' results reach the disk together at the end of a list;
+    // one output is on the disk before it has its name.
+    naming.durable = settings_.deleteOriginal || output;
+    if (S_ISREG(f.input.st.st_mode)) naming.input = f.input.st;
+    naming.noReplace = noClobber;
     for (auto& d : f.places) {
         // The naming refuses a name taken during the pass.
-        if (d.error.empty() && !d.file->commit({mode, settings_.deleteOriginal, f.input.st, noClobber}))
-            d.error = d.file->error();
+        if (d.error.empty() && d.file && !d.file->commit(naming)) d.error = d.file->error();
     }
     bool all = true;
     for (auto& d : f.places) {
         if (d.file && !d.file->trashedTo().empty()) {
             f.log.add(withArgs(translated(kExistingTrashed), {d.file->trashedTo()}));
             f.result.replaced.push_back(d.target);
+            f.result.trashedTo.push_back(d.file->trashedTo());
         }
         if (d.error.empty()) {
             f.log.add(translated(d.chosen ? f.w.copiedNew : f.w.copiedCurrent));
@@ -622,7 +722,7 @@ FilePipeline::Disposal FilePipeline::disposeOfInput(FileRun& f, bool allWritten)
     if (!damaged.empty()) {
         // An input written to meanwhile no longer holds what was encrypted:
         // the results are right, the input is what changed.
-        if (struct stat now {}; ::fstat(f.input.fd.get(), &now) != 0 || !sameFileVersion(f.input.st, now))
+        if (struct stat now {}; ::fstat(f.in, &now) != 0 || !sameFileVersion(f.input.st, now))
             return keep(changedMeanwhile(f.path));
         // Nothing that reads back wrong stays under a name the user trusts.
         withdrawResults(f, damaged);

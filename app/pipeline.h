@@ -1,12 +1,20 @@
 #pragma once
-// The road every file travels: the drop window, the command line, the file
-// administration window and `lok` all run it. One file at a time, in one
-// pass: the input is read once, through every encryption system that has a
-// passphrase (1 to 4 encrypting, 4 to 1 decrypting) chained in memory, and
-// the result is written once, unnamed in its folder until it is complete; a
-// second place asked for gets a copy of it. Nothing is written anywhere else.
-// The input is deleted only when asked for and when every result is written
-// and on disk; a decrypted input goes to the trash rather than away.
+// The one road of a file, for every front end: the desktop's drops, the file
+// on its command line, File Administration, and lok's encrypt, decrypt and
+// process. One file at a time, in one pass: the input is read once, through
+// every encryption system that has a passphrase (1 to 4 encrypting, 4 to 1
+// decrypting) chained in memory, and the result is written once, unnamed in
+// its folder until it is complete; a second place asked for gets a copy of
+// it. Nothing is written anywhere else. The input is deleted only when asked
+// for and when every result is written, on disk and read back; a decrypted
+// input goes to the trash rather than away.
+//
+// The front ends differ in policies handed to it, not in drivers: where the
+// result goes (the settings' places, beside the input and in a chosen
+// folder, or one output: a path, standard output, a device written where it
+// is), whether the input goes (the settings) and whether its results are
+// read back first, whether a taken name is refused, and the wording of the
+// one line a caller words its own way.
 //
 // Errors that end a file (an input that cannot be read, a damaged .lok file)
 // are exceptions carrying the program's message; no partial result remains.
@@ -16,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -37,9 +46,14 @@ class ReadBack;
 class ResultFile;
 struct Settings;
 
-// Who runs a file. They differ only in the wording of the encryption's third
-// log line; showing and hiding a window is the caller's (onFileStart, onFileEnd).
-enum class PipelineCaller { DropWindow, CommandLine, FileAdministration };
+// A caller's own words for the lines it words differently. The pipeline
+// does not know who calls it; showing and hiding a window is the caller's
+// too (onFileStart, onFileEnd).
+struct RunWording {
+    // The encryption's third log line (a QT_TRANSLATE_NOOP text); null:
+    // "Preparing file for Encryption".
+    const char* preparingToEncrypt = nullptr;
+};
 
 struct FileResult;
 
@@ -74,6 +88,7 @@ struct FileResult {
     std::vector<std::string> written = {};  // the results written, in the order of their places
     // Results that took the name of another file, which went to the trash.
     std::vector<std::string> replaced = {};
+    std::vector<std::string> trashedTo = {};  // where each of those went, in their order
 };
 
 // Direction test: true (decrypt) when the extension of the path's last
@@ -117,30 +132,45 @@ public:
     // exists") rather than replaced: lok's --no-clobber. Off in the desktop.
     bool noClobber = false;
 
+    // One output for the files of a run instead of the places the settings
+    // ask for: lok encrypt's and decrypt's. A path gets a result named there
+    // (its folder is not made), flushed to disk before it is named; "-" is
+    // standard output; a device, a FIFO or a socket there, or a name for an
+    // open descriptor (/dev/stdout, /dev/fd/N), is written where it is, as
+    // the pass goes, and another kind of file that is not a regular one is
+    // refused. A failed write ends the file at once; on a stream what was
+    // written stays written. A place refused before the pass ends the file
+    // without reading its input.
+    std::optional<std::string> output;
+    // "-" as an input is standard input, read as it comes: from where it
+    // stands, whatever it is, its result made 0666 less the umask.
+    bool standardInput = false;
+
     // One file, direction chosen by isLokPath. The log is cleared first.
-    FileResult processFile(const std::string& path, ProgressLog& log, PipelineCaller caller);
-    FileResult encryptFile(const std::string& path, ProgressLog& log, PipelineCaller caller);
-    FileResult decryptFile(const std::string& path, ProgressLog& log, PipelineCaller caller);
+    FileResult processFile(const std::string& path, ProgressLog& log, const RunWording& wording = {});
+    FileResult encryptFile(const std::string& path, ProgressLog& log, const RunWording& wording = {});
+    FileResult decryptFile(const std::string& path, ProgressLog& log, const RunWording& wording = {});
 
     // A list in order, each file with its own cleared log: a drop, or lok's
     // files. An error ends the rest of the list and propagates; the results
     // of the files before it are lost with it, their logs were shown as they
     // ran. A cancel ends the list after the cancelled file. Refused with
-    // PipelineError when no system has a passphrase. Keys are derived once per list, and
+    // NoPassphraseError when no system has a passphrase. Keys are derived once per list, and
     // results the input of which is kept are flushed to disk together at its
     // end: one that fails that flush is taken away again and its file
     // reported as Failed.
     std::vector<FileResult> processList(const std::vector<std::string>& paths, ProgressLog& log,
-                                        PipelineCaller caller);
+                                        const RunWording& wording = {});
 
 private:
     class RunScope;
     struct Destination;
     struct FileRun;
-    FileResult run(const std::string& path, bool decrypt, ProgressLog& log, PipelineCaller caller);
+    FileResult run(const std::string& path, bool decrypt, ProgressLog& log, const RunWording& wording);
     bool openInput(FileRun& f);
-    void choosePlaces(FileRun& f);
-    int pass(FileRun& f, int fd, ReadBack* readBack = nullptr);
+    bool choosePlaces(FileRun& f);
+    bool placeOutput(FileRun& f);
+    int pass(FileRun& f, Destination* into, ReadBack* readBack = nullptr);
     bool writeResult(FileRun& f);
     bool copyToOtherPlaces(FileRun& f);
     bool nameResults(FileRun& f);
@@ -149,7 +179,7 @@ private:
     void withdrawResults(FileRun& f, const std::string& why);
     FileResult cancelled(FileRun& f);
     FileResult end(FileRun& f);
-    FileResult runOne(const std::string& path, bool decrypt, ProgressLog& log, PipelineCaller caller);
+    FileResult runOne(const std::string& path, bool decrypt, ProgressLog& log, const RunWording& wording);
     void flushResults(std::vector<FileResult>& results, ProgressLog* log);
     std::string verifyResults(FileRun& f);
     cipher::LayerChain inverseChain(const FileRun& f);

@@ -1,8 +1,8 @@
 #pragma once
-// The pieces of a file's road that the desktop pipeline and lok share: the
-// layers a direction runs for a set of passphrases, an input opened for one
-// pass, the names of results, and lok's one file into one output. One place
-// for each, so that a mend reaches both front ends.
+// The pieces of a file's road below the pipeline (pipeline.h), which lok's
+// progress label and the read-back use too: the layers a direction runs for
+// a set of passphrases, an input opened for one pass, the names of results,
+// and the checks and rules every run applies.
 
 #include <sys/stat.h>
 
@@ -52,6 +52,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// No system has a passphrase: a run would write its input as it is, under a
+// name that says it is encrypted. Refused before any file, with the
+// desktop's message; lok says it as a usage error.
+class NoPassphraseError : public PipelineError {
+public:
+    using PipelineError::PipelineError;
+};
+void requirePassphrase(const SystemPassphrases& passphrases);
+
+// The permissions a result is named with: its input file's less the umask.
+// A result of a stream (`input` null) is made as the shell's > makes one,
+// 0666 less the umask: a stream's mode is not one the user chose.
+mode_t resultMode(const struct stat* input);
+
+// PipelineError when the file open at `fd` is no longer what `before` saw:
+// written to while it was read, its result would hold neither its old nor
+// its new content. `shown` names it.
+void requireUnchanged(int fd, const struct stat& before, const std::string& shown);
+
 // A regular file open for reading, and what fstat said of it when opened.
 struct InputFile {
     UniqueFd fd;
@@ -78,41 +97,5 @@ inline std::string cannotReadStandardInput(const std::string& why) {
 inline std::string cannotWriteStandardOutput(const std::string& why) {
     return "Cannot write standard output. " + why;
 }
-
-// A run stopped on request: nothing written, nothing deleted.
-class RunCancelled : public std::runtime_error {
-public:
-    RunCancelled() : std::runtime_error("cancelled") {}
-};
-
-// lok's road: one input (a path, or "-" for standard input) through the
-// layers of the systems that have a passphrase into one output. At least one
-// must have one (std::invalid_argument otherwise).
-//
-// An output path is written into an unnamed file in its folder that is
-// flushed and then named; a regular file there goes to the trash first, or
-// with `noClobber` is refused (PipelineError, "File exists"). It gets the
-// input's permissions less the umask; from standard input, a new file's
-// (0666 less the umask), whatever standard input is.
-// On any failure, or once `cancel` is set, nothing is left and the output is
-// untouched: PipelineError or the cipher's own error (cipher::CipherError),
-// RunCancelled for a cancel. An output of "-" is standard output, written as
-// the pass goes: there a failure ends the output early and what was written
-// stays written. So does an output that is a device, a FIFO or a socket, or
-// a name for an open descriptor (/dev/stdout, /dev/fd/N), written where it
-// is; another kind of file that is not a regular one is refused.
-struct SingleRun {
-    std::string input, output;
-    bool decrypt = false;
-    const std::atomic<bool>* cancel = nullptr;
-    // Bytes read so far, and the input's size when it is a file (a stream
-    // has none).
-    std::function<void(std::uint64_t done, std::optional<std::uint64_t> size)> onProgress;
-    bool noClobber = false;
-};
-struct SingleRunResult {
-    std::string trashedTo;  // where an existing output went, if one did
-};
-SingleRunResult runSingle(const SingleRun& run, const SystemPassphrases& passphrases);
 
 }  // namespace qm

@@ -75,7 +75,7 @@ void StartupSequence::run() {
         }
         FileJob job;
         job.files = {*file};
-        job.caller = PipelineCaller::CommandLine;
+        job.startupFile = true;
         job.view = &log_;
         job.onEnd = [this, path = *file](const JobEnd& end) {
             if (!end.error.empty()) throw std::runtime_error(explainError(end.error, isLokPath(path)));

@@ -35,23 +35,6 @@ FileCipher::~FileCipher() {
     secureZero(key_.data(), key_.size());
 }
 
-std::size_t FileCipher::blockSize() const {
-    return algorithm_ >= Algorithm::Aes128 ? 16 : 8;
-}
-
-std::size_t FileCipher::keySize() const {
-    switch (algorithm_) {
-        case Algorithm::Des:
-            return 8;
-        case Algorithm::Aes192:
-            return 24;
-        case Algorithm::Aes256:
-            return 32;
-        default:
-            return 16;
-    }
-}
-
 void FileCipher::setKeyFromPassphrase(std::string_view passphrase) {
     deriveKey(passphrase, key_.data(), keySize());
 }

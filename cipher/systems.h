@@ -16,16 +16,17 @@ struct EncryptionSystem {
     int number;              // as users see it
     const char* name;        // as users see it
     Algorithm algorithm;
-    std::size_t blockSize;   // bytes
-    std::size_t keySize;     // bytes, derived from the passphrase
     const char* settingsKey; // where the settings file keeps its passphrase
+    // The algorithm's, from its row (kAlgorithms).
+    std::size_t blockSize = factsOf(algorithm).blockSize;  // bytes
+    std::size_t keySize = factsOf(algorithm).keySize;      // bytes, derived from the passphrase
 };
 
 inline constexpr std::array<EncryptionSystem, 4> kSystems{{
-    {1, "Blowfish", Algorithm::Blowfish, 8, 16, "ENBLOWFISH.Caption"},
-    {2, "DES", Algorithm::Des, 8, 8, "ENDES.Caption"},
-    {3, "Triple-DES", Algorithm::TripleDes, 8, 16, "EN3DES.Caption"},
-    {4, "AES-256", Algorithm::Aes256, 16, 32, "ENDRDL.Caption"},
+    {1, "Blowfish", Algorithm::Blowfish, "ENBLOWFISH.Caption"},
+    {2, "DES", Algorithm::Des, "ENDES.Caption"},
+    {3, "Triple-DES", Algorithm::TripleDes, "EN3DES.Caption"},
+    {4, "AES-256", Algorithm::Aes256, "ENDRDL.Caption"},
 }};
 inline constexpr std::size_t kSystemCount = kSystems.size();
 

@@ -1,18 +1,25 @@
 // lok encrypt and lok decrypt: one file through the enabled systems, each way,
-// on the app core's road; here only the command line and what is printed.
+// on the pipeline every front end runs, with one output; here only the
+// command line and what is printed.
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
+#include "app/pipeline.h"
 #include "app/road.h"
 #include "cipher/stream.h"
+#include "cli/command_table.h"
 #include "cli/commands.h"
 #include "cli/config_option.h"
 #include "cli/options.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
+#include "settings/settings.h"
+#include "shell/file_messages.h"
+#include "shell/prompts.h"
 
 namespace qm {
 
@@ -28,11 +35,28 @@ std::string progressLabel(const Passphrases& phrases, bool encrypt) {
     return lok_text::layerProgress(encrypt, labels);
 }
 
-const OptionLetters kLetters{"hnq", "op",
-                             {"--passphrase-file", "--passphrase-fd", "--ask", "--config", "--output"}};
+// lok encrypt and decrypt print no progress log, and never ask.
+class NoLog : public ProgressLog {
+public:
+    void clear() override {}
+    void add(const std::string&) override {}
+};
+class NoPrompts : public Prompts {
+public:
+    MsgResult messageBox(const std::string&, const std::string&, MsgIcon, MsgButtons buttons) override {
+        return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
+    }
+    std::optional<std::string> enterPassword(const std::string&, const std::string&, bool) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> selectFolder(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+};
 
 int runOneWay(const Args& given, bool encrypt) {
-    const Args args = splitShortOptions(given, kLetters);
+    const CommandSpec& command = *findCommand(encrypt ? "encrypt" : "decrypt");
+    const Args args = splitShortOptions(given, optionLetters(command));
     PassphraseSources sources;
     std::optional<std::string> config, outputOption;
     std::string output, file;
@@ -40,7 +64,7 @@ int runOneWay(const Args& given, bool encrypt) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (!endOfOptions && (a == "-h" || a == "--help")) {
-            std::fputs(encrypt ? lok_text::kEncryptHelp : lok_text::kDecryptHelp, stdout);
+            std::fputs(commandHelp(command).c_str(), stdout);
             return 0;
         }
         if (!endOfOptions && a == "--") {
@@ -83,24 +107,43 @@ int runOneWay(const Args& given, bool encrypt) {
             if (fd == STDIN_FILENO) throw UsageError(lok_text::kStdinTwice);
     refusePassphraseFromInput(sources, {file});
     const Passphrases phrases = commandPassphrases(sources, config, encrypt);
-    // No layer would write the input as it is under a name that says otherwise.
-    if (enabledSystems(phrases, !encrypt).empty()) throw UsageError(lok_text::kNoSystemPassphrase);
 
-    CancelOnSignal signals;
-    SingleRunResult result;
+    // The one output, kept and never deleted: nothing else is asked of the
+    // settings.
+    Settings settings;
+    settings.passphrases = phrases;
+    settings.deleteOriginal = false;
+    NoPrompts prompts;
+    FilePipeline pipeline(settings, prompts);
+    pipeline.output = output;
+    pipeline.standardInput = true;
+    pipeline.noClobber = noClobber;
+    // A signal stops the pass the way the window's Cancel does.
+    static std::atomic<FilePipeline*> running{nullptr};
+    running = &pipeline;
+    CancelOnSignal signals([] {
+        if (FilePipeline* p = running.load()) p->requestCancel();
+    });
+    struct Forget {
+        ~Forget() { running = nullptr; }
+    } forget;
+    const std::string input = file == kStandardStream ? file : cipher::absolutePath(file);
+    FileResult result;
+    result.outcome = FileOutcome::Cancelled;
     try {
         ProgressLine progress(progressLabel(phrases, encrypt));
-        SingleRun run{file, output, !encrypt, &signals.flag(), {}, noClobber};
-        run.onProgress = [&progress](std::uint64_t done, std::optional<std::uint64_t> size) {
-            if (size)
-                progress.update(std::min(done, *size), *size);
+        // A total of 0: a stream, of no known size.
+        pipeline.onProgress = [&progress](std::uint64_t done, std::uint64_t total) {
+            if (total)
+                progress.update(done, total);
             else
                 progress.update(done);
         };
-        result = runSingle(run, phrases);
-    } catch (const RunCancelled&) {
-        std::fprintf(stderr, lok_text::kFailure, lok_text::kCancelled);
-        return 128 + signals.signal();
+        NoLog log;
+        if (!signals.flag())
+            result = encrypt ? pipeline.encryptFile(input, log) : pipeline.decryptFile(input, log);
+    } catch (const NoPassphraseError&) {
+        throw UsageError(lok_text::kNoSystemPassphrase);
     } catch (const std::exception& e) {
         if (encrypt || !isInvalidFormat(e)) throw;
         std::fprintf(stderr, lok_text::kFailure, escapeControls(e.what()).c_str());
@@ -110,8 +153,17 @@ int runOneWay(const Args& given, bool encrypt) {
                      lok_text::kInvalidFormatMeans);
         return 1;
     }
-    if (!result.trashedTo.empty())
-        note(lok_text::existingTrashed(cipher::absolutePath(output), result.trashedTo));
+    switch (result.outcome) {
+        case FileOutcome::Done: break;
+        case FileOutcome::Cancelled:
+            std::fprintf(stderr, lok_text::kFailure, lok_text::kCancelled);
+            return 128 + signals.signal();
+        case FileOutcome::Skipped:
+            throw PipelineError(cannotOpenFile(input, translated(kNotRegularFile)));
+        case FileOutcome::Failed: throw PipelineError(result.message);
+    }
+    for (const std::string& trashed : result.trashedTo)
+        note(lok_text::existingTrashed(cipher::absolutePath(output), trashed));
     return 0;
 }
 

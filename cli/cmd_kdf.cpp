@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cipher/passphrase_key.h"
+#include "cli/command_table.h"
 #include "cli/commands.h"
 #include "cli/options.h"
 
@@ -10,27 +11,17 @@ namespace qm {
 
 namespace {
 
-const char* const kHelp =
-    "Usage: lok kdf --length L -p PATH\n"
-    "Prints the first L bytes (at most 256) of the key derived from the\n"
-    "passphrase in PATH, as lowercase hexadecimal.\n"
-    "\n"
-    "  -l, --length L                number of key bytes\n"
-    "  -p, --passphrase-file PATH    the passphrase: the text of the file, less\n"
-    "                                one trailing line break, read as for\n"
-    "                                lok encrypt (UTF-8 into Windows-1252)\n"
-    "  -q, --quiet                   no remarks (errors are still shown)\n"
-    "  -h, --help                    show this help\n";
 
 }  // namespace
 
 int kdfCommand(const Args& given) {
-    const Args args = splitShortOptions(given, {"hq", "lp", {"--length", "--passphrase-file"}});
+    const CommandSpec& command = *findCommand("kdf");
+    const Args args = splitShortOptions(given, optionLetters(command));
     std::optional<std::string> length, path;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "-h" || a == "--help") {
-            std::fputs(kHelp, stdout);
+            std::fputs(commandHelp(command).c_str(), stdout);
             return 0;
         }
         if (takeOnceOption(args, i, "-l", "--length", length) ||

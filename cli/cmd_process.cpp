@@ -9,6 +9,7 @@
 
 #include "app/pipeline.h"
 #include "cipher/stream.h"
+#include "cli/command_table.h"
 #include "cli/commands.h"
 #include "cli/config_option.h"
 #include "cli/options.h"
@@ -51,9 +52,6 @@ public:
     }
 };
 
-const OptionLetters kLetters{
-    "hnq", "p", {"--passphrase-file", "--passphrase-fd", "--ask", "--config", "--new-location"}};
-
 // A drop delivers full paths; the log and the result places depend on it.
 std::string fullPath(const std::string& path) { return cipher::absolutePath(path); }
 
@@ -85,7 +83,8 @@ int reportOutcome(const std::vector<FileResult>& results, const std::vector<std:
 }  // namespace
 
 int processCommand(const Args& given) {
-    const Args args = splitShortOptions(given, kLetters);
+    const CommandSpec& command = *findCommand("process");
+    const Args args = splitShortOptions(given, optionLetters(command));
     PassphraseSources sources;
     CommandLinePrompts prompts;
     std::optional<bool> sameLocation;
@@ -100,7 +99,7 @@ int processCommand(const Args& given) {
         if (endOfOptions || a.empty() || a[0] != '-' || a == "-") {
             files.push_back(a);
         } else if (a == "-h" || a == "--help") {
-            std::fputs(lok_text::kProcessHelp, stdout);
+            std::fputs(commandHelp(command).c_str(), stdout);
             return 0;
         } else if (a == "--") {
             endOfOptions = true;
@@ -136,8 +135,6 @@ int processCommand(const Args& given) {
     }
     refusePassphraseFromInput(sources, files);
     const Passphrases phrases = commandPassphrases(sources, config, anyEncrypt);
-    if (std::all_of(phrases.begin(), phrases.end(), [](const auto& p) { return p.empty(); }))
-        throw UsageError(lok_text::kNoSystemPassphrase);
 
     Settings settings = config ? settingsFromConfig(*config) : Settings();
     settings.passphrases = phrases;
@@ -170,7 +167,9 @@ int processCommand(const Args& given) {
     StdoutLog log;
     std::vector<FileResult> results;
     try {
-        if (!signals.flag()) results = pipeline.processList(files, log, PipelineCaller::DropWindow);
+        if (!signals.flag()) results = pipeline.processList(files, log);
+    } catch (const NoPassphraseError&) {
+        throw UsageError(lok_text::kNoSystemPassphrase);
     } catch (const std::exception& e) {
         std::fflush(stdout);  // the log so far comes before the error
         if (ended.size() >= files.size()) throw;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cipher/codepage.h"
+#include "cli/command_table.h"
 #include "cli/commands.h"
 #include "cli/config_option.h"
 #include "cli/options.h"
@@ -18,21 +19,6 @@ namespace qm {
 
 namespace {
 
-const char* const kHelp =
-    "Usage: lok settings show [--reveal] [--config DIR]\n"
-    "       lok settings seal [--config DIR]\n"
-    "       lok settings unseal [--config DIR]\n"
-    "The settings file of Quillmark (quillmark.ini), sealed or plain.\n"
-    "\n"
-    "  show      print the entries of its [Set] section as KEY=VALUE lines, in\n"
-    "            the file's order; passphrases and the master password masked\n"
-    "  seal      save and encrypt it, as the program does when it ends\n"
-    "  unseal    decrypt it (both it and quillmark.cfg then hold the plain\n"
-    "            settings), as the program does when it starts\n"
-    "\n"
-    "      --config DIR  the settings folder (default: the program's own)\n"
-    "      --reveal      show passphrases and the master password\n"
-    "  -h, --help        show this help\n";
 
 // Never shown unless asked: the four passphrases and the master password.
 bool isSecretKey(const std::string& key) {
@@ -69,13 +55,14 @@ int show(SettingsFile& settings, bool reveal) {
 }  // namespace
 
 int settingsCommand(const Args& given) {
-    const Args args = splitShortOptions(given, {"h", "", {"--config"}});
+    const CommandSpec& command = *findCommand("settings");
+    const Args args = splitShortOptions(given, optionLetters(command));
     std::optional<std::string> action, dir;
     bool reveal = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "-h" || a == "--help") {
-            std::fputs(kHelp, stdout);
+            std::fputs(commandHelp(command).c_str(), stdout);
             return 0;
         }
         if (takeConfigOption(args, i, dir)) continue;

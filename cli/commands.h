@@ -1,8 +1,9 @@
 #pragma once
-// The commands of lok. Each lives in its own cmd_*.cpp and is listed once in
-// the table in main.cpp. A command gets the arguments after its name and
-// returns the exit status; it throws UsageError (exit 2) for a bad command
-// line and any other exception (exit 1) for a failure, whose text is shown.
+// The commands of lok. Each lives in its own cmd_*.cpp and is declared once,
+// with its options, in command_table.cpp. A command gets the arguments after
+// its name and returns the exit status; it throws UsageError (exit 2) for a
+// bad command line and any other exception (exit 1) for a failure, whose
+// text is shown.
 
 #include <string>
 #include <vector>

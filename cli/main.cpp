@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "cli/command_table.h"
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "cli/terminal.h"
@@ -21,31 +22,10 @@ using namespace qm;
 
 namespace {
 
-struct Command {
-    const char* name;
-    int (*run)(const Args&);
-    const char* summary;
-};
-
-// One line per command.
-const Command kCommands[] = {
-    {"encrypt", encryptCommand, lok_text::kEncryptSummary},
-    {"decrypt", decryptCommand, lok_text::kDecryptSummary},
-    {"kdf", kdfCommand, lok_text::kKdfSummary},
-    {"process", processCommand, lok_text::kProcessSummary},
-    {"settings", settingsCommand, lok_text::kSettingsSummary},
-};
-
 void printHelp(std::FILE* to) {
     std::fputs(lok_text::kUsageHead, to);
-    for (const Command& c : kCommands) std::fprintf(to, lok_text::kUsageCommandLine, c.name, c.summary);
+    for (const CommandSpec& c : lokCommands()) std::fprintf(to, lok_text::kUsageCommandLine, c.name, c.summary);
     std::fputs(lok_text::kUsageTail, to);
-}
-
-const Command* findCommand(const std::string& name) {
-    for (const Command& c : kCommands)
-        if (name == c.name) return &c;
-    return nullptr;
 }
 
 }  // namespace
@@ -83,7 +63,7 @@ int main(int argc, char** argv) {
         std::printf(lok_text::kVersion, QM_VERSION);
         return 0;
     }
-    const Command* command = findCommand(first);
+    const CommandSpec* command = findCommand(first);
     if (!command) {
         std::fprintf(stderr, lok_text::kUnknownCommand, escapeControls(first).c_str());
         return 2;

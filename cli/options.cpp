@@ -23,7 +23,7 @@ namespace qm {
 std::vector<std::string> splitShortOptions(const std::vector<std::string>& args,
                                            const OptionLetters& letters) {
     std::vector<std::string> out;
-    auto has = [](const char* set, char c) { return c != '\0' && std::strchr(set, c) != nullptr; };
+    auto has = [](const std::string& set, char c) { return c != '\0' && set.find(c) != std::string::npos; };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--") {

@@ -22,8 +22,8 @@ public:
 
 // The short and value-taking options of one command, for splitShortOptions.
 struct OptionLetters {
-    const char* flags;      // short options without a value: "hnq"
-    const char* withValue;  // short options that take one: "op"
+    std::string flags;      // short options without a value: "hnq"
+    std::string withValue;  // short options that take one: "op"
     std::vector<std::string> longWithValue;  // "--output": the next argument is its value
 };
 

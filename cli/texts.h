@@ -31,123 +31,21 @@ inline constexpr const char* kProcessSummary =
 inline constexpr const char* kSettingsSummary =
     "show, seal or unseal the settings file of Quillmark";
 
-// ---- the commands' --help --------------------------------------------------
-inline constexpr const char* kEncryptHelp =
-    "Usage: lok encrypt [-p N=PATH]... [--passphrase-fd N=FD]... [--ask N]...\n"
-    "                   [--config DIR] [-o OUT] [-n] [-q] FILE|-\n"
-    "Encrypts FILE through the enabled systems in the order 1, 2, 3, 4.\n"
-    "\n"
-    "  -p, --passphrase-file N=PATH  passphrase of system N: the text of the file\n"
-    "                                at PATH, less one trailing line break\n"
-    "      --passphrase-fd N=FD      the same, read from the open descriptor FD\n"
-    "      --ask N                   ask for the passphrase of system N on the\n"
-    "                                terminal (twice, to confirm)\n"
-    "      --config DIR              the passphrases of the settings file in DIR;\n"
-    "                                -p and --ask replace single ones\n"
-    "  -o, --output OUT              write OUT instead of FILE.lok\n"
-    "  -n, --no-clobber              refuse an output that exists (exit 1) instead\n"
-    "                                of replacing it\n"
-    "  -q, --quiet                   no progress line and no remarks (errors are\n"
-    "                                still shown)\n"
-    "  -h, --help                    show this help\n"
-    "\n"
-    "FILE - reads standard input; -o - writes standard output, the default for\n"
-    "FILE -, refused on a terminal unless given:\n"
-    "  tar -c dir | lok encrypt -p 4=key - > dir.tar.lok\n"
-    "\n"
-    "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 AES-256.\n"
+// ---- pieces of the commands' --help (cli/command_table.cpp) ----------------
+// "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 AES-256."
+inline std::string systemsLine() {
+    std::string line = "Systems:";
+    for (const auto& s : cipher::kSystems)
+        line += (s.number == 1 ? " " : ", ") + std::to_string(s.number) + " " + s.name;
+    return line + ".\n";
+}
+inline constexpr const char* kSkippedAndReplaced =
     "A system without a passphrase is skipped. An existing output file is\n"
-    "replaced once the new one is complete; the old one goes to the trash.\n\n"
+    "replaced once the new one is complete; the old one goes to the trash.\n";
+inline constexpr const char* kPassphraseText =
     "Passphrase text in UTF-8 gives the same key as the same text typed (it is\n"
     "converted to Windows-1252, and a character Windows-1252 lacks is an error);\n"
-    "bytes that are not UTF-8 are the passphrase as they are.\n"
-    "\n"
-    "Exit status: 0 when the output was written, 1 after an error (a file that\n"
-    "cannot be read or written, a passphrase source that gives none, an output\n"
-    "refused by -n), 2 for a bad command line, 128 + N when signal N stopped it.\n";
-
-inline constexpr const char* kDecryptHelp =
-    "Usage: lok decrypt [-p N=PATH]... [--passphrase-fd N=FD]... [--ask N]...\n"
-    "                   [--config DIR] [-o OUT] [-n] [-q] FILE.lok|-\n"
-    "Decrypts FILE through the enabled systems in the order 4, 3, 2, 1.\n"
-    "\n"
-    "  -p, --passphrase-file N=PATH  passphrase of system N: the text of the file\n"
-    "                                at PATH, less one trailing line break\n"
-    "      --passphrase-fd N=FD      the same, read from the open descriptor FD\n"
-    "      --ask N                   ask for the passphrase of system N on the\n"
-    "                                terminal\n"
-    "      --config DIR              the passphrases of the settings file in DIR;\n"
-    "                                -p and --ask replace single ones\n"
-    "  -o, --output OUT              write OUT instead of FILE without its .lok\n"
-    "  -n, --no-clobber              refuse an output that exists (exit 1) instead\n"
-    "                                of replacing it\n"
-    "  -q, --quiet                   no progress line and no remarks (errors are\n"
-    "                                still shown)\n"
-    "  -h, --help                    show this help\n"
-    "\n"
-    "FILE - reads standard input; -o - writes standard output, the default for\n"
-    "FILE -, refused on a terminal unless given:\n"
-    "  lok decrypt -p 4=key - < dir.tar.lok | tar -x\n"
-    "Into a file, a decryption that fails leaves nothing. Into standard output,\n"
-    "what came before the failed check of the last blocks (a wrong passphrase,\n"
-    "a damaged file) has already been written: lok then exits 1, and the reader\n"
-    "must drop what it got.\n"
-    "\n"
-    "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 AES-256.\n"
-    "A system without a passphrase is skipped. An existing output file is\n"
-    "replaced once the new one is complete; the old one goes to the trash.\n"
-    "The format holds no check of the passphrases: a wrong one fails the check\n"
-    "of the last blocks only about 255 times in 256 per layer, and a system left\n"
-    "out fails nothing. Then lok exits 0 with garbage; see lok(1) for a guard.\n\n"
-    "Passphrase text in UTF-8 gives the same key as the same text typed (it is\n"
-    "converted to Windows-1252, and a character Windows-1252 lacks is an error);\n"
-    "bytes that are not UTF-8 are the passphrase as they are.\n"
-    "\n"
-    "Exit status: 0 when the output was written (also garbage the check could not\n"
-    "tell), 1 after an error (\"Invalid file format\", a file that cannot be read\n"
-    "or written, a passphrase source that gives none, an output refused by -n),\n"
-    "2 for a bad command line, 128 + N when signal N stopped it.\n";
-
-inline constexpr const char* kProcessHelp =
-    "Usage: lok process [OPTION]... FILE...\n"
-    "Runs each FILE as a drop on the drop target does: a .lok file is decrypted\n"
-    "through the enabled systems 4, 3, 2, 1, any other file encrypted through\n"
-    "1, 2, 3, 4 into FILE.lok. The progress log goes to stdout, one line per log\n"
-    "line. An error ends the run: stderr names its file and each file not\n"
-    "processed after it, as it names every file that failed or was left out.\n"
-    "\n"
-    "  -p, --passphrase-file N=PATH  passphrase of system N: the text of the file\n"
-    "                                at PATH, less one trailing line break\n"
-    "      --passphrase-fd N=FD      the same, read from the open descriptor FD\n"
-    "      --ask N                   ask for the passphrase of system N on the\n"
-    "                                terminal\n"
-    "      --same-location           write each result next to its file (the\n"
-    "                                default without --new-location)\n"
-    "      --no-same-location        do not\n"
-    "      --new-location DIR        write each result into DIR instead (the answer\n"
-    "                                to every folder prompt); with --same-location\n"
-    "                                into both\n"
-    "      --new-location-cancel     ask for a new location, and cancel the prompt\n"
-    "      --delete-original         delete each file once its results are written\n"
-    "                                and read back from the disk as it\n"
-    "      --no-verify               delete without reading the results back\n"
-    "  -n, --no-clobber              refuse a result whose name is taken (that\n"
-    "                                result is not written; exit 1) instead of\n"
-    "                                sending what is there to the trash\n"
-    "  -q, --quiet                   no log on stdout and no remarks (errors are\n"
-    "                                still shown)\n"
-    "      --config DIR              the passphrases and output options of the\n"
-    "                                settings file in DIR; the options above\n"
-    "                                replace single ones\n"
-    "  -h, --help                    show this help\n"
-    "\n"
-    "Systems: 1 Blowfish, 2 DES, 3 Triple-DES, 4 AES-256.\n"
-    "Passphrase text in UTF-8 gives the same key as the same text typed (it is\n"
-    "converted to Windows-1252, and a character Windows-1252 lacks is an error);\n"
-    "bytes that are not UTF-8 are the passphrase as they are.\n"
-    "Exit status: 0 when every result was written, 1 after an error, when a\n"
-    "result could not be written everywhere asked for or a FILE was left out (not\n"
-    "a regular file), 2 for a bad command line, 128 + N when signal N stopped it.\n";
+    "bytes that are not UTF-8 are the passphrase as they are.\n";
 
 // ---- how lok ends ------------------------------------------------------------
 inline constexpr const char* kUnknownCommand = "lok: unknown command \"%s\"\nTry 'lok --help'.\n";

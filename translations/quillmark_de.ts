@@ -223,36 +223,14 @@ A message box&apos;s title, and what a screen reader calls the picture of an err
         <translation>Datei wird für die Verschlüsselung vorbereitet</translation>
     </message>
     <message>
-        <source>Encryption System 1 Complete.</source>
-        <translation>Verschlüsselungssystem 1 abgeschlossen.</translation>
+        <source>Encryption System %1 Complete.</source>
+        <extracomment>A line of the progress log; %1 is the number of an encryption system.</extracomment>
+        <translation>Verschlüsselungssystem %1 abgeschlossen.</translation>
     </message>
     <message>
-        <source>Encryption System 2 Complete.</source>
-        <translation>Verschlüsselungssystem 2 abgeschlossen.</translation>
-    </message>
-    <message>
-        <source>Encryption System 3 Complete.</source>
-        <translation>Verschlüsselungssystem 3 abgeschlossen.</translation>
-    </message>
-    <message>
-        <source>Encryption System 4 Complete.</source>
-        <translation>Verschlüsselungssystem 4 abgeschlossen.</translation>
-    </message>
-    <message>
-        <source>Encryption System 1 Not Set. Skipping.</source>
-        <translation>Verschlüsselungssystem 1 nicht festgelegt. Wird übersprungen.</translation>
-    </message>
-    <message>
-        <source>Encryption System 2 Not Set. Skipping.</source>
-        <translation>Verschlüsselungssystem 2 nicht festgelegt. Wird übersprungen.</translation>
-    </message>
-    <message>
-        <source>Encryption System 3 Not Set. Skipping.</source>
-        <translation>Verschlüsselungssystem 3 nicht festgelegt. Wird übersprungen.</translation>
-    </message>
-    <message>
-        <source>Encryption System 4 Not Set. Skipping.</source>
-        <translation>Verschlüsselungssystem 4 nicht festgelegt. Wird übersprungen.</translation>
+        <source>Encryption System %1 Not Set. Skipping.</source>
+        <extracomment>A line of the progress log; %1 is the number of an encryption system.</extracomment>
+        <translation>Verschlüsselungssystem %1 nicht festgelegt. Wird übersprungen.</translation>
     </message>
     <message>
         <source>Encrypted file copied to new location :</source>
@@ -287,36 +265,14 @@ A message box&apos;s title, and what a screen reader calls the picture of an err
         <translation>Datei wird für die Entschlüsselung vorbereitet</translation>
     </message>
     <message>
-        <source>Decryption System 1 Complete.</source>
-        <translation>Entschlüsselungssystem 1 abgeschlossen.</translation>
+        <source>Decryption System %1 Complete.</source>
+        <extracomment>A line of the progress log; %1 is the number of a step of the decryption.</extracomment>
+        <translation>Entschlüsselungssystem %1 abgeschlossen.</translation>
     </message>
     <message>
-        <source>Decryption System 2 Complete.</source>
-        <translation>Entschlüsselungssystem 2 abgeschlossen.</translation>
-    </message>
-    <message>
-        <source>Decryption System 3 Complete.</source>
-        <translation>Entschlüsselungssystem 3 abgeschlossen.</translation>
-    </message>
-    <message>
-        <source>Decryption System 4 Complete.</source>
-        <translation>Entschlüsselungssystem 4 abgeschlossen.</translation>
-    </message>
-    <message>
-        <source>Decryption System 1 Not Set. Skipping.</source>
-        <translation>Entschlüsselungssystem 1 nicht festgelegt. Wird übersprungen.</translation>
-    </message>
-    <message>
-        <source>Decryption System 2 Not Set. Skipping.</source>
-        <translation>Entschlüsselungssystem 2 nicht festgelegt. Wird übersprungen.</translation>
-    </message>
-    <message>
-        <source>Decryption System 3 Not Set. Skipping.</source>
-        <translation>Entschlüsselungssystem 3 nicht festgelegt. Wird übersprungen.</translation>
-    </message>
-    <message>
-        <source>Decryption System 4 Not Set. Skipping.</source>
-        <translation>Entschlüsselungssystem 4 nicht festgelegt. Wird übersprungen.</translation>
+        <source>Decryption System %1 Not Set. Skipping.</source>
+        <extracomment>A line of the progress log; %1 is the number of a step of the decryption.</extracomment>
+        <translation>Entschlüsselungssystem %1 nicht festgelegt. Wird übersprungen.</translation>
     </message>
     <message>
         <source>Decrypted file copied to new location :</source>

@@ -223,36 +223,14 @@ A message box&apos;s title, and what a screen reader calls the picture of an err
         <translation>Préparation du fichier pour le chiffrement</translation>
     </message>
     <message>
-        <source>Encryption System 1 Complete.</source>
-        <translation>Système de chiffrement 1 terminé.</translation>
+        <source>Encryption System %1 Complete.</source>
+        <extracomment>A line of the progress log; %1 is the number of an encryption system.</extracomment>
+        <translation>Système de chiffrement %1 terminé.</translation>
     </message>
     <message>
-        <source>Encryption System 2 Complete.</source>
-        <translation>Système de chiffrement 2 terminé.</translation>
-    </message>
-    <message>
-        <source>Encryption System 3 Complete.</source>
-        <translation>Système de chiffrement 3 terminé.</translation>
-    </message>
-    <message>
-        <source>Encryption System 4 Complete.</source>
-        <translation>Système de chiffrement 4 terminé.</translation>
-    </message>
-    <message>
-        <source>Encryption System 1 Not Set. Skipping.</source>
-        <translation>Système de chiffrement 1 non défini. Ignoré.</translation>
-    </message>
-    <message>
-        <source>Encryption System 2 Not Set. Skipping.</source>
-        <translation>Système de chiffrement 2 non défini. Ignoré.</translation>
-    </message>
-    <message>
-        <source>Encryption System 3 Not Set. Skipping.</source>
-        <translation>Système de chiffrement 3 non défini. Ignoré.</translation>
-    </message>
-    <message>
-        <source>Encryption System 4 Not Set. Skipping.</source>
-        <translation>Système de chiffrement 4 non défini. Ignoré.</translation>
+        <source>Encryption System %1 Not Set. Skipping.</source>
+        <extracomment>A line of the progress log; %1 is the number of an encryption system.</extracomment>
+        <translation>Système de chiffrement %1 non défini. Ignoré.</translation>
     </message>
     <message>
         <source>Encrypted file copied to new location :</source>
@@ -287,36 +265,14 @@ A message box&apos;s title, and what a screen reader calls the picture of an err
         <translation>Préparation du fichier pour le déchiffrement</translation>
     </message>
     <message>
-        <source>Decryption System 1 Complete.</source>
-        <translation>Système de déchiffrement 1 terminé.</translation>
+        <source>Decryption System %1 Complete.</source>
+        <extracomment>A line of the progress log; %1 is the number of a step of the decryption.</extracomment>
+        <translation>Système de déchiffrement %1 terminé.</translation>
     </message>
     <message>
-        <source>Decryption System 2 Complete.</source>
-        <translation>Système de déchiffrement 2 terminé.</translation>
-    </message>
-    <message>
-        <source>Decryption System 3 Complete.</source>
-        <translation>Système de déchiffrement 3 terminé.</translation>
-    </message>
-    <message>
-        <source>Decryption System 4 Complete.</source>
-        <translation>Système de déchiffrement 4 terminé.</translation>
-    </message>
-    <message>
-        <source>Decryption System 1 Not Set. Skipping.</source>
-        <translation>Système de déchiffrement 1 non défini. Ignoré.</translation>
-    </message>
-    <message>
-        <source>Decryption System 2 Not Set. Skipping.</source>
-        <translation>Système de déchiffrement 2 non défini. Ignoré.</translation>
-    </message>
-    <message>
-        <source>Decryption System 3 Not Set. Skipping.</source>
-        <translation>Système de déchiffrement 3 non défini. Ignoré.</translation>
-    </message>
-    <message>
-        <source>Decryption System 4 Not Set. Skipping.</source>
-        <translation>Système de déchiffrement 4 non défini. Ignoré.</translation>
+        <source>Decryption System %1 Not Set. Skipping.</source>
+        <extracomment>A line of the progress log; %1 is the number of a step of the decryption.</extracomment>
+        <translation>Système de déchiffrement %1 non défini. Ignoré.</translation>
     </message>
     <message>
         <source>Decrypted file copied to new location :</source>

@@ -75,7 +75,7 @@ void ProgramCore::whenStarted(std::function<void()> command) {
 
 void ProgramCore::submit(FileJob job) {
     if (terminating_ && !(job.handedOver && endAfterQueue_)) return;
-    const bool startupsOwn = inStartup_ && job.caller == PipelineCaller::CommandLine;
+    const bool startupsOwn = inStartup_ && job.startupFile;
     if (!started_ && !startupsOwn) {
         held_.push_back(std::move(job));
         return;
@@ -99,7 +99,6 @@ void ProgramCore::submitDrop(const std::vector<std::string>& files, bool handedO
     if (terminating_ && !(handedOver && endAfterQueue_)) return;
     FileJob job;
     job.files = files;
-    job.caller = PipelineCaller::DropWindow;
     job.view = progress_;
     job.handedOver = handedOver;
     // Secure mode may have come on while the files waited.

@@ -16,12 +16,11 @@ PassphraseViewerWindow::PassphraseViewerWindow(PassphraseViewer& viewer, QWidget
     : DialogWindow(texts::kCurrentCaption, parent), viewer_(viewer) {
     setObjectName("CurrentPassphrasesWindow");
     auto* layout = new QVBoxLayout(this);
-    for (int n = 0; n < 4; ++n) {
-        auto* group = new QGroupBox(
-            QString::fromStdString(texts::phraseGroup(static_cast<std::size_t>(n))), this);
+    for (std::size_t n = 0; n < cipher::kSystemCount; ++n) {
+        auto* group = new QGroupBox(QString::fromStdString(texts::phraseGroup(n)), this);
         auto* inner = new QVBoxLayout(group);
         QLabel* label = new QLabel(group);
-        label->setObjectName(QStringLiteral("Label%1").arg(n + 1));
+        label->setObjectName(QStringLiteral("Label%1").arg(cipher::kSystems[n].number));
         QFont bold = label->font();
         bold.setBold(true);
         label->setFont(bold);
@@ -44,7 +43,7 @@ PassphraseViewerWindow::PassphraseViewerWindow(PassphraseViewer& viewer, QWidget
 
 void PassphraseViewerWindow::sync() {
     DialogWindow::sync();
-    for (std::size_t n = 0; n < 4; ++n) {
+    for (std::size_t n = 0; n < cipher::kSystemCount; ++n) {
         QLabel* label = passphraseLabels[n];
         label->setText(fromWindows1252(viewer_.passphrases()[n]));
         // An empty label would be a nameless control to a screen reader.

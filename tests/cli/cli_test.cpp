@@ -185,6 +185,41 @@ TEST(LokFiles, FailuresExitOneWithTheProgramsTextsAndLeaveNothing) {
     EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"empty.lok", "in", "p"}));
 }
 
+// An input that is not a regular file is refused by name before anything
+// is made, whichever way it goes.
+TEST(LokFiles, AnInputThatIsNoRegularFileIsRefusedByName) {
+    ScratchDir dir("lok_not_regular");
+    writeFile(dir / "p", "key");
+    fs::permissions(dir / "p", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_directory(dir / "folder");
+    for (const char* command : {"encrypt", "decrypt"}) {
+        SCOPED_TRACE(command);
+        const LokResult r = runLok({command, "-p", "2=p", "-o", "out", "folder"}, dir.path());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "lok: Cannot open file \"" + dir.path().string() + "/folder\". Not a regular file\n");
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"folder", "p"}));
+}
+
+// A read that fails is worded as every front end words it, and leaves nothing.
+TEST(LokFiles, AFailedReadNamesTheFile) {
+    ScratchDir dir("lok_read_fails");
+    writeFile(dir / "p", "key");
+    fs::permissions(dir / "p", fs::perms::owner_read | fs::perms::owner_write);
+    std::string input = (dir / "unreadable").string(), why = "Permission denied";
+    writeFile(input, "data");
+    ::chmod(input.c_str(), 0);
+    if (::geteuid() == 0) {  // root reads every file; this one fails on reading
+        input = "/proc/self/mem";
+        why = "Input/output error";
+    }
+    const LokResult r = runLok({"encrypt", "-p", "4=p", "-o", "out.lok", input}, dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "lok: Cannot open file \"" + input + "\". " + why + "\n");
+    EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"p", "unreadable"}));
+}
+
 TEST(LokUsage, BadCommandLinesExitTwoHelpAndVersionExitZero) {
     ScratchDir dir("lok_usage");
     writeFile(dir / "a.txt", "x");

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_table.h"
 #include "temp_dir.h"
 
 extern char** environ;
@@ -324,6 +325,229 @@ TEST(LokManual, TheSynopsisNamesEveryOptionOfTheCommandsItSpellsOut) {
             const bool named = std::any_of(group.begin(), group.end(),
                                            [&](const std::string& o) { return mentions(line, o); });
             EXPECT_TRUE(named) << "synopsis of " << command << " lacks " << group.back();
+        }
+    }
+}
+
+// ---- nothing named that is not declared ---------------------------------------
+// lok's commands and each command's --help are made from one declaration
+// (cli/command_table.cpp); above, the completions and lok(1) are checked to
+// name all of it, here to name nothing more.
+
+// The commands `lok --help` lists, one per line under "Commands:".
+std::vector<std::string> helpCommands() {
+    const Outcome r = run({kLok, "--help"}, "/");
+    EXPECT_EQ(r.status, 0);
+    std::vector<std::string> commands;
+    std::size_t at = r.out.find("Commands:\n");
+    EXPECT_NE(at, std::string::npos);
+    for (at += 10; at < r.out.size() && r.out.compare(at, 2, "  ") == 0 && r.out[at + 2] != ' ';) {
+        const std::size_t end = r.out.find('\n', at);
+        const std::string line = r.out.substr(at + 2, end - at - 2);
+        if (line.rfind("lok ", 0) == 0) break;  // the tail's "lok COMMAND --help"
+        commands.push_back(line.substr(0, line.find(' ')));
+        at = end + 1;
+    }
+    std::sort(commands.begin(), commands.end());
+    return commands;
+}
+
+std::vector<std::string> helpOptionList(const std::string& command) {
+    std::vector<std::string> listed;
+    for (const auto& group : helpOptions(command)) listed.insert(listed.end(), group.begin(), group.end());
+    std::sort(listed.begin(), listed.end());
+    return listed;
+}
+
+std::vector<std::string> declaredCommands() {
+    std::vector<std::string> names;
+    for (const qm::CommandSpec& c : qm::lokCommands()) names.push_back(c.name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> declaredOptions(const std::string& command) {
+    std::vector<std::string> names;
+    for (const qm::OptionSpec& o : qm::findCommand(command)->options) {
+        if (o.shortName) names.push_back(std::string("-") + o.shortName);
+        names.push_back(o.longName);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The words in `text` that are spelt as options: "-p", "--no-clobber".
+std::vector<std::string> optionWords(const std::string& text) {
+    std::vector<std::string> words;
+    for (std::size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at + 1)) {
+        if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '-')) continue;
+        std::size_t end = at + 1;
+        if (end < text.size() && text[end] == '-') ++end;
+        if (end >= text.size() || !std::isalpha(static_cast<unsigned char>(text[end]))) continue;
+        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '-')) ++end;
+        words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    return words;
+}
+
+// `text` without the parts of zsh _arguments specs that are not option
+// names: "[descriptions]", ":message:action" up to the closing quote, and
+// _arguments' own flags.
+std::string zshOptionSpecs(std::string text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '[') {
+            i = text.find(']', i);
+        } else if (text[i] == ':') {
+            i = text.find('\'', i);
+        } else {
+            out += text[i];
+        }
+        if (i == std::string::npos) break;
+    }
+    for (const char* flags : {"_arguments -s -S", "_arguments -s", "_arguments"})
+        for (std::size_t at; (at = out.find(flags)) != std::string::npos;)
+            out.erase(at, std::string(flags).size());
+    return out;
+}
+
+TEST_F(BashCompletion, OffersExactlyTheDeclaredCommands) {
+    std::vector<std::string> offered;
+    for (const std::string& word : complete({"lok", ""}))
+        if (word != "help" && word != "--help" && word != "--version") offered.push_back(word);
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, declaredCommands());
+}
+
+TEST(ZshCompletion, NamesExactlyTheDeclaredCommandsAndOptions) {
+    const std::string zsh = readText(kZshFunction);
+    const std::size_t list = zsh.find("'lok command' '(");
+    ASSERT_NE(list, std::string::npos);
+    std::vector<std::string> commands;
+    const std::string described = zsh.substr(list, zsh.find(")'", list) - list);
+    for (std::size_t at = described.find('\n'); at != std::string::npos; at = described.find('\n', at + 1)) {
+        const std::size_t from = described.find_first_not_of(' ', at + 1);
+        const std::size_t colon = described.find(':', from);
+        if (from == std::string::npos || colon == std::string::npos) break;
+        const std::string name = described.substr(from, colon - from);
+        if (name != "help") commands.push_back(name);
+    }
+    std::sort(commands.begin(), commands.end());
+    EXPECT_EQ(commands, declaredCommands());
+
+    const std::size_t shared = zsh.find("passphrase=(");
+    const std::string passphrase = zsh.substr(shared, zsh.find("\n  )", shared) - shared);
+    for (const std::string& command : declaredCommands()) {
+        const std::size_t start = zsh.find("\n    " + command + ")");
+        ASSERT_NE(start, std::string::npos) << command;
+        std::string block = zsh.substr(start + command.size() + 6, zsh.find(";;", start) - start);
+        if (mentions(block, "$passphrase")) block += passphrase;
+        EXPECT_EQ(optionWords(zshOptionSpecs(block)), declaredOptions(command)) << command;
+    }
+}
+
+// The entries of lok(1)'s COMMANDS and OPTIONS: the tags of their .TP items.
+std::vector<std::string> manualTags(const std::string& section) {
+    const std::string manual = manualText();
+    const std::size_t from = manual.find(".SH " + section + "\n");
+    EXPECT_NE(from, std::string::npos) << section;
+    const std::string text = manual.substr(from, manual.find("\n.SH ", from + 1) - from);
+    std::vector<std::string> tags;
+    for (std::size_t at = text.find("\n.TP"); at != std::string::npos; at = text.find("\n.TP", at + 1)) {
+        const std::size_t line = text.find('\n', at + 1) + 1;
+        tags.push_back(text.substr(line, text.find('\n', line) - line));
+    }
+    return tags;
+}
+
+TEST(LokManual, DescribesExactlyTheDeclaredCommandsAndOptions) {
+    std::vector<std::string> commands;
+    for (const std::string& tag : manualTags("COMMANDS")) commands.push_back(tag.substr(tag.rfind(' ') + 1));
+    std::sort(commands.begin(), commands.end());
+    EXPECT_EQ(commands, declaredCommands());
+
+    // The options of every command, and lok's own --version.
+    std::vector<std::string> declared = {"-V", "--version"};
+    for (const std::string& command : declaredCommands())
+        for (const std::string& option : declaredOptions(command)) declared.push_back(option);
+    std::sort(declared.begin(), declared.end());
+    declared.erase(std::unique(declared.begin(), declared.end()), declared.end());
+    std::string tags;
+    for (const std::string& tag : manualTags("OPTIONS")) tags += tag.substr(tag.find(' ')) + "\n";
+    EXPECT_EQ(optionWords(tags), declared);
+}
+
+TEST(LokHelp, ListsExactlyTheDeclaredCommandsAndOptions) {
+    EXPECT_EQ(helpCommands(), declaredCommands());
+    for (const std::string& command : declaredCommands())
+        EXPECT_EQ(helpOptionList(command), declaredOptions(command)) << command;
+}
+
+// Each option's value completes as its declaration says, in both shells.
+TEST_F(BashCompletion, EachValueCompletesAsItsOptionDeclares) {
+    using V = std::vector<std::string>;
+    const V files = {"UPPER.LOK", "a b.lok", "folder", "notes.txt", "plain"};
+    auto expected = [&](qm::Completes kind) -> V {
+        switch (kind) {
+            case qm::Completes::Nothing: return {};
+            case qm::Completes::SystemAndFile:
+            case qm::Completes::SystemAndDescriptor: return {"1=", "2=", "3=", "4="};
+            case qm::Completes::System: return {"1", "2", "3", "4"};
+            case qm::Completes::File:
+            case qm::Completes::FileOrStream: return files;
+            case qm::Completes::Folder: return {"folder"};
+        }
+        return {};
+    };
+    for (const qm::CommandSpec& command : qm::lokCommands()) {
+        for (const qm::OptionSpec& o : command.options) {
+            if (!o.argument) continue;
+            V names = {o.longName};
+            if (o.shortName) names.push_back(std::string("-") + o.shortName);
+            for (const std::string& name : names) {
+                V got = complete({"lok", command.name, name, ""});
+                std::sort(got.begin(), got.end());
+                EXPECT_EQ(got, expected(o.completes)) << command.name << " " << name;
+            }
+        }
+    }
+}
+
+TEST(ZshCompletion, EachValueCompletesAsItsOptionDeclares) {
+    const std::string zsh = readText(kZshFunction);
+    const std::size_t shared = zsh.find("passphrase=(");
+    const std::string passphrase = zsh.substr(shared, zsh.find("\n  )", shared) - shared);
+    auto action = [](qm::Completes kind) -> std::string {
+        switch (kind) {
+            case qm::Completes::Nothing: return "";
+            case qm::Completes::SystemAndFile: return "_lok_passphrase_file";
+            case qm::Completes::SystemAndDescriptor: return "_lok_passphrase_fd";
+            case qm::Completes::System: return "(1 2 3 4)";
+            case qm::Completes::File: return "_files";
+            case qm::Completes::FileOrStream: return "_lok_file_or_stream";
+            case qm::Completes::Folder: return "_files -/";
+        }
+        return "?";
+    };
+    for (const qm::CommandSpec& command : qm::lokCommands()) {
+        const std::size_t start = zsh.find("\n    " + std::string(command.name) + ")");
+        ASSERT_NE(start, std::string::npos) << command.name;
+        std::string block = zsh.substr(start, zsh.find(";;", start) - start);
+        if (mentions(block, "$passphrase")) block += passphrase;
+        for (const qm::OptionSpec& o : command.options) {
+            if (!o.argument) continue;
+            const std::size_t at = block.find(std::string(o.longName) + "=");
+            ASSERT_NE(at, std::string::npos) << command.name << " " << o.longName;
+            // "...=]'[description]:message:action'": the action, if any.
+            std::string spec = block.substr(at, block.find('\n', at) - at);
+            spec = spec.substr(0, spec.rfind('\''));
+            const std::string message = spec.substr(spec.find("]:") + 2);
+            const std::size_t colon = message.find(':');
+            EXPECT_EQ(colon == std::string::npos ? "" : message.substr(colon + 1), action(o.completes))
+                << command.name << " " << o.longName;
         }
     }
 }

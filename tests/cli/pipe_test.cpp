@@ -238,6 +238,32 @@ TEST(LokPipes, SignalWhileWaitingOnAPipeLeavesNothing) {
 
 namespace {
 
+// A signal stops lok where it waits: on standard input, or on a FIFO output
+// that has no reader yet. It says so, exits 128 + the signal and leaves
+// nothing; the FIFO stays.
+TEST(LokPipes, ASignalWhileWaitingSaysCancelledAndLeavesNothing) {
+    ScratchDir dir("lok_wait_signal");
+    writeKey(dir / "key", "k\n");
+    writeFile(dir / "data", "some data");
+    const std::string lok = "'" + lokPath() + "' encrypt -p 4=key ";
+    const std::string cases[] = {
+        // Held open for writing by the shell: a read that waits.
+        "mkfifo in && exec 3<>in && " + lok + "- -o out.lok < in",
+        "mkfifo f && " + lok + "data -o f",
+    };
+    for (const std::string& command : cases) {
+        SCOPED_TRACE(command);
+        ASSERT_EQ(shell("{ " + command + " 2> err & } ; sleep 0.3; kill -TERM $!; wait $!; echo $? > status",
+                        dir),
+                  0);
+        EXPECT_EQ(readFile(dir / "status"), std::to_string(128 + SIGTERM) + "\n");
+        EXPECT_EQ(readFile(dir / "err"), "lok: cancelled; no result was written and no file deleted\n");
+        fs::remove(dir / "status");
+        fs::remove(dir / "err");
+    }
+    EXPECT_EQ(listDir(dir.path()), (std::vector<std::string>{"data", "f", "in", "key"}));
+}
+
 // A device, a FIFO or a descriptor named by -o is written into where it is,
 // as -o - is: never replaced by a regular file, never moved to the trash.
 TEST(LokOutputs, DevicesFifosAndDescriptorsAreWrittenInPlace) {

@@ -151,7 +151,7 @@ TEST_F(FileAdminCore, ItsFileIsAJobWithItsOwnLogAndTheControlsWaitForItsEnd) {
     ASSERT_EQ(held.held.size(), 1u);
     const FileJob& job = held.held[0];
     EXPECT_EQ(job.files, Lines{dir / "a.txt"});
-    EXPECT_EQ(job.caller, PipelineCaller::FileAdministration);
+    EXPECT_STREQ(job.wording.preparingToEncrypt, kPreparingForAdministration);
     EXPECT_EQ(job.direction, Direction::Encrypt);
     EXPECT_EQ(job.view, &waiting.log());
     EXPECT_FALSE(waiting.controlsEnabled());

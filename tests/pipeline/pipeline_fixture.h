@@ -12,25 +12,11 @@
 
 #include "app/pipeline.h"
 #include "settings/settings.h"
+#include "tests/support/recording_log.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
 
 namespace qm {
-
-// Each Clear starts a new file's log, as the progress window shows it.
-class RecordingLog : public ProgressLog {
-public:
-    void clear() override { files.emplace_back(); }
-    void add(const std::string& line) override {
-        if (files.empty()) ADD_FAILURE() << "line before the log was cleared: " << line;
-        else files.back().push_back(line);
-        if (onAdd) onAdd(line);
-    }
-    // Called after each line is kept: a moment of the run to step in at.
-    std::function<void(const std::string&)> onAdd;
-    const std::vector<std::string>& last() const { return files.back(); }
-    std::vector<std::vector<std::string>> files;
-};
 
 using Lines = std::vector<std::string>;
 
@@ -64,12 +50,11 @@ protected:
         ::mkdir((dir / name).c_str(), 0700);
         return dir / name;
     }
-    FileResult run(const std::string& path,
-                    PipelineCaller caller = PipelineCaller::DropWindow) {
-        return pipeline.processFile(path, log, caller);
+    FileResult run(const std::string& path, const RunWording& wording = {}) {
+        return pipeline.processFile(path, log, wording);
     }
     std::vector<FileResult> drop(const std::vector<std::string>& paths) {
-        return pipeline.processList(paths, log, PipelineCaller::DropWindow);
+        return pipeline.processList(paths, log);
     }
 };
 

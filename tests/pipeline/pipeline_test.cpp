@@ -1,12 +1,15 @@
 #include "app/pipeline.h"
+#include "app/file_admin.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "pipeline_fixture.h"
+#include "shell/paths.h"
 #include "tests/support/layer_bytes.h"
 
 using namespace qm;
@@ -63,15 +66,14 @@ TEST_F(PipelineTest, CallersDifferOnlyInTheEncryptionPreparationLine) {
     const std::string p = dir / "a.txt";
     writeFile(p, "abc");
     struct Case {
-        PipelineCaller caller;
+        RunWording wording;
         const char* encrypt;
-    } cases[] = {{PipelineCaller::DropWindow, "Preparing file for Encryption"},
-                 {PipelineCaller::CommandLine, "Preparing file for Encryption"},
-                 {PipelineCaller::FileAdministration, "Preparing file for encryption"}};
+    } cases[] = {{{}, "Preparing file for Encryption"},
+                 {{kPreparingForAdministration}, "Preparing file for encryption"}};
     for (const auto& c : cases) {
-        run(p, c.caller);
+        run(p, c.wording);
         EXPECT_EQ(log.last()[2], c.encrypt);
-        run(p + ".lok", c.caller);
+        run(p + ".lok", c.wording);
         EXPECT_EQ(log.last()[2], "Preparing file for Decryption");
     }
 }
@@ -217,8 +219,7 @@ TEST_F(PipelineTest, NewLocationComesBeforeSameLocationAndPromptsPerFile) {
     writeFile(dir / "a.txt", "A");
     writeFile(dir / "b.txt", "B");
     prompts.chooseFolder(out + "/").chooseFolder(out2);
-    auto results = pipeline.processList({dir / "a.txt", dir / "b.txt"}, log,
-                                        PipelineCaller::DropWindow);
+    auto results = pipeline.processList({dir / "a.txt", dir / "b.txt"}, log);
     ASSERT_EQ(results.size(), 2u);
     // The folder is logged as chosen, without a trailing separator.
     EXPECT_EQ(Lines(log.files[0].begin() + 7, log.files[0].end()),
@@ -681,6 +682,88 @@ TEST_F(PipelineTest, AnUnreadableInputIsAnError) {
         EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + p + "\". " + why);
     }
     EXPECT_EQ(log.last().size(), 3u);
+    EXPECT_TRUE(tmp.list().empty());
+}
+
+// A file written to while the pass read it gives a result of neither its
+// old nor its new content: the file ends with an error, no result is left
+// and the input stays, either way.
+TEST_F(PipelineTest, AnInputWrittenToDuringThePassEndsTheFile) {
+    const std::string p = dir / "growing.bin";
+    for (const bool decrypt : {false, true}) {
+        SCOPED_TRACE(decrypt ? "decrypt" : "encrypt");
+        const std::string input = decrypt ? p + ".lok" : p;
+        writeFile(p, bytePattern(3 << 20));
+        if (decrypt) {
+            ASSERT_EQ(run(p).outcome, FileOutcome::Done);
+            ::unlink(p.c_str());
+        }
+        bool touched = false;
+        pipeline.onProgress = [&](std::uint64_t, std::uint64_t) {
+            if (touched) return;
+            touched = true;
+            const int fd = ::open(input.c_str(), O_WRONLY | O_APPEND);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::write(fd, "x", 1), 1);
+            ::close(fd);
+        };
+        try {
+            run(input);
+            ADD_FAILURE() << "no error";
+        } catch (const PipelineError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "The file \"" + input + "\" changed while it was being read.");
+        }
+        pipeline.onProgress = nullptr;
+        EXPECT_TRUE(touched);
+        EXPECT_EQ(dir.list(), (std::vector<std::string>{fileNameOf(input)}));
+        EXPECT_TRUE(tmp.list().empty());
+        ::unlink(input.c_str());
+    }
+}
+
+// One output in place of the settings' places: named where asked, never
+// beside the input nor in a prompted folder; a place refused before the
+// pass ends the file without reading it; a device is written where it is.
+TEST_F(PipelineTest, OneOutputTakesThePlaceOfTheSettingsPlaces) {
+    settings.newLocation = true;  // would prompt, were the settings' places used
+    const std::string input = dir / "plain.txt", out = makeFolder("out");
+    writeFile(input, "one output");
+    writeFile(out + "/taken.lok", "older");
+    struct Case {
+        std::string output;
+        bool noClobber;
+        FileOutcome outcome;
+        std::string message;
+    } cases[] = {
+        {out + "/named.lok", false, FileOutcome::Done, ""},
+        {"/dev/null", false, FileOutcome::Done, ""},
+        {dir / "missing/x.lok", false, FileOutcome::Failed,
+         "Cannot create file \"" + (dir / "missing/x.lok") + "\". No such file or directory"},
+        {out + "/taken.lok", true, FileOutcome::Failed,
+         "Cannot create file \"" + out + "/taken.lok\". File exists"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        pipeline.output = c.output;
+        pipeline.noClobber = c.noClobber;
+        const FileResult r = pipeline.encryptFile(input, log);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(r.message, c.message);
+        const bool read = std::find(log.last().begin(), log.last().end(), "Encryption System 4 Complete.") !=
+                          log.last().end();
+        EXPECT_EQ(read, c.outcome == FileOutcome::Done);
+        EXPECT_EQ(r.written, c.outcome == FileOutcome::Done ? std::vector<std::string>{c.output}
+                                                            : std::vector<std::string>{});
+    }
+    EXPECT_TRUE(prompts.calls.empty());
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"out", "plain.txt"}));
+    EXPECT_EQ(readFile(out + "/taken.lok"), "older");
+    // And back, by the same policy.
+    pipeline.output = dir / "back.txt";
+    pipeline.noClobber = false;
+    ASSERT_EQ(pipeline.decryptFile(out + "/named.lok", log).outcome, FileOutcome::Done);
+    EXPECT_EQ(readFile(dir / "back.txt"), "one output");
     EXPECT_TRUE(tmp.list().empty());
 }
 

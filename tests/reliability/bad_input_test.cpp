@@ -61,7 +61,7 @@ protected:
     // The message of the error that ended a decryption in this process, or "".
     std::string decryptError(const std::string& path) {
         try {
-            pipeline.processFile(path, log, PipelineCaller::DropWindow);
+            pipeline.processFile(path, log);
         } catch (const std::exception& e) {
             return e.what();
         }

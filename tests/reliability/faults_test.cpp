@@ -198,7 +198,7 @@ protected:
                 act();
             }
         };
-        auto r = pipeline.processFile(path, log, PipelineCaller::DropWindow);
+        auto r = pipeline.processFile(path, log);
         EXPECT_TRUE(done) << "the fault was never injected";
         return r;
     }

@@ -314,7 +314,7 @@ TEST(MappedResult, IsReadBackFromTheDiskBeneathTheMapping) {
             }
         };
         RecordingLog log;
-        const FileResult r = pipeline.processFile(input, log, PipelineCaller::CommandLine);
+        const FileResult r = pipeline.processFile(input, log);
         ASSERT_TRUE(changed) << "the result was never found to map";
         EXPECT_EQ(r.outcome, FileOutcome::Failed) << r.message;
         EXPECT_NE(r.message.find("does not read back from the disk"), std::string::npos) << r.message;
