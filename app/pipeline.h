@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/road.h"
+#include "app/file_pass.h"
 #include "cipher/systems.h"
 #include "shell/folder_prompt.h"
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "app/pipeline.h"
-#include "app/road.h"
+#include "app/file_pass.h"
 #include "cipher/stream.h"
 #include "cli/command_table.h"
 #include "cli/commands.h"

@@ -149,7 +149,7 @@ inline std::string layerProgress(bool encrypt, const std::string& label) {
     return std::string(encrypt ? "Encrypting" : "Decrypting") + ": " + label;
 }
 // Errors about files and the standard streams come from the road
-// (app/road.h) in the wording of shell/file_messages.h, shared with the
+// (app/file_pass.h) in the wording of shell/file_messages.h, shared with the
 // desktop program.
 // "the existing report.pdf.lok went to the trash: /home/ann/.local/share/Trash/files/report.pdf.lok"
 inline std::string existingTrashed(const std::string& path, const std::string& trashed) {

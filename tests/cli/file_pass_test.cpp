@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/road.h"
+#include "app/file_pass.h"
 
 using namespace qm;
 

@@ -1,5 +1,5 @@
 #pragma once
-// The pieces of a file's road below the pipeline (pipeline.h), which lok's
+// The pieces of a file's pass below the pipeline (pipeline.h), which lok's
 // progress label and the read-back use too: the layers a direction runs for
 // a set of passphrases, an input opened for one pass, the names of results,
 // and the checks and rules every run applies.

@@ -1,4 +1,4 @@
-#include "app/road.h"
+#include "app/file_pass.h"
 
 #include <fcntl.h>
 #include <unistd.h>
