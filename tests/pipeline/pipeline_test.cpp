@@ -323,19 +323,6 @@ TEST_F(PipelineTest, AFullDiskFailsTheResultAndLeavesNothingBehind) {
     EXPECT_TRUE(tmp.list().empty());
 }
 
-TEST_F(PipelineTest, ResultsKeepTheInputsPermissions) {
-    setPhrases("k", "", "", "");
-    for (mode_t mode : {0600u, 0644u, 0640u}) {
-        writeFile(dir / "a.txt", "A");
-        ::chmod((dir / "a.txt").c_str(), mode);
-        run(dir / "a.txt");
-        EXPECT_EQ(modeOf(dir / "a.txt.lok"), mode);
-        ::unlink((dir / "a.txt").c_str());
-        run(dir / "a.txt.lok");
-        EXPECT_EQ(modeOf(dir / "a.txt"), mode);
-    }
-}
-
 TEST_F(PipelineTest, NothingIsWrittenButTheResultAndThatOnlyWhenComplete) {
     setPhrases("a", "b", "c", "d");
     const std::string p = dir / "secret.txt";
@@ -574,16 +561,23 @@ TEST_F(PipelineTest, AnInputThatIsALinkToItsOwnResultIsRefused) {
 
 TEST_F(PipelineTest, ResultsGetTheInputsModeLessTheUmask) {
     setPhrases("k", "", "", "");
-    const mode_t old = ::umask(077);
-    writeFile(dir / "a.txt", "A");
-    ::chmod((dir / "a.txt").c_str(), 0666);
-    run(dir / "a.txt");
-    EXPECT_EQ(modeOf(dir / "a.txt.lok"), 0600u);
-    ::chmod((dir / "a.txt.lok").c_str(), 0666);
-    ::unlink((dir / "a.txt").c_str());
-    run(dir / "a.txt.lok");
-    EXPECT_EQ(modeOf(dir / "a.txt"), 0600u) << "a decrypted result readable by others";
-    ::umask(old);
+    struct Case {
+        mode_t umask, mode, result;
+    };
+    for (const Case& c : {Case{022, 0600, 0600}, Case{022, 0644, 0644}, Case{022, 0640, 0640},
+                          Case{077, 0666, 0600}}) {
+        SCOPED_TRACE("umask " + std::to_string(c.umask) + ", mode " + std::to_string(c.mode));
+        const mode_t old = ::umask(c.umask);
+        writeFile(dir / "a.txt", "A");
+        ::chmod((dir / "a.txt").c_str(), c.mode);
+        run(dir / "a.txt");
+        EXPECT_EQ(modeOf(dir / "a.txt.lok"), c.result);
+        ::chmod((dir / "a.txt.lok").c_str(), c.mode);
+        ::unlink((dir / "a.txt").c_str());
+        run(dir / "a.txt.lok");
+        EXPECT_EQ(modeOf(dir / "a.txt"), c.result) << "a decrypted result readable by others";
+        ::umask(old);
+    }
 }
 
 TEST_F(PipelineTest, ADropOfManyFilesGivesEveryResult) {
