@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <exception>
 
@@ -38,9 +39,11 @@ QCheckBox* DialogWindow::addCheckBox(const QString& caption, const char* objectN
     box->setObjectName(QString::fromUtf8(objectName));
     box->setChecked(checked());
     boxes_.emplace_back(box, std::move(checked));
-    // clicked is the person's click only; sync's own updates do not echo back.
-    connect(box, &QCheckBox::clicked, this,
-            [this, click = std::move(click)](bool on) { run([&] { click(on); }); });
+    // Every change of state counts, however it came (an accessibility
+    // action toggles without a click); sync's own updates do not echo back.
+    connect(box, &QCheckBox::toggled, this, [this, click = std::move(click)](bool on) {
+        if (!syncing_) run([&] { click(on); });
+    });
     return box;
 }
 
@@ -52,9 +55,11 @@ QRadioButton* DialogWindow::addRadioButton(QButtonGroup* group, const QString& c
     group->addButton(radio);
     radio->setChecked(checked());
     radios_.emplace_back(radio, std::move(checked));
-    // An arrow key that moves the choice clicks too.
-    connect(radio, &QRadioButton::clicked, this,
-            [this, click = std::move(click)](bool on) { run([&] { click(on); }); });
+    // The choice made, by click, arrow key or accessibility action; the one
+    // it unchecks follows from the logic's pair rules.
+    connect(radio, &QRadioButton::toggled, this, [this, click = std::move(click)](bool on) {
+        if (on && !syncing_) run([&] { click(on); });
+    });
     return radio;
 }
 
@@ -74,6 +79,7 @@ void DialogWindow::finish(int result) {
 }
 
 void DialogWindow::sync() {
+    const QScopedValueRollback<bool> syncing(syncing_, true);
     for (auto& [box, checked] : boxes_) box->setChecked(checked());
     // An exclusive group refuses to uncheck its checked button; the logic
     // says which one is on.

@@ -29,7 +29,8 @@ public:
     void setErrorTitle(const QString& title) { errorTitle_ = title; }
 
 protected:
-    // A check box that shows `checked` and hands a click to `click`.
+    // A check box that shows `checked` and hands each change of its state
+    // (click, key, accessibility action) to `click`.
     QCheckBox* addCheckBox(const QString& caption, const char* objectName,
                            std::function<bool()> checked, std::function<void(bool)> click);
     // One choice of an either/or group: shows `checked` and hands a click to
@@ -54,6 +55,7 @@ private:
     std::vector<std::pair<QCheckBox*, std::function<bool()>>> boxes_;
     std::vector<std::pair<QRadioButton*, std::function<bool()>>> radios_;
     bool finished_ = false;
+    bool syncing_ = false;
     QString errorTitle_;
 };
 

@@ -20,6 +20,9 @@ using Box = ProgramSettings::Box;
 
 QGroupBox* group(const char* caption, QWidget* parent) {
     auto* box = new QGroupBox(uiText(caption), parent);
+    // Named by its own title: unnamed, a group inside another takes the
+    // outer one's title, as every control in a group does.
+    box->setAccessibleName(box->title().remove(QLatin1Char('&')));
     new QVBoxLayout(box);
     return box;
 }
