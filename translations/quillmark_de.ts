@@ -98,11 +98,6 @@
         <translation>Die übrigen abgelegten Dateien wurden übersprungen (%1 Dateien).</translation>
     </message>
     <message>
-        <source>An older file went to the trash: %1</source>
-        <extracomment>%1 is a file&apos;s path.</extracomment>
-        <translation>Eine ältere Datei wurde in den Papierkorb verschoben: %1</translation>
-    </message>
-    <message>
         <source>Restore it from the trash to get it back.</source>
         <translation>Stellen Sie die Datei aus dem Papierkorb wieder her, um sie zurückzubekommen.</translation>
     </message>
@@ -938,6 +933,45 @@ Die Passphrasen lassen sich später neu festlegen (Programmeinstellungen, Alle P
         <source>Existing file put back from the trash : %1</source>
         <extracomment>%1 is the path of a file that a result had replaced.</extracomment>
         <translation>Vorhandene Datei aus dem Papierkorb zurückgelegt : %1</translation>
+    </message>
+    <message>
+        <source>The file that had the name %1 went to the trash.</source>
+        <extracomment>%1 is a file&apos;s path: a result took its name, newer or older.</extracomment>
+        <translation>Die Datei, die den Namen %1 trug, liegt jetzt im Papierkorb.</translation>
+    </message>
+    <message>
+        <source>%1 files that had the results&apos; names went to the trash:</source>
+        <extracomment>%1 is a number; the paths follow, one a line.</extracomment>
+        <translation>%1 Dateien, die die Namen der Ergebnisse trugen, liegen jetzt im Papierkorb:</translation>
+    </message>
+    <message>
+        <source>The original was deleted.</source>
+        <extracomment>With &quot;delete the original&quot; on, after encrypting.</extracomment>
+        <translation>Das Original wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>The %1 originals were deleted.</source>
+        <extracomment>With &quot;delete the original&quot; on, after encrypting; %1 is a number.</extracomment>
+        <translation>Die %1 Originale wurden gelöscht.</translation>
+    </message>
+    <message>
+        <source>The encrypted file went to the trash.</source>
+        <extracomment>With &quot;delete the original&quot; on, after decrypting.</extracomment>
+        <translation>Die verschlüsselte Datei liegt jetzt im Papierkorb.</translation>
+    </message>
+    <message>
+        <source>The %1 encrypted files went to the trash.</source>
+        <extracomment>With &quot;delete the original&quot; on, after decrypting; %1 is a number.</extracomment>
+        <translation>Die %1 verschlüsselten Dateien liegen jetzt im Papierkorb.</translation>
+    </message>
+    <message>
+        <source>No program on this system opens the manual at %1.
+
+In a terminal, &quot;man quillmark&quot; shows it too.</source>
+        <extracomment>%1 is the manual&apos;s address; &quot;man quillmark&quot; is a command, not translated.</extracomment>
+        <translation>Kein Programm auf diesem System öffnet das Handbuch unter %1.
+
+In einem Terminal zeigt es auch „man quillmark“.</translation>
     </message>
 </context>
 </TS>

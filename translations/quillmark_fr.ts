@@ -98,11 +98,6 @@
         <translation>Le reste du dépôt a été ignoré (%1 fichiers).</translation>
     </message>
     <message>
-        <source>An older file went to the trash: %1</source>
-        <extracomment>%1 is a file&apos;s path.</extracomment>
-        <translation>Un fichier plus ancien a été mis à la corbeille&#xa0;: %1</translation>
-    </message>
-    <message>
         <source>Restore it from the trash to get it back.</source>
         <translation>Restaurez-le depuis la corbeille pour le récupérer.</translation>
     </message>
@@ -938,6 +933,45 @@ Les phrases secrètes peuvent être redéfinies plus tard (Paramètres du progra
         <source>Existing file put back from the trash : %1</source>
         <extracomment>%1 is the path of a file that a result had replaced.</extracomment>
         <translation>Fichier existant remis en place depuis la corbeille : %1</translation>
+    </message>
+    <message>
+        <source>The file that had the name %1 went to the trash.</source>
+        <extracomment>%1 is a file&apos;s path: a result took its name, newer or older.</extracomment>
+        <translation>Le fichier qui portait le nom %1 a été mis à la corbeille.</translation>
+    </message>
+    <message>
+        <source>%1 files that had the results&apos; names went to the trash:</source>
+        <extracomment>%1 is a number; the paths follow, one a line.</extracomment>
+        <translation>%1 fichiers qui portaient les noms des résultats ont été mis à la corbeille&#xa0;:</translation>
+    </message>
+    <message>
+        <source>The original was deleted.</source>
+        <extracomment>With &quot;delete the original&quot; on, after encrypting.</extracomment>
+        <translation>L&apos;original a été supprimé.</translation>
+    </message>
+    <message>
+        <source>The %1 originals were deleted.</source>
+        <extracomment>With &quot;delete the original&quot; on, after encrypting; %1 is a number.</extracomment>
+        <translation>Les %1 originaux ont été supprimés.</translation>
+    </message>
+    <message>
+        <source>The encrypted file went to the trash.</source>
+        <extracomment>With &quot;delete the original&quot; on, after decrypting.</extracomment>
+        <translation>Le fichier chiffré a été mis à la corbeille.</translation>
+    </message>
+    <message>
+        <source>The %1 encrypted files went to the trash.</source>
+        <extracomment>With &quot;delete the original&quot; on, after decrypting; %1 is a number.</extracomment>
+        <translation>Les %1 fichiers chiffrés ont été mis à la corbeille.</translation>
+    </message>
+    <message>
+        <source>No program on this system opens the manual at %1.
+
+In a terminal, &quot;man quillmark&quot; shows it too.</source>
+        <extracomment>%1 is the manual&apos;s address; &quot;man quillmark&quot; is a command, not translated.</extracomment>
+        <translation>Aucun programme de ce système n&apos;ouvre le manuel à l&apos;adresse %1.
+
+Dans un terminal, «&#xa0;man quillmark&#xa0;» l&apos;affiche aussi.</translation>
     </message>
 </context>
 </TS>

@@ -134,7 +134,8 @@ DropTargetWindow::~DropTargetWindow() = default;
 
 bool DropTargetWindow::notify(const DropReport& report) {
     return w_.trayIcon->notify(QString::fromStdString(report.summary),
-                               QString::fromStdString(report.body), report.problem);
+                               QString::fromStdString(report.body), report.problem,
+                               report.urgent);
 }
 
 void DropTargetWindow::updateMenu() {
@@ -169,11 +170,9 @@ void DropTargetWindow::dropFiles(const std::vector<std::string>& files) {
     program_.dropFiles(files);
 }
 
-void DropTargetWindow::refuseDrop(const std::string& why, const std::vector<std::string>& files) {
-    for (const auto& path : files) std::cerr << kRemark << kRefusedInSecureMode << path << "\n";
-    const DropReport report{translated(kDropRefusedSummary), why, true};
-    if (!(program_.notify && program_.notify(report)))
-        program_.prompts().messageBox(why, kApplicationTitle, MsgIcon::Information, MsgButtons::Ok);
+void DropTargetWindow::refuseDrop(const std::string&, const std::vector<std::string>& files) {
+    // The only refusal is secure mode's, said as for files handed over.
+    program_.refuseInSecureMode(files);
 }
 
 void DropTargetWindow::openFileAdministration() { run(&Handlers::fileAdministration); }

@@ -1,6 +1,7 @@
 #include "app/ui/file_admin_window.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -10,9 +11,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTreeView>
+#include <algorithm>
 
 #include "app/ui/window_texts.h"
 #include "shell/paths.h"
@@ -190,6 +193,10 @@ FileAdminWindow::FileAdminWindow(FileJobs& jobs, Prompts& prompts,
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
+    // Reached by the keyboard, a list selects a file if none is: its access
+    // key and a button press then act on what the focus shows.
+    for (QListWidget* list : {w_.plainFiles, w_.lokFiles}) list->installEventFilter(this);
+
     logic_.onListsChanged = [this] { showLists(); };
     logic_.onEnabledChanged = [this](bool enabled) { showEnabled(enabled); };
     logic_.log().onChange = [this] { showLog(); };
@@ -328,8 +335,23 @@ void FileAdminWindow::showEnabled(bool enabled) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
+bool FileAdminWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* list = qobject_cast<QListWidget*>(watched);
+    if (list && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason &&
+        selectedRow(list) < 0 && list->count() > 0)
+        list->setCurrentRow(std::max(0, list->currentRow()));
+    return QDialog::eventFilter(watched, event);
+}
+
+void FileAdminWindow::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    focusReturn_.reset();
+}
+
 void FileAdminWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (!event->spontaneous()) focusReturn_.emplace(this);
     if (placed_) return;
     placed_ = true;
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

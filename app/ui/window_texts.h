@@ -165,6 +165,11 @@ inline constexpr const char* kAboutText = QT_TRANSLATE_NOOP(
 inline constexpr const char* kManualLink = QT_TRANSLATE_NOOP("Quillmark", "Read the &manual");
 // Where the manual is when no installed copy is found.
 inline constexpr const char* kManPage = "man:quillmark(1)";
+//: %1 is the manual's address; "man quillmark" is a command, not translated.
+inline constexpr const char* kManualNotOpened = QT_TRANSLATE_NOOP(
+    "Quillmark",
+    "No program on this system opens the manual at %1.\n\nIn a terminal, \"man quillmark\" "
+    "shows it too.");
 inline constexpr const char* kLicence = QT_TRANSLATE_NOOP(
     "Quillmark",
     "Free software under the GNU General Public License, version 3 or later "

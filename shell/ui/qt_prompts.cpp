@@ -17,6 +17,7 @@
 #include "cipher/codepage.h"
 #include "cipher/secure.h"
 #include "shell/ui/desktop_resources.h"
+#include "shell/ui/focus_return.h"
 #include "shell/ui/ui_text.h"
 
 namespace qm {
@@ -224,6 +225,7 @@ void describe(QMessageBox& box, const std::string& text, const std::string& titl
 
 MsgResult QtPrompts::confirmAction(const std::string& text, const std::string& title,
                                    MsgIcon icon, const std::string& act, const std::string& keep) {
+    const FocusReturn focus;
     QMessageBox box(owner());
     describe(box, text, title, icon);
     QPushButton* actButton =
@@ -237,6 +239,7 @@ MsgResult QtPrompts::confirmAction(const std::string& text, const std::string& t
 
 MsgResult QtPrompts::messageBox(const std::string& text, const std::string& title, MsgIcon icon,
                                 MsgButtons buttons) {
+    const FocusReturn focus;
     QMessageBox box(owner());
     describe(box, text, title, icon);
     if (buttons == MsgButtons::YesNo) {
@@ -253,6 +256,7 @@ MsgResult QtPrompts::messageBox(const std::string& text, const std::string& titl
 
 std::optional<std::string> QtPrompts::enterPassword(const std::string& caption,
                                                     const std::string& initial, bool allowEmpty) {
+    const FocusReturn focus;
     PasswordPromptWindow form(QString::fromStdString(caption), allowEmpty, owner());
     if (!initial.empty())
         form.passwordEdit->setText(QString::fromStdString(qm::cipher::win1252ToUtf8(initial)));
@@ -266,6 +270,7 @@ std::optional<std::string> QtPrompts::enterPassword(const std::string& caption,
 
 std::optional<std::string> QtPrompts::selectFolder(const std::string& title,
                                                    const std::string& preselect) {
+    const FocusReturn focus;
     QString chosen = QFileDialog::getExistingDirectory(owner(), QString::fromStdString(title),
                                                        QFile::decodeName(preselect.c_str()),
                                                        QFileDialog::ShowDirsOnly);

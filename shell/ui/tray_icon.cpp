@@ -58,14 +58,14 @@ bool TrayIcon::notificationServerRuns() {
     return bus.interface()->isServiceRegistered(kNotifications).value();
 }
 
-bool TrayIcon::notify(const QString& summary, const QString& body, bool problem) {
+bool TrayIcon::notify(const QString& summary, const QString& body, bool problem, bool urgent) {
     // Qt's tray on an XEmbed tray shows only its own balloon; the desktop's
     // notifications are asked for directly.
     if (notificationServerRuns()) {
         QDBusMessage call = QDBusMessage::createMethodCall(kNotifications, kNotificationsPath,
                                                            kNotifications, QStringLiteral("Notify"));
         QVariantMap hints;
-        hints.insert(QStringLiteral("urgency"), QVariant::fromValue(problem ? kCritical : kNormal));
+        hints.insert(QStringLiteral("urgency"), QVariant::fromValue(urgent ? kCritical : kNormal));
         hints.insert(QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName());
         call << title_ << 0u << kIconName << summary << body << QStringList() << hints << -1;
         if (QDBusConnection::sessionBus().send(call)) return true;

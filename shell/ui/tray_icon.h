@@ -34,7 +34,9 @@ class TrayIcon : public QObject {
 
     // A notice the person sees without having to answer it. False when
     // neither a notification server nor a tray can show it.
-    bool notify(const QString& summary, const QString& body, bool problem);
+    // A problem shows with a warning; only an urgent notice (critical) stays
+    // until dismissed, the others time out.
+    bool notify(const QString& summary, const QString& body, bool problem, bool urgent = false);
     // Whether a notification server runs on the session bus.
     static bool notificationServerRuns();
 

@@ -534,10 +534,15 @@ TEST_F(DropTargetWindowTest, HandedOverAndDroppedFilesAreRefusedInSecureMode) {
         SCOPED_TRACE(name);
         writeFile(dir / name, "h");
         core->setSecureMode(true);
+        notices.clear();
         give(dir / name);
         ASSERT_TRUE(waitFor([&] { return !core->busy(); }));
         QCoreApplication::processEvents();
         EXPECT_FALSE(pathExists(dir / name + ".lok"));
+        // Either way the person is told, not stderr alone.
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].summary, "Files not processed");
+        EXPECT_TRUE(notices[0].problem);
         core->setSecureMode(false);
         give(dir / name);
         ASSERT_TRUE(waitFor([&] { return pathExists(dir / name + ".lok") && !core->busy(); }));
@@ -561,6 +566,22 @@ TEST_F(DropTargetWindowTest, HideThenShowRestoresThePosition) {
     window->showDropTarget();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->pos(), QPoint(200, 150));
+}
+
+// Saved while on a monitor that is gone since: the next start brings the
+// square onto the nearest screen, whole.
+TEST_F(DropTargetWindowTest, ASquareSavedOffEveryScreenComesBackOntoOne) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    window->showDropTarget();
+    window->move(screen.right() + 500, screen.top() + 40);
+    window->hideDropTarget();
+    ASSERT_FALSE(storage.normPos().empty());
+
+    DropTargetWindow next(*core, storage);
+    next.showDropTarget();
+    EXPECT_TRUE(screen.contains(next.frameGeometry())) << next.frameGeometry().x();
+    EXPECT_EQ(next.frameGeometry().right(), screen.right());
+    EXPECT_EQ(next.y(), screen.top() + 40);
 }
 
 TEST_F(DropTargetWindowTest, FirstShowIsCentredWithoutSavedPosition) {

@@ -224,6 +224,32 @@ TEST_F(PromptsTest, APassphraseCanBePastedButNeverCopiedOut) {
     QGuiApplication::clipboard()->clear();
 }
 
+// Closing a prompt hands the keyboard back to the window it was opened from,
+// not to the square every prompt belongs to.
+TEST_F(PromptsTest, ClosingAPromptGivesTheKeyboardBackToItsOpener) {
+    QWidget square, opener;
+    square.show();
+    prompts.setOwner(&square);
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    whenOpen<PasswordPromptWindow>([&](PasswordPromptWindow* f) {
+        // As a window manager does with a transient window closed.
+        QObject::connect(f, &QDialog::finished, &square, [&] { square.activateWindow(); });
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(prompts.enterPassword("Password", "", false));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &opener);
+    whenOpen<QMessageBox>([&](QMessageBox* box) {
+        QObject::connect(box, &QDialog::finished, &square, [&] { square.activateWindow(); });
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    prompts.messageBox("text", "title", MsgIcon::Information, MsgButtons::Ok);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &opener);
+}
+
 TEST_F(PromptsTest, FolderPromptTellsACancelFromAChoice) {
     TempDir dir;
     std::filesystem::create_directory(dir / "out");
