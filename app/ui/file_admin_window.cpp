@@ -19,6 +19,7 @@
 
 #include "app/ui/window_texts.h"
 #include "shell/paths.h"
+#include "shell/ui/screen_room.h"
 #include "shell/ui/ui_text.h"
 #include "shell/window_placement.h"
 
@@ -47,7 +48,8 @@ QLabel* makeLabel(const char* text, QWidget* parent) {
 QListWidget* makeList(QWidget* parent) {
     auto* list = new QListWidget(parent);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setMinimumWidth(150);
+    // Narrow enough for the window to fit a 640 px wide desktop.
+    list->setMinimumWidth(110);
     return list;
 }
 
@@ -139,16 +141,17 @@ FileAdminWindow::FileAdminWindow(FileJobs& jobs, Prompts& prompts,
     w_.decryptButton = new QPushButton(style()->standardIcon(QStyle::SP_ArrowLeft),
                                        uiText(kDecryptSelected), this);
     w_.decryptButton->setLayoutDirection(Qt::RightToLeft);  // glyph right of the caption
+    // Never narrower than their caption in any language.
     for (auto* b : {w_.encryptButton, w_.decryptButton}) {
         b->setAutoDefault(false);
-        b->setMinimumWidth(121);
+        b->setMinimumWidth(std::max(121, b->sizeHint().width()));
     }
 
     w_.log = new QPlainTextEdit(this);
     w_.log->setReadOnly(true);
     w_.log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     w_.log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    w_.log->setMinimumWidth(257);
+    w_.log->setMinimumWidth(200);
     w_.log->setAccessibleName(uiText(kFileAdminLogName));
 
     w_.finishedButton = new QPushButton(uiText(kFinished), this);
@@ -352,8 +355,12 @@ void FileAdminWindow::hideEvent(QHideEvent* event) {
 void FileAdminWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) focusReturn_.emplace(this);
-    if (placed_) return;
+    // No larger than the screen, nor its smallest size either.
+    const QSize room = roomOnScreen(this);
+    setMinimumSize(kMinimumSize.boundedTo(room));
+    if (placed_) return moveIntoScreen(this);
     placed_ = true;
+    resize(size().boundedTo(room));
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());

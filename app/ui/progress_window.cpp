@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "app/ui/window_texts.h"
+#include "shell/ui/screen_room.h"
 #include "shell/ui/ui_text.h"
 
 namespace qm {
@@ -18,6 +19,7 @@ namespace qm {
 using namespace window_text;
 
 namespace {
+constexpr QSize kLogSize(673, 201);
 constexpr int kBarDelayMs = 400;  // a file quicker than this shows no bar
 constexpr int kBarSteps = 1000;
 // The time left is told once the file has run this long and is this far on:
@@ -38,7 +40,7 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     log_ = new QPlainTextEdit(this);
     log_->setObjectName(QString::fromUtf8(kProgressLogName));
     log_->setReadOnly(true);
-    log_->setFixedSize(673, 201);
+    log_->setFixedSize(kLogSize);
     log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     log_->setFocusPolicy(Qt::NoFocus);
@@ -117,10 +119,26 @@ void ProgressWindow::showProgress(std::uint64_t done, std::uint64_t total) {
     }
 }
 
+void ProgressWindow::fitScreen() {
+    // Narrower and lower where the screen is smaller; the bar and the button
+    // stay below the log.
+    const QSize room = roomOnScreen(this);
+    const int under = std::max(cancelButton_->sizeHint().height(), progressBar_->sizeHint().height()) + 6;
+    log_->setFixedSize(std::min(kLogSize.width(), room.width()),
+                       std::max(60, std::min(kLogSize.height(), room.height() - under)));
+    adjustSize();
+}
+
+void ProgressWindow::showEvent(QShowEvent* event) {
+    fitScreen();
+    QWidget::showEvent(event);
+    moveIntoScreen(this);
+}
+
 void ProgressWindow::showForFile() {
     if (!fileClock_.isValid()) fileClock_.start();
     cancelButton_->setEnabled(true);
-    adjustSize();
+    fitScreen();
     if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
     show();

@@ -49,9 +49,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void cancel();
+    void fitScreen();
 
     QPlainTextEdit* log_;
     QProgressBar* progressBar_;

@@ -10,9 +10,12 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <exception>
 
 #include "settings/dialog_texts.h"
+#include "shell/ui/screen_room.h"
 #include "shell/ui/ui_text.h"
 
 namespace qm {
@@ -107,13 +110,65 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 void DialogWindow::showEvent(QShowEvent* event) {
     finished_ = false;
     QDialog::showEvent(event);
-    if (layout()) layout()->setSizeConstraint(QLayout::SetFixedSize);
-    adjustSize();
+    fitScreen();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+    moveIntoScreen(this);
+}
+
+void DialogWindow::fitScreen() {
+    QLayout* whole = layout();
+    if (!whole) return;
+    const QSize room = roomOnScreen(this);
+    if (!scroll_) {
+        whole->activate();
+        if (whole->sizeHint().width() > room.width()) {
+            narrow(room.width());
+            whole->invalidate();
+            whole->activate();
+        }
+        if (whole->sizeHint().width() <= room.width() &&
+            whole->sizeHint().height() <= room.height()) {
+            whole->setSizeConstraint(QLayout::SetFixedSize);
+            adjustSize();
+            return;
+        }
+        // Larger than the screen: the body goes into a scroll area, the row
+        // of buttons (the layout's last item) stays below it.
+        QLayoutItem* buttons = whole->count() > 1 ? whole->takeAt(whole->count() - 1) : nullptr;
+        auto* body = new QWidget;
+        body->setLayout(whole);  // takes it, and the widgets in it, from this window
+        scroll_ = new WholeScrollArea(this);
+        scroll_->setObjectName(QStringLiteral("Body"));
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setWidgetResizable(true);
+        scroll_->setWidget(body);
+        scroll_->setAccessibleName(windowTitle());
+        auto* outer = new QVBoxLayout(this);
+        outer->addWidget(scroll_, 1);
+        scroll_->show();  // made in a shown window: else only once the loop runs
+        if (buttons && buttons->layout()) {
+            outer->addLayout(buttons->layout());
+        } else if (buttons) {
+            if (buttons->widget()) outer->addWidget(buttons->widget());
+            delete buttons;
+        }
+    }
+    QLayout* outer = layout();
+    outer->setSizeConstraint(QLayout::SetDefaultConstraint);
+    scroll_->updateGeometry();  // its hint is cached from before it held the body
+    outer->invalidate();
+    outer->activate();
+    QSize wanted = outer->sizeHint();
+    // Scrolled up and down, the body needs room for the scroll bar beside it.
+    if (wanted.height() > room.height())
+        wanted.rwidth() += scroll_->verticalScrollBar()->sizeHint().width();
+    if (wanted.width() > room.width())
+        wanted.rheight() += scroll_->horizontalScrollBar()->sizeHint().height();
+    setFixedSize(wanted.boundedTo(room));
 }
 
 void showError(QWidget* parent, const QString& title, const char* what) {

@@ -92,7 +92,7 @@ ProgramSettingsWindow::ProgramSettingsWindow(ProgramSettings& dialog, QWidget* p
     right->addWidget(security);
     right->addWidget(passphrases);
     right->addStretch();
-    auto* columns = new QHBoxLayout;
+    auto* columns = columns_ = new QHBoxLayout;
     columns->addLayout(left);
     columns->addLayout(right);
     auto* buttons = new QHBoxLayout;
@@ -122,6 +122,11 @@ QRadioButton* ProgramSettingsWindow::addChoice(QButtonGroup* group, Box box, con
     return addRadioButton(
         group, uiText(caption), objectName, [this, box] { return dialog_.checked(box); },
         [this, box](bool on) { dialog_.setChecked(box, on); });
+}
+
+void ProgramSettingsWindow::narrow(int) {
+    // One column: the security groups under the others.
+    columns_->setDirection(QBoxLayout::TopToBottom);
 }
 
 void ProgramSettingsWindow::cancelRequested() {
