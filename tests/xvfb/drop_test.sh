@@ -69,7 +69,7 @@ app=$(/usr/bin/python3 -c 'import json,sys; print(json.loads(open(sys.argv[1]).r
 drag_onto_target "$work/files/a folder" "$work/files/docs/one.txt.lok"
 wait_for 100 notice_count 2 || fail "no notification after the second drop (the drag ended as '$dropped_as')"
 # one.txt is still there: it goes to the trash, and the notice says so.
-want="1 file decrypted|Saved in $work/files/docs/An older file went to the trash: $work/files/docs/one.txt"
+want="1 file decrypted|Saved in $work/files/docs/The file that had the name $work/files/docs/one.txt went to the trash."
 want+="/Restore it from the trash to get it back./Left out, not a regular file: $work/files/a folder"
 [[ $(notices | sed -n 2p) == "$want" ]] || fail "notice '$(notices | sed -n 2p)', wanted '$want'"
 grep -q "a folder: Not a regular file" "$work/quillmark.log" || fail "no line on stderr for the folder"
