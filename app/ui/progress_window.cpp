@@ -139,12 +139,42 @@ void ProgressWindow::showForFile() {
     if (!fileClock_.isValid()) fileClock_.start();
     cancelButton_->setEnabled(true);
     fitScreen();
-    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = s->availableGeometry();
+        QSize frame = frameGeometry().size();
+        if (frame == size()) frame += QSize(8, 34);  // a frame the desktop will add
+        QWidget* square = parentWidget();
+        if (square && square->isVisible())
+            move(besideSquare(square->frameGeometry(), frame, area));
+        else
+            move(area.center() - QRect(QPoint(), frame).center());
+    }
+    // Shown without the keyboard: typing elsewhere goes on there. A click on
+    // the window gives it Esc.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     show();
     raise();
-    // So that Esc reaches the window.
-    activateWindow();
+}
+
+QPoint ProgressWindow::besideSquare(const QRect& square, const QSize& size, const QRect& area) {
+    constexpr int kGap = 8;
+    // Level with the square where the side has room, kept inside the area.
+    auto along = [](int at, int length, int low, int high) {
+        return std::max(low, std::min(at, high - length));
+    };
+    const int top = along(square.top(), size.height(), area.top(), area.bottom() + 1);
+    const int left = along(square.left(), size.width(), area.left(), area.right() + 1);
+    const QPoint places[] = {
+        {square.right() + 1 + kGap, top},
+        {square.left() - kGap - size.width(), top},
+        {left, square.bottom() + 1 + kGap},
+        {left, square.top() - kGap - size.height()},
+    };
+    for (const QPoint& at : places) {
+        const QRect placed(at, size);
+        if (area.contains(placed) && !placed.intersects(square)) return at;
+    }
+    return area.center() - QRect(QPoint(), size).center();
 }
 
 QStringList ProgressWindow::lines() const {

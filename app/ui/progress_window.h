@@ -33,8 +33,15 @@ public:
     // Bytes done over bytes to do of the current file.
     void showProgress(std::uint64_t done, std::uint64_t total);
 
-    // Shown centred on the desktop; each file starts with a hidden bar.
+    // Shown beside the window it belongs to (the square), never over it, so
+    // the next drop can be made; centred on the desktop when that is hidden.
+    // It leaves the keyboard where the person was typing. Each file starts
+    // with a hidden bar.
     void showForFile();
+    // Where a window of `size` (its frame) goes beside `square`, inside
+    // `area` and clear of it: to its right, else left, below or above; the
+    // centre of `area` when no side has room.
+    static QPoint besideSquare(const QRect& square, const QSize& size, const QRect& area);
     QStringList lines() const;
 
     // "Cancel" pressed, or Esc: the running file should stop.

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 
 #include "ui_fixture.h"
@@ -39,6 +40,44 @@ TEST_F(ProgressWindowTest, CancelAndEscStopTheFileOnce) {
         window.clear();  // the next file can be cancelled again
         EXPECT_TRUE(window.cancelButton()->isEnabled());
     }
+}
+
+// The progress window opens beside the square, never over it, so that a
+// second drop can be made (that it leaves the keyboard where it was, which
+// the offscreen platform does not tell, desktop_xvfb_test checks).
+TEST_F(ProgressWindowTest, OpensBesideTheSquare) {
+    const QRect area(0, 0, 1024, 768);
+    const QSize size(690, 270);
+    struct Case {
+        const char* name;
+        QRect square;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"centre: room on neither side, so below", {496, 368, 33, 33}, {334, 409}},
+        {"at the left edge: to its right", {0, 100, 33, 33}, {41, 100}},
+        {"at the right edge: to its left", {991, 100, 33, 33}, {293, 100}},
+        {"at the bottom right: left, raised to fit", {991, 735, 33, 33}, {293, 498}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QPoint at = ProgressWindow::besideSquare(c.square, size, area);
+        EXPECT_EQ(at, c.expected);
+        EXPECT_FALSE(QRect(at, size).intersects(c.square));
+        EXPECT_TRUE(area.contains(QRect(at, size)));
+    }
+
+    QWidget square(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    square.setFixedSize(33, 33);
+    const QRect screen = square.screen()->availableGeometry();
+    square.move(screen.center());
+    square.show();
+    ProgressWindow window(&square);
+    window.clear();
+    window.showForFile();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.frameGeometry().intersects(square.frameGeometry()));
+    EXPECT_TRUE(screen.contains(window.frameGeometry()));
 }
 
 TEST_F(ProgressWindowTest, TheBarTellsTheTimeLeftOfALongFile) {
