@@ -973,5 +973,10 @@ In a terminal, &quot;man quillmark&quot; shows it too.</source>
 
 In einem Terminal zeigt es auch „man quillmark“.</translation>
     </message>
+    <message>
+        <source>S&amp;how</source>
+        <extracomment>A toggle beside the password field: shows what was typed while pressed.</extracomment>
+        <translation>An&amp;zeigen</translation>
+    </message>
 </context>
 </TS>

@@ -973,5 +973,10 @@ In a terminal, &quot;man quillmark&quot; shows it too.</source>
 
 Dans un terminal, «&#xa0;man quillmark&#xa0;» l&apos;affiche aussi.</translation>
     </message>
+    <message>
+        <source>S&amp;how</source>
+        <extracomment>A toggle beside the password field: shows what was typed while pressed.</extracomment>
+        <translation>Affic&amp;her</translation>
+    </message>
 </context>
 </TS>
