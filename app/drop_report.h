@@ -32,6 +32,8 @@ struct DropReport {
     // the trash for a result that did not finish, so data may be lost when
     // the trash is emptied. The other problems time out like any notice.
     bool urgent = false;
+    // The drop's log can be shown ("Details").
+    bool hasLog = false;
 };
 
 DropReport describeDrop(const DropOutcome& drop);

@@ -978,5 +978,28 @@ In einem Terminal zeigt es auch „man quillmark“.</translation>
         <extracomment>A toggle beside the password field: shows what was typed while pressed.</extracomment>
         <translation>An&amp;zeigen</translation>
     </message>
+    <message>
+        <source>Last Drop&apos;s Log</source>
+        <extracomment>A window&apos;s title.</extracomment>
+        <translation>Protokoll der letzten Ablage</translation>
+    </message>
+    <message>
+        <source>C&amp;opy All</source>
+        <extracomment>A button: the whole log to the clipboard.</extracomment>
+        <translation>Alles &amp;kopieren</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>No file has been dropped yet.</source>
+        <translation>Es wurde noch keine Datei abgelegt.</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <extracomment>The action of a drop&apos;s notice that opens its log.</extracomment>
+        <translation>Details</translation>
+    </message>
 </context>
 </TS>

@@ -978,5 +978,28 @@ Dans un terminal, «&#xa0;man quillmark&#xa0;» l&apos;affiche aussi.</translati
         <extracomment>A toggle beside the password field: shows what was typed while pressed.</extracomment>
         <translation>Affic&amp;her</translation>
     </message>
+    <message>
+        <source>Last Drop&apos;s Log</source>
+        <extracomment>A window&apos;s title.</extracomment>
+        <translation>Journal du dernier dépôt</translation>
+    </message>
+    <message>
+        <source>C&amp;opy All</source>
+        <extracomment>A button: the whole log to the clipboard.</extracomment>
+        <translation>&amp;Tout copier</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>No file has been dropped yet.</source>
+        <translation>Aucun fichier n&apos;a encore été déposé.</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <extracomment>The action of a drop&apos;s notice that opens its log.</extracomment>
+        <translation>Détails</translation>
+    </message>
 </context>
 </TS>

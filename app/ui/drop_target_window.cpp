@@ -102,6 +102,7 @@ DropTargetWindow::DropTargetWindow(ProgramCore& program, PlacementStore& placeme
     w_.trayIcon = new TrayIcon(this);
     w_.trayIcon->setPopupMenu(w_.menu);
     w_.trayIcon->show(QString::fromUtf8(kApplicationTitle));
+    connect(w_.trayIcon, &TrayIcon::detailsRequested, this, [this] { run(&Handlers::dropLog); });
 
     w_.dropArea = new DropArea(this);
     w_.dropArea->setTarget(w_.panel);
@@ -135,7 +136,7 @@ DropTargetWindow::~DropTargetWindow() = default;
 bool DropTargetWindow::notify(const DropReport& report) {
     return w_.trayIcon->notify(QString::fromStdString(report.summary),
                                QString::fromStdString(report.body), report.problem,
-                               report.urgent);
+                               report.urgent, report.hasLog ? uiText(kDetails) : QString());
 }
 
 void DropTargetWindow::updateMenu() {

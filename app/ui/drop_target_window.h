@@ -60,6 +60,7 @@ public:
         std::function<void()> secureProgram;
         std::function<void()> releaseProgram;
         std::function<void()> about;         // the About box, modal
+        std::function<void()> dropLog;       // the last drop's log, from its notice
         std::function<void()> endProgram;    // save, seal, terminate
     };
     Handlers& handlers() { return handlers_; }

@@ -141,7 +141,11 @@ void ProgramCore::dropEnded(const std::vector<std::string>& files, const JobEnd&
 }
 
 void ProgramCore::reportDrop(const DropOutcome& drop) {
-    const DropReport report = describeDrop(drop);
+    DropReport report = describeDrop(drop);
+    if (progress_) {
+        progress_->dropEnded();
+        report.hasLog = !progress_->dropLog().isEmpty();
+    }
     for (const FileResult& r : drop.results)
         if (r.outcome == FileOutcome::Skipped)
             std::cerr << kRemark << r.path << ": " << r.message << "\n";

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "app/ui/window_texts.h"
 #include "shell/ui/screen_room.h"
@@ -72,6 +73,11 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, Qt::Dialog) {
 
 void ProgressWindow::clear() {
     log_->clear();
+    // A file's log begins: a new drop's, or the next file of this one.
+    if (std::exchange(dropDone_, false))
+        dropLog_.clear();
+    else if (!dropLog_.isEmpty())
+        dropLog_ << QString();
     progressBar_->hide();
     progressBar_->setValue(0);
     progressBar_->resetFormat();
@@ -81,6 +87,7 @@ void ProgressWindow::clear() {
 
 void ProgressWindow::add(const std::string& line) {
     log_->appendPlainText(QString::fromStdString(line));
+    dropLog_ << QString::fromStdString(line);
 }
 
 void ProgressWindow::fileStarted(const std::string&) { showForFile(); }

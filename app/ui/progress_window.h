@@ -51,6 +51,12 @@ public:
     QProgressBar* progressBar() const { return progressBar_; }
     QPushButton* cancelButton() const { return cancelButton_; }
 
+    // Every line of the last drop, its files one after another (a blank line
+    // between them): kept once the window has gone, for "Details".
+    const QStringList& dropLog() const { return dropLog_; }
+    // The drop has ended: the next file's lines begin a new drop's log.
+    void dropEnded() { dropDone_ = true; }
+
     // "about 3 min left" for a number of seconds; "" while it cannot be told.
     static QString timeLeft(double seconds);
 
@@ -66,6 +72,8 @@ private:
     QProgressBar* progressBar_;
     QPushButton* cancelButton_;
     QElapsedTimer fileClock_;
+    QStringList dropLog_;
+    bool dropDone_ = false;
 };
 
 }  // namespace qm

@@ -154,6 +154,15 @@ inline constexpr const char* kFileAdminLogName = QT_TRANSLATE_NOOP("Quillmark", 
 inline constexpr const char* kAboutName = "Form9";
 //: The About box's title.
 inline constexpr const char* kAboutTitle = QT_TRANSLATE_NOOP("Quillmark", "About");
+// The last drop's log, reached from its notice.
+//: A window's title.
+inline constexpr const char* kLogTitle = QT_TRANSLATE_NOOP("Quillmark", "Last Drop's Log");
+//: A button: the whole log to the clipboard.
+inline constexpr const char* kCopyLog = QT_TRANSLATE_NOOP("Quillmark", "C&opy All");
+inline constexpr const char* kClose = QT_TRANSLATE_NOOP("Quillmark", "C&lose");
+inline constexpr const char* kNoLogYet = QT_TRANSLATE_NOOP("Quillmark", "No file has been dropped yet.");
+//: The action of a drop's notice that opens its log.
+inline constexpr const char* kDetails = QT_TRANSLATE_NOOP("Quillmark", "Details");
 // The program's name is the same in every language.
 inline constexpr const char* kProductName = "<b>Quillmark</b>";
 //: %1 is the version; the red square is the drop target.

@@ -397,6 +397,10 @@ TEST_F(DropTargetWindowTest, TheEndOfADropSaysHowManyAndWhereAndWhatWasLeftOut) 
     EXPECT_EQ(notices[0].body,
               "Saved in " + dir.path() + "\nLeft out, not a regular file: " + sub.path());
     EXPECT_TRUE(notices[0].problem);
+    // Its "Details" show the drop's log, both files' lines.
+    EXPECT_TRUE(notices[0].hasLog);
+    EXPECT_TRUE(progress->dropLog().contains(QString::fromStdString(dir / "a.txt")));
+    EXPECT_TRUE(progress->dropLog().contains(QString::fromStdString(dir / "b.txt")));
     EXPECT_TRUE(prompts.calls.empty()) << "the notice says it; no box to answer";
 
     // Where no notice can show, a drop with something left out says so in a box.

@@ -2,13 +2,16 @@
 
 #include "app/ui/progress_window.h"
 
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 
+#include "app/ui/log_window.h"
 #include "ui_fixture.h"
 
 using namespace qm;
@@ -78,6 +81,39 @@ TEST_F(ProgressWindowTest, OpensBesideTheSquare) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(window.frameGeometry().intersects(square.frameGeometry()));
     EXPECT_TRUE(screen.contains(window.frameGeometry()));
+}
+
+// The last drop's log outlives the window, its files one after another;
+// the "Last Drop's Log" window shows it and copies it whole.
+TEST_F(ProgressWindowTest, TheLastDropsLogIsKeptAndCopiedWhole) {
+    ProgressWindow window;
+    auto file = [&](std::initializer_list<const char*> lines) {
+        window.clear();
+        for (const char* l : lines) window.add(l);
+        window.fileEnded(FileResult{});
+    };
+    file({"File Selected For Encryption", "/d/a"});
+    file({"File Selected For Encryption", "/d/b"});
+    window.dropEnded();
+    EXPECT_FALSE(window.isVisible());
+    const QStringList first = {"File Selected For Encryption", "/d/a", "",
+                               "File Selected For Encryption", "/d/b"};
+    EXPECT_EQ(window.dropLog(), first);
+    file({"File Selected For Decryption", "/d/c.lok"});
+    window.dropEnded();
+    EXPECT_EQ(window.dropLog(), (QStringList{"File Selected For Decryption", "/d/c.lok"}))
+        << "a new drop, a new log";
+
+    LogWindow log;
+    log.setLines({});
+    EXPECT_EQ(log.text->toPlainText(), "No file has been dropped yet.");
+    log.setLines(first);
+    log.show();
+    EXPECT_TRUE(log.text->isReadOnly());
+    QGuiApplication::clipboard()->clear();
+    log.copyButton->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), first.join('\n'));
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(ProgressWindowTest, TheBarTellsTheTimeLeftOfALongFile) {

@@ -64,6 +64,16 @@ want="2 files encrypted|Saved in $work/files/docs"
 [[ $(notices | sed -n 1p) == "$want" ]] || fail "notice '$(notices | sed -n 1p)', wanted '$want'"
 app=$(/usr/bin/python3 -c 'import json,sys; print(json.loads(open(sys.argv[1]).readline())["app"])' "$notices")
 [[ $app == "Quillmark" ]] || fail "the notice came from '$app'"
+# It times out (nothing is at risk), and its "Details" open the drop's log.
+read -r nid actions urgency < <(/usr/bin/python3 -c 'import json,sys
+n = json.loads(open(sys.argv[1]).readline()); print(n["id"], ",".join(n["actions"]), n["urgency"])' "$notices")
+[[ $actions == "details,Details" ]] || fail "the notice offers '$actions', not Details"
+[[ $urgency == 1 ]] || fail "the notice's urgency is $urgency, not normal"
+dbus-send --session --type=method_call --dest=org.freedesktop.Notifications \
+    /org/freedesktop/Notifications org.freedesktop.Notifications.Invoke "uint32:$nid" string:details
+wait_for 100 window_shown "Last Drop's Log" || fail "Details opened no log"
+press_in_window "Last Drop's Log" Escape
+wait_for 50 sh -c "! xdotool search --onlyvisible --name \"^Last Drop's Log\$\"" || fail "the log stayed"
 
 # A folder among the files: left out, and the notice says so.
 drag_onto_target "$work/files/a folder" "$work/files/docs/one.txt.lok"
