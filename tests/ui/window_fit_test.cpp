@@ -26,6 +26,7 @@
 #include "app/ui/about_dialog.h"
 #include "app/ui/drop_target_window.h"
 #include "app/ui/file_admin_window.h"
+#include "app/ui/log_window.h"
 #include "app/ui/program_core.h"
 #include "app/ui/progress_window.h"
 #include "dialogs_fixture.h"
@@ -114,6 +115,9 @@ TEST_F(WindowFitTest, DesktopWindows) {
     expectFits(&progress);
     PasswordPromptWindow password(QStringLiteral("Password"), false);
     expectFits(&password);
+    LogWindow log;
+    log.setLines({});
+    expectFits(&log);
 }
 
 }  // namespace
