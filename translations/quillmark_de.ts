@@ -1001,5 +1001,15 @@ In einem Terminal zeigt es auch „man quillmark“.</translation>
         <extracomment>The action of a drop&apos;s notice that opens its log.</extracomment>
         <translation>Details</translation>
     </message>
+    <message>
+        <source>The drop target may be covered</source>
+        <extracomment>A notification&apos;s summary.</extracomment>
+        <translation>Das Ablagefeld kann verdeckt werden</translation>
+    </message>
+    <message>
+        <source>On this desktop the compositor places the red square and may cover it with other windows. Start Quillmark again, or choose &quot;Show Drop Target&quot; in the menu, to bring it forward.</source>
+        <extracomment>&quot;Show Drop Target&quot; is the tray menu&apos;s item of that name.</extracomment>
+        <translation>Auf diesem Desktop platziert der Compositor das rote Quadrat und kann es mit anderen Fenstern verdecken. Starten Sie Quillmark erneut oder wählen Sie „Ablagefeld anzeigen“ im Menü, um es nach vorn zu holen.</translation>
+    </message>
 </context>
 </TS>

@@ -1001,5 +1001,15 @@ Dans un terminal, «&#xa0;man quillmark&#xa0;» l&apos;affiche aussi.</translati
         <extracomment>The action of a drop&apos;s notice that opens its log.</extracomment>
         <translation>Détails</translation>
     </message>
+    <message>
+        <source>The drop target may be covered</source>
+        <extracomment>A notification&apos;s summary.</extracomment>
+        <translation>La zone de dépôt peut être masquée</translation>
+    </message>
+    <message>
+        <source>On this desktop the compositor places the red square and may cover it with other windows. Start Quillmark again, or choose &quot;Show Drop Target&quot; in the menu, to bring it forward.</source>
+        <extracomment>&quot;Show Drop Target&quot; is the tray menu&apos;s item of that name.</extracomment>
+        <translation>Sur ce bureau, le compositeur place le carré rouge et peut le masquer sous d&apos;autres fenêtres. Relancez Quillmark, ou choisissez «&#xa0;Afficher la zone de dépôt&#xa0;» dans le menu, pour le ramener au premier plan.</translation>
+    </message>
 </context>
 </TS>

@@ -129,10 +129,17 @@ void DesktopProgram::acceptHandOver() {
     std::optional<std::string> path = singleInstance_.acceptHandOver();
     if (!path) return;
     // A later start without a file: the person is looking for the program.
-    if (*path == window_text::kShowDropTargetRequest)
+    const std::string show = window_text::kShowDropTargetRequest;
+    if (path->rfind(show, 0) == 0 && (path->size() == show.size() || (*path)[show.size()] == '\n')) {
+        // Its activation token, if any, is what lets a Wayland compositor
+        // raise the square for it; Qt takes it from the environment.
+        if (path->size() > show.size())
+            qputenv(window_text::kActivationTokenVariable,
+                    QByteArray::fromStdString(path->substr(show.size() + 1)));
         dropTarget_->showDropTarget();
-    else
+    } else {
         core_->handOverFiles({*path});
+    }
 }
 
 void DesktopProgram::endOnSignal() {

@@ -190,6 +190,12 @@ void DropTargetWindow::showDropTarget() {
     show();
     raise();
     w_.placement->restore();
+    // Where the compositor decides the stacking (Wayland), said once a run.
+    if (!canStayOnTop_ && !toldNotOnTop_) {
+        toldNotOnTop_ = true;
+        if (program_.notify)
+            program_.notify({translated(kNotOnTopSummary), translated(kNotOnTopBody), false});
+    }
     // Reached from the keyboard through the menu, it takes the keyboard.
     activateWindow();
     w_.picture->setFocus(Qt::OtherFocusReason);

@@ -4,6 +4,7 @@
 // tray icon and the menu that opens everything else. A view: the program
 // (ProgramCore) owns the settings and runs the files.
 
+#include <QGuiApplication>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -84,6 +85,10 @@ public:
     void openFileAdministration();
     void openProgramSettings();
     void showDropTarget();  // also raised and given the keyboard
+    // Whether the square can keep itself above other windows: not where the
+    // compositor alone stacks them (Qt's wayland platform).
+    bool canStayOnTop() const { return canStayOnTop_; }
+    void setCanStayOnTop(bool can) { canStayOnTop_ = can; }
     void hideDropTarget();
     void secureProgram();
     void releaseProgram();
@@ -126,6 +131,8 @@ private:
     QPoint dragOffset_;
     Look look_ = Look::Plain;
     bool keyboardUsed_ = false;  // since the square last got the focus
+    bool canStayOnTop_ = QGuiApplication::platformName() != QLatin1String("wayland");
+    bool toldNotOnTop_ = false;
 };
 
 }  // namespace qm

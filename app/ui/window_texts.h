@@ -109,6 +109,18 @@ inline constexpr const char* kDropRefusedInSecureMode = QT_TRANSLATE_NOOP(
 // Asked by a later start without a file: show the drop window. Never a file:
 // every file handed over has an absolute path.
 inline constexpr const char* kShowDropTargetRequest = "show drop target";
+// Followed by a line break and the token, where the later start had one.
+inline constexpr const char* kActivationTokenVariable = "XDG_ACTIVATION_TOKEN";
+// Said once a run where the square cannot keep itself above other windows.
+//: A notification's summary.
+inline constexpr const char* kNotOnTopSummary =
+    QT_TRANSLATE_NOOP("Quillmark", "The drop target may be covered");
+//: "Show Drop Target" is the tray menu's item of that name.
+inline constexpr const char* kNotOnTopBody = QT_TRANSLATE_NOOP(
+    "Quillmark",
+    "On this desktop the compositor places the red square and may cover it with other "
+    "windows. Start Quillmark again, or choose \"Show Drop Target\" in the menu, to bring "
+    "it forward.");
 
 // ---- "Dropped File Processing" ---------------------------------------------------
 inline constexpr const char* kProgressTitle =

@@ -588,6 +588,22 @@ TEST_F(DropTargetWindowTest, ASquareSavedOffEveryScreenComesBackOntoOne) {
     EXPECT_EQ(next.y(), screen.top() + 40);
 }
 
+// Where the compositor alone stacks windows (Wayland), showing the square
+// says once a run that it may be covered, and how to bring it forward.
+TEST_F(DropTargetWindowTest, WhereTheSquareCannotStayOnTopItSaysSoOnce) {
+    window->showDropTarget();
+    window->hideDropTarget();
+    EXPECT_TRUE(notices.empty()) << "it stays on top here";
+    window->setCanStayOnTop(false);
+    window->showDropTarget();
+    window->hideDropTarget();
+    window->showDropTarget();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].summary, "The drop target may be covered");
+    EXPECT_NE(notices[0].body.find("Show Drop Target"), std::string::npos);
+    EXPECT_FALSE(notices[0].problem);
+}
+
 TEST_F(DropTargetWindowTest, FirstShowIsCentredWithoutSavedPosition) {
     window->showDropTarget();
     QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
