@@ -603,20 +603,32 @@ TEST_F(WindowsTest, SettingsWindowsShowOnlyCatalogueTexts) {
 // taking input and drops; one opened from it is modal, as its opener waits.
 TEST_F(WindowsTest, TheFirstSettingsWindowBlocksNoOtherAndTheOneOpenedFromItIs) {
     dropTarget.show();
-    bool firstBlocksNothing = false, viewerModal = false;
+    bool firstBlocksNothing = false, viewerModal = false, keyboardBack = false;
+    QWidget* viewerOwner = nullptr;
     WhenOpen([&](QWidget* w) {
         firstBlocksNothing = QApplication::activeModalWidget() == nullptr &&
                              w->windowModality() == Qt::NonModal && w->parentWidget() == &dropTarget;
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         QTimer::singleShot(0, [&] {
             QWidget* viewer = QApplication::activeModalWidget();
             viewerModal = viewer && viewer != w;
-            if (viewer) QTest::keyClick(viewer, Qt::Key_Escape);
+            // Belongs to the window it was opened from, not the square.
+            viewerOwner = viewer ? viewer->parentWidget() : nullptr;
+            if (!viewer) return;
+            // As a window manager does with a transient window closed.
+            QObject::connect(viewer, SIGNAL(finished(int)), &dropTarget, SLOT(activateWindow()));
+            QTest::keyClick(viewer, Qt::Key_Escape);
         });
         QTest::mouseClick(w->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        keyboardBack = QApplication::activeWindow() == w;
         QTest::keyClick(w, Qt::Key_Escape);
     });
     qtDialogs.programSettings.open();
     EXPECT_TRUE(firstBlocksNothing);
     EXPECT_TRUE(viewerModal);
+    EXPECT_TRUE(viewerOwner && viewerOwner != &dropTarget);
+    EXPECT_TRUE(keyboardBack) << "closing Current Passphrases left the keyboard elsewhere";
     EXPECT_EQ(qtWindows.openWindow(), nullptr);
 }
