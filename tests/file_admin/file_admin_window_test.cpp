@@ -360,4 +360,21 @@ TEST_F(FileAdminWindowTest, FinishedHidesTheWindow) {
     EXPECT_TRUE(window.isVisible());
 }
 
+// Closed, it gives the keyboard back to the window it was opened from (left
+// to the desktop, it went to the square it belongs to).
+TEST_F(FileAdminWindowTest, FinishedGivesTheKeyboardBackToItsOpener) {
+    QWidget square, opener;
+    square.show();
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    square.activateWindow();  // as a window manager does once the window goes
+    ui.finishedButton->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &opener);
+}
+
 }  // namespace
