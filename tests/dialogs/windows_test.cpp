@@ -617,7 +617,8 @@ TEST_F(WindowsTest, TheFirstSettingsWindowBlocksNoOtherAndTheOneOpenedFromItIs) 
             viewerOwner = viewer ? viewer->parentWidget() : nullptr;
             if (!viewer) return;
             // As a window manager does with a transient window closed.
-            QObject::connect(viewer, SIGNAL(finished(int)), &dropTarget, SLOT(activateWindow()));
+            QObject::connect(qobject_cast<QDialog*>(viewer), &QDialog::finished, &dropTarget,
+                             [&] { dropTarget.activateWindow(); });
             QTest::keyClick(viewer, Qt::Key_Escape);
         });
         QTest::mouseClick(w->findChild<QPushButton*>("Button2"), Qt::LeftButton);
