@@ -146,6 +146,7 @@ int main(int argc, char** argv) {
     qputenv("QT_SCALE_FACTOR", scale.toUtf8());
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "1");
     QApplication app(argc, argv);
+    QFile::remove(config);  // read as the platform started; nothing left behind
     QApplication::setQuitOnLastWindowClosed(false);
     initDesktopResources();
     QTranslator catalogue;
