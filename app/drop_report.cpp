@@ -51,8 +51,23 @@ constexpr char kRestSkippedOne[] =
 //: %1 is a number.
 constexpr char kRestSkippedMany[] =
     QT_TRANSLATE_NOOP("Quillmark", "The rest of the drop was skipped (%1 files).");
-//: %1 is a file's path.
-constexpr char kReplaced[] = QT_TRANSLATE_NOOP("Quillmark", "An older file went to the trash: %1");
+//: %1 is a file's path: a result took its name, newer or older.
+constexpr char kReplaced[] =
+    QT_TRANSLATE_NOOP("Quillmark", "The file that had the name %1 went to the trash.");
+//: %1 is a number; the paths follow, one a line.
+constexpr char kReplacedMany[] = QT_TRANSLATE_NOOP(
+    "Quillmark", "%1 files that had the results' names went to the trash:");
+//: With "delete the original" on, after encrypting.
+constexpr char kOriginalDeletedOne[] = QT_TRANSLATE_NOOP("Quillmark", "The original was deleted.");
+//: With "delete the original" on, after encrypting; %1 is a number.
+constexpr char kOriginalDeletedMany[] =
+    QT_TRANSLATE_NOOP("Quillmark", "The %1 originals were deleted.");
+//: With "delete the original" on, after decrypting.
+constexpr char kOriginalTrashedOne[] =
+    QT_TRANSLATE_NOOP("Quillmark", "The encrypted file went to the trash.");
+//: With "delete the original" on, after decrypting; %1 is a number.
+constexpr char kOriginalTrashedMany[] =
+    QT_TRANSLATE_NOOP("Quillmark", "The %1 encrypted files went to the trash.");
 constexpr char kRestoreHint[] =
     QT_TRANSLATE_NOOP("Quillmark", "Restore it from the trash to get it back.");
 constexpr char kRestoreHintMany[] =
@@ -119,6 +134,7 @@ DropReport describeDrop(const DropOutcome& drop) {
                 break;
             case FileOutcome::Failed:
                 replaced.insert(replaced.end(), r.replaced.begin(), r.replaced.end());
+                if (!r.replaced.empty()) report.urgent = true;
                 problems.push_back(
                     r.message.empty()
                         ? withArgs(translated(kNotFinished), {r.path})
@@ -165,9 +181,25 @@ DropReport describeDrop(const DropOutcome& drop) {
         lines.push_back(
             withArgs(translated(kFailedAt), {drop.failedPath, error.substr(0, error.find('\n'))}));
     }
+    // Where the originals went: a file finished with "delete the original"
+    // on was deleted (encrypting) or moved to the trash (decrypting).
+    if (drop.originalsDeleted) {
+        if (encrypted)
+            lines.push_back(encrypted == 1 ? translated(kOriginalDeletedOne)
+                                           : withArgs(translated(kOriginalDeletedMany),
+                                                      {std::to_string(encrypted)}));
+        if (decrypted)
+            lines.push_back(decrypted == 1 ? translated(kOriginalTrashedOne)
+                                           : withArgs(translated(kOriginalTrashedMany),
+                                                      {std::to_string(decrypted)}));
+    }
     // A name that was taken is said: the file that held it is in the trash.
-    for (std::size_t i = 0; i < replaced.size() && i < kListed; ++i)
-        lines.push_back(withArgs(translated(kReplaced), {replaced[i]}));
+    if (replaced.size() == 1)
+        lines.push_back(withArgs(translated(kReplaced), {replaced[0]}));
+    else if (!replaced.empty())
+        lines.push_back(withArgs(translated(kReplacedMany), {std::to_string(replaced.size())}));
+    for (std::size_t i = 0; replaced.size() > 1 && i < replaced.size() && i < kListed; ++i)
+        lines.push_back(replaced[i]);
     if (replaced.size() > kListed)
         lines.push_back(withArgs(translated(kAndMore), {std::to_string(replaced.size() - kListed)}));
     if (!replaced.empty())

@@ -19,12 +19,21 @@ struct DropOutcome {
     std::string failedPath = {};      // the file an error ended the drop at; empty: none
     std::string error = {};           // that error's message
     std::size_t notReached = 0;       // files after the one that failed or was cancelled
+    // "Delete the original" was on: each finished file's original is gone
+    // (encrypting) or in the trash (decrypting).
+    bool originalsDeleted = false;
 };
 
 struct DropReport {
     std::string summary;  // one line
     std::string body;     // lines joined by "\n"
     bool problem = false; // something was left out, failed or not reached
+    // Stays on the screen until dismissed: a file of the person's went to
+    // the trash for a result that did not finish, so data may be lost when
+    // the trash is emptied. The other problems time out like any notice.
+    bool urgent = false;
+    // The drop's log can be shown ("Details").
+    bool hasLog = false;
 };
 
 DropReport describeDrop(const DropOutcome& drop);

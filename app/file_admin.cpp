@@ -29,6 +29,12 @@ constexpr char kSelectPlain[] =
 //: "Encrypted Files" is the title of File Administration's list.
 constexpr char kSelectEncrypted[] =
     QT_TRANSLATE_NOOP("Quillmark", "Select a file in \"Encrypted Files\" first.");
+// The pipeline's own texts, which the log's end is checked against.
+constexpr char kPromptCancelled[] =
+    QT_TRANSLATE_NOOP("Quillmark", "The folder selection was cancelled.");
+constexpr char kEncryptionComplete[] = QT_TRANSLATE_NOOP("Quillmark", "Encryption Complete.");
+constexpr char kDecryptionComplete[] = QT_TRANSLATE_NOOP("Quillmark", "Decryption Complete.");
+constexpr char kCancelled[] = QT_TRANSLATE_NOOP("Quillmark", "Processing cancelled.");
 std::string currentFolder() {
     std::string buf(4096, '\0');
     if (!::getcwd(buf.data(), buf.size())) return "/";
@@ -71,6 +77,12 @@ void LogLines::clear() {
 
 void LogLines::add(const std::string& line) {
     lines_.push_back(line);
+    if (onChange) onChange();
+}
+
+void LogLines::replaceLast(const std::string& line) {
+    if (lines_.empty()) return add(line);
+    lines_.back() = line;
     if (onChange) onChange();
 }
 
@@ -179,6 +191,14 @@ void FileAdmin::ended(bool decrypt, const JobEnd& end) {
     // can be used again; the log keeps the lines written so far.
     refresh();
     setEnabled(true);
+    // The one file's folder prompt cancelled: nothing was written, and the
+    // log ends by saying so rather than "Complete.".
+    const std::string complete = translated(decrypt ? kDecryptionComplete : kEncryptionComplete);
+    for (const FileResult& r : end.results)
+        if (r.outcome == FileOutcome::Failed && r.written.empty() &&
+            r.message == translated(kPromptCancelled) && !log_.lines().empty() &&
+            log_.lines().back() == complete)
+            log_.replaceLast(translated(kCancelled));
     if (!end.error.empty())
         prompts_.messageBox(explainError(end.error, decrypt), translated(kErrorTitle),
                             MsgIcon::Error, MsgButtons::Ok);

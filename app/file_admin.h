@@ -31,6 +31,7 @@ public:
 
     void clear() override;
     void add(const std::string& line) override;
+    void replaceLast(const std::string& line);
 
 private:
     std::vector<std::string> lines_;

@@ -1,5 +1,6 @@
 #include "shell/window_placement.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <stdexcept>
@@ -172,6 +173,36 @@ void WindowPlacement::save(const ScreenInfo& screen, const WindowState& window) 
     store_.writeString(key_, "Visible", window.destroying ? "1" : "0");
     scope.close();
     saved_ = true;
+}
+
+PlacementRect keptOnScreen(const PlacementRect& window, const std::vector<PlacementRect>& screens) {
+    const long width = window.right - window.left, height = window.bottom - window.top;
+    const long area = std::max(1L, width * height);
+    auto overlap = [&](const PlacementRect& s) {
+        const long w = std::min(window.right, s.right) - std::max(window.left, s.left);
+        const long h = std::min(window.bottom, s.bottom) - std::max(window.top, s.top);
+        return w > 0 && h > 0 ? w * h : 0L;
+    };
+    // The distance from the window's centre to a screen, 0 inside it.
+    auto distance = [&](const PlacementRect& s) {
+        const long cx = (window.left + window.right) / 2, cy = (window.top + window.bottom) / 2;
+        const long dx = cx < s.left ? s.left - cx : cx >= s.right ? cx - s.right + 1 : 0;
+        const long dy = cy < s.top ? s.top - cy : cy >= s.bottom ? cy - s.bottom + 1 : 0;
+        return dx * dx + dy * dy;
+    };
+    const PlacementRect* nearest = nullptr;
+    for (const PlacementRect& s : screens) {
+        if (2 * overlap(s) >= area) return window;
+        if (!nearest || distance(s) < distance(*nearest)) nearest = &s;
+    }
+    if (!nearest) return window;
+    // Its top-left corner stays in view where the window is larger.
+    auto within = [](long at, long size, long low, long high) {
+        return static_cast<int>(std::max(low, std::min(at, high - size)));
+    };
+    const int left = within(window.left, width, nearest->left, nearest->right);
+    const int top = within(window.top, height, nearest->top, nearest->bottom);
+    return {left, top, left + static_cast<int>(width), top + static_cast<int>(height)};
 }
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "shell/ini_document.h"
 
@@ -72,6 +73,11 @@ struct PlacementRect {
 
     bool operator==(const PlacementRect&) const = default;
 };
+
+// Where a window goes so it can be reached: where it is while at least half
+// of it lies on one of `screens` (their available areas); else moved into the
+// nearest one, whole where it fits. No screen known: where it is.
+PlacementRect keptOnScreen(const PlacementRect& window, const std::vector<PlacementRect>& screens);
 
 struct WindowState {
     PlacementRect normalRect;

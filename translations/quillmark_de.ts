@@ -98,11 +98,6 @@
         <translation>Die übrigen abgelegten Dateien wurden übersprungen (%1 Dateien).</translation>
     </message>
     <message>
-        <source>An older file went to the trash: %1</source>
-        <extracomment>%1 is a file&apos;s path.</extracomment>
-        <translation>Eine ältere Datei wurde in den Papierkorb verschoben: %1</translation>
-    </message>
-    <message>
         <source>Restore it from the trash to get it back.</source>
         <translation>Stellen Sie die Datei aus dem Papierkorb wieder her, um sie zurückzubekommen.</translation>
     </message>
@@ -223,16 +218,6 @@ A message box&apos;s title, and what a screen reader calls the picture of an err
         <translation>Datei wird für die Verschlüsselung vorbereitet</translation>
     </message>
     <message>
-        <source>Encryption System %1 Complete.</source>
-        <extracomment>A line of the progress log; %1 is the number of an encryption system.</extracomment>
-        <translation>Verschlüsselungssystem %1 abgeschlossen.</translation>
-    </message>
-    <message>
-        <source>Encryption System %1 Not Set. Skipping.</source>
-        <extracomment>A line of the progress log; %1 is the number of an encryption system.</extracomment>
-        <translation>Verschlüsselungssystem %1 nicht festgelegt. Wird übersprungen.</translation>
-    </message>
-    <message>
         <source>Encrypted file copied to new location :</source>
         <extracomment>The folder follows on the next line of the log.</extracomment>
         <translation>Verschlüsselte Datei an neuen Ort kopiert :</translation>
@@ -263,16 +248,6 @@ A message box&apos;s title, and what a screen reader calls the picture of an err
     <message>
         <source>Preparing file for Decryption</source>
         <translation>Datei wird für die Entschlüsselung vorbereitet</translation>
-    </message>
-    <message>
-        <source>Decryption System %1 Complete.</source>
-        <extracomment>A line of the progress log; %1 is the number of a step of the decryption.</extracomment>
-        <translation>Entschlüsselungssystem %1 abgeschlossen.</translation>
-    </message>
-    <message>
-        <source>Decryption System %1 Not Set. Skipping.</source>
-        <extracomment>A line of the progress log; %1 is the number of a step of the decryption.</extracomment>
-        <translation>Entschlüsselungssystem %1 nicht festgelegt. Wird übersprungen.</translation>
     </message>
     <message>
         <source>Decrypted file copied to new location :</source>
@@ -896,8 +871,101 @@ Die Passphrasen lassen sich später neu festlegen (Programmeinstellungen, Alle P
         <translation>Vorhandene Datei aus dem Papierkorb zurückgelegt : %1</translation>
     </message>
     <message>
-        <source>The name of the folder &quot;%1&quot; holds bytes that are not text, so it cannot be told apart from another folder. Rename it, or choose another folder.</source>
-        <translation>Der Name des Ordners „%1“ enthält Bytes, die kein Text sind, daher lässt er sich nicht von einem anderen Ordner unterscheiden. Benennen Sie ihn um oder wählen Sie einen anderen Ordner.</translation>
+        <source>The file that had the name %1 went to the trash.</source>
+        <extracomment>%1 is a file&apos;s path: a result took its name, newer or older.</extracomment>
+        <translation>Die Datei, die den Namen %1 trug, liegt jetzt im Papierkorb.</translation>
+    </message>
+    <message>
+        <source>%1 files that had the results&apos; names went to the trash:</source>
+        <extracomment>%1 is a number; the paths follow, one a line.</extracomment>
+        <translation>%1 Dateien, die die Namen der Ergebnisse trugen, liegen jetzt im Papierkorb:</translation>
+    </message>
+    <message>
+        <source>The original was deleted.</source>
+        <extracomment>With &quot;delete the original&quot; on, after encrypting.</extracomment>
+        <translation>Das Original wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>The %1 originals were deleted.</source>
+        <extracomment>With &quot;delete the original&quot; on, after encrypting; %1 is a number.</extracomment>
+        <translation>Die %1 Originale wurden gelöscht.</translation>
+    </message>
+    <message>
+        <source>The encrypted file went to the trash.</source>
+        <extracomment>With &quot;delete the original&quot; on, after decrypting.</extracomment>
+        <translation>Die verschlüsselte Datei liegt jetzt im Papierkorb.</translation>
+    </message>
+    <message>
+        <source>The %1 encrypted files went to the trash.</source>
+        <extracomment>With &quot;delete the original&quot; on, after decrypting; %1 is a number.</extracomment>
+        <translation>Die %1 verschlüsselten Dateien liegen jetzt im Papierkorb.</translation>
+    </message>
+    <message>
+        <source>No program on this system opens the manual at %1.
+
+In a terminal, &quot;man quillmark&quot; shows it too.</source>
+        <extracomment>%1 is the manual&apos;s address; &quot;man quillmark&quot; is a command, not translated.</extracomment>
+        <translation>Kein Programm auf diesem System öffnet das Handbuch unter %1.
+
+In einem Terminal zeigt es auch „man quillmark“.</translation>
+    </message>
+    <message>
+        <source>S&amp;how</source>
+        <extracomment>A toggle beside the password field: shows what was typed while pressed.</extracomment>
+        <translation>An&amp;zeigen</translation>
+    </message>
+    <message>
+        <source>Last Drop&apos;s Log</source>
+        <extracomment>A window&apos;s title.</extracomment>
+        <translation>Protokoll der letzten Ablage</translation>
+    </message>
+    <message>
+        <source>C&amp;opy All</source>
+        <extracomment>A button: the whole log to the clipboard.</extracomment>
+        <translation>Alles &amp;kopieren</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>No file has been dropped yet.</source>
+        <translation>Es wurde noch keine Datei abgelegt.</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <extracomment>The action of a drop&apos;s notice that opens its log.</extracomment>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>The drop target may be covered</source>
+        <extracomment>A notification&apos;s summary.</extracomment>
+        <translation>Das Ablagefeld kann verdeckt werden</translation>
+    </message>
+    <message>
+        <source>On this desktop the compositor places the red square and may cover it with other windows. Start Quillmark again, or choose &quot;Show Drop Target&quot; in the menu, to bring it forward.</source>
+        <extracomment>&quot;Show Drop Target&quot; is the tray menu&apos;s item of that name.</extracomment>
+        <translation>Auf diesem Desktop platziert der Compositor das rote Quadrat und kann es mit anderen Fenstern verdecken. Starten Sie Quillmark erneut oder wählen Sie „Ablagefeld anzeigen“ im Menü, um es nach vorn zu holen.</translation>
+    </message>
+    <message>
+        <source>Encryption System %1 Complete.</source>
+        <extracomment>A line of the progress log; %1 is the number of an encryption system.</extracomment>
+        <translation>Verschlüsselungssystem %1 abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Encryption System %1 Not Set. Skipping.</source>
+        <extracomment>A line of the progress log; %1 is the number of an encryption system.</extracomment>
+        <translation>Verschlüsselungssystem %1 nicht festgelegt. Wird übersprungen.</translation>
+    </message>
+    <message>
+        <source>Decryption System %1 Complete.</source>
+        <extracomment>A line of the progress log; %1 is the number of a step of the decryption.</extracomment>
+        <translation>Entschlüsselungssystem %1 abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Decryption System %1 Not Set. Skipping.</source>
+        <extracomment>A line of the progress log; %1 is the number of a step of the decryption.</extracomment>
+        <translation>Entschlüsselungssystem %1 nicht festgelegt. Wird übersprungen.</translation>
     </message>
     <message>
         <source>The program path &quot;%1&quot; holds a control character, which desktop entries cannot carry</source>
@@ -924,6 +992,10 @@ Die Passphrasen lassen sich später neu festlegen (Programmeinstellungen, Alle P
     <message>
         <source>The desktop folder is unknown.</source>
         <translation>Der Schreibtischordner ist unbekannt.</translation>
+    </message>
+    <message>
+        <source>The name of the folder &quot;%1&quot; holds bytes that are not text, so it cannot be told apart from another folder. Rename it, or choose another folder.</source>
+        <translation>Der Name des Ordners „%1“ enthält Bytes, die kein Text sind, daher lässt er sich nicht von einem anderen Ordner unterscheiden. Benennen Sie ihn um oder wählen Sie einen anderen Ordner.</translation>
     </message>
 </context>
 </TS>

@@ -98,11 +98,6 @@
         <translation>Le reste du dépôt a été ignoré (%1 fichiers).</translation>
     </message>
     <message>
-        <source>An older file went to the trash: %1</source>
-        <extracomment>%1 is a file&apos;s path.</extracomment>
-        <translation>Un fichier plus ancien a été mis à la corbeille&#xa0;: %1</translation>
-    </message>
-    <message>
         <source>Restore it from the trash to get it back.</source>
         <translation>Restaurez-le depuis la corbeille pour le récupérer.</translation>
     </message>
@@ -223,16 +218,6 @@ A message box&apos;s title, and what a screen reader calls the picture of an err
         <translation>Préparation du fichier pour le chiffrement</translation>
     </message>
     <message>
-        <source>Encryption System %1 Complete.</source>
-        <extracomment>A line of the progress log; %1 is the number of an encryption system.</extracomment>
-        <translation>Système de chiffrement %1 terminé.</translation>
-    </message>
-    <message>
-        <source>Encryption System %1 Not Set. Skipping.</source>
-        <extracomment>A line of the progress log; %1 is the number of an encryption system.</extracomment>
-        <translation>Système de chiffrement %1 non défini. Ignoré.</translation>
-    </message>
-    <message>
         <source>Encrypted file copied to new location :</source>
         <extracomment>The folder follows on the next line of the log.</extracomment>
         <translation>Fichier chiffré copié vers le nouvel emplacement :</translation>
@@ -263,16 +248,6 @@ A message box&apos;s title, and what a screen reader calls the picture of an err
     <message>
         <source>Preparing file for Decryption</source>
         <translation>Préparation du fichier pour le déchiffrement</translation>
-    </message>
-    <message>
-        <source>Decryption System %1 Complete.</source>
-        <extracomment>A line of the progress log; %1 is the number of a step of the decryption.</extracomment>
-        <translation>Système de déchiffrement %1 terminé.</translation>
-    </message>
-    <message>
-        <source>Decryption System %1 Not Set. Skipping.</source>
-        <extracomment>A line of the progress log; %1 is the number of a step of the decryption.</extracomment>
-        <translation>Système de déchiffrement %1 non défini. Ignoré.</translation>
     </message>
     <message>
         <source>Decrypted file copied to new location :</source>
@@ -896,8 +871,101 @@ Les phrases secrètes peuvent être redéfinies plus tard (Paramètres du progra
         <translation>Fichier existant remis en place depuis la corbeille : %1</translation>
     </message>
     <message>
-        <source>The name of the folder &quot;%1&quot; holds bytes that are not text, so it cannot be told apart from another folder. Rename it, or choose another folder.</source>
-        <translation>Le nom du dossier «&#xa0;%1&#xa0;» contient des octets qui ne sont pas du texte : il ne peut donc pas être distingué d’un autre dossier. Renommez-le ou choisissez un autre dossier.</translation>
+        <source>The file that had the name %1 went to the trash.</source>
+        <extracomment>%1 is a file&apos;s path: a result took its name, newer or older.</extracomment>
+        <translation>Le fichier qui portait le nom %1 a été mis à la corbeille.</translation>
+    </message>
+    <message>
+        <source>%1 files that had the results&apos; names went to the trash:</source>
+        <extracomment>%1 is a number; the paths follow, one a line.</extracomment>
+        <translation>%1 fichiers qui portaient les noms des résultats ont été mis à la corbeille&#xa0;:</translation>
+    </message>
+    <message>
+        <source>The original was deleted.</source>
+        <extracomment>With &quot;delete the original&quot; on, after encrypting.</extracomment>
+        <translation>L&apos;original a été supprimé.</translation>
+    </message>
+    <message>
+        <source>The %1 originals were deleted.</source>
+        <extracomment>With &quot;delete the original&quot; on, after encrypting; %1 is a number.</extracomment>
+        <translation>Les %1 originaux ont été supprimés.</translation>
+    </message>
+    <message>
+        <source>The encrypted file went to the trash.</source>
+        <extracomment>With &quot;delete the original&quot; on, after decrypting.</extracomment>
+        <translation>Le fichier chiffré a été mis à la corbeille.</translation>
+    </message>
+    <message>
+        <source>The %1 encrypted files went to the trash.</source>
+        <extracomment>With &quot;delete the original&quot; on, after decrypting; %1 is a number.</extracomment>
+        <translation>Les %1 fichiers chiffrés ont été mis à la corbeille.</translation>
+    </message>
+    <message>
+        <source>No program on this system opens the manual at %1.
+
+In a terminal, &quot;man quillmark&quot; shows it too.</source>
+        <extracomment>%1 is the manual&apos;s address; &quot;man quillmark&quot; is a command, not translated.</extracomment>
+        <translation>Aucun programme de ce système n&apos;ouvre le manuel à l&apos;adresse %1.
+
+Dans un terminal, «&#xa0;man quillmark&#xa0;» l&apos;affiche aussi.</translation>
+    </message>
+    <message>
+        <source>S&amp;how</source>
+        <extracomment>A toggle beside the password field: shows what was typed while pressed.</extracomment>
+        <translation>Affic&amp;her</translation>
+    </message>
+    <message>
+        <source>Last Drop&apos;s Log</source>
+        <extracomment>A window&apos;s title.</extracomment>
+        <translation>Journal du dernier dépôt</translation>
+    </message>
+    <message>
+        <source>C&amp;opy All</source>
+        <extracomment>A button: the whole log to the clipboard.</extracomment>
+        <translation>&amp;Tout copier</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>No file has been dropped yet.</source>
+        <translation>Aucun fichier n&apos;a encore été déposé.</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <extracomment>The action of a drop&apos;s notice that opens its log.</extracomment>
+        <translation>Détails</translation>
+    </message>
+    <message>
+        <source>The drop target may be covered</source>
+        <extracomment>A notification&apos;s summary.</extracomment>
+        <translation>La zone de dépôt peut être masquée</translation>
+    </message>
+    <message>
+        <source>On this desktop the compositor places the red square and may cover it with other windows. Start Quillmark again, or choose &quot;Show Drop Target&quot; in the menu, to bring it forward.</source>
+        <extracomment>&quot;Show Drop Target&quot; is the tray menu&apos;s item of that name.</extracomment>
+        <translation>Sur ce bureau, le compositeur place le carré rouge et peut le masquer sous d&apos;autres fenêtres. Relancez Quillmark, ou choisissez «&#xa0;Afficher la zone de dépôt&#xa0;» dans le menu, pour le ramener au premier plan.</translation>
+    </message>
+    <message>
+        <source>Encryption System %1 Complete.</source>
+        <extracomment>A line of the progress log; %1 is the number of an encryption system.</extracomment>
+        <translation>Système de chiffrement %1 terminé.</translation>
+    </message>
+    <message>
+        <source>Encryption System %1 Not Set. Skipping.</source>
+        <extracomment>A line of the progress log; %1 is the number of an encryption system.</extracomment>
+        <translation>Système de chiffrement %1 non défini. Ignoré.</translation>
+    </message>
+    <message>
+        <source>Decryption System %1 Complete.</source>
+        <extracomment>A line of the progress log; %1 is the number of a step of the decryption.</extracomment>
+        <translation>Système de déchiffrement %1 terminé.</translation>
+    </message>
+    <message>
+        <source>Decryption System %1 Not Set. Skipping.</source>
+        <extracomment>A line of the progress log; %1 is the number of a step of the decryption.</extracomment>
+        <translation>Système de déchiffrement %1 non défini. Ignoré.</translation>
     </message>
     <message>
         <source>The program path &quot;%1&quot; holds a control character, which desktop entries cannot carry</source>
@@ -924,6 +992,10 @@ Les phrases secrètes peuvent être redéfinies plus tard (Paramètres du progra
     <message>
         <source>The desktop folder is unknown.</source>
         <translation>Le dossier du bureau est inconnu.</translation>
+    </message>
+    <message>
+        <source>The name of the folder &quot;%1&quot; holds bytes that are not text, so it cannot be told apart from another folder. Rename it, or choose another folder.</source>
+        <translation>Le nom du dossier «&#xa0;%1&#xa0;» contient des octets qui ne sont pas du texte : il ne peut donc pas être distingué d’un autre dossier. Renommez-le ou choisissez un autre dossier.</translation>
     </message>
 </context>
 </TS>

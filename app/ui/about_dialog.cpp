@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
 #include <QUrl>
@@ -98,7 +99,16 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     QPalette linkColours = link->palette();
     linkColours.setColor(QPalette::ButtonText, linkColours.color(QPalette::Link));
     link->setPalette(linkColours);
-    connect(link, &QPushButton::clicked, this, [target] { QDesktopServices::openUrl(QUrl(target)); });
+    openLink = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    connect(link, &QPushButton::clicked, this, [this, target] {
+        if (openLink(QUrl(target))) return;
+        // Not in silence: where the manual is, and the man page beside it.
+        auto* box = new QMessageBox(QMessageBox::Information, windowTitle(),
+                                    uiText(kManualNotOpened).arg(target), QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("ManualNotOpened"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    });
     auto* ok = new QPushButton(uiText(kOk), this);
     ok->setObjectName(QStringLiteral("OKButton"));
     ok->setDefault(true);

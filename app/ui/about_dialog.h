@@ -3,6 +3,8 @@
 // manual and a close button.
 
 #include <QDialog>
+#include <QUrl>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -13,6 +15,10 @@ class AboutDialog : public QDialog {
     Q_OBJECT
 public:
     explicit AboutDialog(QWidget* parent = nullptr);
+
+    // Opens the link's target; false when nothing on this system opens it,
+    // which a box then says.
+    std::function<bool(const QUrl&)> openLink;
 };
 
 // Where the link leads for a program in `programFolder`: in the build tree,

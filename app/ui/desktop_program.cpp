@@ -11,6 +11,7 @@
 #include "app/ui/about_dialog.h"
 #include "app/ui/drop_target_window.h"
 #include "app/ui/file_admin_window.h"
+#include "app/ui/log_window.h"
 #include "app/ui/program_core.h"
 #include "app/ui/progress_window.h"
 #include "app/ui/window_texts.h"
@@ -59,6 +60,7 @@ DesktopProgram::DesktopProgram(SingleInstance& singleInstance, std::vector<std::
     log_.target = progress_.get();
     core_->setProgressWindow(progress_.get());
     about_ = std::make_unique<AboutDialog>(dropTarget_.get());
+    logWindow_ = std::make_unique<LogWindow>(dropTarget_.get());
 
     core_->startup = [this] { startup_->run(); };
     core_->notify = [this](const DropReport& report) { return dropTarget_->notify(report); };
@@ -84,6 +86,10 @@ DesktopProgram::DesktopProgram(SingleInstance& singleInstance, std::vector<std::
         unlessSettingsOpen([this] { settingsDialogs_->releaseProgram(core_->secureMode()); });
     // Beside the other windows, as the settings are: nothing waits for it.
     on.about = [this] { bringForward(about_.get()); };
+    on.dropLog = [this] {
+        logWindow_->setLines(progress_->dropLog());
+        bringForward(logWindow_.get());
+    };
     on.endProgram = unlessSettingsOpen([this] { end_->endProgram(); });
 
     if (singleInstance_.listenFd() >= 0) {
@@ -103,6 +109,7 @@ DesktopProgram::~DesktopProgram() {
     core_->runner().stop();
     // Windows go in the reverse of their making; the settings dialogs' logic
     // (which their windows point into) outlives the windows' owner.
+    logWindow_.reset();
     about_.reset();
     progress_.reset();
     fileAdmin_.reset();
@@ -122,10 +129,17 @@ void DesktopProgram::acceptHandOver() {
     std::optional<std::string> path = singleInstance_.acceptHandOver();
     if (!path) return;
     // A later start without a file: the person is looking for the program.
-    if (*path == window_text::kShowDropTargetRequest)
+    const std::string show = window_text::kShowDropTargetRequest;
+    if (path->rfind(show, 0) == 0 && (path->size() == show.size() || (*path)[show.size()] == '\n')) {
+        // Its activation token, if any, is what lets a Wayland compositor
+        // raise the square for it; Qt takes it from the environment.
+        if (path->size() > show.size())
+            qputenv(window_text::kActivationTokenVariable,
+                    QByteArray::fromStdString(path->substr(show.size() + 1)));
         dropTarget_->showDropTarget();
-    else
+    } else {
         core_->handOverFiles({*path});
+    }
 }
 
 void DesktopProgram::endOnSignal() {

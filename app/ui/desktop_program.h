@@ -19,6 +19,7 @@ class QSocketNotifier;
 namespace qm {
 
 class AboutDialog;
+class LogWindow;
 class DropTargetWindow;
 class EndProcedure;
 class FileAdminWindow;
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<FileAdminWindow> fileAdmin_;
     std::unique_ptr<ProgressWindow> progress_;
     std::unique_ptr<AboutDialog> about_;
+    std::unique_ptr<LogWindow> logWindow_;
     bool firstSetup_ = false;  // this start set up the passphrases
     QSocketNotifier* handOver_ = nullptr;
     QSocketNotifier* endSignals_ = nullptr;

@@ -102,6 +102,7 @@ DropTargetWindow::DropTargetWindow(ProgramCore& program, PlacementStore& placeme
     w_.trayIcon = new TrayIcon(this);
     w_.trayIcon->setPopupMenu(w_.menu);
     w_.trayIcon->show(QString::fromUtf8(kApplicationTitle));
+    connect(w_.trayIcon, &TrayIcon::detailsRequested, this, [this] { run(&Handlers::dropLog); });
 
     w_.dropArea = new DropArea(this);
     w_.dropArea->setTarget(w_.panel);
@@ -134,7 +135,8 @@ DropTargetWindow::~DropTargetWindow() = default;
 
 bool DropTargetWindow::notify(const DropReport& report) {
     return w_.trayIcon->notify(QString::fromStdString(report.summary),
-                               QString::fromStdString(report.body), report.problem);
+                               QString::fromStdString(report.body), report.problem,
+                               report.urgent, report.hasLog ? uiText(kDetails) : QString());
 }
 
 void DropTargetWindow::updateMenu() {
@@ -169,11 +171,9 @@ void DropTargetWindow::dropFiles(const std::vector<std::string>& files) {
     program_.dropFiles(files);
 }
 
-void DropTargetWindow::refuseDrop(const std::string& why, const std::vector<std::string>& files) {
-    for (const auto& path : files) std::cerr << kRemark << kRefusedInSecureMode << path << "\n";
-    const DropReport report{translated(kDropRefusedSummary), why, true};
-    if (!(program_.notify && program_.notify(report)))
-        program_.prompts().messageBox(why, kApplicationTitle, MsgIcon::Information, MsgButtons::Ok);
+void DropTargetWindow::refuseDrop(const std::string&, const std::vector<std::string>& files) {
+    // The only refusal is secure mode's, said as for files handed over.
+    program_.refuseInSecureMode(files);
 }
 
 void DropTargetWindow::openFileAdministration() { run(&Handlers::fileAdministration); }
@@ -190,6 +190,12 @@ void DropTargetWindow::showDropTarget() {
     show();
     raise();
     w_.placement->restore();
+    // Where the compositor decides the stacking (Wayland), said once a run.
+    if (!canStayOnTop_ && !toldNotOnTop_) {
+        toldNotOnTop_ = true;
+        if (program_.notify)
+            program_.notify({translated(kNotOnTopSummary), translated(kNotOnTopBody), false});
+    }
     // Reached from the keyboard through the menu, it takes the keyboard.
     activateWindow();
     w_.picture->setFocus(Qt::OtherFocusReason);

@@ -4,6 +4,7 @@
 // tray icon and the menu that opens everything else. A view: the program
 // (ProgramCore) owns the settings and runs the files.
 
+#include <QGuiApplication>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -60,6 +61,7 @@ public:
         std::function<void()> secureProgram;
         std::function<void()> releaseProgram;
         std::function<void()> about;         // the About box, modal
+        std::function<void()> dropLog;       // the last drop's log, from its notice
         std::function<void()> endProgram;    // save, seal, terminate
     };
     Handlers& handlers() { return handlers_; }
@@ -83,6 +85,10 @@ public:
     void openFileAdministration();
     void openProgramSettings();
     void showDropTarget();  // also raised and given the keyboard
+    // Whether the square can keep itself above other windows: not where the
+    // compositor alone stacks them (Qt's wayland platform).
+    bool canStayOnTop() const { return canStayOnTop_; }
+    void setCanStayOnTop(bool can) { canStayOnTop_ = can; }
     void hideDropTarget();
     void secureProgram();
     void releaseProgram();
@@ -125,6 +131,8 @@ private:
     QPoint dragOffset_;
     Look look_ = Look::Plain;
     bool keyboardUsed_ = false;  // since the square last got the focus
+    bool canStayOnTop_ = QGuiApplication::platformName() != QLatin1String("wayland");
+    bool toldNotOnTop_ = false;
 };
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "app/ui/file_admin_window.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -10,12 +11,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTreeView>
+#include <algorithm>
 
 #include "app/ui/window_texts.h"
 #include "shell/paths.h"
+#include "shell/ui/screen_room.h"
 #include "shell/ui/ui_text.h"
 #include "shell/window_placement.h"
 
@@ -44,7 +48,8 @@ QLabel* makeLabel(const char* text, QWidget* parent) {
 QListWidget* makeList(QWidget* parent) {
     auto* list = new QListWidget(parent);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setMinimumWidth(150);
+    // Narrow enough for the window to fit a 640 px wide desktop.
+    list->setMinimumWidth(110);
     return list;
 }
 
@@ -136,16 +141,17 @@ FileAdminWindow::FileAdminWindow(FileJobs& jobs, Prompts& prompts,
     w_.decryptButton = new QPushButton(style()->standardIcon(QStyle::SP_ArrowLeft),
                                        uiText(kDecryptSelected), this);
     w_.decryptButton->setLayoutDirection(Qt::RightToLeft);  // glyph right of the caption
+    // Never narrower than their caption in any language.
     for (auto* b : {w_.encryptButton, w_.decryptButton}) {
         b->setAutoDefault(false);
-        b->setMinimumWidth(121);
+        b->setMinimumWidth(std::max(121, b->sizeHint().width()));
     }
 
     w_.log = new QPlainTextEdit(this);
     w_.log->setReadOnly(true);
     w_.log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     w_.log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    w_.log->setMinimumWidth(257);
+    w_.log->setMinimumWidth(200);
     w_.log->setAccessibleName(uiText(kFileAdminLogName));
 
     w_.finishedButton = new QPushButton(uiText(kFinished), this);
@@ -189,6 +195,10 @@ FileAdminWindow::FileAdminWindow(FileJobs& jobs, Prompts& prompts,
                               w_.decryptButton, w_.lokFiles, w_.log,        w_.finishedButton};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+
+    // Reached by the keyboard, a list selects a file if none is: its access
+    // key and a button press then act on what the focus shows.
+    for (QListWidget* list : {w_.plainFiles, w_.lokFiles}) list->installEventFilter(this);
 
     logic_.onListsChanged = [this] { showLists(); };
     logic_.onEnabledChanged = [this](bool enabled) { showEnabled(enabled); };
@@ -328,10 +338,29 @@ void FileAdminWindow::showEnabled(bool enabled) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
+bool FileAdminWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* list = qobject_cast<QListWidget*>(watched);
+    if (list && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason &&
+        selectedRow(list) < 0 && list->count() > 0)
+        list->setCurrentRow(std::max(0, list->currentRow()));
+    return QDialog::eventFilter(watched, event);
+}
+
+void FileAdminWindow::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    focusReturn_.reset();
+}
+
 void FileAdminWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (placed_) return;
+    if (!event->spontaneous()) focusReturn_.emplace(this);
+    // No larger than the screen, nor its smallest size either.
+    const QSize room = roomOnScreen(this);
+    setMinimumSize(kMinimumSize.boundedTo(room));
+    if (placed_) return moveIntoScreen(this);
     placed_ = true;
+    resize(size().boundedTo(room));
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());

@@ -6,9 +6,11 @@
 // and the log grow with it.
 
 #include <QDialog>
+#include <optional>
 #include <string>
 
 #include "app/file_admin.h"
+#include "shell/ui/focus_return.h"
 
 class QComboBox;
 class QStandardItem;
@@ -62,7 +64,9 @@ public:
     const Widgets& widgets() const { return w_; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void showPlace(const std::string& place);
@@ -72,6 +76,8 @@ private:
     void showLog();
     void showEnabled(bool enabled);
     void rememberFolder();
+
+    std::optional<FocusReturn> focusReturn_;
 
     PlacementStore* memory_;
     FileAdmin logic_;

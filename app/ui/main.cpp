@@ -57,7 +57,12 @@ bool becomeFirstCopy(SingleInstance& guard, std::vector<std::string> files) {
         if (files.empty()) {
             // Nothing to hand over: the first copy shows its drop target, the
             // way back to it when it has no tray or the square was hidden.
-            guard.handOver(kShowDropTargetRequest);
+            // A token the session gave this start (Wayland's activation)
+            // lets the first copy be brought forward: it goes along.
+            std::string request = kShowDropTargetRequest;
+            if (const char* token = std::getenv(kActivationTokenVariable); token && *token)
+                request += std::string("\n") + token;
+            guard.handOver(request);
             return false;
         }
         // Each file once: one taken is not handed over again after a retry.

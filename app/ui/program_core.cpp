@@ -8,6 +8,7 @@
 #include "app/ui/progress_window.h"
 #include "app/ui/window_texts.h"
 #include "shell/prompts.h"
+#include "shell/translation.h"
 
 namespace qm {
 
@@ -17,9 +18,6 @@ namespace {
 // The start-up sequence runs this long after the program is made.
 constexpr int kStartupDelayMs = 50;
 
-void remarkRefused(const std::vector<std::string>& files) {
-    for (const auto& path : files) std::cerr << kRemark << kRefusedInSecureMode << path << "\n";
-}
 }  // namespace
 
 ProgramCore::ProgramCore(Prompts& prompts, QObject* parent)
@@ -103,7 +101,7 @@ void ProgramCore::submitDrop(const std::vector<std::string>& files, bool handedO
     job.handedOver = handedOver;
     // Secure mode may have come on while the files waited.
     job.stillWanted = [this, files] {
-        if (secureMode_) remarkRefused(files);
+        if (secureMode_) refuseInSecureMode(files);
         return !secureMode_;
     };
     job.onEnd = [this, files](const JobEnd& end) { dropEnded(files, end); };
@@ -122,6 +120,7 @@ void ProgramCore::dropEnded(const std::vector<std::string>& files, const JobEnd&
     }
     DropOutcome drop;
     drop.results = end.results;
+    drop.originalsDeleted = state_.settings.deleteOriginal;
     if (end.error.empty()) {
         // Only a cancel ends a list early without an error.
         drop.notReached = files.size() - drop.results.size();
@@ -141,7 +140,11 @@ void ProgramCore::dropEnded(const std::vector<std::string>& files, const JobEnd&
 }
 
 void ProgramCore::reportDrop(const DropOutcome& drop) {
-    const DropReport report = describeDrop(drop);
+    DropReport report = describeDrop(drop);
+    if (progress_) {
+        progress_->dropEnded();
+        report.hasLog = !progress_->dropLog().isEmpty();
+    }
     for (const FileResult& r : drop.results)
         if (r.outcome == FileOutcome::Skipped)
             std::cerr << kRemark << r.path << ": " << r.message << "\n";
@@ -151,6 +154,16 @@ void ProgramCore::reportDrop(const DropOutcome& drop) {
     if (!shown && report.problem && drop.failedPath.empty())
         prompts_.messageBox(report.summary + "\n\r" + report.body, kApplicationTitle,
                             MsgIcon::Warning, MsgButtons::Ok);
+}
+
+void ProgramCore::refuseInSecureMode(const std::vector<std::string>& files) {
+    for (const auto& path : files) std::cerr << kRemark << kRefusedInSecureMode << path << "\n";
+    // Said as a drag onto the square says it: a file handed over by the
+    // file manager's entry is no less the person's.
+    const DropReport report{translated(kDropRefusedSummary), translated(kDropRefusedInSecureMode),
+                            true};
+    if (!(notify && notify(report)))
+        prompts_.messageBox(report.body, kApplicationTitle, MsgIcon::Information, MsgButtons::Ok);
 }
 
 void ProgramCore::setSecureMode(bool on) {

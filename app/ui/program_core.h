@@ -64,6 +64,9 @@ public:
 
     bool secureMode() const { return secureMode_; }
     void setSecureMode(bool on);
+    // Files not processed as secure mode is on: a remark on stderr and a
+    // notice (a message box where no notice shows).
+    void refuseInSecureMode(const std::vector<std::string>& files);
 
     // Runs a command, showing any error it raises.
     void guarded(const std::function<void()>& command);

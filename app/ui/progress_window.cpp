@@ -9,8 +9,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "app/ui/window_texts.h"
+#include "shell/ui/screen_room.h"
 #include "shell/ui/ui_text.h"
 
 namespace qm {
@@ -18,6 +20,7 @@ namespace qm {
 using namespace window_text;
 
 namespace {
+constexpr QSize kLogSize(673, 201);
 constexpr int kBarDelayMs = 400;  // a file quicker than this shows no bar
 constexpr int kBarSteps = 1000;
 // The time left is told once the file has run this long and is this far on:
@@ -38,7 +41,7 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     log_ = new QPlainTextEdit(this);
     log_->setObjectName(QString::fromUtf8(kProgressLogName));
     log_->setReadOnly(true);
-    log_->setFixedSize(673, 201);
+    log_->setFixedSize(kLogSize);
     log_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     log_->setFocusPolicy(Qt::NoFocus);
@@ -70,6 +73,11 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, Qt::Dialog) {
 
 void ProgressWindow::clear() {
     log_->clear();
+    // A file's log begins: a new drop's, or the next file of this one.
+    if (std::exchange(dropDone_, false))
+        dropLog_.clear();
+    else if (!dropLog_.isEmpty())
+        dropLog_ << QString();
     progressBar_->hide();
     progressBar_->setValue(0);
     progressBar_->resetFormat();
@@ -79,6 +87,7 @@ void ProgressWindow::clear() {
 
 void ProgressWindow::add(const std::string& line) {
     log_->appendPlainText(QString::fromStdString(line));
+    dropLog_ << QString::fromStdString(line);
 }
 
 void ProgressWindow::fileStarted(const std::string&) { showForFile(); }
@@ -117,16 +126,62 @@ void ProgressWindow::showProgress(std::uint64_t done, std::uint64_t total) {
     }
 }
 
+void ProgressWindow::fitScreen() {
+    // Narrower and lower where the screen is smaller; the bar and the button
+    // stay below the log.
+    const QSize room = roomOnScreen(this);
+    const int under = std::max(cancelButton_->sizeHint().height(), progressBar_->sizeHint().height()) + 6;
+    log_->setFixedSize(std::min(kLogSize.width(), room.width()),
+                       std::max(60, std::min(kLogSize.height(), room.height() - under)));
+    adjustSize();
+}
+
+void ProgressWindow::showEvent(QShowEvent* event) {
+    fitScreen();
+    QWidget::showEvent(event);
+    moveIntoScreen(this);
+}
+
 void ProgressWindow::showForFile() {
     if (!fileClock_.isValid()) fileClock_.start();
     cancelButton_->setEnabled(true);
-    adjustSize();
-    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    fitScreen();
+    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = s->availableGeometry();
+        QSize frame = frameGeometry().size();
+        if (frame == size()) frame += QSize(8, 34);  // a frame the desktop will add
+        QWidget* square = parentWidget();
+        if (square && square->isVisible())
+            move(besideSquare(square->frameGeometry(), frame, area));
+        else
+            move(area.center() - QRect(QPoint(), frame).center());
+    }
+    // Shown without the keyboard: typing elsewhere goes on there. A click on
+    // the window gives it Esc.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     show();
     raise();
-    // So that Esc reaches the window.
-    activateWindow();
+}
+
+QPoint ProgressWindow::besideSquare(const QRect& square, const QSize& size, const QRect& area) {
+    constexpr int kGap = 8;
+    // Level with the square where the side has room, kept inside the area.
+    auto along = [](int at, int length, int low, int high) {
+        return std::max(low, std::min(at, high - length));
+    };
+    const int top = along(square.top(), size.height(), area.top(), area.bottom() + 1);
+    const int left = along(square.left(), size.width(), area.left(), area.right() + 1);
+    const QPoint places[] = {
+        {square.right() + 1 + kGap, top},
+        {square.left() - kGap - size.width(), top},
+        {left, square.bottom() + 1 + kGap},
+        {left, square.top() - kGap - size.height()},
+    };
+    for (const QPoint& at : places) {
+        const QRect placed(at, size);
+        if (area.contains(placed) && !placed.intersects(square)) return at;
+    }
+    return area.center() - QRect(QPoint(), size).center();
 }
 
 QStringList ProgressWindow::lines() const {

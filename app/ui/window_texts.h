@@ -109,6 +109,18 @@ inline constexpr const char* kDropRefusedInSecureMode = QT_TRANSLATE_NOOP(
 // Asked by a later start without a file: show the drop window. Never a file:
 // every file handed over has an absolute path.
 inline constexpr const char* kShowDropTargetRequest = "show drop target";
+// Followed by a line break and the token, where the later start had one.
+inline constexpr const char* kActivationTokenVariable = "XDG_ACTIVATION_TOKEN";
+// Said once a run where the square cannot keep itself above other windows.
+//: A notification's summary.
+inline constexpr const char* kNotOnTopSummary =
+    QT_TRANSLATE_NOOP("Quillmark", "The drop target may be covered");
+//: "Show Drop Target" is the tray menu's item of that name.
+inline constexpr const char* kNotOnTopBody = QT_TRANSLATE_NOOP(
+    "Quillmark",
+    "On this desktop the compositor places the red square and may cover it with other "
+    "windows. Start Quillmark again, or choose \"Show Drop Target\" in the menu, to bring "
+    "it forward.");
 
 // ---- "Dropped File Processing" ---------------------------------------------------
 inline constexpr const char* kProgressTitle =
@@ -154,6 +166,15 @@ inline constexpr const char* kFileAdminLogName = QT_TRANSLATE_NOOP("Quillmark", 
 inline constexpr const char* kAboutName = "Form9";
 //: The About box's title.
 inline constexpr const char* kAboutTitle = QT_TRANSLATE_NOOP("Quillmark", "About");
+// The last drop's log, reached from its notice.
+//: A window's title.
+inline constexpr const char* kLogTitle = QT_TRANSLATE_NOOP("Quillmark", "Last Drop's Log");
+//: A button: the whole log to the clipboard.
+inline constexpr const char* kCopyLog = QT_TRANSLATE_NOOP("Quillmark", "C&opy All");
+inline constexpr const char* kClose = QT_TRANSLATE_NOOP("Quillmark", "C&lose");
+inline constexpr const char* kNoLogYet = QT_TRANSLATE_NOOP("Quillmark", "No file has been dropped yet.");
+//: The action of a drop's notice that opens its log.
+inline constexpr const char* kDetails = QT_TRANSLATE_NOOP("Quillmark", "Details");
 // The program's name is the same in every language.
 inline constexpr const char* kProductName = "<b>Quillmark</b>";
 //: %1 is the version; the red square is the drop target.
@@ -165,6 +186,11 @@ inline constexpr const char* kAboutText = QT_TRANSLATE_NOOP(
 inline constexpr const char* kManualLink = QT_TRANSLATE_NOOP("Quillmark", "Read the &manual");
 // Where the manual is when no installed copy is found.
 inline constexpr const char* kManPage = "man:quillmark(1)";
+//: %1 is the manual's address; "man quillmark" is a command, not translated.
+inline constexpr const char* kManualNotOpened = QT_TRANSLATE_NOOP(
+    "Quillmark",
+    "No program on this system opens the manual at %1.\n\nIn a terminal, \"man quillmark\" "
+    "shows it too.");
 inline constexpr const char* kLicence = QT_TRANSLATE_NOOP(
     "Quillmark",
     "Free software under the GNU General Public License, version 3 or later "

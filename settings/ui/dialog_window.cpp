@@ -8,10 +8,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <exception>
 
 #include "settings/dialog_texts.h"
+#include "shell/ui/screen_room.h"
 #include "shell/ui/ui_text.h"
 
 namespace qm {
@@ -38,9 +42,11 @@ QCheckBox* DialogWindow::addCheckBox(const QString& caption, const char* objectN
     box->setObjectName(QString::fromUtf8(objectName));
     box->setChecked(checked());
     boxes_.emplace_back(box, std::move(checked));
-    // clicked is the person's click only; sync's own updates do not echo back.
-    connect(box, &QCheckBox::clicked, this,
-            [this, click = std::move(click)](bool on) { run([&] { click(on); }); });
+    // Every change of state counts, however it came (an accessibility
+    // action toggles without a click); sync's own updates do not echo back.
+    connect(box, &QCheckBox::toggled, this, [this, click = std::move(click)](bool on) {
+        if (!syncing_) run([&] { click(on); });
+    });
     return box;
 }
 
@@ -52,9 +58,11 @@ QRadioButton* DialogWindow::addRadioButton(QButtonGroup* group, const QString& c
     group->addButton(radio);
     radio->setChecked(checked());
     radios_.emplace_back(radio, std::move(checked));
-    // An arrow key that moves the choice clicks too.
-    connect(radio, &QRadioButton::clicked, this,
-            [this, click = std::move(click)](bool on) { run([&] { click(on); }); });
+    // The choice made, by click, arrow key or accessibility action; the one
+    // it unchecks follows from the logic's pair rules.
+    connect(radio, &QRadioButton::toggled, this, [this, click = std::move(click)](bool on) {
+        if (on && !syncing_) run([&] { click(on); });
+    });
     return radio;
 }
 
@@ -74,6 +82,7 @@ void DialogWindow::finish(int result) {
 }
 
 void DialogWindow::sync() {
+    const QScopedValueRollback<bool> syncing(syncing_, true);
     for (auto& [box, checked] : boxes_) box->setChecked(checked());
     // An exclusive group refuses to uncheck its checked button; the logic
     // says which one is on.
@@ -101,13 +110,65 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 void DialogWindow::showEvent(QShowEvent* event) {
     finished_ = false;
     QDialog::showEvent(event);
-    if (layout()) layout()->setSizeConstraint(QLayout::SetFixedSize);
-    adjustSize();
+    fitScreen();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+    moveIntoScreen(this);
+}
+
+void DialogWindow::fitScreen() {
+    QLayout* whole = layout();
+    if (!whole) return;
+    const QSize room = roomOnScreen(this);
+    if (!scroll_) {
+        whole->activate();
+        if (whole->sizeHint().width() > room.width()) {
+            narrow(room.width());
+            whole->invalidate();
+            whole->activate();
+        }
+        if (whole->sizeHint().width() <= room.width() &&
+            whole->sizeHint().height() <= room.height()) {
+            whole->setSizeConstraint(QLayout::SetFixedSize);
+            adjustSize();
+            return;
+        }
+        // Larger than the screen: the body goes into a scroll area, the row
+        // of buttons (the layout's last item) stays below it.
+        QLayoutItem* buttons = whole->count() > 1 ? whole->takeAt(whole->count() - 1) : nullptr;
+        auto* body = new QWidget;
+        body->setLayout(whole);  // takes it, and the widgets in it, from this window
+        scroll_ = new WholeScrollArea(this);
+        scroll_->setObjectName(QStringLiteral("Body"));
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setWidgetResizable(true);
+        scroll_->setWidget(body);
+        scroll_->setAccessibleName(windowTitle());
+        auto* outer = new QVBoxLayout(this);
+        outer->addWidget(scroll_, 1);
+        scroll_->show();  // made in a shown window: else only once the loop runs
+        if (buttons && buttons->layout()) {
+            outer->addLayout(buttons->layout());
+        } else if (buttons) {
+            if (buttons->widget()) outer->addWidget(buttons->widget());
+            delete buttons;
+        }
+    }
+    QLayout* outer = layout();
+    outer->setSizeConstraint(QLayout::SetDefaultConstraint);
+    scroll_->updateGeometry();  // its hint is cached from before it held the body
+    outer->invalidate();
+    outer->activate();
+    QSize wanted = outer->sizeHint();
+    // Scrolled up and down, the body needs room for the scroll bar beside it.
+    if (wanted.height() > room.height())
+        wanted.rwidth() += scroll_->verticalScrollBar()->sizeHint().width();
+    if (wanted.width() > room.width())
+        wanted.rheight() += scroll_->horizontalScrollBar()->sizeHint().height();
+    setFixedSize(wanted.boundedTo(room));
 }
 
 void showError(QWidget* parent, const QString& title, const char* what) {

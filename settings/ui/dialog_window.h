@@ -1,5 +1,6 @@
 #pragma once
 // What the settings windows share: a fixed-size dialog centred on the desktop
+// and no larger than it (what does not fit scrolls)
 // without title-bar buttons, whose buttons, check boxes and radio buttons run the dialog
 // logic's steps and then show the logic's state again. Esc and a close
 // request run the window's Cancel. Captions come in the reader's language;
@@ -15,6 +16,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QRadioButton;
+class QScrollArea;
 class QPushButton;
 
 namespace qm {
@@ -29,7 +31,8 @@ public:
     void setErrorTitle(const QString& title) { errorTitle_ = title; }
 
 protected:
-    // A check box that shows `checked` and hands a click to `click`.
+    // A check box that shows `checked` and hands each change of its state
+    // (click, key, accessibility action) to `click`.
     QCheckBox* addCheckBox(const QString& caption, const char* objectName,
                            std::function<bool()> checked, std::function<void(bool)> click);
     // One choice of an either/or group: shows `checked` and hands a click to
@@ -45,15 +48,23 @@ protected:
     virtual void sync();
     // Esc and a close request.
     virtual void cancelRequested() = 0;
+    // Too wide for the screen's `room`: a window may lay itself out narrower.
+    virtual void narrow(int room) { (void)room; }
 
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The window no larger than its screen: narrower if it can be, then what
+    // is left over scrolls, the row of buttons staying in view.
+    void fitScreen();
+
     std::vector<std::pair<QCheckBox*, std::function<bool()>>> boxes_;
     std::vector<std::pair<QRadioButton*, std::function<bool()>>> radios_;
     bool finished_ = false;
+    bool syncing_ = false;
+    QScrollArea* scroll_ = nullptr;
     QString errorTitle_;
 };
 

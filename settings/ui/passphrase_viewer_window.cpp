@@ -12,6 +12,27 @@
 
 namespace qm {
 
+namespace {
+// A passphrase of up to 2047 characters may have no blank to wrap at: it is
+// given places to break (zero-width spaces) so that it wraps within the
+// window instead of widening it past the screen.
+QString breakable(const QString& text) {
+    constexpr int kRun = 32;
+    QString out;
+    int run = 0;
+    for (QChar c : text) {
+        if (c.isSpace()) {
+            run = 0;
+        } else if (++run > kRun) {
+            out += QChar(0x200B);
+            run = 1;
+        }
+        out += c;
+    }
+    return out;
+}
+}  // namespace
+
 PassphraseViewerWindow::PassphraseViewerWindow(PassphraseViewer& viewer, QWidget* parent)
     : DialogWindow(texts::kCurrentCaption, parent), viewer_(viewer) {
     setObjectName("CurrentPassphrasesWindow");
@@ -45,10 +66,14 @@ void PassphraseViewerWindow::sync() {
     DialogWindow::sync();
     for (std::size_t n = 0; n < cipher::kSystemCount; ++n) {
         QLabel* label = passphraseLabels[n];
-        label->setText(fromWindows1252(viewer_.passphrases()[n]));
-        // An empty label would be a nameless control to a screen reader.
-        label->setAccessibleName(label->text().isEmpty() ? uiText(texts::kNoPassphrase)
-                                                         : QString());
+        const QString text = fromWindows1252(viewer_.passphrases()[n]);
+        const QString shown = breakable(text);
+        label->setText(shown);
+        // An empty label would be a nameless control to a screen reader; one
+        // broken for the screen is read as typed.
+        label->setAccessibleName(text.isEmpty()    ? uiText(texts::kNoPassphrase)
+                                 : shown != text ? text
+                                                 : QString());
     }
 }
 

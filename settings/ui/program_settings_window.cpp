@@ -20,6 +20,9 @@ using Box = ProgramSettings::Box;
 
 QGroupBox* group(const char* caption, QWidget* parent) {
     auto* box = new QGroupBox(uiText(caption), parent);
+    // Named by its own title: unnamed, a group inside another takes the
+    // outer one's title, as every control in a group does.
+    box->setAccessibleName(box->title().remove(QLatin1Char('&')));
     new QVBoxLayout(box);
     return box;
 }
@@ -89,7 +92,7 @@ ProgramSettingsWindow::ProgramSettingsWindow(ProgramSettings& dialog, QWidget* p
     right->addWidget(security);
     right->addWidget(passphrases);
     right->addStretch();
-    auto* columns = new QHBoxLayout;
+    auto* columns = columns_ = new QHBoxLayout;
     columns->addLayout(left);
     columns->addLayout(right);
     auto* buttons = new QHBoxLayout;
@@ -119,6 +122,11 @@ QRadioButton* ProgramSettingsWindow::addChoice(QButtonGroup* group, Box box, con
     return addRadioButton(
         group, uiText(caption), objectName, [this, box] { return dialog_.checked(box); },
         [this, box](bool on) { dialog_.setChecked(box, on); });
+}
+
+void ProgramSettingsWindow::narrow(int) {
+    // One column: the security groups under the others.
+    columns_->setDirection(QBoxLayout::TopToBottom);
 }
 
 void ProgramSettingsWindow::cancelRequested() {

@@ -4,6 +4,7 @@
 #include "settings/program_settings.h"
 #include "settings/ui/dialog_window.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QButtonGroup;
 class QLabel;
@@ -26,6 +27,7 @@ public:
 protected:
     void sync() override;
     void cancelRequested() override;
+    void narrow(int room) override;
 
 private:
     QCheckBox* addBox(ProgramSettings::Box box, const char* caption, const char* objectName);
@@ -33,6 +35,7 @@ private:
                             const char* objectName);
 
     ProgramSettings& dialog_;
+    QBoxLayout* columns_ = nullptr;
 };
 
 }  // namespace qm

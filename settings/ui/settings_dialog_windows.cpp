@@ -5,12 +5,15 @@
 #include "settings/ui/passphrase_setup_window.h"
 #include "settings/ui/passphrase_viewer_window.h"
 #include "settings/ui/program_settings_window.h"
+#include "shell/ui/focus_return.h"
 
 namespace qm {
 
 template <class Window, class Dialog>
 void SettingsDialogWindows::run(Dialog& dialog) {
-    Window window(dialog, owner_.data());
+    // One opened from another belongs to it, so the desktop stacks it there.
+    const FocusReturn focus;
+    Window window(dialog, open_ ? open_.data() : owner_.data());
     window.setErrorTitle(errorTitle_);
     // A window opened from another one (the current passphrases, the setup
     // after clearing them) is modal: the one under it waits for its answer.

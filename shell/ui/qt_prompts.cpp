@@ -12,23 +12,33 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 #include <QValidator>
+
+#include <algorithm>
 
 #include "cipher/codepage.h"
 #include "cipher/secure.h"
 #include "shell/ui/desktop_resources.h"
+#include "shell/ui/focus_return.h"
+#include "shell/ui/screen_room.h"
 #include "shell/ui/ui_text.h"
 
 namespace qm {
 
 namespace {
 
-constexpr int kWidth = 269;
+constexpr int kWidth = 269;  // the least width
+// The width it takes where the screen has room: a passphrase may run to
+// 2,047 characters, and more of it shows in a wider field.
+constexpr int kWideWidth = 440;
 constexpr int kHeight = 117;
 // What a title bar takes beside its text: the window menu and close buttons,
 // margins, and room for a larger title font than the program's own.
 constexpr int kTitleBarExtra = 110;
 
+//: A toggle beside the password field: shows what was typed while pressed.
+constexpr char kShowEntry[] = QT_TRANSLATE_NOOP("Quillmark", "S&how");
 constexpr char kPassphraseLabel[] = QT_TRANSLATE_NOOP("Quillmark", "&Passphrase:");
 constexpr char kPasswordLabel[] = QT_TRANSLATE_NOOP("Quillmark", "&Password:");
 //: Found in a password prompt's title (letter case aside), this word makes the field's label
@@ -90,12 +100,10 @@ PasswordPromptWindow::PasswordPromptWindow(const QString& caption, bool allowEmp
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(kWidth, kHeight);
 
     bevel = new QFrame(this);
     bevel->setObjectName(QStringLiteral("Bevel"));
     bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    bevel->setGeometry(12, 8, 244, 68);
 
     keyImage = new QLabel(this);
     keyImage->setObjectName(QStringLiteral("KeyImage"));
@@ -107,11 +115,9 @@ PasswordPromptWindow::PasswordPromptWindow(const QString& caption, bool allowEmp
                             caption.contains(uiText(kPassphraseWord), Qt::CaseInsensitive);
     passwordLabel = new QLabel(uiText(passphrase ? kPassphraseLabel : kPasswordLabel), this);
     passwordLabel->setObjectName(QStringLiteral("PasswordLabel"));
-    passwordLabel->setGeometry(77, 22, 162, 15);
 
     passwordEdit = new QLineEdit(this);
     passwordEdit->setObjectName(QStringLiteral("PasswordEdit"));
-    passwordEdit->setGeometry(77, 39, 162, 21);
     auto* style = new StarMaskStyle;
     style->setParent(this);
     passwordEdit->setStyle(style);
@@ -119,36 +125,61 @@ PasswordPromptWindow::PasswordPromptWindow(const QString& caption, bool allowEmp
     passwordEdit->setValidator(new LineBreakFilter(passwordEdit));
     passwordLabel->setBuddy(passwordEdit);
 
+    // Pressed, the field shows what was typed. Nothing in it can be selected
+    // then: a selection of plain text would reach the clipboard (and X's
+    // selection, by a mere drag), which the masked field never lets it.
+    showButton = new QToolButton(this);
+    showButton->setObjectName(QStringLiteral("ShowButton"));
+    showButton->setText(uiText(kShowEntry));
+    showButton->setCheckable(true);
+    showButton->setFocusPolicy(Qt::TabFocus);
+    connect(showButton, &QToolButton::toggled, this, [this](bool shown) {
+        passwordEdit->deselect();
+        passwordEdit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    });
+    connect(passwordEdit, &QLineEdit::selectionChanged, this, [this] {
+        if (passwordEdit->echoMode() == QLineEdit::Normal && passwordEdit->hasSelectedText())
+            passwordEdit->deselect();
+    });
+
     okButton = new QPushButton(uiText(kOk), this);
     okButton->setObjectName(QStringLiteral("OKButton"));
     okButton->setDefault(true);
     cancelButton = new QPushButton(uiText(kCancel), this);
     cancelButton->setObjectName(QStringLiteral("CancelButton"));
-    // The places of Cancel and Help in a prompt that offers help, which this
-    // one does not.
-    okButton->setGeometry(96, 86, 78, 23);
-    cancelButton->setGeometry(179, 86, 78, 23);
 
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(passwordEdit, &QLineEdit::textChanged, this, &PasswordPromptWindow::updateOk);
+    setTabOrder(passwordEdit, showButton);
+    setTabOrder(showButton, okButton);
+    setTabOrder(okButton, cancelButton);
     updateOk();
     passwordEdit->setFocus();
-    fitCaption(caption);
+    placeControls(caption);
 }
 
-void PasswordPromptWindow::fitCaption(const QString& caption) {
-    // The caption says what the entry is for ("... for method 3"): a title
-    // bar cut short of its end would hide that, so the window widens until
-    // the title and the window manager's buttons fit, its content centred.
+void PasswordPromptWindow::placeControls(const QString& caption) {
+    // As wide as the screen lets it be, up to a width that shows a long
+    // entry well; and wider still for the caption, which says what the entry
+    // is for ("... for method 3"): a title bar cut short would hide that.
     QFont titleFont = font();
     titleFont.setBold(true);
-    const int wanted = QFontMetrics(titleFont).horizontalAdvance(caption) + kTitleBarExtra;
-    if (wanted <= kWidth) return;
-    const int shift = (wanted - kWidth) / 2;
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        child->move(child->pos() + QPoint(shift, 0));
-    setFixedSize(wanted, kHeight);
+    const int forCaption = QFontMetrics(titleFont).horizontalAdvance(caption) + kTitleBarExtra;
+    const int width =
+        std::max({kWidth, std::min(kWideWidth, roomOnScreen(this).width()), forCaption});
+    setFixedSize(width, kHeight);
+    // The field and its label reach to the bevel's right edge less the toggle;
+    // OK and Cancel sit at the right, in the places of Cancel and Help of a
+    // prompt that offers help, which this one does not.
+    const int toggle = std::max(showButton->sizeHint().width(), 44);
+    bevel->setGeometry(12, 8, width - 25, 68);
+    keyImage->setGeometry(28, 24, 42, 42);
+    passwordLabel->setGeometry(77, 22, width - 107, 15);
+    passwordEdit->setGeometry(77, 39, width - 107 - toggle - 4, 21);
+    showButton->setGeometry(width - 30 - toggle, 39, toggle, 21);
+    okButton->setGeometry(width - 173, 86, 78, 23);
+    cancelButton->setGeometry(width - 90, 86, 78, 23);
 }
 
 void PasswordPromptWindow::accept() {
@@ -228,6 +259,7 @@ void describe(QMessageBox& box, const std::string& text, const std::string& titl
 
 MsgResult QtPrompts::confirmAction(const std::string& text, const std::string& title,
                                    MsgIcon icon, const std::string& act, const std::string& keep) {
+    const FocusReturn focus;
     QMessageBox box(owner());
     describe(box, text, title, icon);
     QPushButton* actButton =
@@ -241,6 +273,7 @@ MsgResult QtPrompts::confirmAction(const std::string& text, const std::string& t
 
 MsgResult QtPrompts::messageBox(const std::string& text, const std::string& title, MsgIcon icon,
                                 MsgButtons buttons) {
+    const FocusReturn focus;
     QMessageBox box(owner());
     describe(box, text, title, icon);
     if (buttons == MsgButtons::YesNo) {
@@ -257,6 +290,7 @@ MsgResult QtPrompts::messageBox(const std::string& text, const std::string& titl
 
 std::optional<std::string> QtPrompts::enterPassword(const std::string& caption,
                                                     const std::string& initial, bool allowEmpty) {
+    const FocusReturn focus;
     PasswordPromptWindow form(QString::fromStdString(caption), allowEmpty, owner());
     if (!initial.empty())
         form.passwordEdit->setText(QString::fromStdString(qm::cipher::win1252ToUtf8(initial)));
@@ -270,6 +304,7 @@ std::optional<std::string> QtPrompts::enterPassword(const std::string& caption,
 
 std::optional<std::string> QtPrompts::selectFolder(const std::string& title,
                                                    const std::string& preselect) {
+    const FocusReturn focus;
     QString startIn = QFile::decodeName(preselect.c_str());
     for (;;) {
         const QString chosen = QFileDialog::getExistingDirectory(

@@ -11,11 +11,13 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 namespace qm {
 
 // The masked password prompt, built anew for every entry: a framed key
-// picture, "&Password:" (or "&Passphrase:" when the caption asks for one), an edit that shows "*" for every character,
+// picture, "&Password:" (or "&Passphrase:" when the caption asks for one), an
+// edit that shows "*" for every character (or, with "Show" pressed, the text),
 // and OK (only with text, unless empty entries are allowed) and Cancel (Esc).
 // OK refuses, with a message, text that Windows-1252 cannot hold.
 class PasswordPromptWindow : public QDialog {
@@ -27,6 +29,7 @@ class PasswordPromptWindow : public QDialog {
     QLabel* keyImage;
     QLabel* passwordLabel;
     QLineEdit* passwordEdit;
+    QToolButton* showButton;  // shows what was typed while pressed
     QPushButton* okButton;
     QPushButton* cancelButton;
 
@@ -38,7 +41,7 @@ class PasswordPromptWindow : public QDialog {
 
   private:
     void updateOk();
-    void fitCaption(const QString& caption);
+    void placeControls(const QString& caption);
     bool allowEmpty_;
     std::string entry_;
 };

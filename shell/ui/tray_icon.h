@@ -34,12 +34,25 @@ class TrayIcon : public QObject {
 
     // A notice the person sees without having to answer it. False when
     // neither a notification server nor a tray can show it.
-    bool notify(const QString& summary, const QString& body, bool problem);
+    // A problem shows with a warning; only an urgent notice (critical) stays
+    // until dismissed, the others time out.
+    // `details`, when not empty, is the caption of an action on the notice
+    // (or a click on the tray's balloon) that emits detailsRequested.
+    bool notify(const QString& summary, const QString& body, bool problem, bool urgent = false,
+                const QString& details = {});
     // Whether a notification server runs on the session bus.
     static bool notificationServerRuns();
 
+  signals:
+    void detailsRequested();
+
+  private slots:
+    void actionInvoked(uint id, const QString& action);
+
   private:
     QSystemTrayIcon* icon_;
+    uint detailsNotice_ = 0;  // the notice whose action opens the details
+    bool balloonDetails_ = false;
     QPointer<QMenu> menu_;
     QString title_;
 };

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
+#include <vector>
 
 namespace qm {
 
@@ -24,6 +26,12 @@ WindowPlacementTracker::WindowPlacementTracker(QWidget* window, PlacementStore& 
                                                const std::string& key)
     : QObject(window), window_(window), placement_(store, key) {
     window->installEventFilter(this);
+    for (QScreen* screen : QGuiApplication::screens()) watchScreen(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+        watchScreen(screen);
+        screensChanged();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, &WindowPlacementTracker::screensChanged);
 }
 
 void WindowPlacementTracker::restore() {
@@ -35,16 +43,36 @@ void WindowPlacementTracker::restore() {
         if (onError) onError(e.what());
         return;
     }
-    if (!rect) return;
-    // A position that no screen shows any more would leave the window out of
-    // reach; it keeps its place then.
-    QRect wanted(QPoint(rect->left, rect->top), window_->frameGeometry().size());
+    if (rect) window_->move(rect->left, rect->top);
+    // A place no screen shows any more would leave the window out of reach.
+    keepOnScreen();
+}
+
+bool WindowPlacementTracker::keepOnScreen() {
+    if (!window_) return false;
+    std::vector<PlacementRect> screens;
     for (QScreen* screen : QGuiApplication::screens()) {
-        if (screen->geometry().intersects(wanted)) {
-            window_->move(wanted.topLeft());
-            return;
-        }
+        const QRect a = screen->availableGeometry();
+        screens.push_back({a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
     }
+    const QRect frame = window_->frameGeometry();
+    const PlacementRect now{frame.left(), frame.top(), frame.left() + frame.width(),
+                            frame.top() + frame.height()};
+    const PlacementRect kept = keptOnScreen(now, screens);
+    if (kept == now) return false;
+    window_->move(kept.left, kept.top);
+    return true;
+}
+
+void WindowPlacementTracker::watchScreen(QScreen* screen) {
+    connect(screen, &QScreen::availableGeometryChanged, this, &WindowPlacementTracker::screensChanged);
+}
+
+void WindowPlacementTracker::screensChanged() {
+    // Queued: the platform moves its windows off a removed screen itself.
+    QTimer::singleShot(0, this, [this] {
+        if (window_ && window_->isVisible() && keepOnScreen()) save();
+    });
 }
 
 void WindowPlacementTracker::save() { saveNow(false); }

@@ -11,6 +11,8 @@
 
 #include "shell/window_placement.h"
 
+class QScreen;
+
 namespace qm {
 
 class WindowPlacementTracker : public QObject {
@@ -18,7 +20,11 @@ class WindowPlacementTracker : public QObject {
   public:
     WindowPlacementTracker(QWidget* window, PlacementStore& store, const std::string& key);
 
+    // Also brings a window that is not mostly on a screen onto the nearest
+    // one, as every change of the screens does while it shows.
     void restore();
+    // True when the window had to move.
+    bool keepOnScreen();
     void save();
     // The program's end: saves where the window stands, in any run that
     // showed it (a move the platform carried out may have ended unseen).
@@ -32,6 +38,8 @@ class WindowPlacementTracker : public QObject {
 
   private:
     void saveNow(bool destroying);
+    void watchScreen(QScreen* screen);
+    void screensChanged();
 
     QPointer<QWidget> window_;
     WindowPlacement placement_;

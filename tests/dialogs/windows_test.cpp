@@ -152,6 +152,12 @@ TEST_F(WindowsTest, SettingsWindowShowsEveryControlAndFollowsThePairRules) {
     EXPECT_EQ(Texts<QGroupBox>(&window),
               (QStringList{"Start-up", "File Output", "File Association", "Launcher",
                            "Program Security", "Protection Options", "Passphrases"}));
+    // A screen reader hears each group by its own title, the inner one too.
+    for (QGroupBox* group : window.findChildren<QGroupBox*>()) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(group);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(QAccessible::Name), group->title());
+    }
     EXPECT_EQ(Texts<QCheckBox>(&window),
               (QStringList{"&Start Quillmark when you log in",
                            "De&lete the original once it is encrypted or decrypted",
@@ -295,6 +301,39 @@ TEST_F(WindowsTest, ACancelledPromptUnticksTheClickedBox) {
     EXPECT_EQ(prompts.callsOf(PromptCall::Password).size(), 3u);
     EXPECT_TRUE(prompts.callsOf(PromptCall::Message).empty());
     prompts.expectAllUsed();
+}
+
+// A box ticked by a screen reader's action, which toggles it without a
+// click, runs the logic as a click does: the setup asks for the passphrase,
+// the settings store the box.
+TEST_F(WindowsTest, ABoxToggledByItsAccessibilityActionRunsTheLogic) {
+    auto toggle = [](QAbstractButton* box) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(a->actionInterface(), nullptr);
+        ASSERT_TRUE(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+        a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    PassphraseSetupWindow setupWindow(setup);
+    setupWindow.show();
+    prompts.enter("alpha phrase one").enter("alpha phrase one");
+    auto* box4 = setupWindow.findChild<QCheckBox*>("CheckBox4");
+    toggle(box4);
+    EXPECT_TRUE(box4->isChecked());
+    EXPECT_EQ(setup.heldPassphrase(3), "alpha phrase one");
+    prompts.expectAllUsed();
+
+    dialog.loadFromSettings();
+    ProgramSettingsWindow window(dialog);
+    window.show();
+    toggle(window.findChild<QCheckBox*>("delorig"));
+    // A choice set without a click counts too.
+    window.findChild<QRadioButton*>("newlocation")->setChecked(true);
+    window.updateButton->click();
+    ASSERT_EQ(host.seals.size(), 1u);
+    EXPECT_TRUE(host.seals[0].deleteOriginal);
+    EXPECT_TRUE(host.seals[0].newLocation);
+    EXPECT_FALSE(host.seals[0].sameLocation);
 }
 
 // Whether a master password is set is a line of text, not a greyed-out box:
@@ -564,20 +603,33 @@ TEST_F(WindowsTest, SettingsWindowsShowOnlyCatalogueTexts) {
 // taking input and drops; one opened from it is modal, as its opener waits.
 TEST_F(WindowsTest, TheFirstSettingsWindowBlocksNoOtherAndTheOneOpenedFromItIs) {
     dropTarget.show();
-    bool firstBlocksNothing = false, viewerModal = false;
+    bool firstBlocksNothing = false, viewerModal = false, keyboardBack = false;
+    QWidget* viewerOwner = nullptr;
     WhenOpen([&](QWidget* w) {
         firstBlocksNothing = QApplication::activeModalWidget() == nullptr &&
                              w->windowModality() == Qt::NonModal && w->parentWidget() == &dropTarget;
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         QTimer::singleShot(0, [&] {
             QWidget* viewer = QApplication::activeModalWidget();
             viewerModal = viewer && viewer != w;
-            if (viewer) QTest::keyClick(viewer, Qt::Key_Escape);
+            // Belongs to the window it was opened from, not the square.
+            viewerOwner = viewer ? viewer->parentWidget() : nullptr;
+            if (!viewer) return;
+            // As a window manager does with a transient window closed.
+            QObject::connect(qobject_cast<QDialog*>(viewer), &QDialog::finished, &dropTarget,
+                             [&] { dropTarget.activateWindow(); });
+            QTest::keyClick(viewer, Qt::Key_Escape);
         });
         QTest::mouseClick(w->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        keyboardBack = QApplication::activeWindow() == w;
         QTest::keyClick(w, Qt::Key_Escape);
     });
     qtDialogs.programSettings.open();
     EXPECT_TRUE(firstBlocksNothing);
     EXPECT_TRUE(viewerModal);
+    EXPECT_TRUE(viewerOwner && viewerOwner != &dropTarget);
+    EXPECT_TRUE(keyboardBack) << "closing Current Passphrases left the keyboard elsewhere";
     EXPECT_EQ(qtWindows.openWindow(), nullptr);
 }

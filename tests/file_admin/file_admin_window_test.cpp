@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeView>
 
 #include "file_admin_fixture.h"
@@ -248,7 +249,9 @@ TEST_F(FileAdminWindowTest, CancelledPromptKeepsTheInput) {
     EXPECT_EQ(dir.list(), Lines{"a.txt"});
     EXPECT_EQ(items(ui.plainFiles), Lines{"a.txt"});
     EXPECT_TRUE(ui.encryptButton->isEnabled());
-    EXPECT_EQ(shownLines(ui.log).back(), "Encryption Complete.");
+    // Nothing was written: the log ends with the cancel, not "Complete.".
+    EXPECT_EQ(shownLines(ui.log).back(), "Processing cancelled.");
+    EXPECT_EQ(shownLines(ui.log).end()[-3], "The folder selection was cancelled.");
 }
 
 TEST_F(FileAdminWindowTest, ButtonsWithoutASelectionSaySo) {
@@ -259,6 +262,26 @@ TEST_F(FileAdminWindowTest, ButtonsWithoutASelectionSaySo) {
     ASSERT_EQ(prompts.calls.size(), 1u);
     EXPECT_EQ(prompts.calls[0].text, "Select a file in \"Unencrypted Files\" first.");
     EXPECT_EQ(dir.list(), Lines{"a.txt"});
+}
+
+// Alt+U or Tab onto a list with nothing selected selects its first file, so
+// the button acts on the file the focus shows; a click selects what it hits.
+TEST_F(FileAdminWindowTest, TheKeyboardOnAListSelectsItsFirstFile) {
+    writeFile(dir / "a.txt", "a");
+    writeFile(dir / "b.txt.lok", "b");
+    window.logic().refresh();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ui.decryptButton->setFocus();
+    QTest::keyClick(&window, Qt::Key_U, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), ui.plainFiles);
+    EXPECT_EQ(window.logic().plainSelection, 0);
+    ui.lokFiles->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(window.logic().lokSelection, 0);
+    ui.encryptButton->click();
+    EXPECT_EQ(dir.list(), (Lines{"a.txt", "a.txt.lok", "b.txt.lok"}));
+    EXPECT_TRUE(prompts.calls.empty()) << "no \"Select a file first\"";
 }
 
 TEST_F(FileAdminWindowTest, OpensWhereItWasLeftInTheLastRun) {
@@ -335,6 +358,23 @@ TEST_F(FileAdminWindowTest, FinishedHidesTheWindow) {
     EXPECT_FALSE(window.isVisible());
     window.show();  // shown again from the tray, with the same lists
     EXPECT_TRUE(window.isVisible());
+}
+
+// Closed, it gives the keyboard back to the window it was opened from (left
+// to the desktop, it went to the square it belongs to).
+TEST_F(FileAdminWindowTest, FinishedGivesTheKeyboardBackToItsOpener) {
+    QWidget square, opener;
+    square.show();
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    square.activateWindow();  // as a window manager does once the window goes
+    ui.finishedButton->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &opener);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
@@ -57,6 +58,25 @@ TEST_F(AboutDialogTest, NamesTheProgramItsVersionItsLicenceAndTheManual) {
     ASSERT_NE(ok, nullptr);
     ok->click();
     EXPECT_FALSE(about.isVisible());
+}
+
+// A link nothing opens says so, with where the manual is.
+TEST_F(AboutDialogTest, ALinkNothingOpensSaysSo) {
+    AboutDialog about;
+    about.show();
+    QUrl opened;
+    about.openLink = [&](const QUrl& url) {
+        opened = url;
+        return false;
+    };
+    about.findChild<QPushButton*>("Link")->click();
+    EXPECT_EQ(opened, QUrl(aboutLinkTarget()));
+    auto* box = about.findChild<QMessageBox*>("ManualNotOpened");
+    ASSERT_NE(box, nullptr) << "failed in silence";
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->text().contains(aboutLinkTarget())) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains("man quillmark")) << box->text().toStdString();
+    box->accept();
 }
 
 TEST_F(AboutDialogTest, TheLinkLeadsToTheInstalledManualAndToTheSourceReadmeOnlyInTheBuildTree) {

@@ -45,7 +45,7 @@ TEST(DropReportTest, SaysWhatWasDoneWhereWhatWasLeftOutAndWhatWasNotReached) {
                       {"/d/report.txt"}},
            done("/d/b.txt", {"/d/b.txt.lok"})}},
          "1 file encrypted, 1 file decrypted",
-         "Saved in /d\nAn older file went to the trash: /d/report.txt\n"
+         "Saved in /d\nThe file that had the name /d/report.txt went to the trash.\n"
          "Restore it from the trash to get it back.",
          false},
         {"nothing but a folder",
@@ -88,6 +88,53 @@ TEST(DropReportTest, SaysWhatWasDoneWhereWhatWasLeftOutAndWhatWasNotReached) {
         EXPECT_EQ(r.summary, c.summary);
         EXPECT_EQ(r.body, c.body);
         EXPECT_EQ(r.problem, c.problem);
+        EXPECT_FALSE(r.urgent) << "nothing of the person's is at risk";
+    }
+    // A file that went to the trash for a result that did not finish: the
+    // notice stays until dismissed.
+    DropOutcome atRisk;
+    atRisk.results = {FileResult{"/d/a", FileOutcome::Failed, "Cannot read back", {}, {"/d/a.lok"}}};
+    EXPECT_TRUE(describeDrop(atRisk).urgent);
+}
+
+// With "delete the original" on, the notice says, with counts, where the
+// originals went and which files the results pushed into the trash.
+TEST(DropReportTest, SaysWhereTheOriginalsWentWithDeleteOn) {
+    struct Case {
+        const char* name;
+        std::vector<FileResult> results;
+        std::string body;
+    };
+    std::vector<FileResult> many;
+    for (int i = 0; i < 7; ++i) {
+        const std::string n = "/d/f" + std::to_string(i);
+        many.push_back(FileResult{n, FileOutcome::Done, {}, {n + ".lok"}, {n + ".lok"}});
+    }
+    const Case cases[] = {
+        {"one encrypted",
+         {done("/d/a.txt", {"/d/a.txt.lok"})},
+         "Saved in /d\nThe original was deleted."},
+        {"both ways, one kept",
+         {done("/d/a", {"/d/a.lok"}), done("/d/b", {"/d/b.lok"}), done("/d/c.lok", {"/d/c"}),
+          FileResult{"/d/e", FileOutcome::Failed, "Cannot create file", {}}},
+         "Saved in /d\nThe 2 originals were deleted.\nThe encrypted file went to the trash.\n"
+         "Not finished: /d/e: Cannot create file"},
+        {"many older results replaced",
+         many,
+         "Saved in /d\nThe 7 originals were deleted.\n"
+         "7 files that had the results' names went to the trash:\n"
+         "/d/f0.lok\n/d/f1.lok\n/d/f2.lok\n/d/f3.lok\n/d/f4.lok\n… and 2 more\n"
+         "Restore them from the trash to get them back."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DropOutcome drop;
+        drop.results = c.results;
+        drop.originalsDeleted = true;
+        EXPECT_EQ(describeDrop(drop).body, c.body);
+        // Off, the originals stay and nothing is said of them.
+        drop.originalsDeleted = false;
+        EXPECT_EQ(describeDrop(drop).body.find("original"), std::string::npos);
     }
 }
 

@@ -397,6 +397,10 @@ TEST_F(DropTargetWindowTest, TheEndOfADropSaysHowManyAndWhereAndWhatWasLeftOut) 
     EXPECT_EQ(notices[0].body,
               "Saved in " + dir.path() + "\nLeft out, not a regular file: " + sub.path());
     EXPECT_TRUE(notices[0].problem);
+    // Its "Details" show the drop's log, both files' lines.
+    EXPECT_TRUE(notices[0].hasLog);
+    EXPECT_TRUE(progress->dropLog().contains(QString::fromStdString(dir / "a.txt")));
+    EXPECT_TRUE(progress->dropLog().contains(QString::fromStdString(dir / "b.txt")));
     EXPECT_TRUE(prompts.calls.empty()) << "the notice says it; no box to answer";
 
     // Where no notice can show, a drop with something left out says so in a box.
@@ -534,10 +538,15 @@ TEST_F(DropTargetWindowTest, HandedOverAndDroppedFilesAreRefusedInSecureMode) {
         SCOPED_TRACE(name);
         writeFile(dir / name, "h");
         core->setSecureMode(true);
+        notices.clear();
         give(dir / name);
         ASSERT_TRUE(waitFor([&] { return !core->busy(); }));
         QCoreApplication::processEvents();
         EXPECT_FALSE(pathExists(dir / name + ".lok"));
+        // Either way the person is told, not stderr alone.
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].summary, "Files not processed");
+        EXPECT_TRUE(notices[0].problem);
         core->setSecureMode(false);
         give(dir / name);
         ASSERT_TRUE(waitFor([&] { return pathExists(dir / name + ".lok") && !core->busy(); }));
@@ -561,6 +570,38 @@ TEST_F(DropTargetWindowTest, HideThenShowRestoresThePosition) {
     window->showDropTarget();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->pos(), QPoint(200, 150));
+}
+
+// Saved while on a monitor that is gone since: the next start brings the
+// square onto the nearest screen, whole.
+TEST_F(DropTargetWindowTest, ASquareSavedOffEveryScreenComesBackOntoOne) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    window->showDropTarget();
+    window->move(screen.right() + 500, screen.top() + 40);
+    window->hideDropTarget();
+    ASSERT_FALSE(storage.normPos().empty());
+
+    DropTargetWindow next(*core, storage);
+    next.showDropTarget();
+    EXPECT_TRUE(screen.contains(next.frameGeometry())) << next.frameGeometry().x();
+    EXPECT_EQ(next.frameGeometry().right(), screen.right());
+    EXPECT_EQ(next.y(), screen.top() + 40);
+}
+
+// Where the compositor alone stacks windows (Wayland), showing the square
+// says once a run that it may be covered, and how to bring it forward.
+TEST_F(DropTargetWindowTest, WhereTheSquareCannotStayOnTopItSaysSoOnce) {
+    window->showDropTarget();
+    window->hideDropTarget();
+    EXPECT_TRUE(notices.empty()) << "it stays on top here";
+    window->setCanStayOnTop(false);
+    window->showDropTarget();
+    window->hideDropTarget();
+    window->showDropTarget();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].summary, "The drop target may be covered");
+    EXPECT_NE(notices[0].body.find("Show Drop Target"), std::string::npos);
+    EXPECT_FALSE(notices[0].problem);
 }
 
 TEST_F(DropTargetWindowTest, FirstShowIsCentredWithoutSavedPosition) {

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "shell/ui/qt_prompts.h"
 #include "ui_fixture.h"
@@ -26,6 +27,13 @@ void typeText(QWidget* w, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &press);
     }
+}
+
+// The key press of a standard shortcut, sent straight to the widget.
+void press(QWidget* w, QKeySequence::StandardKey key) {
+    const QKeyCombination combination = QKeySequence(key)[0];
+    QKeyEvent event(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+    QApplication::sendEvent(w, &event);
 }
 
 class PromptsTest : public UiTest {
@@ -45,15 +53,21 @@ class PromptsTest : public UiTest {
 TEST_F(PromptsTest, PasswordPromptLayoutAndMaskedEntry) {
     whenOpen<PasswordPromptWindow>([](PasswordPromptWindow* f) {
         EXPECT_EQ(f->windowTitle(), "Password");
-        EXPECT_EQ(f->size(), QSize(269, 117));
-        EXPECT_EQ(f->bevel->geometry(), QRect(12, 8, 244, 68));
+        // As wide as the screen lets it be, up to 440: the field takes what
+        // the toggle beside it leaves.
+        EXPECT_EQ(f->size(), QSize(440, 117));
+        EXPECT_EQ(f->bevel->geometry(), QRect(12, 8, 415, 68));
         EXPECT_EQ(f->keyImage->geometry(), QRect(28, 24, 42, 42));
-        EXPECT_EQ(f->passwordLabel->geometry(), QRect(77, 22, 162, 15));
+        EXPECT_EQ(f->passwordLabel->geometry(), QRect(77, 22, 333, 15));
         EXPECT_EQ(f->passwordLabel->text(), "&Password:");
         EXPECT_EQ(f->passwordLabel->buddy(), f->passwordEdit);
-        EXPECT_EQ(f->passwordEdit->geometry(), QRect(77, 39, 162, 21));
-        EXPECT_EQ(f->okButton->geometry(), QRect(96, 86, 78, 23));
-        EXPECT_EQ(f->cancelButton->geometry(), QRect(179, 86, 78, 23));
+        const QRect toggle = f->showButton->geometry();
+        EXPECT_EQ(f->passwordEdit->geometry(), QRect(77, 39, toggle.left() - 4 - 77, 21));
+        EXPECT_EQ(toggle.right(), 409);
+        EXPECT_EQ(toggle.top(), 39);
+        EXPECT_GT(f->passwordEdit->width(), 250);
+        EXPECT_EQ(f->okButton->geometry(), QRect(267, 86, 78, 23));
+        EXPECT_EQ(f->cancelButton->geometry(), QRect(350, 86, 78, 23));
         EXPECT_TRUE(f->okButton->isDefault());
         EXPECT_EQ(f->passwordEdit->echoMode(), QLineEdit::Password);
         EXPECT_EQ(f->passwordEdit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter,
@@ -72,7 +86,8 @@ TEST_F(PromptsTest, PasswordPromptLayoutAndMaskedEntry) {
 }
 
 TEST_F(PromptsTest, APromptIsWideEnoughForTheWholeOfItsCaption) {
-    for (const char* caption : {"Confirm passphrase for method 3", "Please enter your master password"}) {
+    for (const char* caption : {"Confirm passphrase for method 3", "Please enter your master password",
+                                "Please enter the passphrase that protects encryption method 3 (Triple-DES)"}) {
         SCOPED_TRACE(caption);
         PasswordPromptWindow f(QString::fromUtf8(caption), false);
         QFont bold = f.font();
@@ -80,17 +95,49 @@ TEST_F(PromptsTest, APromptIsWideEnoughForTheWholeOfItsCaption) {
         EXPECT_GE(f.width(), QFontMetrics(bold).horizontalAdvance(caption) + 100);
         EXPECT_EQ(f.height(), 117);
         EXPECT_EQ(f.minimumSize(), f.maximumSize());
-        // The content keeps its shape, centred.
-        const int shift = f.bevel->x() - 12;
-        EXPECT_GT(shift, 0);
-        EXPECT_EQ(f.okButton->geometry(), QRect(96 + shift, 86, 78, 23));
-        EXPECT_EQ(f.passwordEdit->geometry(), QRect(77 + shift, 39, 162, 21));
+        // The content spans the window: the bevel centred, the buttons at
+        // the right.
         EXPECT_LE(std::abs(f.bevel->geometry().center().x() - f.width() / 2), 10);
+        EXPECT_EQ(f.cancelButton->geometry().right(), f.width() - 13);
+        EXPECT_EQ(f.showButton->geometry().right(), f.width() - 31);
         // The field is named for what the caption asks.
         EXPECT_EQ(f.passwordLabel->text(),
                   std::string(caption).find("passphrase") != std::string::npos ? "&Passphrase:"
                                                                                : "&Password:");
     }
+}
+
+// "Show" shows what was typed, and hides it again; shown, nothing of it can
+// be selected, so none of it reaches the clipboard or X's selection.
+TEST_F(PromptsTest, ShowRevealsTheEntryButNeverLetsItBeCopied) {
+    whenOpen<PasswordPromptWindow>([](PasswordPromptWindow* f) {
+        QApplication::setActiveWindow(f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        EXPECT_EQ(f->showButton->text(), "S&how");
+        EXPECT_TRUE(f->showButton->isCheckable());
+        typeText(f->passwordEdit, QStringLiteral("secret words"));
+        EXPECT_EQ(f->showButton->shortcut(), QKeySequence(QStringLiteral("Alt+H")));
+        f->showButton->click();
+        EXPECT_TRUE(f->showButton->isChecked());
+        EXPECT_EQ(f->passwordEdit->echoMode(), QLineEdit::Normal);
+        QGuiApplication::clipboard()->setText(QStringLiteral("other"));
+        f->passwordEdit->selectAll();
+        EXPECT_FALSE(f->passwordEdit->hasSelectedText());
+        press(f->passwordEdit, QKeySequence::SelectAll);
+        press(f->passwordEdit, QKeySequence::Copy);
+        press(f->passwordEdit, QKeySequence::Cut);
+        QTest::mouseDClick(f->passwordEdit, Qt::LeftButton);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("other"));
+        if (QGuiApplication::clipboard()->supportsSelection()) {
+            EXPECT_NE(QGuiApplication::clipboard()->text(QClipboard::Selection), "secret words");
+        }
+        EXPECT_EQ(f->passwordEdit->text(), QStringLiteral("secret words"));
+        f->showButton->click();
+        EXPECT_EQ(f->passwordEdit->echoMode(), QLineEdit::Password);
+        f->okButton->click();
+    });
+    EXPECT_EQ(prompts.enterPassword("Passphrase", "", false), std::string("secret words"));
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(PromptsTest, PastedLineBreaksAreDropped) {
@@ -191,12 +238,6 @@ TEST_F(PromptsTest, AQuestionThatCannotBeUndoneDefaultsToTheSafeAnswerAndNamesBo
     }
 }
 
-// The key press of a standard shortcut, sent straight to the widget.
-void press(QWidget* w, QKeySequence::StandardKey key) {
-    const QKeyCombination combination = QKeySequence(key)[0];
-    QKeyEvent event(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
-    QApplication::sendEvent(w, &event);
-}
 
 TEST_F(PromptsTest, APassphraseCanBePastedButNeverCopiedOut) {
     // As a password manager hands one over: through the clipboard.
@@ -222,6 +263,32 @@ TEST_F(PromptsTest, APassphraseCanBePastedButNeverCopiedOut) {
     });
     EXPECT_EQ(prompts.enterPassword("Password", "", false), std::string("from the manager"));
     QGuiApplication::clipboard()->clear();
+}
+
+// Closing a prompt hands the keyboard back to the window it was opened from,
+// not to the square every prompt belongs to.
+TEST_F(PromptsTest, ClosingAPromptGivesTheKeyboardBackToItsOpener) {
+    QWidget square, opener;
+    square.show();
+    prompts.setOwner(&square);
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    whenOpen<PasswordPromptWindow>([&](PasswordPromptWindow* f) {
+        // As a window manager does with a transient window closed.
+        QObject::connect(f, &QDialog::finished, &square, [&] { square.activateWindow(); });
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(prompts.enterPassword("Password", "", false));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &opener);
+    whenOpen<QMessageBox>([&](QMessageBox* box) {
+        QObject::connect(box, &QDialog::finished, &square, [&] { square.activateWindow(); });
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    prompts.messageBox("text", "title", MsgIcon::Information, MsgButtons::Ok);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &opener);
 }
 
 TEST_F(PromptsTest, FolderPromptTellsACancelFromAChoice) {

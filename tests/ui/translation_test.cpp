@@ -7,6 +7,7 @@
 #include "app/ui/about_dialog.h"
 #include "app/ui/drop_target_window.h"
 #include "app/ui/file_admin_window.h"
+#include "app/ui/log_window.h"
 #include "app/ui/program_core.h"
 #include "app/ui/progress_window.h"
 #include "pseudo_translation.h"
@@ -31,7 +32,10 @@ TEST_F(TranslationTest, TheDesktopsWindowsShowOnlyCatalogueTexts) {
     ProgressWindow progress;
     FileAdminWindow admin(core, prompts);
     AboutDialog about;
-    for (QWidget* window : std::initializer_list<QWidget*>{&square, &progress, &admin, &about}) {
+    LogWindow log;
+    log.setLines({});
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{&square, &progress, &admin, &about, &log}) {
         SCOPED_TRACE(window->objectName().toStdString());
         EXPECT_EQ(PseudoTranslation::joined(PseudoTranslation::untranslated(window, kProductName)),
                   "");

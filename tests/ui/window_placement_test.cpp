@@ -106,6 +106,33 @@ TEST(WindowPlacement, RestoreChoosesOrRefusesTheStoredPosition) {
     }
 }
 
+// A square left on a screen that was removed, or mostly off every screen,
+// comes back onto the nearest one; one mostly on a screen stays put.
+TEST(WindowPlacement, AWindowMostlyOffEveryScreenComesBackOntoTheNearest) {
+    const PlacementRect left{0, 0, 1024, 768}, right{1024, 0, 2304, 800};
+    struct Case {
+        const char* name;
+        PlacementRect window;
+        std::vector<PlacementRect> screens;
+        PlacementRect expected;
+    };
+    const Case cases[] = {
+        {"on a screen", {100, 100, 133, 133}, {left}, {100, 100, 133, 133}},
+        {"half over the edge", {1000, 100, 1033, 133}, {left}, {1000, 100, 1033, 133}},
+        {"across two screens", {1010, 100, 1043, 133}, {left, right}, {1010, 100, 1043, 133}},
+        {"3 of 33 px left on the screen", {1021, 100, 1054, 133}, {left}, {991, 100, 1024, 133}},
+        {"on the screen removed", {1500, 700, 1533, 733}, {left}, {991, 700, 1024, 733}},
+        {"below a shorter screen", {1100, 790, 1133, 823}, {left, right}, {1100, 767, 1133, 800}},
+        {"far up and left", {-500, -400, -467, -367}, {left, right}, {0, 0, 33, 33}},
+        {"larger than the screen", {-50, 10, 1150, 810}, {{0, 0, 800, 600}}, {0, 0, 1200, 800}},
+        {"no screen known", {5000, 5000, 5033, 5033}, {}, {5000, 5000, 5033, 5033}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(keptOnScreen(c.window, c.screens), c.expected);
+    }
+}
+
 TEST(PlacementFile, WritesTheKeyIntoAPrivateIniFileAndKeepsItsOtherLines) {
     TempDir dir;
     const std::string path = dir / "config/Quillmark/placement.ini";

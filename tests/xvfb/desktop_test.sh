@@ -53,6 +53,14 @@ wait_for 100 window_shown 'Dropped File Processing' || fail "no progress window"
 sleep 1.8
 frame=$(frame_of 'Dropped File Processing') || fail "the progress window went too soon"
 shoot "$frame" "$shots/progress-window.png" 10
+# Beside the square, not over it (the next drop must reach it), and without
+# the keyboard, which stays where the person was typing.
+read -r pw ph px py <<<"$frame"
+read -r dx dy < <(drop_target) || fail "no square"
+((dx + 33 <= px || dx >= px + pw || dy + 33 <= py || dy >= py + ph)) ||
+    fail "the progress window ($frame) covers the square at $dx,$dy"
+[[ $(xdotool getactivewindow getwindowname 2>/dev/null) != 'Dropped File Processing' ]] ||
+    fail "the progress window took the keyboard"
 press_in_window 'Dropped File Processing' Escape
 wait_for 100 sh -c "! xdotool search --onlyvisible --name '^Dropped File Processing\$'" ||
     fail "Esc did not stop the file"

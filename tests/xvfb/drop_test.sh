@@ -64,12 +64,22 @@ want="2 files encrypted|Saved in $work/files/docs"
 [[ $(notices | sed -n 1p) == "$want" ]] || fail "notice '$(notices | sed -n 1p)', wanted '$want'"
 app=$(/usr/bin/python3 -c 'import json,sys; print(json.loads(open(sys.argv[1]).readline())["app"])' "$notices")
 [[ $app == "Quillmark" ]] || fail "the notice came from '$app'"
+# It times out (nothing is at risk), and its "Details" open the drop's log.
+read -r nid actions urgency < <(/usr/bin/python3 -c 'import json,sys
+n = json.loads(open(sys.argv[1]).readline()); print(n["id"], ",".join(n["actions"]), n["urgency"])' "$notices")
+[[ $actions == "details,Details" ]] || fail "the notice offers '$actions', not Details"
+[[ $urgency == 1 ]] || fail "the notice's urgency is $urgency, not normal"
+dbus-send --session --type=method_call --dest=org.freedesktop.Notifications \
+    /org/freedesktop/Notifications org.freedesktop.Notifications.Invoke "uint32:$nid" string:details
+wait_for 100 window_shown "Last Drop's Log" || fail "Details opened no log"
+press_in_window "Last Drop's Log" Escape
+wait_for 50 sh -c "! xdotool search --onlyvisible --name \"^Last Drop's Log\$\"" || fail "the log stayed"
 
 # A folder among the files: left out, and the notice says so.
 drag_onto_target "$work/files/a folder" "$work/files/docs/one.txt.lok"
 wait_for 100 notice_count 2 || fail "no notification after the second drop (the drag ended as '$dropped_as')"
 # one.txt is still there: it goes to the trash, and the notice says so.
-want="1 file decrypted|Saved in $work/files/docs/An older file went to the trash: $work/files/docs/one.txt"
+want="1 file decrypted|Saved in $work/files/docs/The file that had the name $work/files/docs/one.txt went to the trash."
 want+="/Restore it from the trash to get it back./Left out, not a regular file: $work/files/a folder"
 [[ $(notices | sed -n 2p) == "$want" ]] || fail "notice '$(notices | sed -n 2p)', wanted '$want'"
 grep -q "a folder: Not a regular file" "$work/quillmark.log" || fail "no line on stderr for the folder"

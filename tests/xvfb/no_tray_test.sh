@@ -20,10 +20,12 @@ sleep 0.3
 menu_item 3
 wait_for 50 drop_target_hidden || fail "Hide Drop Target left it shown"
 
-# The way back: start the program again.
-"$program" || fail "the second start failed"
+# The way back: start the program again, here with the activation token a
+# Wayland session gives a start, which goes along and is no file.
+XDG_ACTIVATION_TOKEN=token-1 "$program" || fail "the second start failed"
 wait_for 50 drop_target_shown || fail "a second start did not bring the drop target back"
 [[ $(drop_target) == "$dx $dy" ]] || fail "it came back at $(drop_target), not $dx $dy"
 kill -0 "$qm" || fail "the first copy is gone"
+grep -q "token-1" "$work/quillmark.log" && fail "the token was taken for a file: $(cat "$work/quillmark.log")"
 end_program
 echo "PASS"

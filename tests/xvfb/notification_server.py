@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # A desktop notification server for the tests: owns
 # org.freedesktop.Notifications on the session bus and writes every Notify
-# call to a file, one JSON object a line (app name, summary, body, icon).
+# call to a file, one JSON object a line (app name, summary, body, icon, id,
+# actions, urgency). Invoke(id, key) plays a click on a notice's action.
 #
 #   notification_server.py RECORD_FILE
 #
@@ -26,13 +27,24 @@ class Server(dbus.service.Object):
 
     @dbus.service.method(NAME, in_signature="susssasa{sv}i", out_signature="u")
     def Notify(self, app_name, replaces_id, app_icon, summary, body, actions, hints, timeout):
+        nid = int(replaces_id) or self.next_id
+        self.next_id += 1
         with open(self.record, "a", encoding="utf-8") as f:
             f.write(json.dumps({"app": str(app_name), "icon": str(app_icon),
                                 "summary": str(summary), "body": str(body),
-                                "timeout": int(timeout)}) + "\n")
-        nid = int(replaces_id) or self.next_id
-        self.next_id += 1
+                                "timeout": int(timeout), "id": nid,
+                                "actions": [str(a) for a in actions],
+                                "urgency": int(hints.get("urgency", 1))}) + "\n")
         return dbus.UInt32(nid)
+
+    # What a click on a notice's action does: the server says it was invoked.
+    @dbus.service.method(NAME, in_signature="us", out_signature="")
+    def Invoke(self, nid, key):
+        self.ActionInvoked(nid, key)
+
+    @dbus.service.signal(NAME, signature="us")
+    def ActionInvoked(self, nid, key):
+        pass
 
     @dbus.service.method(NAME, in_signature="", out_signature="as")
     def GetCapabilities(self):
