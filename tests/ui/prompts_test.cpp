@@ -317,28 +317,32 @@ TEST_F(PromptsTest, FolderPromptRefusesANameThatIsNotText) {
     std::filesystem::create_directory(dir / "a\xff");
     std::filesystem::create_directory(dir / "a\xef\xbf\xbd");  // the U+FFFD look-alike
     const std::string title = "Please select the folder you wish to save your encrypted file in.";
-    int fileDialogs = 0;
+    // The dialogs in the order they must come: the first prompt, the warning,
+    // the prompt again; a window that is still closing is not taken for the next.
+    int stage = 0;
     QString warning, reopenedAt;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
         QWidget* w = QApplication::activeModalWidget();
-        if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
-            if (++fileDialogs == 1) {
-                d->setDirectory(QString::fromStdString(dir.path()));
-                d->selectFile(QFile::decodeName((dir / "a\xff").c_str()));
-                QMetaObject::invokeMethod(d, "accept");
-            } else {
-                reopenedAt = d->directory().absolutePath();
-                d->reject();
-            }
-        } else if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+        if (!w || !w->isVisible()) return;
+        if (auto* d = qobject_cast<QFileDialog*>(w); d && stage == 0) {
+            // Opened at "a\xff" as the dialog names it: the lookalike's text.
+            d->setDirectory(QFile::decodeName((dir / "a\xff").c_str()));
+            stage = 1;
+            QMetaObject::invokeMethod(d, "accept");
+        } else if (auto* box = qobject_cast<QMessageBox*>(w); box && stage == 1) {
             warning = box->text();
+            stage = 2;
             box->accept();
+        } else if (auto* again = qobject_cast<QFileDialog*>(w); again && stage == 2) {
+            reopenedAt = again->directory().absolutePath();
+            stage = 3;
+            again->reject();
         }
     });
     driver.start(20);
     EXPECT_EQ(prompts.selectFolder(title, dir.path()), std::nullopt);
-    EXPECT_EQ(fileDialogs, 2);
+    EXPECT_EQ(stage, 3);
     EXPECT_TRUE(warning.contains(QStringLiteral("not text"))) << warning.toStdString();
     EXPECT_EQ(reopenedAt.toStdString(), dir.path());
 }

@@ -11,6 +11,10 @@ program=$1
 drag_source=$2
 source "$(dirname "$0")/session.sh"
 start_session
+# The portable cipher code, several times slower than the machine's own: the
+# large file below must still be running while the next file is dropped,
+# however fast this machine encrypts.
+export QUILLMARK_CIPHER_PORTABLE=1
 write_settings
 start_program
 wait_for 100 has_tray_icon || fail "no tray icon"

@@ -137,9 +137,17 @@ open_tray_menu() {
     local w h x y
     read -r w h x y < <(tray_icon)
     wait_for 50 menu_closed || fail "a menu was still open"
-    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
-    wait_for 50 menu_open || fail "a click on the tray icon opened no menu"
-    sleep 0.3
+    # A click right after a menu closed can be taken as the end of that menu
+    # and open nothing: clicked again while no menu shows.
+    local attempt
+    for attempt in 1 2 3; do
+        xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+        if wait_for 20 menu_open; then
+            sleep 0.3
+            return
+        fi
+    done
+    fail "a click on the tray icon opened no menu"
 }
 # A shown popup of the program that is at least menu-sized. Qt keeps a menu's
 # window once made, so only a viewable one counts.
