@@ -15,6 +15,7 @@
 #include "cli/commands.h"
 #include "cli/config_option.h"
 #include "cli/options.h"
+#include "cli/signal_cancel.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
 #include "settings/settings.h"
@@ -118,15 +119,7 @@ int runOneWay(const Args& given, bool encrypt) {
     pipeline.output = output;
     pipeline.standardInput = true;
     pipeline.noClobber = noClobber;
-    // A signal stops the pass the way the window's Cancel does.
-    static std::atomic<FilePipeline*> running{nullptr};
-    running = &pipeline;
-    CancelOnSignal signals([] {
-        if (FilePipeline* p = running.load()) p->requestCancel();
-    });
-    struct Forget {
-        ~Forget() { running = nullptr; }
-    } forget;
+    CancelPipelineOnSignal signals(pipeline);
     const std::string input = file == kStandardStream ? file : cipher::absolutePath(file);
     FileResult result;
     result.outcome = FileOutcome::Cancelled;

@@ -13,6 +13,7 @@
 #include "cli/commands.h"
 #include "cli/config_option.h"
 #include "cli/options.h"
+#include "cli/signal_cancel.h"
 #include "cli/terminal.h"
 #include "cli/texts.h"
 #include "settings/settings.h"
@@ -155,15 +156,7 @@ int processCommand(const Args& given) {
     // still leaves them to report; the file after the last is the one it hit.
     std::vector<FileResult> ended;
     pipeline.onFileEnd = [&ended](const FileResult& r) { ended.push_back(r); };
-    // A signal stops the file in progress the way the window's Cancel does.
-    static std::atomic<FilePipeline*> running{nullptr};
-    running = &pipeline;
-    CancelOnSignal signals([] {
-        if (FilePipeline* p = running.load()) p->requestCancel();
-    });
-    struct Forget {
-        ~Forget() { running = nullptr; }
-    } forget;
+    CancelPipelineOnSignal signals(pipeline);
     StdoutLog log;
     std::vector<FileResult> results;
     try {
