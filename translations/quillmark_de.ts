@@ -997,5 +997,9 @@ In einem Terminal zeigt es auch „man quillmark“.</translation>
         <source>The name of the folder &quot;%1&quot; holds bytes that are not text, so it cannot be told apart from another folder. Rename it, or choose another folder.</source>
         <translation>Der Name des Ordners „%1“ enthält Bytes, die kein Text sind, daher lässt er sich nicht von einem anderen Ordner unterscheiden. Benennen Sie ihn um oder wählen Sie einen anderen Ordner.</translation>
     </message>
+    <message>
+        <source>The dropped files could not be read from the program they were dragged from. Drag them again.</source>
+        <translation>Die abgelegten Dateien konnten nicht aus dem Programm gelesen werden, aus dem sie gezogen wurden. Ziehen Sie sie erneut.</translation>
+    </message>
 </context>
 </TS>

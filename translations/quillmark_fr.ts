@@ -997,5 +997,9 @@ Dans un terminal, «&#xa0;man quillmark&#xa0;» l&apos;affiche aussi.</translati
         <source>The name of the folder &quot;%1&quot; holds bytes that are not text, so it cannot be told apart from another folder. Rename it, or choose another folder.</source>
         <translation>Le nom du dossier «&#xa0;%1&#xa0;» contient des octets qui ne sont pas du texte : il ne peut donc pas être distingué d’un autre dossier. Renommez-le ou choisissez un autre dossier.</translation>
     </message>
+    <message>
+        <source>The dropped files could not be read from the program they were dragged from. Drag them again.</source>
+        <translation>Les fichiers déposés n’ont pas pu être lus depuis le programme d’où ils ont été glissés. Glissez-les à nouveau.</translation>
+    </message>
 </context>
 </TS>

@@ -113,6 +113,7 @@ DropTargetWindow::DropTargetWindow(ProgramCore& program, PlacementStore& placeme
     w_.dropArea->onRefused = [this](const std::string& why, const std::vector<std::string>& files) {
         refuseDrop(why, files);
     };
+    w_.dropArea->onLost = [this] { program_.dropLost(); };
     w_.dropArea->onHover = [this](DropArea::Hover hover, const std::string& why) {
         showLook(hover == DropArea::Hover::Accepting  ? Look::Accepting
                  : hover == DropArea::Hover::Refusing ? Look::Refusing

@@ -166,6 +166,13 @@ void ProgramCore::refuseInSecureMode(const std::vector<std::string>& files) {
         prompts_.messageBox(report.body, kApplicationTitle, MsgIcon::Information, MsgButtons::Ok);
 }
 
+void ProgramCore::dropLost() {
+    std::cerr << kRemark << kDropLostLine << "\n";
+    const DropReport report{translated(kDropRefusedSummary), translated(kDropLost), true};
+    if (!(notify && notify(report)))
+        prompts_.messageBox(report.body, kApplicationTitle, MsgIcon::Warning, MsgButtons::Ok);
+}
+
 void ProgramCore::setSecureMode(bool on) {
     secureMode_ = on;
     emit secureModeChanged(on);

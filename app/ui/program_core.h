@@ -67,6 +67,8 @@ public:
     // Files not processed as secure mode is on: a remark on stderr and a
     // notice (a message box where no notice shows).
     void refuseInSecureMode(const std::vector<std::string>& files);
+    // A drop whose files could not be read: said as a refusal is.
+    void dropLost();
 
     // Runs a command, showing any error it raises.
     void guarded(const std::function<void()>& command);

@@ -49,6 +49,7 @@ inline constexpr const char* kNoHandOver = "later starts cannot hand files over:
 inline constexpr const char* kNotTaken = "the running copy did not take ";
 inline constexpr const char* kNotLocal = "not a local file, left out: ";
 inline constexpr const char* kRefusedInSecureMode = "secure mode is on; not processing ";
+inline constexpr const char* kDropLostLine = "a drop's files could not be read from its source";
 
 // ---- the drop window and its menu ------------------------------------------------
 inline constexpr const char* kDropTargetName = "Form1";
@@ -106,6 +107,11 @@ inline constexpr const char* kDropRefusedSummary =
 inline constexpr const char* kDropRefusedInSecureMode = QT_TRANSLATE_NOOP(
     "Quillmark",
     "Secure mode is on: files are not processed until \"Release Program\" in the menu.");
+// A drop whose files could not be read from the program they came from.
+inline constexpr const char* kDropLost = QT_TRANSLATE_NOOP(
+    "Quillmark",
+    "The dropped files could not be read from the program they were dragged from. Drag them "
+    "again.");
 // Asked by a later start without a file: show the drop window. Never a file:
 // every file handed over has an absolute path.
 inline constexpr const char* kShowDropTargetRequest = "show drop target";

@@ -85,8 +85,17 @@ bool DropArea::eventFilter(QObject* watched, QEvent* event) {
             hover(Hover::None);
             Qt::DropAction effect = effectFor(e->possibleActions());
             std::vector<std::string> files = filesOf(e->mimeData());
-            if (effect == Qt::IgnoreAction || files.empty()) {
+            if (effect == Qt::IgnoreAction) {
                 e->ignore();
+                return true;
+            }
+            if (files.empty()) {
+                // It held files as it moved over us, or it would not have
+                // been let go here: they are gone, and nothing says so but us.
+                e->ignore();
+                QTimer::singleShot(0, this, [this] {
+                    if (onLost) onLost();
+                });
                 return true;
             }
             if (const std::string why = refused(); !why.empty()) {

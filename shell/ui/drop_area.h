@@ -32,6 +32,10 @@ class DropArea : public QObject {
     std::function<std::string()> refusal;
     std::function<void(const std::string& why, const std::vector<std::string>& files)> onRefused;
 
+    // Runs after a drop whose files could no longer be read: the program
+    // they came from ended, or did not answer in time, once it let go.
+    std::function<void()> onLost;
+
     // While files are dragged over the target (true when they would be
     // taken), and once they have left or were dropped.
     enum class Hover { None, Accepting, Refusing };

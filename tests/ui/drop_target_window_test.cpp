@@ -58,6 +58,19 @@ private:
     QByteArray list_;
 };
 
+// A drag whose source is gone by the time it is let go: it offers files
+// while it moves, and nothing once dropped.
+class VanishingDragData : public ForeignDragData {
+public:
+    using ForeignDragData::ForeignDragData;
+    bool gone = false;
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType meta) const override {
+        return gone ? QVariant() : ForeignDragData::retrieveData(type, meta);
+    }
+};
+
 // Prompts that let a test act while the folder prompt is open, which is
 // while the worker waits for the answer in the middle of a file.
 class FolderHookedPrompts : public ScriptedPrompts {
@@ -551,6 +564,27 @@ TEST_F(DropTargetWindowTest, HandedOverAndDroppedFilesAreRefusedInSecureMode) {
         give(dir / name);
         ASSERT_TRUE(waitFor([&] { return pathExists(dir / name + ".lok") && !core->busy(); }));
     }
+}
+
+TEST_F(DropTargetWindowTest, ADropWhoseFilesCannotBeReadIsSaidNotLost) {
+    TempDir dir;
+    writeFile(dir / "v.txt", "v");
+    auto* data = new VanishingDragData("file://" + QByteArray::fromStdString(dir / "v.txt") + "\r\n");
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->widgets().panel, &enter);
+    ASSERT_TRUE(enter.isAccepted()) << "it carried a file as it came in";
+    data->gone = true;
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->widgets().panel, &drop);
+    delete data;
+    EXPECT_FALSE(drop.isAccepted()) << "the source is told nothing was taken";
+    ASSERT_TRUE(waitFor([&] { return !notices.empty(); }));
+    EXPECT_EQ(notices[0].summary, "Files not processed");
+    EXPECT_EQ(notices[0].body,
+              "The dropped files could not be read from the program they were dragged from. "
+              "Drag them again.");
+    EXPECT_TRUE(notices[0].problem);
+    EXPECT_FALSE(pathExists(dir / "v.txt.lok"));
 }
 
 TEST_F(DropTargetWindowTest, WithoutATrayTheDropWindowShowsAtTheEndOfStartUp) {

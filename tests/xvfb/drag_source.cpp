@@ -1,7 +1,9 @@
 // Another program to drag files from, as a file manager does: a window
 // titled "drag source" that starts a drag of the files named on its command
 // line (text/uri-list, copy or move offered) when the mouse is pressed on it,
-// and prints the action the target chose once the drag has ended.
+// prints the action the target chose once the drag has ended, and on stderr
+// each action the target under the pointer offers meanwhile ("offered copy"),
+// so a test can let go only once the target has answered.
 //
 //   drag_source FILE...
 
@@ -15,6 +17,13 @@
 #include <filesystem>
 
 namespace {
+
+const char* name(Qt::DropAction action) {
+    return action == Qt::CopyAction   ? "copy"
+           : action == Qt::MoveAction ? "move"
+           : action == Qt::LinkAction ? "link"
+                                      : "ignored";
+}
 
 class DragSource : public QWidget {
 public:
@@ -33,11 +42,12 @@ protected:
         data->setUrls(urls_);
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
+        QObject::connect(drag, &QDrag::actionChanged, [](Qt::DropAction action) {
+            std::fprintf(stderr, "offered %s\n", name(action));
+            std::fflush(stderr);
+        });
         const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
-        std::printf("%s\n", done == Qt::CopyAction   ? "copy"
-                            : done == Qt::MoveAction ? "move"
-                            : done == Qt::LinkAction ? "link"
-                                                     : "ignored");
+        std::printf("%s\n", name(done));
         std::fflush(stdout);
     }
 

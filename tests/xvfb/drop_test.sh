@@ -36,10 +36,22 @@ for line in open(sys.argv[1]):
 }
 notice_count() { [[ $(wc -l <"$notices") -ge $1 ]]; }
 
-# Drags from the source window (left at 40,40) onto the square and lets go.
+# Drags from the source window (left at 40,40) onto the square and lets go
+# once the square has answered that it takes the files: on a busy machine its
+# answer can come later than any fixed pause. The source stays until the next
+# drag, as a file manager stays: the square reads the files from it after the
+# drag has ended for the source.
+source_pid=
 drag_onto_target() {
-    "$drag_source" "$@" >"$work/source.log" 2>&1 &
-    local source=$!
+    if [[ -n $source_pid ]]; then
+        kill "$source_pid" 2>/dev/null || true
+        wait "$source_pid" 2>/dev/null || true
+        wait_for 50 sh -c "! xdotool search --onlyvisible --name '^drag source\$'" ||
+            fail "the last drag source stayed"
+    fi
+    "$drag_source" "$@" >"$work/source.log" 2>"$work/source.err" &
+    source_pid=$!
+    pids+=($source_pid)
     wait_for 50 window_shown 'drag source' || fail "the drag source did not show"
     sleep 0.3
     local sx sy
@@ -48,11 +60,12 @@ drag_onto_target() {
     xdotool mousemove $((sx + 60)) $((sy + 50)) mousedown 1 sleep 0.2 \
         mousemove $((sx + 90)) $((sy + 70)) sleep 0.2 \
         mousemove $((dx + 12)) $((dy + 12)) sleep 0.3 \
-        mousemove $((dx + 16)) $((dy + 16)) sleep 0.3 mouseup 1
+        mousemove $((dx + 16)) $((dy + 16))
+    wait_for 100 grep -q "offered copy" "$work/source.err" ||
+        echo "the square offered nothing: $(cat "$work/source.err")" >&2
+    xdotool mouseup 1
     wait_for 50 grep -q . "$work/source.log" || fail "the drag did not end"
     dropped_as=$(cat "$work/source.log")
-    kill "$source" 2>/dev/null || true
-    wait "$source" 2>/dev/null || true
 }
 
 # Two files: both encrypted beside themselves, one notice saying so.
@@ -61,7 +74,7 @@ printf 'first\n' >"$work/files/docs/one.txt"
 printf 'second\n' >"$work/files/docs/two.txt"
 drag_onto_target "$work/files/docs/one.txt" "$work/files/docs/two.txt"
 [[ $dropped_as == copy ]] || fail "the drop was answered '$dropped_as', not copy"
-wait_for 100 notice_count 1 || fail "no notification after the drop"
+wait_for 100 notice_count 1 || fail "no notification after the drop (the drag ended as '$dropped_as')"
 [[ -f $work/files/docs/one.txt.lok && -f $work/files/docs/two.txt.lok ]] ||
     fail "the dropped files were not encrypted: $(ls "$work/files/docs")"
 want="2 files encrypted|Saved in $work/files/docs"
@@ -103,7 +116,7 @@ sleep 0.3
 drag_onto_target "$work/files/large/big.bin"
 wait_for 100 window_shown 'Dropped File Processing' || fail "no progress window for the large file"
 drag_onto_target "$work/files/queued/three.txt"
-wait_for 100 notice_count 3 || fail "no notice for the file dropped during a run"
+wait_for 100 notice_count 3 || fail "no notice for the file dropped during a run (the drag ended as '$dropped_as')"
 want="1 file queued|They will be processed when the work before them has finished."
 [[ $(notices | sed -n 3p) == "$want" ]] || fail "notice '$(notices | sed -n 3p)', wanted '$want'"
 open_tray_menu
@@ -145,7 +158,7 @@ name=$'n\xff\nl.txt' lookalike=$'n\xef\xbf\xbd\nl.txt'
 printf 'its own\n' >"$work/files/queued/$name"
 printf 'another\n' >"$work/files/queued/$lookalike"
 drag_onto_target "$work/files/queued/$name"
-wait_for 100 notice_count 7 || fail "no notice for the name that is not UTF-8"
+wait_for 100 notice_count 7 || fail "no notice for the name that is not UTF-8 (the drag ended as '$dropped_as')"
 [[ -f $work/files/queued/$name.lok && ! -e $work/files/queued/$lookalike.lok ]] ||
     fail "the name that is not UTF-8 was not processed as itself: $(ls -b "$work/files/queued")"
 

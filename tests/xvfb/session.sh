@@ -28,6 +28,14 @@ fail() {
         echo "  at ${BASH_SOURCE[i + 1]##*/}:${BASH_LINENO[i]} ${FUNCNAME[i + 1]}" >&2
     done
     [[ -f $work/quillmark.log ]] && sed 's/^/  quillmark: /' "$work/quillmark.log" >&2
+    # What a failure's cause is likely to show: the windows then shown, and
+    # the notices recorded.
+    local id
+    for id in $(xdotool search --onlyvisible --class quillmark 2>/dev/null); do
+        echo "  window: $(xdotool getwindowname "$id" 2>/dev/null)" >&2
+    done
+    [[ -f ${notices:-} ]] && sed 's/^/  notice: /' "$notices" >&2
+    [[ -n ${QM_XVFB_KEEP:-} ]] && cp -r "$work" "$QM_XVFB_KEEP" && import -window root "$QM_XVFB_KEEP/screen.png"
     exit 1
 }
 
