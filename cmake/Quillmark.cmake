@@ -41,6 +41,17 @@ function(qm_add_resources target qrc)
     target_sources(${target} PRIVATE ${out})
 endfunction()
 
+# qm_optimise_for_building(<target>): a test program's own code, compiled at
+# -Og in an optimised build. Test files are most of the build, and GoogleTest's
+# macros cost about three times as much to compile at -O3; the code under
+# test comes from the libraries, compiled at the build's own level, and -Og
+# keeps the optimiser's warnings and _FORTIFY_SOURCE's checks alive.
+function(qm_optimise_for_building target)
+    if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$")
+        target_compile_options(${target} PRIVATE -Og)
+    endif()
+endfunction()
+
 # Runs a command with a home and XDG folders of its own (for tests that are
 # not qm_test programs): add_test(... COMMAND ${QM_PRIVATE_HOME} <command>...)
 set(QM_PRIVATE_HOME ${PROJECT_SOURCE_DIR}/tests/support/private_home.sh)
@@ -59,6 +70,7 @@ function(qm_test name)
         GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE
         QM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QM_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    qm_optimise_for_building(${name})
     # An empty LABELS value would swallow the next property name (the timeout),
     # and the discovery script splits a list: several labels become one label
     # joined by commas, which `ctest -L <regex>` still finds by any part.
