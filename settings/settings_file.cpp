@@ -38,6 +38,11 @@ void wipe(std::string& text) {
     text.clear();
 }
 
+// The settings' folder, private; its failure ends the write as every other does.
+void makeFoldersOrThrow(const std::string& folder) {
+    if (Result<> made = makeFolders(folder, 0700); !made) throw std::runtime_error(made.error);
+}
+
 }  // namespace
 
 SettingsWriteError::SettingsWriteError(const std::string& path)
@@ -53,7 +58,7 @@ std::string settingsPassphrase() {
 std::string settingsFolder(bool create) {
     if (const char* dir = std::getenv(kConfigDirVariable); dir && *dir) {
         std::string folder = withoutTrailingSlash(dir);
-        if (create) makeFolders(folder, 0700);
+        if (create) makeFoldersOrThrow(folder);
         return folder;
     }
     std::string exe = executablePath();
@@ -90,7 +95,7 @@ std::string fallbackSettingsFolder(bool create) {
     std::string config = xdgConfigHome();
     if (config.empty()) config = "/.config";  // no home at all: as the old rule did with "/"
     std::string folder = config + "/quillmark";
-    if (create) makeFolders(folder, 0700);
+    if (create) makeFoldersOrThrow(folder);
     return folder;
 }
 

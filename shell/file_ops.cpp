@@ -102,11 +102,7 @@ Result<> writeXdgFile(const std::string& path, const std::string& content, unsig
     }
     const std::string folder = folderOf(target.string());
     if (!fs::is_directory(folder, ec)) {
-        try {
-            makeFolders(folder, 0777);
-        } catch (const std::exception& e) {
-            return {e.what()};
-        }
+        if (Result<> made = makeFolders(folder, 0777); !made) return made;
         if (!fs::is_directory(folder, ec)) return {cannotCreateFolder(folder, errorText(ENOTDIR))};
         // Base Directory rule: folders we create are private.
         ::chmod(folder.c_str(), 0700);

@@ -46,15 +46,16 @@ std::string executablePath() {
     return std::string(buf, static_cast<std::size_t>(n));
 }
 
-void makeFolders(const std::string& folder, mode_t mode) {
+Result<> makeFolders(const std::string& folder, mode_t mode) {
     std::size_t pos = 0;
     while (pos != std::string::npos) {
         pos = folder.find('/', pos + 1);
         const std::string partial = folder.substr(0, pos);
         if (partial.empty()) continue;
         if (::mkdir(partial.c_str(), mode) != 0 && errno != EEXIST)
-            throw std::runtime_error(cannotCreateFolder(partial, std::strerror(errno)));
+            return Result<>::failure(cannotCreateFolder(partial, std::strerror(errno)));
     }
+    return {};
 }
 
 std::string resolveInFolder(const std::string& folder, const std::string& name) {

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "shell/result.h"
+
 namespace qm {
 
 // The folder part of a path: "." for a bare name, "/" for a file in the root.
@@ -27,9 +29,9 @@ std::string withoutTrailingSlash(std::string folder);
 std::string executablePath();
 
 // Creates the folder and every missing folder above it (mkdir -p); the folders
-// it creates get `mode`, less the umask. Throws std::runtime_error
-// ("Cannot create folder "%s". %s") when one cannot be made.
-void makeFolders(const std::string& folder, mode_t mode);
+// it creates get `mode`, less the umask. Fails with "Cannot create folder
+// "%s". %s" when one cannot be made.
+Result<> makeFolders(const std::string& folder, mode_t mode);
 
 // folder + "/" + the entry of `folder` whose name equals `name` without regard
 // to letter case (the lower-case spelling when several do), or the lower-case

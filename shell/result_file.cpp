@@ -307,7 +307,8 @@ void ResultFile::withdraw(int err, const std::string& why) {
     struct stat mine {}, there {};
     if (committed_ && fd_.get() >= 0 && ::fstat(fd_.get(), &mine) == 0 &&
         ::lstat(target_.c_str(), &there) == 0 && sameFile(mine, there)) {
-        // The file that held the name before comes back from the trash.
+        // The file that held the name before comes back from the trash; where
+        // it cannot, ours goes, and the trash keeps the older one.
         if (trashedTo_.empty() || !restoreFromTrash(trashedTo_, target_)) ::unlink(target_.c_str());
         else trashedTo_.clear();
     }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "shell/file_messages.h"
 #include "shell/file_ops.h"
 #include "shell/folders.h"
 #include "shell/paths.h"
@@ -183,14 +184,15 @@ bool isOrphanRecord(int infoFd, int filesFd, const std::string& name, const std:
 
 }  // namespace
 
-bool restoreFromTrash(const std::string& trashedPath, const std::string& to) {
+Result<> restoreFromTrash(const std::string& trashedPath, const std::string& to) {
     const std::string files = folderOf(trashedPath);
-    if (fileNameOf(files) != "files") return false;
+    if (fileNameOf(files) != "files") return Result<>::failure(cannotWriteFile(to, std::strerror(EINVAL)));
     const std::string info =
         joinPath(joinPath(folderOf(files), "info"), fileNameOf(trashedPath) + std::string(kInfoSuffix));
-    if (::rename(trashedPath.c_str(), to.c_str()) != 0) return false;
+    if (::rename(trashedPath.c_str(), to.c_str()) != 0)
+        return Result<>::failure(cannotWriteFile(to, std::strerror(errno)));
     ::unlink(info.c_str());  // a record left over only lists a file that is gone
-    return true;
+    return {};
 }
 
 std::string encodeTrashPath(std::string_view path) {
@@ -347,11 +349,8 @@ TrashResult moveToTrash(const std::string& path, const std::string& recordedAs) 
     if (!dataHome.empty() && deviceOfNearest(dataHome + "/Trash", homeDevice) &&
         homeDevice == st.st_dev) {
         const std::string homeTrash = dataHome + "/Trash";
-        try {
-            makeFolders(homeTrash, 0700);
-        } catch (const std::runtime_error& e) {
-            return failure(recorded.empty() ? absolute : recorded, e.what());
-        }
+        if (Result<> made = makeFolders(homeTrash, 0700); !made)
+            return failure(recorded.empty() ? absolute : recorded, made.error);
         return moveIntoTrash(absolute, homeTrash, "", recorded);
     }
 

@@ -38,8 +38,8 @@ TrashResult moveToTrash(const std::string& path, const std::string& recordedAs =
 void forgetOrphanRecords(const std::string& path);
 
 // Puts a file moveToTrash moved back at `to` (replacing what is there) and
-// drops its record. False, with nothing changed, when it cannot.
-bool restoreFromTrash(const std::string& trashedPath, const std::string& to);
+// drops its record. On failure nothing has changed.
+Result<> restoreFromTrash(const std::string& trashedPath, const std::string& to);
 
 // The steps of moveToTrash on their own, for callers and tests that hold a
 // folder as the top of a file system.

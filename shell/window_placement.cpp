@@ -112,11 +112,7 @@ std::optional<std::string> PlacementFile::readString(const std::string& key,
 
 void PlacementFile::writeString(const std::string& key, const std::string& name,
                                 const std::string& value) {
-    try {
-        makeFolders(folderOf(path_), 0700);
-    } catch (const std::exception&) {
-        // The write at the close reports it.
-    }
+    (void)makeFolders(folderOf(path_), 0700);  // the write at the close reports it
     OpenStore scope(*this);
     ini_.writeString(key, name, value);
     dirty_ = true;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "shell/folder_prompt.h"
 #include "shell/folders.h"
 #include "shell/paths.h"
@@ -87,6 +89,18 @@ TEST(Paths, SplitAndJoin) {
     EXPECT_EQ(withTrailingSlash("/a/"), "/a/");
     EXPECT_EQ(withoutTrailingSlash("/a//"), "/a");
     EXPECT_EQ(withoutTrailingSlash("/"), "/");
+}
+
+TEST(Paths, MakeFoldersMakesTheMissingOnesOrSaysWhichItCannot) {
+    TempDir dir;
+    Result<> made = makeFolders(dir / "a/b/c", 0700);
+    ASSERT_TRUE(made) << made.error;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "a/b/c"));
+    EXPECT_TRUE(makeFolders(dir / "a/b", 0700)) << "folders that are there are fine";
+    writeFile(dir / "file", "");
+    made = makeFolders(dir / "file/below", 0700);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(made.error, "Cannot create folder \"" + (dir / "file/below") + "\". Not a directory");
 }
 
 TEST(Paths, ResolveInFolderFindsTheFileInAnyLetterCase) {

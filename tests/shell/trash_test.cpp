@@ -213,6 +213,28 @@ TEST_F(HomeTrash, ALinkGoesAsTheLinkItself) {
     EXPECT_EQ(recordedPath(recordOf(r)), work + "/link");
 }
 
+TEST_F(HomeTrash, RestoreFromTrashPutsItBackAndDropsTheRecordOrSaysWhy) {
+    writeFile(work + "/f", "mine");
+    TrashResult r = moveToTrash(work + "/f");
+    ASSERT_TRUE(r) << r.error;
+    const std::string record = r.value.trashFolder + "/info/" + nameOf(r.value.trashedPath) + ".trashinfo";
+    ASSERT_TRUE(pathExists(record));
+    Result<> back = restoreFromTrash(r.value.trashedPath, work + "/g");
+    ASSERT_TRUE(back) << back.error;
+    EXPECT_EQ(readFile(work + "/g"), "mine");
+    EXPECT_FALSE(pathExists(record));
+
+    // Gone from the trash, or never in one: said, and nothing changes.
+    back = restoreFromTrash(r.value.trashedPath, work + "/g");
+    EXPECT_FALSE(back);
+    EXPECT_EQ(back.error, "Cannot write file \"" + work + "/g\". No such file or directory");
+    back = restoreFromTrash(work + "/g", work + "/h");
+    EXPECT_FALSE(back);
+    EXPECT_THAT(back.error, StartsWith("Cannot write file \"" + work + "/h\""));
+    EXPECT_EQ(readFile(work + "/g"), "mine");
+    EXPECT_FALSE(pathExists(work + "/h"));
+}
+
 TEST_F(HomeTrash, FailuresLeaveTheFileWhereItWasAndNoRecord) {
     writeFile(work + "/f", "still here");
     struct Case {
