@@ -100,6 +100,34 @@ TEST_F(ProgramSettingsTest, UpdateSettingsCopiesBackSealsThenSetsAutostart) {
     EXPECT_FALSE(autostart.isRegistered());
 }
 
+// The dialog writes back what it shows; the passphrases and the pending
+// setup belong to the passphrase setup, which "Clear All Passphrases" runs
+// while the dialog is open, so "Update Settings" keeps what it left.
+TEST_F(ProgramSettingsTest, UpdateSettingsKeepsWhatThePassphraseSetupChangedMeanwhile) {
+    settings.passphrases[0] = "old";
+    settings.firstRun = true;
+    prompts.answer(MsgResult::Yes).enter("new").enter("new");
+    windows.onSetup = [&](PassphraseSetup& s) {
+        s.setSystemActive(1, true);
+        EXPECT_TRUE(s.finish());
+    };
+    windows.onProgramSettings = [&](ProgramSettings& d) {
+        d.clearAllPassphrases();
+        d.setChecked(Box::DeleteOriginal, true);
+        d.applySettings();
+    };
+
+    dialog.open();
+
+    EXPECT_EQ(settings.passphrases, (std::array<std::string, 4>{"", "new", "", ""}));
+    EXPECT_FALSE(settings.firstRun);
+    EXPECT_TRUE(settings.deleteOriginal);
+    ASSERT_EQ(host.seals.size(), 3u);
+    EXPECT_EQ(host.seals[2].passphrases, settings.passphrases);
+    EXPECT_FALSE(host.seals[2].firstRun);
+    prompts.expectAllUsed();
+}
+
 TEST_F(ProgramSettingsTest, AFailingSaveThrowsSoTheDialogStaysOpen) {
     host.onSeal = [] { throw std::runtime_error("Unable to write to /x/quillmark.ini"); };
     dialog.loadFromSettings();

@@ -15,12 +15,15 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <stdexcept>
 
 #include "cipher/codepage.h"
 #include "dialogs_fixture.h"
+#include "find_widget.h"
 #include "pseudo_translation.h"
 #include "settings/dialog_texts.h"
+#include "settings/master_password.h"
 #include "settings/ui/passphrase_setup_window.h"
 #include "settings/ui/passphrase_viewer_window.h"
 #include "settings/ui/program_settings_window.h"
@@ -279,6 +282,121 @@ TEST_F(WindowsTest, EitherOrPairsAreRadioGroupsThatStoreWhatTheBoxesStored) {
         }
     }
     EXPECT_TRUE(prompts.calls.empty());
+}
+
+// Which control writes which key. From the settings' defaults, the controls
+// named in each case are clicked as a user clicks them: "Update Settings"
+// stores what the opening shows (secure mode on, the two protection options
+// being off) and the keys those controls own, no other; Cancel stores
+// nothing. The association and the launcher are made at once, Cancel or not;
+// the autostart entry follows only an update.
+TEST_F(WindowsTest, EachControlWritesItsOwnKeysOnUpdateAndNothingOnCancel) {
+    struct Control {
+        const char* caption;
+        QAccessible::Role role;
+    };
+    const Control autostartBox{texts::kAutostart, QAccessible::CheckBox},
+        sameLocation{texts::kSameLocation, QAccessible::RadioButton},
+        newLocation{texts::kNewLocation, QAccessible::RadioButton},
+        deleteOriginal{texts::kDeleteOriginal, QAccessible::CheckBox},
+        associate{texts::kFileAss, QAccessible::CheckBox},
+        launcher{texts::kShortcut, QAccessible::CheckBox},
+        protect{texts::kSecureIt, QAccessible::CheckBox},
+        secureMode{texts::kSecureMode, QAccessible::RadioButton},
+        askAtStart{texts::kRequestPass, QAccessible::RadioButton};
+    const char* const kHash = "(the hash of \"master pw\")";
+    struct Case {
+        std::vector<Control> clicked;
+        std::map<std::string, std::string> stored;  // beyond what the opening stores
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{autostartBox}, {{"autorun.Checked", "True"}}},
+        {{sameLocation}, {}},  // chosen already
+        {{newLocation}, {{"newlock.Checked", "True"}, {"samelock.Checked", "False"}}},
+        {{deleteOriginal}, {{"delorig.Checked", "True"}}},
+        {{associate}, {{"fileass.Checked", "True"}}},
+        {{launcher}, {{"shortcut.Checked", "True"}}},
+        {{protect},
+         {{"pstart.Checked", "True"}, {"startpass.Checked", "True"}, {"mp.Caption", kHash}}},
+        {{secureMode}, {}},  // chosen already
+        {{askAtStart}, {{"reqpass.Checked", "True"}, {"runsecure.Checked", "False"}}},
+        {{protect, deleteOriginal, askAtStart},
+         {{"pstart.Checked", "True"},
+          {"startpass.Checked", "True"},
+          {"mp.Caption", kHash},
+          {"delorig.Checked", "True"},
+          {"reqpass.Checked", "True"},
+          {"runsecure.Checked", "False"}}},
+    };
+    for (const Case& c : cases) {
+        for (const bool update : {true, false}) {
+            std::string names;
+            for (const Control& control : c.clicked) names += std::string(control.caption) + "; ";
+            SCOPED_TRACE(names + (update ? "Update Settings" : "Cancel"));
+            settings = Settings();
+            host.calls.clear();
+            host.seals.clear();
+            prompts.calls.clear();
+            std::filesystem::remove(LauncherFile());
+            std::filesystem::remove_all(home_ / "data");
+            std::filesystem::remove_all(home_ / "config");
+            bool clicksAssociation = false, clicksLauncher = false, clicksAutostart = false;
+            for (const Control& control : c.clicked) {
+                if (control.caption == protect.caption)
+                    prompts.enter("master pw").enter("master pw");
+                clicksAssociation |= control.caption == associate.caption;
+                clicksLauncher |= control.caption == launcher.caption;
+                clicksAutostart |= control.caption == autostartBox.caption;
+            }
+            // A dialog as first made, as at the first opening of a run.
+            SettingsDialogs fresh{settings, autostart, prompts, host, windows};
+            fresh.programSettings.loadFromSettings();
+            ProgramSettingsWindow window(fresh.programSettings);
+            window.show();
+
+            for (const Control& control : c.clicked) {
+                auto* button =
+                    findByCaption<QAbstractButton>(&window, control.caption, control.role);
+                ASSERT_NE(button, nullptr);
+                Click(button);
+            }
+            auto* close = findByCaption<QPushButton>(
+                &window, update ? texts::kUpdateSettings : texts::kCancel, QAccessible::Button);
+            ASSERT_NE(close, nullptr);
+            close->click();
+            EXPECT_FALSE(window.isVisible());
+            prompts.expectAllUsed();
+            EXPECT_TRUE(prompts.callsOf(PromptCall::Message).empty());
+            EXPECT_EQ(Associated(), clicksAssociation);
+            EXPECT_EQ(std::filesystem::exists(LauncherFile()), clicksLauncher);
+
+            if (!update) {
+                EXPECT_TRUE(host.calls.empty());
+                EXPECT_TRUE(settings == Settings());
+                EXPECT_FALSE(autostart.isRegistered());
+                continue;
+            }
+            EXPECT_EQ(host.calls, std::vector<std::string>{"seal"});
+            ASSERT_EQ(host.seals.size(), 1u);
+            EXPECT_TRUE(host.seals[0] == settings);
+            EXPECT_EQ(autostart.isRegistered(), clicksAutostart);
+            std::map<std::string, std::string> want{{"runsecure.Checked", "True"}};
+            for (const auto& [key, value] : c.stored) want[key] = value;
+            for (const SettingEntry& row : kSettingsTable) {
+                const std::string key(row.key);
+                const std::string stored = storedValue(settings, row);
+                const auto wanted = want.find(key);
+                if (wanted == want.end()) {
+                    EXPECT_EQ(stored, storedValue(Settings(), row)) << key;
+                } else if (wanted->second == kHash) {
+                    EXPECT_TRUE(masterPasswordMatches("master pw", stored)) << key;
+                } else {
+                    EXPECT_EQ(stored, wanted->second) << key;
+                }
+            }
+        }
+    }
 }
 
 // A cancelled prompt leaves the clicked box unticked on the screen too, and
