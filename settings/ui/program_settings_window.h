@@ -14,7 +14,7 @@ class QPushButton;
 namespace qm {
 
 class ProgramSettingsWindow : public DialogWindow {
-public:
+  public:
     explicit ProgramSettingsWindow(ProgramSettings& dialog, QWidget* parent = nullptr);
 
     // Whether a master password is set, as a line of text.
@@ -24,14 +24,15 @@ public:
     QPushButton* updateButton;
     QPushButton* cancelButton;
 
-protected:
+  protected:
     void sync() override;
     void cancelRequested() override;
     void narrow(int room) override;
 
-private:
-    QCheckBox* addBox(ProgramSettings::Box box, const char* caption, const char* objectName);
-    QRadioButton* addChoice(QButtonGroup* group, ProgramSettings::Box box, const char* caption,
+  private:
+    // A box, or a choice of an either/or pair, that shows `row`'s switch.
+    QCheckBox* addBox(const SettingEntry& row, const char* caption, const char* objectName);
+    QRadioButton* addChoice(QButtonGroup* group, const SettingEntry& row, const char* caption,
                             const char* objectName);
 
     ProgramSettings& dialog_;

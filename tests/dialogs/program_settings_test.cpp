@@ -40,37 +40,37 @@ TEST_F(ProgramSettingsTest, OpeningLeavesExactlyOneBoxOfEachPairChecked) {
 
         fresh.loadFromSettings();
 
-        EXPECT_EQ(fresh.checked(Box::SameLocation), c.firstShown);
-        EXPECT_EQ(fresh.checked(Box::NewLocation), c.secondShown);
-        EXPECT_EQ(fresh.checked(Box::SecureModeOnly), c.firstShown);
-        EXPECT_EQ(fresh.checked(Box::AskPasswordAtStart), c.secondShown);
+        EXPECT_EQ(fresh.checked(&Settings::sameLocation), c.firstShown);
+        EXPECT_EQ(fresh.checked(&Settings::newLocation), c.secondShown);
+        EXPECT_EQ(fresh.checked(&Settings::secureModeOnly), c.firstShown);
+        EXPECT_EQ(fresh.checked(&Settings::askPasswordAtStart), c.secondShown);
     }
     EXPECT_TRUE(prompts.calls.empty());
 }
 
 TEST_F(ProgramSettingsTest, UncheckingTheCheckedBoxOfAPairChecksTheOther) {
     dialog.loadFromSettings();
-    ASSERT_TRUE(dialog.checked(Box::SameLocation));
-    ASSERT_TRUE(dialog.checked(Box::SecureModeOnly));
+    ASSERT_TRUE(dialog.checked(&Settings::sameLocation));
+    ASSERT_TRUE(dialog.checked(&Settings::secureModeOnly));
 
-    dialog.setChecked(Box::SameLocation, false);
-    dialog.setChecked(Box::SecureModeOnly, false);
-    EXPECT_TRUE(dialog.checked(Box::NewLocation));
-    EXPECT_TRUE(dialog.checked(Box::AskPasswordAtStart));
+    dialog.setChecked(&Settings::sameLocation, false);
+    dialog.setChecked(&Settings::secureModeOnly, false);
+    EXPECT_TRUE(dialog.checked(&Settings::newLocation));
+    EXPECT_TRUE(dialog.checked(&Settings::askPasswordAtStart));
 
-    dialog.setChecked(Box::SameLocation, true);
-    dialog.setChecked(Box::AskPasswordAtStart, false);
-    EXPECT_FALSE(dialog.checked(Box::NewLocation));
-    EXPECT_TRUE(dialog.checked(Box::SecureModeOnly));
+    dialog.setChecked(&Settings::sameLocation, true);
+    dialog.setChecked(&Settings::askPasswordAtStart, false);
+    EXPECT_FALSE(dialog.checked(&Settings::newLocation));
+    EXPECT_TRUE(dialog.checked(&Settings::secureModeOnly));
 }
 
 TEST_F(ProgramSettingsTest, UpdateSettingsCopiesBackSealsThenSetsAutostart) {
     settings.deleteOriginal = true;
     windows.onProgramSettings = [&](ProgramSettings& d) {
-        EXPECT_TRUE(d.checked(Box::DeleteOriginal));
-        d.setChecked(Box::Autostart, true);
-        d.setChecked(Box::NewLocation, true);
-        d.setChecked(Box::DeleteOriginal, false);
+        EXPECT_TRUE(d.checked(&Settings::deleteOriginal));
+        d.setChecked(&Settings::autostart, true);
+        d.setChecked(&Settings::newLocation, true);
+        d.setChecked(&Settings::deleteOriginal, false);
         d.applySettings();
     };
     // The seal sees every value copied; the autostart entry comes after it.
@@ -92,7 +92,7 @@ TEST_F(ProgramSettingsTest, UpdateSettingsCopiesBackSealsThenSetsAutostart) {
 
     host.onSeal = nullptr;
     windows.onProgramSettings = [&](ProgramSettings& d) {
-        d.setChecked(Box::Autostart, false);
+        d.setChecked(&Settings::autostart, false);
         d.applySettings();
     };
     dialog.open();
@@ -113,7 +113,7 @@ TEST_F(ProgramSettingsTest, UpdateSettingsKeepsWhatThePassphraseSetupChangedMean
     };
     windows.onProgramSettings = [&](ProgramSettings& d) {
         d.clearAllPassphrases();
-        d.setChecked(Box::DeleteOriginal, true);
+        d.setChecked(&Settings::deleteOriginal, true);
         d.applySettings();
     };
 
@@ -136,8 +136,8 @@ TEST_F(ProgramSettingsTest, AFailingSaveThrowsSoTheDialogStaysOpen) {
 
 TEST_F(ProgramSettingsTest, CancelCopiesAndSavesNothing) {
     windows.onProgramSettings = [&](ProgramSettings& d) {
-        d.setChecked(Box::DeleteOriginal, true);
-        d.setChecked(Box::NewLocation, true);
+        d.setChecked(&Settings::deleteOriginal, true);
+        d.setChecked(&Settings::newLocation, true);
     };
     dialog.open();
 
@@ -150,7 +150,7 @@ TEST_F(ProgramSettingsTest, AssociationActsAtOnceAndTheNextOpeningUndoesACancel)
     // The file managers' Encrypt and Decrypt entries come and go with it.
     const auto serviceMenu = home_ / "data/kio/servicemenus/quillmark-encrypt.desktop";
     windows.onProgramSettings = [&](ProgramSettings& d) {
-        d.setChecked(Box::AssociateLok, true);
+        d.setChecked(&Settings::associateLok, true);
         EXPECT_TRUE(Associated());
         EXPECT_TRUE(std::filesystem::exists(serviceMenu));
     };
@@ -160,7 +160,7 @@ TEST_F(ProgramSettingsTest, AssociationActsAtOnceAndTheNextOpeningUndoesACancel)
 
     windows.onProgramSettings = [](ProgramSettings&) {};
     dialog.open();
-    EXPECT_FALSE(dialog.checked(Box::AssociateLok));
+    EXPECT_FALSE(dialog.checked(&Settings::associateLok));
     EXPECT_FALSE(Associated());
     EXPECT_FALSE(std::filesystem::exists(serviceMenu));
 }
@@ -170,7 +170,7 @@ TEST_F(ProgramSettingsTest, AssociationThatCannotBeChangedIsSaidAndChangesNothin
     std::filesystem::create_directories(home_ / "config" / "mimeapps.list");
     dialog.loadFromSettings();
     prompts.answer(MsgResult::Ok);
-    dialog.setChecked(Box::AssociateLok, true);
+    dialog.setChecked(&Settings::associateLok, true);
 
     ASSERT_EQ(prompts.calls.size(), 1u);
     EXPECT_EQ(prompts.calls[0].title, texts::kError);
@@ -187,7 +187,7 @@ TEST_F(ProgramSettingsTest, FileManagerEntriesThatCannotBeWrittenAreSaid) {
     std::filesystem::create_directories(home_ / "config" / "Thunar" / "uca.xml");
     dialog.loadFromSettings();
     prompts.answer(MsgResult::Ok);
-    dialog.setChecked(Box::AssociateLok, true);
+    dialog.setChecked(&Settings::associateLok, true);
 
     ASSERT_EQ(prompts.calls.size(), 1u);
     EXPECT_EQ(prompts.calls[0].text, std::string(texts::kFileManagerEntriesNotWritten) +
@@ -208,7 +208,7 @@ TEST_F(ProgramSettingsTest, StoredAssociationIsWrittenAgainAtTheFirstOpening) {
 
 TEST_F(ProgramSettingsTest, LauncherIsMadeAtOnceAndNeverRemoved) {
     windows.onProgramSettings = [&](ProgramSettings& d) {
-        d.setChecked(Box::DesktopShortcut, true);
+        d.setChecked(&Settings::desktopShortcut, true);
     };
     dialog.open();
     ASSERT_TRUE(std::filesystem::exists(LauncherFile()));
@@ -216,7 +216,7 @@ TEST_F(ProgramSettingsTest, LauncherIsMadeAtOnceAndNeverRemoved) {
     // The next opening unchecks the box from the settings: the file stays.
     windows.onProgramSettings = [](ProgramSettings&) {};
     dialog.open();
-    EXPECT_FALSE(dialog.checked(Box::DesktopShortcut));
+    EXPECT_FALSE(dialog.checked(&Settings::desktopShortcut));
     EXPECT_TRUE(std::filesystem::exists(LauncherFile()));
 }
 
@@ -227,8 +227,8 @@ TEST_F(ProgramSettingsTest, ALauncherOrAutostartEntryThatCannotBeWrittenIsSaid) 
         Box box;
         std::filesystem::path blocked;
     };
-    for (const Case& c : {Case{Box::DesktopShortcut, home_ / "Desktop"},
-                          Case{Box::Autostart, home_ / "config" / "autostart"}}) {
+    for (const Case& c : {Case{&Settings::desktopShortcut, home_ / "Desktop"},
+                          Case{&Settings::autostart, home_ / "config" / "autostart"}}) {
         SCOPED_TRACE(c.blocked.string());
         std::filesystem::remove_all(c.blocked);
         std::filesystem::create_directories(c.blocked.parent_path());
@@ -330,13 +330,13 @@ TEST_F(ProgramSettingsTest, SettingTheMasterPasswordKeepsOnlyItsHash) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dialog.setChecked(Box::ProtectWithPassword, false);
+        dialog.setChecked(&Settings::protectWithPassword, false);
         prompts.calls.clear();
         for (const auto& entry : c.entries)
             entry ? prompts.enter(*entry) : prompts.cancelPassword();
         if (c.mismatch) prompts.answer(MsgResult::Ok);
 
-        dialog.setChecked(Box::ProtectWithPassword, true);
+        dialog.setChecked(&Settings::protectWithPassword, true);
 
         const std::size_t asked = c.entries.size();
         ASSERT_EQ(prompts.calls.size(), asked + (c.mismatch ? 1 : 0));
@@ -347,8 +347,8 @@ TEST_F(ProgramSettingsTest, SettingTheMasterPasswordKeepsOnlyItsHash) {
         for (std::size_t i = 0; i < asked; ++i)
             EXPECT_EQ(prompts.calls[i].text, "");  // every prompt starts empty
         // A password, or none and the box off again.
-        EXPECT_EQ(dialog.checked(Box::PasswordSet), c.set);
-        EXPECT_EQ(dialog.checked(Box::ProtectWithPassword), c.set);
+        EXPECT_EQ(dialog.checked(&Settings::passwordSet), c.set);
+        EXPECT_EQ(dialog.checked(&Settings::protectWithPassword), c.set);
         if (c.mismatch) {
             EXPECT_EQ(prompts.calls[2].text, "Sorry the passwords you entered do not match.");
             EXPECT_EQ(prompts.calls[2].title, "Error");
@@ -367,8 +367,8 @@ TEST_F(ProgramSettingsTest, SettingTheMasterPasswordKeepsOnlyItsHash) {
     }
 
     // Unchecking forgets the password; "Update Settings" then clears it.
-    dialog.setChecked(Box::ProtectWithPassword, false);
-    EXPECT_FALSE(dialog.checked(Box::PasswordSet));
+    dialog.setChecked(&Settings::protectWithPassword, false);
+    EXPECT_FALSE(dialog.checked(&Settings::passwordSet));
     EXPECT_EQ(dialog.masterPasswordHash(), "");
 }
 
@@ -394,9 +394,9 @@ TEST_F(ProgramSettingsTest, ACancelledMasterPasswordLeavesNoProtectionStored) {
         for (const auto& entry : c.entries)
             entry ? prompts.enter(*entry) : prompts.cancelPassword();
         windows.onProgramSettings = [&](ProgramSettings& d) {
-            if (!c.storedOn) d.setChecked(Box::ProtectWithPassword, true);
-            EXPECT_FALSE(d.checked(Box::ProtectWithPassword));
-            EXPECT_FALSE(d.checked(Box::PasswordSet));
+            if (!c.storedOn) d.setChecked(&Settings::protectWithPassword, true);
+            EXPECT_FALSE(d.checked(&Settings::protectWithPassword));
+            EXPECT_FALSE(d.checked(&Settings::passwordSet));
             d.applySettings();
         };
         dialog.open();
@@ -416,8 +416,8 @@ TEST_F(ProgramSettingsTest, ACancelledMasterPasswordLeavesNoProtectionStored) {
 TEST_F(ProgramSettingsTest, UpdateSettingsStoresTheConfirmedPassword) {
     prompts.enter("master").enter("master");
     windows.onProgramSettings = [&](ProgramSettings& d) {
-        d.setChecked(Box::ProtectWithPassword, true);
-        d.setChecked(Box::AskPasswordAtStart, true);
+        d.setChecked(&Settings::protectWithPassword, true);
+        d.setChecked(&Settings::askPasswordAtStart, true);
         d.applySettings();
     };
     dialog.open();
@@ -436,15 +436,15 @@ TEST_F(ProgramSettingsTest, OpeningWithProtectionButNoPasswordAsksDuringTheOpeni
     prompts.enter("a").enter("a");
     dialog.loadFromSettings();
     // Steps after the entry overwrite "Password Set" and the password again.
-    EXPECT_TRUE(dialog.checked(Box::ProtectWithPassword));
-    EXPECT_FALSE(dialog.checked(Box::PasswordSet));
+    EXPECT_TRUE(dialog.checked(&Settings::protectWithPassword));
+    EXPECT_FALSE(dialog.checked(&Settings::passwordSet));
     EXPECT_EQ(dialog.masterPasswordHash(), "");
 
     // Only a mismatch lasts: it leaves the box unchecked.
     ProgramSettings other(settings, prompts, host, windows, setup, viewer, autostart);
     prompts.enter("a").enter("b").answer(MsgResult::Ok);
     other.loadFromSettings();
-    EXPECT_FALSE(other.checked(Box::ProtectWithPassword));
+    EXPECT_FALSE(other.checked(&Settings::protectWithPassword));
     prompts.expectAllUsed();
 }
 
@@ -455,8 +455,8 @@ TEST_F(ProgramSettingsTest, OpeningWithAPasswordSetAsksNothing) {
     settings.masterPasswordHash = hash;
     dialog.loadFromSettings();
     EXPECT_TRUE(prompts.calls.empty());
-    EXPECT_TRUE(dialog.checked(Box::ProtectWithPassword));
-    EXPECT_TRUE(dialog.checked(Box::PasswordSet));
+    EXPECT_TRUE(dialog.checked(&Settings::protectWithPassword));
+    EXPECT_TRUE(dialog.checked(&Settings::passwordSet));
     EXPECT_EQ(dialog.masterPasswordHash(), hash);
 }
 
@@ -468,16 +468,16 @@ TEST_F(ProgramSettingsTest, OpeningCopiesEveryBoxAndActsOnlyOnBoxesThatChange) {
     settings.newLocation = true;
     settings.askPasswordAtStart = true;
     dialog.loadFromSettings();
-    EXPECT_TRUE(dialog.checked(Box::Autostart));
-    EXPECT_FALSE(dialog.checked(Box::SameLocation));
-    EXPECT_TRUE(dialog.checked(Box::NewLocation));
-    EXPECT_TRUE(dialog.checked(Box::DeleteOriginal));
-    EXPECT_FALSE(dialog.checked(Box::ProtectWithPassword));
-    EXPECT_FALSE(dialog.checked(Box::PasswordSet));
-    EXPECT_FALSE(dialog.checked(Box::SecureModeOnly));
-    EXPECT_TRUE(dialog.checked(Box::AskPasswordAtStart));
-    EXPECT_TRUE(dialog.checked(Box::AssociateLok));
-    EXPECT_TRUE(dialog.checked(Box::DesktopShortcut));
+    EXPECT_TRUE(dialog.checked(&Settings::autostart));
+    EXPECT_FALSE(dialog.checked(&Settings::sameLocation));
+    EXPECT_TRUE(dialog.checked(&Settings::newLocation));
+    EXPECT_TRUE(dialog.checked(&Settings::deleteOriginal));
+    EXPECT_FALSE(dialog.checked(&Settings::protectWithPassword));
+    EXPECT_FALSE(dialog.checked(&Settings::passwordSet));
+    EXPECT_FALSE(dialog.checked(&Settings::secureModeOnly));
+    EXPECT_TRUE(dialog.checked(&Settings::askPasswordAtStart));
+    EXPECT_TRUE(dialog.checked(&Settings::associateLok));
+    EXPECT_TRUE(dialog.checked(&Settings::desktopShortcut));
     EXPECT_TRUE(Associated());
     EXPECT_TRUE(std::filesystem::exists(LauncherFile()));
 
@@ -503,7 +503,7 @@ TEST_F(ProgramSettingsTest, OpeningAsksForTheMasterPasswordOnlyWhenTheBoxChanges
     prompts.calls.clear();
     dialog.loadFromSettings();
     EXPECT_TRUE(prompts.calls.empty());
-    EXPECT_TRUE(dialog.checked(Box::ProtectWithPassword));
+    EXPECT_TRUE(dialog.checked(&Settings::protectWithPassword));
 
     // A mismatch during the opening says so and leaves the box unchecked.
     settings.protectWithPassword = false;
@@ -513,14 +513,14 @@ TEST_F(ProgramSettingsTest, OpeningAsksForTheMasterPasswordOnlyWhenTheBoxChanges
     dialog.loadFromSettings();
     ASSERT_EQ(prompts.calls.size(), 3u);
     EXPECT_EQ(prompts.calls[2].text, "Sorry the passwords you entered do not match.");
-    EXPECT_FALSE(dialog.checked(Box::ProtectWithPassword));
+    EXPECT_FALSE(dialog.checked(&Settings::protectWithPassword));
     prompts.expectAllUsed();
 }
 
 TEST_F(ProgramSettingsTest, AFailingSaveStillLeavesTheAutostartOfTheCopiedBox) {
     host.onSeal = [] { throw std::runtime_error("Unable to write to /x/quillmark.ini"); };
     dialog.loadFromSettings();
-    dialog.setChecked(Box::Autostart, true);
+    dialog.setChecked(&Settings::autostart, true);
     EXPECT_THROW(dialog.applySettings(), std::runtime_error);
     EXPECT_TRUE(settings.autostart);
     EXPECT_TRUE(autostart.isRegistered());

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <functional>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "cipher/codepage.h"
@@ -75,6 +76,23 @@ protected:
     SettingsDialogs qtDialogs{settings, autostart, prompts, host, qtWindows};
 };
 
+// The controls of the settings windows, by the captions users read.
+QCheckBox* SystemBox(QWidget* setupWindow, int system) {
+    static const char* const captions[] = {"Use system &1 (Blowfish)", "Use system &2 (DES)",
+                                           "Use system &3 (Triple-DES)",
+                                           "Use system &4 (AES-256), recommended"};
+    return findByCaption<QCheckBox>(setupWindow, captions[system - 1], QAccessible::CheckBox);
+}
+QCheckBox* TheBox(QWidget* window, const char* caption) {
+    return findByCaption<QCheckBox>(window, caption, QAccessible::CheckBox);
+}
+QRadioButton* TheChoice(QWidget* window, const char* caption) {
+    return findByCaption<QRadioButton>(window, caption, QAccessible::RadioButton);
+}
+QPushButton* TheButton(QWidget* window, const char* caption) {
+    return findByCaption<QPushButton>(window, caption, QAccessible::Button);
+}
+
 // Clicks a box or radio button on its indicator: a button stretched wider
 // than its text takes no click at its centre.
 void Click(QAbstractButton* button) {
@@ -119,7 +137,8 @@ TEST_F(WindowsTest, SetupWindowShowsItsTextsAndRunsTheLogicOnAClick) {
     // Disagreeing entries: said, and the box shows unticked again; agreeing
     // ones keep it ticked.
     prompts.enter("alpha phrase one").enter("alpha phrase on").answer(MsgResult::Ok);
-    auto* box2 = window.findChild<QCheckBox*>("CheckBox2");
+    auto* box2 = SystemBox(&window, 2);
+    ASSERT_NE(box2, nullptr);
     QTest::mouseClick(box2, Qt::LeftButton);
     EXPECT_FALSE(box2->isChecked());
     EXPECT_EQ(setup.heldPassphrase(1), "");
@@ -179,18 +198,26 @@ TEST_F(WindowsTest, SettingsWindowShowsEveryControlAndFollowsThePairRules) {
     EXPECT_TRUE(window.updateButton->isDefault());
     EXPECT_EQ(window.cancelButton->text(), "&Cancel");
     ExpectFixedWithoutTitleButtons(&window);
-    for (const char* name :
-         {"autostart", "samelocation", "newlocation", "delorig", "fileass", "shortcut", "secureit",
-          "pset", "Button1", "Button2", "Button3", "Button4"})
-        EXPECT_NE(window.findChild<QWidget*>(name), nullptr) << name;
+    // Each control once, in the role a screen reader announces.
+    for (const char* caption : {texts::kAutostart, texts::kDeleteOriginal, texts::kFileAss,
+                                texts::kShortcut, texts::kSecureIt})
+        EXPECT_NE(TheBox(&window, caption), nullptr) << caption;
+    for (const char* caption :
+         {texts::kSameLocation, texts::kNewLocation, texts::kSecureMode, texts::kRequestPass})
+        EXPECT_NE(TheChoice(&window, caption), nullptr) << caption;
+    for (const char* caption :
+         {texts::kClearAll, texts::kDisplayCurrent, texts::kUpdateSettings, texts::kCancel})
+        EXPECT_NE(TheButton(&window, caption), nullptr) << caption;
+    EXPECT_NE(findByName(&window, "Master password: not set", QAccessible::StaticText), nullptr);
 
-    auto* securemode = window.findChild<QRadioButton*>("securemode");
-    auto* requestpass = window.findChild<QRadioButton*>("requestpass");
+    auto* securemode = TheChoice(&window, texts::kSecureMode);
+    auto* requestpass = TheChoice(&window, texts::kRequestPass);
+    ASSERT_TRUE(securemode && requestpass);
     EXPECT_TRUE(securemode->isChecked());
     Click(requestpass);
     EXPECT_FALSE(securemode->isChecked());
     EXPECT_TRUE(requestpass->isChecked());
-    EXPECT_TRUE(dialog.checked(ProgramSettings::Box::AskPasswordAtStart));
+    EXPECT_TRUE(dialog.checked(&Settings::askPasswordAtStart));
 }
 
 // The two either/or pairs are radio buttons, each pair one exclusive group,
@@ -199,15 +226,15 @@ TEST_F(WindowsTest, SettingsWindowShowsEveryControlAndFollowsThePairRules) {
 // by mouse or arrow key, stores it on and the other off.
 TEST_F(WindowsTest, EitherOrPairsAreRadioGroupsThatStoreWhatTheBoxesStored) {
     struct Pair {
-        const char *first, *second;        // object names
+        const char *first, *second;        // captions
         const char *firstKey, *secondKey;  // INI keys
         bool Settings::*firstField;
         bool Settings::*secondField;
     };
     const Pair pairs[] = {
-        {"samelocation", "newlocation", "samelock.Checked", "newlock.Checked",
+        {texts::kSameLocation, texts::kNewLocation, "samelock.Checked", "newlock.Checked",
          &Settings::sameLocation, &Settings::newLocation},
-        {"securemode", "requestpass", "runsecure.Checked", "reqpass.Checked",
+        {texts::kSecureMode, texts::kRequestPass, "runsecure.Checked", "reqpass.Checked",
          &Settings::secureModeOnly, &Settings::askPasswordAtStart},
     };
     enum class Act { None, ClickFirst, ClickSecond, ClickFirstTwice, DownFromFirst, UpFromSecond };
@@ -235,8 +262,8 @@ TEST_F(WindowsTest, EitherOrPairsAreRadioGroupsThatStoreWhatTheBoxesStored) {
                 window.show();
                 window.activateWindow();
                 ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-                auto* first = window.findChild<QRadioButton*>(pair.first);
-                auto* second = window.findChild<QRadioButton*>(pair.second);
+                auto* first = TheChoice(&window, pair.first);
+                auto* second = TheChoice(&window, pair.second);
                 ASSERT_TRUE(first && second);
                 ASSERT_EQ(first->group(), second->group());
                 ASSERT_TRUE(first->group()->exclusive());
@@ -397,6 +424,31 @@ TEST_F(WindowsTest, EachControlWritesItsOwnKeysOnUpdateAndNothingOnCancel) {
             }
         }
     }
+
+    // The cases reach every box and choice the window shows, and every row
+    // the dialog writes back.
+    const Control controls[] = {autostartBox, sameLocation, newLocation, deleteOriginal, associate,
+                                launcher,     protect,      secureMode,  askAtStart};
+    dialog.loadFromSettings();
+    ProgramSettingsWindow window(dialog);
+    QStringList shown, listed;
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))
+            shown << accessibleName(button);
+    for (const Control& control : controls) {
+        auto* button = findByCaption<QAbstractButton>(&window, control.caption, control.role);
+        ASSERT_NE(button, nullptr);
+        listed << accessibleName(button);
+    }
+    shown.sort();
+    listed.sort();
+    EXPECT_EQ(shown, listed);
+    std::set<std::string> storedKeys{"runsecure.Checked"};
+    for (const Case& c : cases)
+        for (const auto& [key, value] : c.stored) storedKeys.insert(key);
+    for (const SettingEntry& row : kSettingsTable)
+        EXPECT_EQ(storedKeys.count(std::string(row.key)), row.programSettings ? 1u : 0u)
+            << row.key;
 }
 
 // A cancelled prompt leaves the clicked box unticked on the screen too, and
@@ -405,7 +457,8 @@ TEST_F(WindowsTest, ACancelledPromptUnticksTheClickedBox) {
     PassphraseSetupWindow setupWindow(setup);
     setupWindow.show();
     prompts.cancelPassword();
-    auto* box1 = setupWindow.findChild<QCheckBox*>("CheckBox1");
+    auto* box1 = SystemBox(&setupWindow, 1);
+    ASSERT_NE(box1, nullptr);
     QTest::mouseClick(box1, Qt::LeftButton);
     EXPECT_FALSE(box1->isChecked());
 
@@ -413,8 +466,10 @@ TEST_F(WindowsTest, ACancelledPromptUnticksTheClickedBox) {
     ProgramSettingsWindow window(dialog);
     window.show();
     prompts.enter("master").cancelPassword();
-    QTest::mouseClick(window.findChild<QCheckBox*>("secureit"), Qt::LeftButton);
-    EXPECT_FALSE(window.findChild<QCheckBox*>("secureit")->isChecked());
+    QCheckBox* secureit = TheBox(&window, texts::kSecureIt);
+    ASSERT_NE(secureit, nullptr);
+    QTest::mouseClick(secureit, Qt::LeftButton);
+    EXPECT_FALSE(secureit->isChecked());
     EXPECT_EQ(window.passwordStatus->text(), "Master password: not set");
     EXPECT_EQ(prompts.callsOf(PromptCall::Password).size(), 3u);
     EXPECT_TRUE(prompts.callsOf(PromptCall::Message).empty());
@@ -435,7 +490,8 @@ TEST_F(WindowsTest, ABoxToggledByItsAccessibilityActionRunsTheLogic) {
     PassphraseSetupWindow setupWindow(setup);
     setupWindow.show();
     prompts.enter("alpha phrase one").enter("alpha phrase one");
-    auto* box4 = setupWindow.findChild<QCheckBox*>("CheckBox4");
+    auto* box4 = SystemBox(&setupWindow, 4);
+    ASSERT_NE(box4, nullptr);
     toggle(box4);
     EXPECT_TRUE(box4->isChecked());
     EXPECT_EQ(setup.heldPassphrase(3), "alpha phrase one");
@@ -444,9 +500,12 @@ TEST_F(WindowsTest, ABoxToggledByItsAccessibilityActionRunsTheLogic) {
     dialog.loadFromSettings();
     ProgramSettingsWindow window(dialog);
     window.show();
-    toggle(window.findChild<QCheckBox*>("delorig"));
+    QCheckBox* deleteOriginal = TheBox(&window, texts::kDeleteOriginal);
+    QRadioButton* newLocation = TheChoice(&window, texts::kNewLocation);
+    ASSERT_TRUE(deleteOriginal && newLocation);
+    toggle(deleteOriginal);
     // A choice set without a click counts too.
-    window.findChild<QRadioButton*>("newlocation")->setChecked(true);
+    newLocation->setChecked(true);
     window.updateButton->click();
     ASSERT_EQ(host.seals.size(), 1u);
     EXPECT_TRUE(host.seals[0].deleteOriginal);
@@ -462,11 +521,18 @@ TEST_F(WindowsTest, PasswordStatusIsTextThatFollowsTheEntry) {
     dialog.loadFromSettings();
     ProgramSettingsWindow window(dialog);
     window.show();
-    EXPECT_EQ(window.findChild<QCheckBox*>("pset"), nullptr);
-    ASSERT_EQ(window.findChild<QLabel*>("pset"), window.passwordStatus);
+    // No box, greyed out or not, says whether a password is set.
+    for (QCheckBox* box : window.findChildren<QCheckBox*>()) {
+        EXPECT_TRUE(box->isEnabled()) << box->text().toStdString();
+        EXPECT_FALSE(accessibleName(box).contains("Password Set", Qt::CaseInsensitive));
+        EXPECT_FALSE(accessibleName(box).startsWith("Master password:"));
+    }
+    ASSERT_EQ(findByName<QLabel>(&window, "Master password: set", QAccessible::StaticText),
+              window.passwordStatus);
     EXPECT_EQ(window.passwordStatus->text(), "Master password: set");
 
-    auto* secureit = window.findChild<QCheckBox*>("secureit");
+    auto* secureit = TheBox(&window, texts::kSecureIt);
+    ASSERT_NE(secureit, nullptr);
     QTest::mouseClick(secureit, Qt::LeftButton);
     EXPECT_EQ(window.passwordStatus->text(), "Master password: not set");
     prompts.enter("new one").enter("new one");
@@ -479,7 +545,8 @@ TEST_F(WindowsTest, SettingsDialogOpensThroughTheMenuAndClosesOnCancel) {
     settings.deleteOriginal = true;
     bool shown = false;
     WhenOpen([&](QWidget* w) {
-        shown = w->findChild<QCheckBox*>("delorig")->isChecked();
+        QCheckBox* box = TheBox(w, texts::kDeleteOriginal);
+        shown = box && box->isChecked();
         QTest::keyClick(w, Qt::Key_Escape);
     });
     qtDialogs.programSettings.open();
@@ -496,7 +563,9 @@ TEST_F(WindowsTest, AFailingUpdateShowsTheErrorAndKeepsTheWindowOpen) {
             if (QWidget* box = QApplication::activeModalWidget())
                 QTest::keyClick(box, Qt::Key_Escape);
         });
-        QTest::mouseClick(w->findChild<QPushButton*>("Button3"), Qt::LeftButton);
+        QPushButton* update = TheButton(w, texts::kUpdateSettings);
+        ASSERT_NE(update, nullptr);
+        QTest::mouseClick(update, Qt::LeftButton);
         stayedOpen = w->isVisible();
         QTest::keyClick(w, Qt::Key_Escape);
     });
@@ -553,7 +622,8 @@ void ExpectNamedWithAccessKeys(QWidget* window) {
     }
 }
 
-// The object names Tab visits, from the window's first control round to it.
+// What a screen reader says at each control Tab visits, from the window's
+// first control round to it.
 QStringList TabOrder(QWidget* window) {
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window)) return {"not active"};
@@ -565,7 +635,7 @@ QStringList TabOrder(QWidget* window) {
     for (int n = 0; n < 40; ++n) {
         QWidget* at = QApplication::focusWidget();
         if (!at || (n > 0 && at == first)) break;
-        order << at->objectName();
+        order << accessibleName(at);
         QTest::keyClick(at, Qt::Key_Tab);
     }
     return order;
@@ -575,8 +645,10 @@ TEST_F(WindowsTest, EveryWindowIsNamedHasAccessKeysAndASensibleTabOrder) {
     PassphraseSetupWindow setupWindow(setup);
     setupWindow.show();
     ExpectNamedWithAccessKeys(&setupWindow);
-    EXPECT_EQ(TabOrder(&setupWindow), (QStringList{"CheckBox1", "CheckBox2", "CheckBox3",
-                                                   "CheckBox4", "Finished", "Cancel"}));
+    EXPECT_EQ(TabOrder(&setupWindow),
+              (QStringList{"Use system 1 (Blowfish)", "Use system 2 (DES)",
+                           "Use system 3 (Triple-DES)", "Use system 4 (AES-256), recommended",
+                           "Finished", "Cancel"}));
     setupWindow.hide();
 
     dialog.loadFromSettings();
@@ -586,8 +658,16 @@ TEST_F(WindowsTest, EveryWindowIsNamedHasAccessKeysAndASensibleTabOrder) {
     // Down the left column, then the right; Tab enters each radio group at
     // its chosen button.
     EXPECT_EQ(TabOrder(&settingsWindow),
-              (QStringList{"autostart", "samelocation", "delorig", "fileass", "shortcut",
-                           "secureit", "securemode", "Button1", "Button2", "Button3", "Button4"}));
+              (QStringList{"Start Quillmark when you log in",
+                           "Save each result in its original's folder",
+                           "Delete the original once it is encrypted or decrypted",
+                           "Open .lok files with Quillmark, with its entries in the file "
+                           "manager's menu",
+                           "Put a Quillmark launcher on the desktop",
+                           "Protect Quillmark with a master password",
+                           "Start in secure mode (the menu locked until released)",
+                           "Clear All Passphrases", "Display Current Passphrases",
+                           "Update Settings", "Cancel"}));
     settingsWindow.hide();
 
     settings.passphrases[3] = "fourth";  // the others empty
@@ -610,10 +690,10 @@ TEST_F(WindowsTest, AccessKeysReturnAndEscapeWork) {
     // clicks after a short flash.
     QTest::keyClick(window.windowHandle(), Qt::Key_L, Qt::AltModifier);
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return dialog.checked(ProgramSettings::Box::DeleteOriginal); }));
+        QTest::qWaitFor([&] { return dialog.checked(&Settings::deleteOriginal); }));
     QTest::keyClick(window.windowHandle(), Qt::Key_A, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.checked(ProgramSettings::Box::NewLocation); }));
-    EXPECT_FALSE(dialog.checked(ProgramSettings::Box::SameLocation));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.checked(&Settings::newLocation); }));
+    EXPECT_FALSE(dialog.checked(&Settings::sameLocation));
 
     // Return on the focused Cancel cancels: nothing is stored.
     window.cancelButton->setFocus();
@@ -626,7 +706,8 @@ TEST_F(WindowsTest, AccessKeysReturnAndEscapeWork) {
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QWidget* box = window.findChild<QCheckBox*>("delorig");
+    QWidget* box = TheBox(&window, texts::kDeleteOriginal);
+    ASSERT_NE(box, nullptr);
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_FALSE(window.isVisible());
@@ -739,7 +820,9 @@ TEST_F(WindowsTest, TheFirstSettingsWindowBlocksNoOtherAndTheOneOpenedFromItIs) 
                              [&] { dropTarget.activateWindow(); });
             QTest::keyClick(viewer, Qt::Key_Escape);
         });
-        QTest::mouseClick(w->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+        QPushButton* display = TheButton(w, texts::kDisplayCurrent);
+        ASSERT_NE(display, nullptr);
+        QTest::mouseClick(display, Qt::LeftButton);
         QCoreApplication::processEvents();
         keyboardBack = QApplication::activeWindow() == w;
         QTest::keyClick(w, Qt::Key_Escape);

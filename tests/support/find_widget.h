@@ -18,25 +18,31 @@ inline QString accessibleName(QWidget* w) {
     return a ? a->text(QAccessible::Name) : QString();
 }
 
-// The one control under `root` named `name` in `role`; nullptr, and a test
-// failure, when there is none or more than one.
-template <class T = QWidget>
-T* findByName(QWidget* root, const QString& name, QAccessible::Role role) {
+// The one control under `root` in `role` whose name `matches`; nullptr, and
+// a test failure naming `what`, when there is none or more than one.
+template <class T = QWidget, class Matches>
+T* findWhere(QWidget* root, QAccessible::Role role, Matches matches, const QString& what) {
     T* found = nullptr;
     int count = 0;
     for (T* w : root->findChildren<T*>()) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-        if (!a || a->role() != role || a->text(QAccessible::Name) != name) continue;
+        if (!a || a->role() != role || !matches(a->text(QAccessible::Name))) continue;
         found = w;
         ++count;
     }
     if (count != 1) {
-        ADD_FAILURE() << count << " controls named \"" << name.toStdString() << "\" (role 0x"
-                      << std::hex << int(role) << std::dec << ") in "
-                      << root->windowTitle().toStdString();
+        ADD_FAILURE() << count << " controls " << what.toStdString() << " (role 0x" << std::hex
+                      << int(role) << std::dec << ") in " << root->windowTitle().toStdString();
         return nullptr;
     }
     return found;
+}
+
+// The one control under `root` named `name` in `role`.
+template <class T = QWidget>
+T* findByName(QWidget* root, const QString& name, QAccessible::Role role) {
+    return findWhere<T>(
+        root, role, [&](const QString& n) { return n == name; }, "named \"" + name + "\"");
 }
 
 // By the caption a user reads on a button, box or radio button: the same
