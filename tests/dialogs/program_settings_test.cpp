@@ -165,38 +165,47 @@ TEST_F(ProgramSettingsTest, AssociationActsAtOnceAndTheNextOpeningUndoesACancel)
     EXPECT_FALSE(std::filesystem::exists(serviceMenu));
 }
 
-TEST_F(ProgramSettingsTest, AssociationThatCannotBeChangedIsSaidAndChangesNothing) {
-    // A mimeapps.list that cannot be read (here a folder) stops the change.
-    std::filesystem::create_directories(home_ / "config" / "mimeapps.list");
-    dialog.loadFromSettings();
-    prompts.answer(MsgResult::Ok);
-    dialog.setChecked(&Settings::associateLok, true);
+// A file that cannot be read (here a folder) in the way of the association
+// or of the file managers' entries: the person is told why. An unreadable
+// mimeapps.list stops the change with the file left as it was; an
+// unreadable Thunar actions file leaves the association made and no entry
+// written.
+TEST_F(ProgramSettingsTest, AnAssociationOrEntriesThatCannotBeWrittenAreSaid) {
+    struct Case {
+        const char* name;
+        std::filesystem::path blocked;
+        testing::Matcher<std::string> message;
+        bool associated;
+    };
+    const Case cases[] = {
+        {"mimeapps.list", home_ / "config" / "mimeapps.list", testing::HasSubstr("Is a directory"),
+         false},
+        {"Thunar's actions", home_ / "config" / "Thunar" / "uca.xml",
+         testing::Eq(std::string(texts::kFileManagerEntriesNotWritten) + "\nCannot read file \"" +
+                     (home_ / "config/Thunar/uca.xml").string() + "\". Is a directory"),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(c.blocked);
+        prompts.calls.clear();
+        // A dialog as first made, its box unchecked.
+        SettingsDialogs fresh{settings, autostart, prompts, host, windows};
+        fresh.programSettings.loadFromSettings();
+        prompts.answer(MsgResult::Ok);
+        fresh.programSettings.setChecked(&Settings::associateLok, true);
 
-    ASSERT_EQ(prompts.calls.size(), 1u);
-    EXPECT_EQ(prompts.calls[0].title, texts::kError);
-    EXPECT_EQ(prompts.calls[0].icon, MsgIcon::Error);
-    EXPECT_THAT(prompts.calls[0].text, testing::HasSubstr("Is a directory"));
-    EXPECT_FALSE(Associated());
-    EXPECT_FALSE(std::filesystem::exists(home_ / "data/kio/servicemenus/quillmark-encrypt.desktop"));
-    EXPECT_TRUE(std::filesystem::is_directory(home_ / "config" / "mimeapps.list"));
-}
-
-TEST_F(ProgramSettingsTest, FileManagerEntriesThatCannotBeWrittenAreSaid) {
-    // Thunar's actions file cannot be read (here a folder): the association
-    // is made, no entry is written, and the person is told.
-    std::filesystem::create_directories(home_ / "config" / "Thunar" / "uca.xml");
-    dialog.loadFromSettings();
-    prompts.answer(MsgResult::Ok);
-    dialog.setChecked(&Settings::associateLok, true);
-
-    ASSERT_EQ(prompts.calls.size(), 1u);
-    EXPECT_EQ(prompts.calls[0].text, std::string(texts::kFileManagerEntriesNotWritten) +
-                                         "\nCannot read file \"" +
-                                         (home_ / "config/Thunar/uca.xml").string() +
-                                         "\". Is a directory");
-    EXPECT_EQ(prompts.calls[0].title, texts::kError);
-    EXPECT_TRUE(Associated());
-    EXPECT_FALSE(std::filesystem::exists(home_ / "data/kio/servicemenus/quillmark-encrypt.desktop"));
+        ASSERT_EQ(prompts.calls.size(), 1u);
+        EXPECT_THAT(prompts.calls[0].text, c.message);
+        EXPECT_EQ(prompts.calls[0].title, texts::kError);
+        EXPECT_EQ(prompts.calls[0].icon, MsgIcon::Error);
+        EXPECT_EQ(Associated(), c.associated);
+        EXPECT_FALSE(
+            std::filesystem::exists(home_ / "data/kio/servicemenus/quillmark-encrypt.desktop"));
+        EXPECT_TRUE(std::filesystem::is_directory(c.blocked));
+        std::filesystem::remove_all(c.blocked);
+        std::filesystem::remove_all(home_ / "data");
+    }
 }
 
 TEST_F(ProgramSettingsTest, StoredAssociationIsWrittenAgainAtTheFirstOpening) {
