@@ -59,9 +59,9 @@ ProgramSettingsWindow::ProgramSettingsWindow(ProgramSettings& dialog, QWidget* p
     auto* security = group(texts::kGroupSecurity, this);
     security->layout()->addWidget(
         addBox(boxRow(&Settings::protectWithPassword), texts::kSecureIt, "secureit"));
-    passwordStatus = new QLabel(security);
-    passwordStatus->setObjectName("pset");
-    security->layout()->addWidget(passwordStatus);
+    passwordStatus_ = new QLabel(security);
+    passwordStatus_->setObjectName("pset");
+    security->layout()->addWidget(passwordStatus_);
     auto* protection = group(texts::kGroupProtection, security);
     auto* protectionChoice = new QButtonGroup(protection);
     protection->layout()->addWidget(addChoice(protectionChoice, boxRow(&Settings::secureModeOnly),
@@ -72,19 +72,19 @@ ProgramSettingsWindow::ProgramSettingsWindow(ProgramSettings& dialog, QWidget* p
     security->layout()->addWidget(protection);
 
     auto* passphrases = group(texts::kGroupPassphrases, this);
-    clearAllButton =
+    auto* clearAllButton =
         addButton(uiText(texts::kClearAll), "Button1", [this] { dialog_.clearAllPassphrases(); });
-    showPassphrasesButton = addButton(uiText(texts::kDisplayCurrent), "Button2",
-                                      [this] { dialog_.showCurrentPassphrases(); });
+    auto* showPassphrasesButton = addButton(uiText(texts::kDisplayCurrent), "Button2",
+                                            [this] { dialog_.showCurrentPassphrases(); });
     passphrases->layout()->addWidget(clearAllButton);
     passphrases->layout()->addWidget(showPassphrasesButton);
 
-    updateButton = addButton(uiText(texts::kUpdateSettings), "Button3", [this] {
+    auto* updateButton = addButton(uiText(texts::kUpdateSettings), "Button3", [this] {
         dialog_.applySettings();
         finish(Accepted);
     });
     updateButton->setDefault(true);
-    cancelButton = addButton(uiText(texts::kCancel), "Button4", [this] { finish(Rejected); });
+    auto* cancelButton = addButton(uiText(texts::kCancel), "Button4", [this] { finish(Rejected); });
 
     auto* left = new QVBoxLayout;
     left->addWidget(autorun);
@@ -111,7 +111,7 @@ ProgramSettingsWindow::ProgramSettingsWindow(ProgramSettings& dialog, QWidget* p
 
 void ProgramSettingsWindow::sync() {
     DialogWindow::sync();
-    passwordStatus->setText(uiText(
+    passwordStatus_->setText(uiText(
         dialog_.checked(&Settings::passwordSet) ? texts::kPasswordSet : texts::kPasswordNotSet));
 }
 

@@ -17,13 +17,6 @@ class ProgramSettingsWindow : public DialogWindow {
   public:
     explicit ProgramSettingsWindow(ProgramSettings& dialog, QWidget* parent = nullptr);
 
-    // Whether a master password is set, as a line of text.
-    QLabel* passwordStatus;
-    QPushButton* clearAllButton;
-    QPushButton* showPassphrasesButton;
-    QPushButton* updateButton;
-    QPushButton* cancelButton;
-
   protected:
     void sync() override;
     void cancelRequested() override;
@@ -36,6 +29,8 @@ class ProgramSettingsWindow : public DialogWindow {
                             const char* objectName);
 
     ProgramSettings& dialog_;
+    // Whether a master password is set, as a line of text.
+    QLabel* passwordStatus_;
     QBoxLayout* columns_ = nullptr;
 };
 

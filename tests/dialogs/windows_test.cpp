@@ -113,7 +113,12 @@ TEST_F(WindowsTest, SetupWindowShowsItsTextsAndRunsTheLogicOnAClick) {
     window.show();
 
     EXPECT_EQ(window.windowTitle(), "Encryption Phrases");
-    const QString intro = window.intro->text();
+    QLabel* introduction = findWhere<QLabel>(
+        &window, QAccessible::StaticText,
+        [](const QString& name) { return name.startsWith("To protect your files"); },
+        "introducing the setup");
+    ASSERT_NE(introduction, nullptr);
+    const QString intro = introduction->text();
     EXPECT_TRUE(intro.startsWith(
         "To protect your files, Quillmark encrypts them with passphrases that you choose.\n"));
     // Each system by its number and name, the README's recommendation, the
@@ -129,9 +134,12 @@ TEST_F(WindowsTest, SetupWindowShowsItsTextsAndRunsTheLogicOnAClick) {
     EXPECT_EQ(Texts<QCheckBox>(&window),
               (QStringList{"Use system &1 (Blowfish)", "Use system &2 (DES)",
                            "Use system &3 (Triple-DES)", "Use system &4 (AES-256), recommended"}));
-    EXPECT_EQ(window.finishedButton->text(), "&Finished");
-    EXPECT_TRUE(window.finishedButton->isDefault());
-    EXPECT_EQ(window.cancelButton->text(), "&Cancel");
+    QPushButton* finished = TheButton(&window, "&Finished");
+    QPushButton* cancel = TheButton(&window, "&Cancel");
+    ASSERT_TRUE(finished && cancel);
+    EXPECT_EQ(finished->text(), "&Finished");
+    EXPECT_TRUE(finished->isDefault());
+    EXPECT_EQ(cancel->text(), "&Cancel");
     ExpectFixedWithoutTitleButtons(&window);
 
     // Disagreeing entries: said, and the box shows unticked again; agreeing
@@ -192,11 +200,13 @@ TEST_F(WindowsTest, SettingsWindowShowsEveryControlAndFollowsThePairRules) {
                            "&Ask for a folder for each file",
                            "Start in secure &mode (the menu locked until released)",
                            "Ask for the password at every sta&rt"}));
-    EXPECT_EQ(window.clearAllButton->text(), "Cl&ear All Passphrases");
-    EXPECT_EQ(window.showPassphrasesButton->text(), "&Display Current Passphrases");
-    EXPECT_EQ(window.updateButton->text(), "&Update Settings");
-    EXPECT_TRUE(window.updateButton->isDefault());
-    EXPECT_EQ(window.cancelButton->text(), "&Cancel");
+    for (const char* caption : {"Cl&ear All Passphrases", "&Display Current Passphrases",
+                                "&Update Settings", "&Cancel"}) {
+        QPushButton* button = TheButton(&window, caption);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), caption);
+        EXPECT_EQ(button->isDefault(), caption == std::string("&Update Settings")) << caption;
+    }
     ExpectFixedWithoutTitleButtons(&window);
     // Each control once, in the role a screen reader announces.
     for (const char* caption : {texts::kAutostart, texts::kDeleteOriginal, texts::kFileAss,
@@ -299,7 +309,9 @@ TEST_F(WindowsTest, EitherOrPairsAreRadioGroupsThatStoreWhatTheBoxesStored) {
                 }
                 EXPECT_EQ(first->isChecked(), expect1);
                 EXPECT_EQ(second->isChecked(), !expect1);
-                window.updateButton->click();
+                QPushButton* update = TheButton(&window, texts::kUpdateSettings);
+                ASSERT_NE(update, nullptr);
+                update->click();
                 ASSERT_EQ(host.seals.size(), 1u);
                 EXPECT_EQ(storedValue(host.seals[0], *findSetting(pair.firstKey)),
                           expect1 ? "True" : "False");
@@ -470,7 +482,7 @@ TEST_F(WindowsTest, ACancelledPromptUnticksTheClickedBox) {
     ASSERT_NE(secureit, nullptr);
     QTest::mouseClick(secureit, Qt::LeftButton);
     EXPECT_FALSE(secureit->isChecked());
-    EXPECT_EQ(window.passwordStatus->text(), "Master password: not set");
+    EXPECT_NE(findByName(&window, "Master password: not set", QAccessible::StaticText), nullptr);
     EXPECT_EQ(prompts.callsOf(PromptCall::Password).size(), 3u);
     EXPECT_TRUE(prompts.callsOf(PromptCall::Message).empty());
     prompts.expectAllUsed();
@@ -506,7 +518,9 @@ TEST_F(WindowsTest, ABoxToggledByItsAccessibilityActionRunsTheLogic) {
     toggle(deleteOriginal);
     // A choice set without a click counts too.
     newLocation->setChecked(true);
-    window.updateButton->click();
+    QPushButton* update = TheButton(&window, texts::kUpdateSettings);
+    ASSERT_NE(update, nullptr);
+    update->click();
     ASSERT_EQ(host.seals.size(), 1u);
     EXPECT_TRUE(host.seals[0].deleteOriginal);
     EXPECT_TRUE(host.seals[0].newLocation);
@@ -527,17 +541,17 @@ TEST_F(WindowsTest, PasswordStatusIsTextThatFollowsTheEntry) {
         EXPECT_FALSE(accessibleName(box).contains("Password Set", Qt::CaseInsensitive));
         EXPECT_FALSE(accessibleName(box).startsWith("Master password:"));
     }
-    ASSERT_EQ(findByName<QLabel>(&window, "Master password: set", QAccessible::StaticText),
-              window.passwordStatus);
-    EXPECT_EQ(window.passwordStatus->text(), "Master password: set");
+    QLabel* status = findByName<QLabel>(&window, "Master password: set", QAccessible::StaticText);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), "Master password: set");
 
     auto* secureit = TheBox(&window, texts::kSecureIt);
     ASSERT_NE(secureit, nullptr);
     QTest::mouseClick(secureit, Qt::LeftButton);
-    EXPECT_EQ(window.passwordStatus->text(), "Master password: not set");
+    EXPECT_EQ(status->text(), "Master password: not set");
     prompts.enter("new one").enter("new one");
     QTest::mouseClick(secureit, Qt::LeftButton);
-    EXPECT_EQ(window.passwordStatus->text(), "Master password: set");
+    EXPECT_EQ(status->text(), "Master password: set");
     prompts.expectAllUsed();
 }
 
@@ -583,10 +597,20 @@ TEST_F(WindowsTest, CurrentPassphrasesShowsWindows1252TextInBold) {
     EXPECT_EQ(Texts<QGroupBox>(&window),
               (QStringList{"System 1 (Blowfish)", "System 2 (DES)", "System 3 (Triple-DES)",
                            "System 4 (AES-256)"}));
-    EXPECT_EQ(window.passphraseLabels[0]->text(), QString::fromUtf8("café €"));
-    EXPECT_EQ(window.passphraseLabels[1]->text(), "");
-    EXPECT_TRUE(window.passphraseLabels[0]->font().bold());
-    EXPECT_TRUE(window.okButton->isDefault());
+    // Each passphrase is the text in its system's group.
+    auto shown = [&](const char* group) -> QLabel* {
+        auto* box = findByName<QGroupBox>(&window, group, QAccessible::Grouping);
+        return box ? box->findChild<QLabel*>() : nullptr;
+    };
+    QLabel* first = shown("System 1 (Blowfish)");
+    QLabel* second = shown("System 2 (DES)");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->text(), QString::fromUtf8("café €"));
+    EXPECT_EQ(second->text(), "");
+    EXPECT_TRUE(first->font().bold());
+    QPushButton* ok = TheButton(&window, "&OK");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->isDefault());
 }
 
 // What a screen reader and a keyboard user meet in a settings window: a
@@ -696,8 +720,10 @@ TEST_F(WindowsTest, AccessKeysReturnAndEscapeWork) {
     EXPECT_FALSE(dialog.checked(&Settings::sameLocation));
 
     // Return on the focused Cancel cancels: nothing is stored.
-    window.cancelButton->setFocus();
-    QTest::keyClick(window.cancelButton, Qt::Key_Return);
+    QPushButton* cancel = TheButton(&window, texts::kCancel);
+    ASSERT_NE(cancel, nullptr);
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Rejected);
     EXPECT_TRUE(host.calls.empty());
