@@ -23,7 +23,7 @@ class SettingsHost;
 class Autostart;
 
 class ProgramSettings {
-  public:
+public:
     using Box = bool Settings::*;
 
     // `autostart` is the entry that follows the settings' autostart.
@@ -54,7 +54,7 @@ class ProgramSettings {
     // nothing is written back.
     void applySettings();
 
-  private:
+private:
     // The rules of the boxes.
     void followRule(Box changed);
     void setOrForgetMasterPassword();

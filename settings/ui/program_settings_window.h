@@ -14,15 +14,15 @@ class QPushButton;
 namespace qm {
 
 class ProgramSettingsWindow : public DialogWindow {
-  public:
+public:
     explicit ProgramSettingsWindow(ProgramSettings& dialog, QWidget* parent = nullptr);
 
-  protected:
+protected:
     void sync() override;
     void cancelRequested() override;
     void narrow(int room) override;
 
-  private:
+private:
     // A box, or a choice of an either/or pair, that shows `row`'s switch.
     QCheckBox* addBox(const SettingEntry& row, const char* caption, const char* objectName);
     QRadioButton* addChoice(QButtonGroup* group, const SettingEntry& row, const char* caption,
