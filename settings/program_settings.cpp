@@ -1,5 +1,7 @@
 #include "settings/program_settings.h"
 
+#include <utility>
+
 #include "settings/dialog_texts.h"
 #include "settings/dialog_windows.h"
 #include "settings/master_password.h"
@@ -27,31 +29,16 @@ ProgramSettings::ProgramSettings(Settings& settings, Prompts& prompts, SettingsH
       autostart_(autostart),
       passwordPrompt_(prompts) {}
 
-bool ProgramSettings::Boxes::*ProgramSettings::field(Box box) {
-    switch (box) {
-        case Box::Autostart:
-            return &Boxes::autostart;
-        case Box::SameLocation:
-            return &Boxes::sameLocation;
-        case Box::NewLocation:
-            return &Boxes::newLocation;
-        case Box::DeleteOriginal:
-            return &Boxes::deleteOriginal;
-        case Box::ProtectWithPassword:
-            return &Boxes::protectWithPassword;
-        case Box::PasswordSet:
-            return &Boxes::passwordSet;
-        case Box::SecureModeOnly:
-            return &Boxes::secureModeOnly;
-        case Box::AskPasswordAtStart:
-            return &Boxes::askPasswordAtStart;
-        case Box::AssociateLok:
-            return &Boxes::associateLok;
-        case Box::DesktopShortcut:
-            return &Boxes::desktopShortcut;
-    }
-    return &Boxes::autostart;
-}
+namespace {
+
+// Either/or pairs: a change of one sets the other to its opposite. At the
+// opening the second is set after the first, so it wins.
+constexpr std::pair<ProgramSettings::Box, ProgramSettings::Box> kPairs[] = {
+    {&Settings::sameLocation, &Settings::newLocation},
+    {&Settings::secureModeOnly, &Settings::askPasswordAtStart},
+};
+
+}  // namespace
 
 void ProgramSettings::open() {
     loadFromSettings();
@@ -59,70 +46,49 @@ void ProgramSettings::open() {
 }
 
 void ProgramSettings::loadFromSettings() {
-    // Each box that changes runs its rule here, so this order decides what
-    // the dialog ends with: the later box of a pair wins, and the master
-    // password entry that checking "Secure Program With Password ?" may ask
-    // for is overwritten by the two steps after it.
-    setChecked(Box::Autostart, settings_.autostart);
-    setChecked(Box::SameLocation, settings_.sameLocation);
-    setChecked(Box::NewLocation, settings_.newLocation);
-    masterPasswordHash_ = settings_.masterPasswordHash;
-    setChecked(Box::ProtectWithPassword, settings_.protectWithPassword);
+    Settings wanted = settings_;
+    for (const auto& [first, second] : kPairs) wanted.*first = !(wanted.*second);
     // "Password Set" shows what is in force: a file left with the switch on
     // but no password (by a cancelled entry of an earlier version) shows it off.
-    setChecked(Box::PasswordSet, settings_.passwordSet && !settings_.masterPasswordHash.empty());
-    masterPasswordHash_ = settings_.masterPasswordHash;
-    setChecked(Box::SecureModeOnly, settings_.secureModeOnly);
-    setChecked(Box::AskPasswordAtStart, settings_.askPasswordAtStart);
-    setChecked(Box::DeleteOriginal, settings_.deleteOriginal);
-    setChecked(Box::AssociateLok, settings_.associateLok);
-    setChecked(Box::DesktopShortcut, settings_.desktopShortcut);
+    wanted.passwordSet = wanted.passwordSet && !wanted.masterPasswordHash.empty();
+    // The texts first: checking "Secure Program With Password ?" asks for a
+    // master password only when none is held.
+    for (const SettingEntry& row : kSettingsTable)
+        if (row.programSettings && row.kind == SettingKind::Text)
+            row.text(shown_) = row.text(wanted);
+    // Each box that changes runs its rule here, in the table's order.
+    for (const SettingEntry& row : kSettingsTable)
+        if (row.programSettings && row.kind == SettingKind::Switch)
+            setChecked(row.flag, wanted.*row.flag);
+    // What the master password entry may have set during the opening is
+    // overwritten: only a mismatch lasts, leaving its box unchecked.
+    shown_.passwordSet = wanted.passwordSet;
+    shown_.masterPasswordHash = wanted.masterPasswordHash;
 }
 
 void ProgramSettings::setChecked(Box box, bool on) {
-    bool& shown = boxes_.*field(box);
-    if (shown == on) return;
-    shown = on;
-    switch (box) {
-        case Box::SameLocation:
-            keepOneOfPairChecked(box, Box::NewLocation);
-            break;
-        case Box::NewLocation:
-            keepOneOfPairChecked(box, Box::SameLocation);
-            break;
-        case Box::SecureModeOnly:
-            keepOneOfPairChecked(box, Box::AskPasswordAtStart);
-            break;
-        case Box::AskPasswordAtStart:
-            keepOneOfPairChecked(box, Box::SecureModeOnly);
-            break;
-        case Box::ProtectWithPassword:
-            setOrForgetMasterPassword();
-            break;
-        case Box::AssociateLok:
-            writeAssociation();
-            break;
-        case Box::DesktopShortcut:
-            makeDesktopLauncher();
-            break;
-        case Box::Autostart:
-        case Box::DeleteOriginal:
-        case Box::PasswordSet:
-            break;
-    }
+    if (shown_.*box == on) return;
+    shown_.*box = on;
+    followRule(box);
 }
 
-void ProgramSettings::keepOneOfPairChecked(Box changed, Box other) {
-    setChecked(other, !checked(changed));
+void ProgramSettings::followRule(Box changed) {
+    for (const auto& [first, second] : kPairs) {
+        if (changed == first) setChecked(second, !(shown_.*first));
+        if (changed == second) setChecked(first, !(shown_.*second));
+    }
+    if (changed == &Settings::protectWithPassword) setOrForgetMasterPassword();
+    if (changed == &Settings::associateLok) writeAssociation();
+    if (changed == &Settings::desktopShortcut) makeDesktopLauncher();
 }
 
 void ProgramSettings::setOrForgetMasterPassword() {
-    if (!boxes_.protectWithPassword) {
-        setChecked(Box::PasswordSet, false);
-        masterPasswordHash_.clear();
+    if (!shown_.protectWithPassword) {
+        setChecked(&Settings::passwordSet, false);
+        shown_.masterPasswordHash.clear();
         return;
     }
-    if (!masterPasswordHash_.empty()) return;
+    if (!shown_.masterPasswordHash.empty()) return;
 
     std::optional<std::string> first = passwordPrompt_.askNew(translated(texts::kEnterMaster));
     std::optional<std::string> second;
@@ -131,15 +97,15 @@ void ProgramSettings::setOrForgetMasterPassword() {
     const bool equal = !cancelled && *first == *second;
     if (second) wipeSecret(*second);
     if (equal) {
-        setChecked(Box::PasswordSet, true);
-        masterPasswordHash_ = hashMasterPassword(*first);
+        setChecked(&Settings::passwordSet, true);
+        shown_.masterPasswordHash = hashMasterPassword(*first);
         wipeSecret(*first);
         return;
     }
     if (first) wipeSecret(*first);
     // A cancel backs out without a word; either way no password is set and
     // the box goes off again (its rule clears "Password Set").
-    setChecked(Box::ProtectWithPassword, false);
+    setChecked(&Settings::protectWithPassword, false);
     if (!cancelled)
         prompts_.messageBox(translated(texts::kMasterMismatch), translated(texts::kError),
                             MsgIcon::Error, MsgButtons::Ok);
@@ -152,11 +118,11 @@ void ProgramSettings::writeAssociation() {
     const LokAssociation association;
     Result<> result = association.unassociate();
     if (result) {
-        if (boxes_.associateLok) result = association.associate();
+        if (shown_.associateLok) result = association.associate();
         // The file managers' Encrypt and Decrypt entries follow the association.
         const FileManagerActions actions;
         Result<> entries = actions.uninstall();
-        if (entries && boxes_.associateLok) entries = actions.install();
+        if (entries && shown_.associateLok) entries = actions.install();
         if (result && !entries)
             result = {translated(texts::kFileManagerEntriesNotWritten) + "\n" + entries.error};
     }
@@ -165,7 +131,7 @@ void ProgramSettings::writeAssociation() {
 
 void ProgramSettings::makeDesktopLauncher() {
     // Unchecking never removes a launcher made earlier.
-    if (!boxes_.desktopShortcut) return;
+    if (!shown_.desktopShortcut) return;
     tellFailure(DesktopLauncher().save(DesktopLauncher::pathIn(desktopFolder())).error);
 }
 
@@ -195,17 +161,13 @@ void ProgramSettings::showCurrentPassphrases() {
 
 void ProgramSettings::applySettings() {
     const bool autostartBefore = settings_.autostart;
-    settings_.autostart = boxes_.autostart;
-    settings_.sameLocation = boxes_.sameLocation;
-    settings_.newLocation = boxes_.newLocation;
-    settings_.protectWithPassword = boxes_.protectWithPassword;
-    settings_.passwordSet = boxes_.passwordSet;
-    settings_.masterPasswordHash = masterPasswordHash_;
-    settings_.secureModeOnly = boxes_.secureModeOnly;
-    settings_.askPasswordAtStart = boxes_.askPasswordAtStart;
-    settings_.associateLok = boxes_.associateLok;
-    settings_.desktopShortcut = boxes_.desktopShortcut;
-    settings_.deleteOriginal = boxes_.deleteOriginal;
+    for (const SettingEntry& row : kSettingsTable) {
+        if (!row.programSettings) continue;
+        if (row.kind == SettingKind::Switch)
+            settings_.*row.flag = shown_.*row.flag;
+        else
+            row.text(settings_) = row.text(shown_);
+    }
     // The entry follows every change of the setting at once, as at a restore,
     // so a seal that fails below leaves it changed all the same.
     std::string failure;

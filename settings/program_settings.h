@@ -3,12 +3,15 @@
 // "Update Settings". The association, the desktop launcher, the master
 // password entry and the two passphrase buttons act at once.
 //
-// Each box has a rule that runs whenever the box changes, by a click or by
-// the opening, which sets the boxes from the settings one after the other.
+// The dialog edits a copy of the settings. A box is the switch field of a
+// kSettingsTable row; a box that has a rule runs it whenever it changes, by
+// a click or by the opening, which sets the boxes from the settings one
+// after the other.
 
 #include <string>
 
 #include "settings/password_prompt.h"
+#include "settings/settings.h"
 
 namespace qm {
 
@@ -18,22 +21,10 @@ class PassphraseViewer;
 class Prompts;
 class SettingsHost;
 class Autostart;
-struct Settings;
 
 class ProgramSettings {
 public:
-    enum class Box {
-        Autostart,
-        SameLocation,
-        NewLocation,
-        DeleteOriginal,
-        ProtectWithPassword,
-        PasswordSet,  // shows state only: the window disables it
-        SecureModeOnly,
-        AskPasswordAtStart,
-        AssociateLok,
-        DesktopShortcut,
-    };
+    using Box = bool Settings::*;
 
     // `autostart` is the entry that follows the settings' autostart.
     ProgramSettings(Settings& settings, Prompts& prompts, SettingsHost& host,
@@ -45,41 +36,27 @@ public:
     // The opening's steps, in the order the rules rely on.
     void loadFromSettings();
 
-    bool checked(Box box) const { return boxes_.*field(box); }
+    bool checked(Box box) const { return shown_.*box; }
     // A click on a box, or the program setting it: when the box changes, its
     // rule runs.
     void setChecked(Box box, bool on);
     // The master password the dialog holds until "Update Settings" (a hash).
-    const std::string& masterPasswordHash() const { return masterPasswordHash_; }
+    const std::string& masterPasswordHash() const { return shown_.masterPasswordHash; }
 
     // "Clear All Passphrases": after a Yes, the four passphrases are emptied
     // and sealed, then the passphrase setup is shown, then a second seal.
     void clearAllPassphrases();
     // "Display Current Passphrases".
     void showCurrentPassphrases();
-    // "Update Settings": the boxes go into the settings, which are sealed;
-    // then the autostart entry follows the box. A failing seal throws, and the
-    // dialog stays open. "Cancel" needs no step: nothing is written back.
+    // "Update Settings": the rows the dialog edits go into the settings,
+    // which are sealed; then the autostart entry follows the box. A failing
+    // seal throws, and the dialog stays open. "Cancel" needs no step:
+    // nothing is written back.
     void applySettings();
 
 private:
-    // The dialog as first made: two boxes start checked.
-    struct Boxes {
-        bool autostart = false;
-        bool sameLocation = true;
-        bool newLocation = false;
-        bool deleteOriginal = false;
-        bool protectWithPassword = false;
-        bool passwordSet = false;
-        bool secureModeOnly = true;
-        bool askPasswordAtStart = false;
-        bool associateLok = false;
-        bool desktopShortcut = false;
-    };
-    static bool Boxes::*field(Box box);
-
     // The rules of the boxes.
-    void keepOneOfPairChecked(Box changed, Box other);
+    void followRule(Box changed);
     void setOrForgetMasterPassword();
     void writeAssociation();
     void makeDesktopLauncher();
@@ -97,8 +74,18 @@ private:
     PassphraseViewer& viewer_;
     Autostart& autostart_;
     PasswordPrompt passwordPrompt_;
-    Boxes boxes_;
-    std::string masterPasswordHash_;
+    // What the boxes show, and the master password the dialog holds; only
+    // the rows marked for this dialog are read.
+    Settings shown_;
 };
+
+// The row a box of the dialog shows, looked up while compiling: a box bound
+// to a field that has no row, or whose row the dialog does not write back,
+// does not build.
+consteval const SettingEntry& boxRow(ProgramSettings::Box box) {
+    const SettingEntry& entry = switchEntry(box);
+    if (!entry.programSettings) throw "Program Settings does not write this row back";
+    return entry;
+}
 
 }  // namespace qm

@@ -50,7 +50,10 @@ enum class SettingKind { Text, Switch };
 struct SettingEntry {
     std::string_view key;  // as stored, letter case included
     SettingKind kind;
-    bool secret;                      // shown only when asked for
+    bool secret;  // shown only when asked for
+    // Edited in Program Settings, whose "Update Settings" writes it back;
+    // the others belong to the passphrase setup or to no dialog.
+    bool programSettings;
     std::string_view defaultValue;    // as stored: a text, or "True" / "False"
     std::string& (*text)(Settings&);  // a Text entry's field
     bool Settings::*flag;             // a Switch entry's field
@@ -69,23 +72,23 @@ constexpr std::string& masterPassword(Settings& s) {
 // In the order a new settings file lists them.
 // clang-format off
 inline constexpr std::array<SettingEntry, 16> kSettingsTable{{
-    // key                 kind                 secret  default  field
-    {cipher::kSystems[0].settingsKey, SettingKind::Text, true, "", &setting_fields::passphrase<0>, nullptr},
-    {cipher::kSystems[2].settingsKey, SettingKind::Text, true, "", &setting_fields::passphrase<2>, nullptr},
-    {cipher::kSystems[1].settingsKey, SettingKind::Text, true, "", &setting_fields::passphrase<1>, nullptr},
-    {cipher::kSystems[3].settingsKey, SettingKind::Text, true, "", &setting_fields::passphrase<3>, nullptr},
-    {"autorun.Checked",    SettingKind::Switch, false,  "False", nullptr, &Settings::autostart},
-    {"newlock.Checked",    SettingKind::Switch, false,  "False", nullptr, &Settings::newLocation},
-    {"samelock.Checked",   SettingKind::Switch, false,  "True",  nullptr, &Settings::sameLocation},
-    {"startpass.Checked",  SettingKind::Switch, false,  "False", nullptr, &Settings::passwordSet},
-    {"pstart.Checked",     SettingKind::Switch, false,  "False", nullptr, &Settings::protectWithPassword},
-    {"reqpass.Checked",    SettingKind::Switch, false,  "False", nullptr, &Settings::askPasswordAtStart},
-    {"runsecure.Checked",  SettingKind::Switch, false,  "False", nullptr, &Settings::secureModeOnly},
-    {"firstrun.Checked",   SettingKind::Switch, false,  "True",  nullptr, &Settings::firstRun},
-    {"mp.Caption",         SettingKind::Text,   true,   "",      &setting_fields::masterPassword, nullptr},
-    {"delorig.Checked",    SettingKind::Switch, false,  "False", nullptr, &Settings::deleteOriginal},
-    {"fileass.Checked",    SettingKind::Switch, false,  "False", nullptr, &Settings::associateLok},
-    {"shortcut.Checked",   SettingKind::Switch, false,  "False", nullptr, &Settings::desktopShortcut},
+    // key                 kind                 secret  dialog  default  field
+    {cipher::kSystems[0].settingsKey, SettingKind::Text, true, false, "", &setting_fields::passphrase<0>, nullptr},
+    {cipher::kSystems[2].settingsKey, SettingKind::Text, true, false, "", &setting_fields::passphrase<2>, nullptr},
+    {cipher::kSystems[1].settingsKey, SettingKind::Text, true, false, "", &setting_fields::passphrase<1>, nullptr},
+    {cipher::kSystems[3].settingsKey, SettingKind::Text, true, false, "", &setting_fields::passphrase<3>, nullptr},
+    {"autorun.Checked",    SettingKind::Switch, false,  true,   "False", nullptr, &Settings::autostart},
+    {"newlock.Checked",    SettingKind::Switch, false,  true,   "False", nullptr, &Settings::newLocation},
+    {"samelock.Checked",   SettingKind::Switch, false,  true,   "True",  nullptr, &Settings::sameLocation},
+    {"startpass.Checked",  SettingKind::Switch, false,  true,   "False", nullptr, &Settings::passwordSet},
+    {"pstart.Checked",     SettingKind::Switch, false,  true,   "False", nullptr, &Settings::protectWithPassword},
+    {"reqpass.Checked",    SettingKind::Switch, false,  true,   "False", nullptr, &Settings::askPasswordAtStart},
+    {"runsecure.Checked",  SettingKind::Switch, false,  true,   "False", nullptr, &Settings::secureModeOnly},
+    {"firstrun.Checked",   SettingKind::Switch, false,  false,  "True",  nullptr, &Settings::firstRun},
+    {"mp.Caption",         SettingKind::Text,   true,   true,   "",      &setting_fields::masterPassword, nullptr},
+    {"delorig.Checked",    SettingKind::Switch, false,  true,   "False", nullptr, &Settings::deleteOriginal},
+    {"fileass.Checked",    SettingKind::Switch, false,  true,   "False", nullptr, &Settings::associateLok},
+    {"shortcut.Checked",   SettingKind::Switch, false,  true,   "False", nullptr, &Settings::desktopShortcut},
 }};
 // clang-format on
 
@@ -97,6 +100,14 @@ inline constexpr std::size_t kMaxPassphraseLength = kIniMaxValue;
 
 // The section of the settings file that holds them.
 inline constexpr std::string_view kSettingsSection = "Set";
+
+// The switch entry of `flag`, looked up while compiling: a field without a
+// row does not build.
+consteval const SettingEntry& switchEntry(bool Settings::*flag) {
+    for (const SettingEntry& entry : kSettingsTable)
+        if (entry.flag == flag) return entry;
+    throw "no row of kSettingsTable holds this field";
+}
 
 // The entry whose key equals `key` without regard to letter case; nullptr
 // when none does.

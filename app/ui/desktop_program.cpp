@@ -97,8 +97,7 @@ DesktopProgram::DesktopProgram(SingleInstance& singleInstance, std::vector<std::
         connect(handOver_, &QSocketNotifier::activated, this, &DesktopProgram::acceptHandOver);
     }
     // While the windows still stand as the person left them.
-    connect(qApp, &QCoreApplication::aboutToQuit, this,
-            [this] { dropTarget_->widgets().placement->saveAtEnd(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { dropTarget_->savePlacementAtEnd(); });
     endSignals_ = new QSocketNotifier(end_signals::install(), QSocketNotifier::Read, this);
     connect(endSignals_, &QSocketNotifier::activated, this, &DesktopProgram::endOnSignal);
 }

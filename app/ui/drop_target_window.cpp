@@ -134,6 +134,8 @@ DropTargetWindow::DropTargetWindow(ProgramCore& program, PlacementStore& placeme
 
 DropTargetWindow::~DropTargetWindow() = default;
 
+void DropTargetWindow::savePlacementAtEnd() { w_.placement->saveAtEnd(); }
+
 bool DropTargetWindow::notify(const DropReport& report) {
     return w_.trayIcon->notify(QString::fromStdString(report.summary),
                                QString::fromStdString(report.body), report.problem,

@@ -35,23 +35,8 @@ public:
 
     ProgramCore& program() { return program_; }
 
-    struct Widgets {
-        QWidget* panel;
-        QLabel* picture;
-        QMenu* menu;
-        QAction* fileAdministration;
-        QAction* programSettings;
-        QAction* showDropTarget;
-        QAction* hideDropTarget;
-        QAction* secureProgram;
-        QAction* releaseProgram;
-        QAction* about;
-        QAction* exitApplication;
-        TrayIcon* trayIcon;
-        DropArea* dropArea;
-        WindowPlacementTracker* placement;
-    };
-    const Widgets& widgets() const { return w_; }
+    // At the program's end: where the square stands, shown or not.
+    void savePlacementAtEnd();
 
     // What the menu reaches beyond this window; the program wires them to
     // the other windows. Each runs at once, also while a file runs.
@@ -115,6 +100,23 @@ private:
     void showLook(Look look, const std::string& why = {});
     void refuseDrop(const std::string& why, const std::vector<std::string>& files);
     void run(std::function<void()> Handlers::*handler);
+
+    struct Widgets {
+        QWidget* panel;
+        QLabel* picture;
+        QMenu* menu;
+        QAction* fileAdministration;
+        QAction* programSettings;
+        QAction* showDropTarget;
+        QAction* hideDropTarget;
+        QAction* secureProgram;
+        QAction* releaseProgram;
+        QAction* about;
+        QAction* exitApplication;
+        TrayIcon* trayIcon;
+        DropArea* dropArea;
+        WindowPlacementTracker* placement;
+    };
 
     ProgramCore& program_;
     Widgets w_;

@@ -28,7 +28,7 @@ PassphraseSetupWindow::PassphraseSetupWindow(PassphraseSetup& setup, QWidget* pa
     setObjectName("PassphraseSetupWindow");
     auto* layout = new QVBoxLayout(this);
 
-    intro = new QLabel(QString::fromStdString(texts::setupIntro()), this);
+    auto* intro = new QLabel(QString::fromStdString(texts::setupIntro()), this);
     intro->setObjectName("Label1");
     intro->setWordWrap(true);
     intro->setFixedWidth(465);
@@ -50,11 +50,11 @@ PassphraseSetupWindow::PassphraseSetupWindow(PassphraseSetup& setup, QWidget* pa
     }
     layout->addLayout(systems);
 
-    finishedButton = addButton(uiText(texts::kFinished), "Finished", [this] {
+    auto* finishedButton = addButton(uiText(texts::kFinished), "Finished", [this] {
         if (setup_.finish()) finish(Accepted);
     });
     finishedButton->setDefault(true);
-    cancelButton = addButton(uiText(texts::kCancel), "Cancel", [this] { cancel(); });
+    auto* cancelButton = addButton(uiText(texts::kCancel), "Cancel", [this] { cancel(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(finishedButton);

@@ -13,10 +13,6 @@ class PassphraseSetupWindow : public DialogWindow {
 public:
     explicit PassphraseSetupWindow(PassphraseSetup& setup, QWidget* parent = nullptr);
 
-    QLabel* intro;
-    QPushButton* finishedButton;
-    QPushButton* cancelButton;
-
 protected:
     void cancelRequested() override;
 

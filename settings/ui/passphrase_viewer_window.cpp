@@ -50,9 +50,9 @@ PassphraseViewerWindow::PassphraseViewerWindow(PassphraseViewer& viewer, QWidget
         label->setWordWrap(true);
         inner->addWidget(label);
         layout->addWidget(group);
-        passphraseLabels[n] = label;
+        passphraseLabels_[n] = label;
     }
-    okButton = addButton(uiText(texts::kOK), "OK", [this] { finish(Accepted); });
+    auto* okButton = addButton(uiText(texts::kOK), "OK", [this] { finish(Accepted); });
     okButton->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -65,7 +65,7 @@ PassphraseViewerWindow::PassphraseViewerWindow(PassphraseViewer& viewer, QWidget
 void PassphraseViewerWindow::sync() {
     DialogWindow::sync();
     for (std::size_t n = 0; n < cipher::kSystemCount; ++n) {
-        QLabel* label = passphraseLabels[n];
+        QLabel* label = passphraseLabels_[n];
         const QString text = fromWindows1252(viewer_.passphrases()[n]);
         const QString shown = breakable(text);
         label->setText(shown);

@@ -15,8 +15,6 @@ class PassphraseViewerWindow : public DialogWindow {
 public:
     explicit PassphraseViewerWindow(PassphraseViewer& viewer, QWidget* parent = nullptr);
 
-    std::array<QLabel*, cipher::kSystemCount> passphraseLabels;
-    QPushButton* okButton;
 
 protected:
     void sync() override;
@@ -24,6 +22,7 @@ protected:
 
 private:
     PassphraseViewer& viewer_;
+    std::array<QLabel*, cipher::kSystemCount> passphraseLabels_;
 };
 
 }  // namespace qm

@@ -16,8 +16,6 @@ namespace qm {
 
 namespace {
 
-using Box = ProgramSettings::Box;
-
 QGroupBox* group(const char* caption, QWidget* parent) {
     auto* box = new QGroupBox(uiText(caption), parent);
     // Named by its own title: unnamed, a group inside another takes the
@@ -35,52 +33,58 @@ ProgramSettingsWindow::ProgramSettingsWindow(ProgramSettings& dialog, QWidget* p
     setObjectName("ProgramSettingsWindow");
 
     auto* autorun = group(texts::kGroupAutorun, this);
-    autorun->layout()->addWidget(addBox(Box::Autostart, texts::kAutostart, "autostart"));
+    autorun->layout()->addWidget(
+        addBox(boxRow(&Settings::autostart), texts::kAutostart, "autostart"));
 
     auto* output = group(texts::kGroupFileOutput, this);
     // The two pairs keep exactly one of each on (the logic's pair rules), so
     // they show as radio buttons.
     auto* outputChoice = new QButtonGroup(output);
+    output->layout()->addWidget(addChoice(outputChoice, boxRow(&Settings::sameLocation),
+                                          texts::kSameLocation, "samelocation"));
+    output->layout()->addWidget(addChoice(outputChoice, boxRow(&Settings::newLocation),
+                                          texts::kNewLocation, "newlocation"));
     output->layout()->addWidget(
-        addChoice(outputChoice, Box::SameLocation, texts::kSameLocation, "samelocation"));
-    output->layout()->addWidget(
-        addChoice(outputChoice, Box::NewLocation, texts::kNewLocation, "newlocation"));
-    output->layout()->addWidget(addBox(Box::DeleteOriginal, texts::kDeleteOriginal, "delorig"));
+        addBox(boxRow(&Settings::deleteOriginal), texts::kDeleteOriginal, "delorig"));
 
     auto* association = group(texts::kGroupAssociation, this);
-    association->layout()->addWidget(addBox(Box::AssociateLok, texts::kFileAss, "fileass"));
+    association->layout()->addWidget(
+        addBox(boxRow(&Settings::associateLok), texts::kFileAss, "fileass"));
 
     auto* link = group(texts::kGroupLink, this);
-    link->layout()->addWidget(addBox(Box::DesktopShortcut, texts::kShortcut, "shortcut"));
+    link->layout()->addWidget(
+        addBox(boxRow(&Settings::desktopShortcut), texts::kShortcut, "shortcut"));
 
     // The master password the dialog holds is never shown.
     auto* security = group(texts::kGroupSecurity, this);
-    security->layout()->addWidget(addBox(Box::ProtectWithPassword, texts::kSecureIt, "secureit"));
-    passwordStatus = new QLabel(security);
-    passwordStatus->setObjectName("pset");
-    security->layout()->addWidget(passwordStatus);
+    security->layout()->addWidget(
+        addBox(boxRow(&Settings::protectWithPassword), texts::kSecureIt, "secureit"));
+    passwordStatus_ = new QLabel(security);
+    passwordStatus_->setObjectName("pset");
+    security->layout()->addWidget(passwordStatus_);
     auto* protection = group(texts::kGroupProtection, security);
     auto* protectionChoice = new QButtonGroup(protection);
-    protection->layout()->addWidget(
-        addChoice(protectionChoice, Box::SecureModeOnly, texts::kSecureMode, "securemode"));
-    protection->layout()->addWidget(
-        addChoice(protectionChoice, Box::AskPasswordAtStart, texts::kRequestPass, "requestpass"));
+    protection->layout()->addWidget(addChoice(protectionChoice, boxRow(&Settings::secureModeOnly),
+                                              texts::kSecureMode, "securemode"));
+    protection->layout()->addWidget(addChoice(protectionChoice,
+                                              boxRow(&Settings::askPasswordAtStart),
+                                              texts::kRequestPass, "requestpass"));
     security->layout()->addWidget(protection);
 
     auto* passphrases = group(texts::kGroupPassphrases, this);
-    clearAllButton =
+    auto* clearAllButton =
         addButton(uiText(texts::kClearAll), "Button1", [this] { dialog_.clearAllPassphrases(); });
-    showPassphrasesButton = addButton(uiText(texts::kDisplayCurrent), "Button2",
-                                      [this] { dialog_.showCurrentPassphrases(); });
+    auto* showPassphrasesButton = addButton(uiText(texts::kDisplayCurrent), "Button2",
+                                            [this] { dialog_.showCurrentPassphrases(); });
     passphrases->layout()->addWidget(clearAllButton);
     passphrases->layout()->addWidget(showPassphrasesButton);
 
-    updateButton = addButton(uiText(texts::kUpdateSettings), "Button3", [this] {
+    auto* updateButton = addButton(uiText(texts::kUpdateSettings), "Button3", [this] {
         dialog_.applySettings();
         finish(Accepted);
     });
     updateButton->setDefault(true);
-    cancelButton = addButton(uiText(texts::kCancel), "Button4", [this] { finish(Rejected); });
+    auto* cancelButton = addButton(uiText(texts::kCancel), "Button4", [this] { finish(Rejected); });
 
     auto* left = new QVBoxLayout;
     left->addWidget(autorun);
@@ -107,21 +111,22 @@ ProgramSettingsWindow::ProgramSettingsWindow(ProgramSettings& dialog, QWidget* p
 
 void ProgramSettingsWindow::sync() {
     DialogWindow::sync();
-    passwordStatus->setText(
-        uiText(dialog_.checked(Box::PasswordSet) ? texts::kPasswordSet : texts::kPasswordNotSet));
+    passwordStatus_->setText(uiText(
+        dialog_.checked(&Settings::passwordSet) ? texts::kPasswordSet : texts::kPasswordNotSet));
 }
 
-QCheckBox* ProgramSettingsWindow::addBox(Box box, const char* caption, const char* objectName) {
+QCheckBox* ProgramSettingsWindow::addBox(const SettingEntry& row, const char* caption,
+                                         const char* objectName) {
     return addCheckBox(
-        uiText(caption), objectName, [this, box] { return dialog_.checked(box); },
-        [this, box](bool on) { dialog_.setChecked(box, on); });
+        uiText(caption), objectName, [this, box = row.flag] { return dialog_.checked(box); },
+        [this, box = row.flag](bool on) { dialog_.setChecked(box, on); });
 }
 
-QRadioButton* ProgramSettingsWindow::addChoice(QButtonGroup* group, Box box, const char* caption,
-                                               const char* objectName) {
+QRadioButton* ProgramSettingsWindow::addChoice(QButtonGroup* group, const SettingEntry& row,
+                                               const char* caption, const char* objectName) {
     return addRadioButton(
-        group, uiText(caption), objectName, [this, box] { return dialog_.checked(box); },
-        [this, box](bool on) { dialog_.setChecked(box, on); });
+        group, uiText(caption), objectName, [this, box = row.flag] { return dialog_.checked(box); },
+        [this, box = row.flag](bool on) { dialog_.setChecked(box, on); });
 }
 
 void ProgramSettingsWindow::narrow(int) {

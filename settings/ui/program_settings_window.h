@@ -17,24 +17,20 @@ class ProgramSettingsWindow : public DialogWindow {
 public:
     explicit ProgramSettingsWindow(ProgramSettings& dialog, QWidget* parent = nullptr);
 
-    // Whether a master password is set, as a line of text.
-    QLabel* passwordStatus;
-    QPushButton* clearAllButton;
-    QPushButton* showPassphrasesButton;
-    QPushButton* updateButton;
-    QPushButton* cancelButton;
-
 protected:
     void sync() override;
     void cancelRequested() override;
     void narrow(int room) override;
 
 private:
-    QCheckBox* addBox(ProgramSettings::Box box, const char* caption, const char* objectName);
-    QRadioButton* addChoice(QButtonGroup* group, ProgramSettings::Box box, const char* caption,
+    // A box, or a choice of an either/or pair, that shows `row`'s switch.
+    QCheckBox* addBox(const SettingEntry& row, const char* caption, const char* objectName);
+    QRadioButton* addChoice(QButtonGroup* group, const SettingEntry& row, const char* caption,
                             const char* objectName);
 
     ProgramSettings& dialog_;
+    // Whether a master password is set, as a line of text.
+    QLabel* passwordStatus_;
     QBoxLayout* columns_ = nullptr;
 };
 

@@ -39,7 +39,7 @@ TEST_F(LongEntryTest, AnEntryLongerThanTheFileKeepsIsRefusedAndAskedAgain) {
         SCOPED_TRACE(c.name);
         prompts.calls.clear();
         setup.reset();
-        dialog.setChecked(Box::ProtectWithPassword, false);
+        dialog.setChecked(&Settings::protectWithPassword, false);
         for (std::size_t i = 0; i < c.entries.size(); ++i) {
             prompts.enter(c.entries[i]);
             for (std::size_t at : c.refusedAt)
@@ -47,7 +47,7 @@ TEST_F(LongEntryTest, AnEntryLongerThanTheFileKeepsIsRefusedAndAskedAgain) {
         }
 
         if (c.master)
-            dialog.setChecked(Box::ProtectWithPassword, true);
+            dialog.setChecked(&Settings::protectWithPassword, true);
         else
             setup.setSystemActive(1, true);
 
@@ -56,7 +56,7 @@ TEST_F(LongEntryTest, AnEntryLongerThanTheFileKeepsIsRefusedAndAskedAgain) {
         ASSERT_EQ(messages.size(), c.refusedAt.size());
         for (const auto& m : messages) EXPECT_EQ(m, kTooLong);
         if (c.master) {
-            EXPECT_TRUE(dialog.checked(Box::PasswordSet));
+            EXPECT_TRUE(dialog.checked(&Settings::passwordSet));
             EXPECT_TRUE(masterPasswordMatches(longest, dialog.masterPasswordHash()));
         } else {
             EXPECT_TRUE(setup.systemActive(1));

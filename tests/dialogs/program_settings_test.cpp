@@ -40,37 +40,37 @@ TEST_F(ProgramSettingsTest, OpeningLeavesExactlyOneBoxOfEachPairChecked) {
 
         fresh.loadFromSettings();
 
-        EXPECT_EQ(fresh.checked(Box::SameLocation), c.firstShown);
-        EXPECT_EQ(fresh.checked(Box::NewLocation), c.secondShown);
-        EXPECT_EQ(fresh.checked(Box::SecureModeOnly), c.firstShown);
-        EXPECT_EQ(fresh.checked(Box::AskPasswordAtStart), c.secondShown);
+        EXPECT_EQ(fresh.checked(&Settings::sameLocation), c.firstShown);
+        EXPECT_EQ(fresh.checked(&Settings::newLocation), c.secondShown);
+        EXPECT_EQ(fresh.checked(&Settings::secureModeOnly), c.firstShown);
+        EXPECT_EQ(fresh.checked(&Settings::askPasswordAtStart), c.secondShown);
     }
     EXPECT_TRUE(prompts.calls.empty());
 }
 
 TEST_F(ProgramSettingsTest, UncheckingTheCheckedBoxOfAPairChecksTheOther) {
     dialog.loadFromSettings();
-    ASSERT_TRUE(dialog.checked(Box::SameLocation));
-    ASSERT_TRUE(dialog.checked(Box::SecureModeOnly));
+    ASSERT_TRUE(dialog.checked(&Settings::sameLocation));
+    ASSERT_TRUE(dialog.checked(&Settings::secureModeOnly));
 
-    dialog.setChecked(Box::SameLocation, false);
-    dialog.setChecked(Box::SecureModeOnly, false);
-    EXPECT_TRUE(dialog.checked(Box::NewLocation));
-    EXPECT_TRUE(dialog.checked(Box::AskPasswordAtStart));
+    dialog.setChecked(&Settings::sameLocation, false);
+    dialog.setChecked(&Settings::secureModeOnly, false);
+    EXPECT_TRUE(dialog.checked(&Settings::newLocation));
+    EXPECT_TRUE(dialog.checked(&Settings::askPasswordAtStart));
 
-    dialog.setChecked(Box::SameLocation, true);
-    dialog.setChecked(Box::AskPasswordAtStart, false);
-    EXPECT_FALSE(dialog.checked(Box::NewLocation));
-    EXPECT_TRUE(dialog.checked(Box::SecureModeOnly));
+    dialog.setChecked(&Settings::sameLocation, true);
+    dialog.setChecked(&Settings::askPasswordAtStart, false);
+    EXPECT_FALSE(dialog.checked(&Settings::newLocation));
+    EXPECT_TRUE(dialog.checked(&Settings::secureModeOnly));
 }
 
 TEST_F(ProgramSettingsTest, UpdateSettingsCopiesBackSealsThenSetsAutostart) {
     settings.deleteOriginal = true;
     windows.onProgramSettings = [&](ProgramSettings& d) {
-        EXPECT_TRUE(d.checked(Box::DeleteOriginal));
-        d.setChecked(Box::Autostart, true);
-        d.setChecked(Box::NewLocation, true);
-        d.setChecked(Box::DeleteOriginal, false);
+        EXPECT_TRUE(d.checked(&Settings::deleteOriginal));
+        d.setChecked(&Settings::autostart, true);
+        d.setChecked(&Settings::newLocation, true);
+        d.setChecked(&Settings::deleteOriginal, false);
         d.applySettings();
     };
     // The seal sees every value copied; the autostart entry comes after it.
@@ -92,12 +92,40 @@ TEST_F(ProgramSettingsTest, UpdateSettingsCopiesBackSealsThenSetsAutostart) {
 
     host.onSeal = nullptr;
     windows.onProgramSettings = [&](ProgramSettings& d) {
-        d.setChecked(Box::Autostart, false);
+        d.setChecked(&Settings::autostart, false);
         d.applySettings();
     };
     dialog.open();
     EXPECT_FALSE(settings.autostart);
     EXPECT_FALSE(autostart.isRegistered());
+}
+
+// The dialog writes back what it shows; the passphrases and the pending
+// setup belong to the passphrase setup, which "Clear All Passphrases" runs
+// while the dialog is open, so "Update Settings" keeps what it left.
+TEST_F(ProgramSettingsTest, UpdateSettingsKeepsWhatThePassphraseSetupChangedMeanwhile) {
+    settings.passphrases[0] = "old";
+    settings.firstRun = true;
+    prompts.answer(MsgResult::Yes).enter("new").enter("new");
+    windows.onSetup = [&](PassphraseSetup& s) {
+        s.setSystemActive(1, true);
+        EXPECT_TRUE(s.finish());
+    };
+    windows.onProgramSettings = [&](ProgramSettings& d) {
+        d.clearAllPassphrases();
+        d.setChecked(&Settings::deleteOriginal, true);
+        d.applySettings();
+    };
+
+    dialog.open();
+
+    EXPECT_EQ(settings.passphrases, (std::array<std::string, 4>{"", "new", "", ""}));
+    EXPECT_FALSE(settings.firstRun);
+    EXPECT_TRUE(settings.deleteOriginal);
+    ASSERT_EQ(host.seals.size(), 3u);
+    EXPECT_EQ(host.seals[2].passphrases, settings.passphrases);
+    EXPECT_FALSE(host.seals[2].firstRun);
+    prompts.expectAllUsed();
 }
 
 TEST_F(ProgramSettingsTest, AFailingSaveThrowsSoTheDialogStaysOpen) {
@@ -108,8 +136,8 @@ TEST_F(ProgramSettingsTest, AFailingSaveThrowsSoTheDialogStaysOpen) {
 
 TEST_F(ProgramSettingsTest, CancelCopiesAndSavesNothing) {
     windows.onProgramSettings = [&](ProgramSettings& d) {
-        d.setChecked(Box::DeleteOriginal, true);
-        d.setChecked(Box::NewLocation, true);
+        d.setChecked(&Settings::deleteOriginal, true);
+        d.setChecked(&Settings::newLocation, true);
     };
     dialog.open();
 
@@ -122,7 +150,7 @@ TEST_F(ProgramSettingsTest, AssociationActsAtOnceAndTheNextOpeningUndoesACancel)
     // The file managers' Encrypt and Decrypt entries come and go with it.
     const auto serviceMenu = home_ / "data/kio/servicemenus/quillmark-encrypt.desktop";
     windows.onProgramSettings = [&](ProgramSettings& d) {
-        d.setChecked(Box::AssociateLok, true);
+        d.setChecked(&Settings::associateLok, true);
         EXPECT_TRUE(Associated());
         EXPECT_TRUE(std::filesystem::exists(serviceMenu));
     };
@@ -132,43 +160,52 @@ TEST_F(ProgramSettingsTest, AssociationActsAtOnceAndTheNextOpeningUndoesACancel)
 
     windows.onProgramSettings = [](ProgramSettings&) {};
     dialog.open();
-    EXPECT_FALSE(dialog.checked(Box::AssociateLok));
+    EXPECT_FALSE(dialog.checked(&Settings::associateLok));
     EXPECT_FALSE(Associated());
     EXPECT_FALSE(std::filesystem::exists(serviceMenu));
 }
 
-TEST_F(ProgramSettingsTest, AssociationThatCannotBeChangedIsSaidAndChangesNothing) {
-    // A mimeapps.list that cannot be read (here a folder) stops the change.
-    std::filesystem::create_directories(home_ / "config" / "mimeapps.list");
-    dialog.loadFromSettings();
-    prompts.answer(MsgResult::Ok);
-    dialog.setChecked(Box::AssociateLok, true);
+// A file that cannot be read (here a folder) in the way of the association
+// or of the file managers' entries: the person is told why. An unreadable
+// mimeapps.list stops the change with the file left as it was; an
+// unreadable Thunar actions file leaves the association made and no entry
+// written.
+TEST_F(ProgramSettingsTest, AnAssociationOrEntriesThatCannotBeWrittenAreSaid) {
+    struct Case {
+        const char* name;
+        std::filesystem::path blocked;
+        testing::Matcher<std::string> message;
+        bool associated;
+    };
+    const Case cases[] = {
+        {"mimeapps.list", home_ / "config" / "mimeapps.list", testing::HasSubstr("Is a directory"),
+         false},
+        {"Thunar's actions", home_ / "config" / "Thunar" / "uca.xml",
+         testing::Eq(std::string(texts::kFileManagerEntriesNotWritten) + "\nCannot read file \"" +
+                     (home_ / "config/Thunar/uca.xml").string() + "\". Is a directory"),
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(c.blocked);
+        prompts.calls.clear();
+        // A dialog as first made, its box unchecked.
+        SettingsDialogs fresh{settings, autostart, prompts, host, windows};
+        fresh.programSettings.loadFromSettings();
+        prompts.answer(MsgResult::Ok);
+        fresh.programSettings.setChecked(&Settings::associateLok, true);
 
-    ASSERT_EQ(prompts.calls.size(), 1u);
-    EXPECT_EQ(prompts.calls[0].title, texts::kError);
-    EXPECT_EQ(prompts.calls[0].icon, MsgIcon::Error);
-    EXPECT_THAT(prompts.calls[0].text, testing::HasSubstr("Is a directory"));
-    EXPECT_FALSE(Associated());
-    EXPECT_FALSE(std::filesystem::exists(home_ / "data/kio/servicemenus/quillmark-encrypt.desktop"));
-    EXPECT_TRUE(std::filesystem::is_directory(home_ / "config" / "mimeapps.list"));
-}
-
-TEST_F(ProgramSettingsTest, FileManagerEntriesThatCannotBeWrittenAreSaid) {
-    // Thunar's actions file cannot be read (here a folder): the association
-    // is made, no entry is written, and the person is told.
-    std::filesystem::create_directories(home_ / "config" / "Thunar" / "uca.xml");
-    dialog.loadFromSettings();
-    prompts.answer(MsgResult::Ok);
-    dialog.setChecked(Box::AssociateLok, true);
-
-    ASSERT_EQ(prompts.calls.size(), 1u);
-    EXPECT_EQ(prompts.calls[0].text, std::string(texts::kFileManagerEntriesNotWritten) +
-                                         "\nCannot read file \"" +
-                                         (home_ / "config/Thunar/uca.xml").string() +
-                                         "\". Is a directory");
-    EXPECT_EQ(prompts.calls[0].title, texts::kError);
-    EXPECT_TRUE(Associated());
-    EXPECT_FALSE(std::filesystem::exists(home_ / "data/kio/servicemenus/quillmark-encrypt.desktop"));
+        ASSERT_EQ(prompts.calls.size(), 1u);
+        EXPECT_THAT(prompts.calls[0].text, c.message);
+        EXPECT_EQ(prompts.calls[0].title, texts::kError);
+        EXPECT_EQ(prompts.calls[0].icon, MsgIcon::Error);
+        EXPECT_EQ(Associated(), c.associated);
+        EXPECT_FALSE(
+            std::filesystem::exists(home_ / "data/kio/servicemenus/quillmark-encrypt.desktop"));
+        EXPECT_TRUE(std::filesystem::is_directory(c.blocked));
+        std::filesystem::remove_all(c.blocked);
+        std::filesystem::remove_all(home_ / "data");
+    }
 }
 
 TEST_F(ProgramSettingsTest, StoredAssociationIsWrittenAgainAtTheFirstOpening) {
@@ -180,7 +217,7 @@ TEST_F(ProgramSettingsTest, StoredAssociationIsWrittenAgainAtTheFirstOpening) {
 
 TEST_F(ProgramSettingsTest, LauncherIsMadeAtOnceAndNeverRemoved) {
     windows.onProgramSettings = [&](ProgramSettings& d) {
-        d.setChecked(Box::DesktopShortcut, true);
+        d.setChecked(&Settings::desktopShortcut, true);
     };
     dialog.open();
     ASSERT_TRUE(std::filesystem::exists(LauncherFile()));
@@ -188,7 +225,7 @@ TEST_F(ProgramSettingsTest, LauncherIsMadeAtOnceAndNeverRemoved) {
     // The next opening unchecks the box from the settings: the file stays.
     windows.onProgramSettings = [](ProgramSettings&) {};
     dialog.open();
-    EXPECT_FALSE(dialog.checked(Box::DesktopShortcut));
+    EXPECT_FALSE(dialog.checked(&Settings::desktopShortcut));
     EXPECT_TRUE(std::filesystem::exists(LauncherFile()));
 }
 
@@ -199,8 +236,8 @@ TEST_F(ProgramSettingsTest, ALauncherOrAutostartEntryThatCannotBeWrittenIsSaid) 
         Box box;
         std::filesystem::path blocked;
     };
-    for (const Case& c : {Case{Box::DesktopShortcut, home_ / "Desktop"},
-                          Case{Box::Autostart, home_ / "config" / "autostart"}}) {
+    for (const Case& c : {Case{&Settings::desktopShortcut, home_ / "Desktop"},
+                          Case{&Settings::autostart, home_ / "config" / "autostart"}}) {
         SCOPED_TRACE(c.blocked.string());
         std::filesystem::remove_all(c.blocked);
         std::filesystem::create_directories(c.blocked.parent_path());
@@ -302,13 +339,13 @@ TEST_F(ProgramSettingsTest, SettingTheMasterPasswordKeepsOnlyItsHash) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        dialog.setChecked(Box::ProtectWithPassword, false);
+        dialog.setChecked(&Settings::protectWithPassword, false);
         prompts.calls.clear();
         for (const auto& entry : c.entries)
             entry ? prompts.enter(*entry) : prompts.cancelPassword();
         if (c.mismatch) prompts.answer(MsgResult::Ok);
 
-        dialog.setChecked(Box::ProtectWithPassword, true);
+        dialog.setChecked(&Settings::protectWithPassword, true);
 
         const std::size_t asked = c.entries.size();
         ASSERT_EQ(prompts.calls.size(), asked + (c.mismatch ? 1 : 0));
@@ -319,8 +356,8 @@ TEST_F(ProgramSettingsTest, SettingTheMasterPasswordKeepsOnlyItsHash) {
         for (std::size_t i = 0; i < asked; ++i)
             EXPECT_EQ(prompts.calls[i].text, "");  // every prompt starts empty
         // A password, or none and the box off again.
-        EXPECT_EQ(dialog.checked(Box::PasswordSet), c.set);
-        EXPECT_EQ(dialog.checked(Box::ProtectWithPassword), c.set);
+        EXPECT_EQ(dialog.checked(&Settings::passwordSet), c.set);
+        EXPECT_EQ(dialog.checked(&Settings::protectWithPassword), c.set);
         if (c.mismatch) {
             EXPECT_EQ(prompts.calls[2].text, "Sorry the passwords you entered do not match.");
             EXPECT_EQ(prompts.calls[2].title, "Error");
@@ -339,8 +376,8 @@ TEST_F(ProgramSettingsTest, SettingTheMasterPasswordKeepsOnlyItsHash) {
     }
 
     // Unchecking forgets the password; "Update Settings" then clears it.
-    dialog.setChecked(Box::ProtectWithPassword, false);
-    EXPECT_FALSE(dialog.checked(Box::PasswordSet));
+    dialog.setChecked(&Settings::protectWithPassword, false);
+    EXPECT_FALSE(dialog.checked(&Settings::passwordSet));
     EXPECT_EQ(dialog.masterPasswordHash(), "");
 }
 
@@ -366,9 +403,9 @@ TEST_F(ProgramSettingsTest, ACancelledMasterPasswordLeavesNoProtectionStored) {
         for (const auto& entry : c.entries)
             entry ? prompts.enter(*entry) : prompts.cancelPassword();
         windows.onProgramSettings = [&](ProgramSettings& d) {
-            if (!c.storedOn) d.setChecked(Box::ProtectWithPassword, true);
-            EXPECT_FALSE(d.checked(Box::ProtectWithPassword));
-            EXPECT_FALSE(d.checked(Box::PasswordSet));
+            if (!c.storedOn) d.setChecked(&Settings::protectWithPassword, true);
+            EXPECT_FALSE(d.checked(&Settings::protectWithPassword));
+            EXPECT_FALSE(d.checked(&Settings::passwordSet));
             d.applySettings();
         };
         dialog.open();
@@ -388,8 +425,8 @@ TEST_F(ProgramSettingsTest, ACancelledMasterPasswordLeavesNoProtectionStored) {
 TEST_F(ProgramSettingsTest, UpdateSettingsStoresTheConfirmedPassword) {
     prompts.enter("master").enter("master");
     windows.onProgramSettings = [&](ProgramSettings& d) {
-        d.setChecked(Box::ProtectWithPassword, true);
-        d.setChecked(Box::AskPasswordAtStart, true);
+        d.setChecked(&Settings::protectWithPassword, true);
+        d.setChecked(&Settings::askPasswordAtStart, true);
         d.applySettings();
     };
     dialog.open();
@@ -408,15 +445,15 @@ TEST_F(ProgramSettingsTest, OpeningWithProtectionButNoPasswordAsksDuringTheOpeni
     prompts.enter("a").enter("a");
     dialog.loadFromSettings();
     // Steps after the entry overwrite "Password Set" and the password again.
-    EXPECT_TRUE(dialog.checked(Box::ProtectWithPassword));
-    EXPECT_FALSE(dialog.checked(Box::PasswordSet));
+    EXPECT_TRUE(dialog.checked(&Settings::protectWithPassword));
+    EXPECT_FALSE(dialog.checked(&Settings::passwordSet));
     EXPECT_EQ(dialog.masterPasswordHash(), "");
 
     // Only a mismatch lasts: it leaves the box unchecked.
     ProgramSettings other(settings, prompts, host, windows, setup, viewer, autostart);
     prompts.enter("a").enter("b").answer(MsgResult::Ok);
     other.loadFromSettings();
-    EXPECT_FALSE(other.checked(Box::ProtectWithPassword));
+    EXPECT_FALSE(other.checked(&Settings::protectWithPassword));
     prompts.expectAllUsed();
 }
 
@@ -427,8 +464,8 @@ TEST_F(ProgramSettingsTest, OpeningWithAPasswordSetAsksNothing) {
     settings.masterPasswordHash = hash;
     dialog.loadFromSettings();
     EXPECT_TRUE(prompts.calls.empty());
-    EXPECT_TRUE(dialog.checked(Box::ProtectWithPassword));
-    EXPECT_TRUE(dialog.checked(Box::PasswordSet));
+    EXPECT_TRUE(dialog.checked(&Settings::protectWithPassword));
+    EXPECT_TRUE(dialog.checked(&Settings::passwordSet));
     EXPECT_EQ(dialog.masterPasswordHash(), hash);
 }
 
@@ -440,16 +477,16 @@ TEST_F(ProgramSettingsTest, OpeningCopiesEveryBoxAndActsOnlyOnBoxesThatChange) {
     settings.newLocation = true;
     settings.askPasswordAtStart = true;
     dialog.loadFromSettings();
-    EXPECT_TRUE(dialog.checked(Box::Autostart));
-    EXPECT_FALSE(dialog.checked(Box::SameLocation));
-    EXPECT_TRUE(dialog.checked(Box::NewLocation));
-    EXPECT_TRUE(dialog.checked(Box::DeleteOriginal));
-    EXPECT_FALSE(dialog.checked(Box::ProtectWithPassword));
-    EXPECT_FALSE(dialog.checked(Box::PasswordSet));
-    EXPECT_FALSE(dialog.checked(Box::SecureModeOnly));
-    EXPECT_TRUE(dialog.checked(Box::AskPasswordAtStart));
-    EXPECT_TRUE(dialog.checked(Box::AssociateLok));
-    EXPECT_TRUE(dialog.checked(Box::DesktopShortcut));
+    EXPECT_TRUE(dialog.checked(&Settings::autostart));
+    EXPECT_FALSE(dialog.checked(&Settings::sameLocation));
+    EXPECT_TRUE(dialog.checked(&Settings::newLocation));
+    EXPECT_TRUE(dialog.checked(&Settings::deleteOriginal));
+    EXPECT_FALSE(dialog.checked(&Settings::protectWithPassword));
+    EXPECT_FALSE(dialog.checked(&Settings::passwordSet));
+    EXPECT_FALSE(dialog.checked(&Settings::secureModeOnly));
+    EXPECT_TRUE(dialog.checked(&Settings::askPasswordAtStart));
+    EXPECT_TRUE(dialog.checked(&Settings::associateLok));
+    EXPECT_TRUE(dialog.checked(&Settings::desktopShortcut));
     EXPECT_TRUE(Associated());
     EXPECT_TRUE(std::filesystem::exists(LauncherFile()));
 
@@ -475,7 +512,7 @@ TEST_F(ProgramSettingsTest, OpeningAsksForTheMasterPasswordOnlyWhenTheBoxChanges
     prompts.calls.clear();
     dialog.loadFromSettings();
     EXPECT_TRUE(prompts.calls.empty());
-    EXPECT_TRUE(dialog.checked(Box::ProtectWithPassword));
+    EXPECT_TRUE(dialog.checked(&Settings::protectWithPassword));
 
     // A mismatch during the opening says so and leaves the box unchecked.
     settings.protectWithPassword = false;
@@ -485,14 +522,14 @@ TEST_F(ProgramSettingsTest, OpeningAsksForTheMasterPasswordOnlyWhenTheBoxChanges
     dialog.loadFromSettings();
     ASSERT_EQ(prompts.calls.size(), 3u);
     EXPECT_EQ(prompts.calls[2].text, "Sorry the passwords you entered do not match.");
-    EXPECT_FALSE(dialog.checked(Box::ProtectWithPassword));
+    EXPECT_FALSE(dialog.checked(&Settings::protectWithPassword));
     prompts.expectAllUsed();
 }
 
 TEST_F(ProgramSettingsTest, AFailingSaveStillLeavesTheAutostartOfTheCopiedBox) {
     host.onSeal = [] { throw std::runtime_error("Unable to write to /x/quillmark.ini"); };
     dialog.loadFromSettings();
-    dialog.setChecked(Box::Autostart, true);
+    dialog.setChecked(&Settings::autostart, true);
     EXPECT_THROW(dialog.applySettings(), std::runtime_error);
     EXPECT_TRUE(settings.autostart);
     EXPECT_TRUE(autostart.isRegistered());

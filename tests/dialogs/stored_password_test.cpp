@@ -80,8 +80,8 @@ TEST_F(StoredPasswordTest, APasswordWithBlanksAtEitherEndWorksAtTheNextStartAsTy
         prompts.enter(" pass word ").enter(" pass word ");
         bool applied = false;
         windows.onProgramSettings = [&](ProgramSettings& d) {
-            d.setChecked(ProgramSettings::Box::ProtectWithPassword, true);
-            d.setChecked(ProgramSettings::Box::AskPasswordAtStart, true);
+            d.setChecked(&Settings::protectWithPassword, true);
+            d.setChecked(&Settings::askPasswordAtStart, true);
             d.applySettings();
             applied = true;
         };

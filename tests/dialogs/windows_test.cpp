@@ -15,12 +15,16 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <map>
+#include <set>
 #include <stdexcept>
 
 #include "cipher/codepage.h"
 #include "dialogs_fixture.h"
+#include "find_widget.h"
 #include "pseudo_translation.h"
 #include "settings/dialog_texts.h"
+#include "settings/master_password.h"
 #include "settings/ui/passphrase_setup_window.h"
 #include "settings/ui/passphrase_viewer_window.h"
 #include "settings/ui/program_settings_window.h"
@@ -72,6 +76,23 @@ protected:
     SettingsDialogs qtDialogs{settings, autostart, prompts, host, qtWindows};
 };
 
+// The controls of the settings windows, by the captions users read.
+QCheckBox* SystemBox(QWidget* setupWindow, int system) {
+    static const char* const captions[] = {"Use system &1 (Blowfish)", "Use system &2 (DES)",
+                                           "Use system &3 (Triple-DES)",
+                                           "Use system &4 (AES-256), recommended"};
+    return findByCaption<QCheckBox>(setupWindow, captions[system - 1], QAccessible::CheckBox);
+}
+QCheckBox* TheBox(QWidget* window, const char* caption) {
+    return findByCaption<QCheckBox>(window, caption, QAccessible::CheckBox);
+}
+QRadioButton* TheChoice(QWidget* window, const char* caption) {
+    return findByCaption<QRadioButton>(window, caption, QAccessible::RadioButton);
+}
+QPushButton* TheButton(QWidget* window, const char* caption) {
+    return findByCaption<QPushButton>(window, caption, QAccessible::Button);
+}
+
 // Clicks a box or radio button on its indicator: a button stretched wider
 // than its text takes no click at its centre.
 void Click(QAbstractButton* button) {
@@ -92,7 +113,12 @@ TEST_F(WindowsTest, SetupWindowShowsItsTextsAndRunsTheLogicOnAClick) {
     window.show();
 
     EXPECT_EQ(window.windowTitle(), "Encryption Phrases");
-    const QString intro = window.intro->text();
+    QLabel* introduction = findWhere<QLabel>(
+        &window, QAccessible::StaticText,
+        [](const QString& name) { return name.startsWith("To protect your files"); },
+        "introducing the setup");
+    ASSERT_NE(introduction, nullptr);
+    const QString intro = introduction->text();
     EXPECT_TRUE(intro.startsWith(
         "To protect your files, Quillmark encrypts them with passphrases that you choose.\n"));
     // Each system by its number and name, the README's recommendation, the
@@ -108,15 +134,19 @@ TEST_F(WindowsTest, SetupWindowShowsItsTextsAndRunsTheLogicOnAClick) {
     EXPECT_EQ(Texts<QCheckBox>(&window),
               (QStringList{"Use system &1 (Blowfish)", "Use system &2 (DES)",
                            "Use system &3 (Triple-DES)", "Use system &4 (AES-256), recommended"}));
-    EXPECT_EQ(window.finishedButton->text(), "&Finished");
-    EXPECT_TRUE(window.finishedButton->isDefault());
-    EXPECT_EQ(window.cancelButton->text(), "&Cancel");
+    QPushButton* finished = TheButton(&window, "&Finished");
+    QPushButton* cancel = TheButton(&window, "&Cancel");
+    ASSERT_TRUE(finished && cancel);
+    EXPECT_EQ(finished->text(), "&Finished");
+    EXPECT_TRUE(finished->isDefault());
+    EXPECT_EQ(cancel->text(), "&Cancel");
     ExpectFixedWithoutTitleButtons(&window);
 
     // Disagreeing entries: said, and the box shows unticked again; agreeing
     // ones keep it ticked.
     prompts.enter("alpha phrase one").enter("alpha phrase on").answer(MsgResult::Ok);
-    auto* box2 = window.findChild<QCheckBox*>("CheckBox2");
+    auto* box2 = SystemBox(&window, 2);
+    ASSERT_NE(box2, nullptr);
     QTest::mouseClick(box2, Qt::LeftButton);
     EXPECT_FALSE(box2->isChecked());
     EXPECT_EQ(setup.heldPassphrase(1), "");
@@ -170,24 +200,34 @@ TEST_F(WindowsTest, SettingsWindowShowsEveryControlAndFollowsThePairRules) {
                            "&Ask for a folder for each file",
                            "Start in secure &mode (the menu locked until released)",
                            "Ask for the password at every sta&rt"}));
-    EXPECT_EQ(window.clearAllButton->text(), "Cl&ear All Passphrases");
-    EXPECT_EQ(window.showPassphrasesButton->text(), "&Display Current Passphrases");
-    EXPECT_EQ(window.updateButton->text(), "&Update Settings");
-    EXPECT_TRUE(window.updateButton->isDefault());
-    EXPECT_EQ(window.cancelButton->text(), "&Cancel");
+    for (const char* caption : {"Cl&ear All Passphrases", "&Display Current Passphrases",
+                                "&Update Settings", "&Cancel"}) {
+        QPushButton* button = TheButton(&window, caption);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), caption);
+        EXPECT_EQ(button->isDefault(), caption == std::string("&Update Settings")) << caption;
+    }
     ExpectFixedWithoutTitleButtons(&window);
-    for (const char* name :
-         {"autostart", "samelocation", "newlocation", "delorig", "fileass", "shortcut", "secureit",
-          "pset", "Button1", "Button2", "Button3", "Button4"})
-        EXPECT_NE(window.findChild<QWidget*>(name), nullptr) << name;
+    // Each control once, in the role a screen reader announces.
+    for (const char* caption : {texts::kAutostart, texts::kDeleteOriginal, texts::kFileAss,
+                                texts::kShortcut, texts::kSecureIt})
+        EXPECT_NE(TheBox(&window, caption), nullptr) << caption;
+    for (const char* caption :
+         {texts::kSameLocation, texts::kNewLocation, texts::kSecureMode, texts::kRequestPass})
+        EXPECT_NE(TheChoice(&window, caption), nullptr) << caption;
+    for (const char* caption :
+         {texts::kClearAll, texts::kDisplayCurrent, texts::kUpdateSettings, texts::kCancel})
+        EXPECT_NE(TheButton(&window, caption), nullptr) << caption;
+    EXPECT_NE(findByName(&window, "Master password: not set", QAccessible::StaticText), nullptr);
 
-    auto* securemode = window.findChild<QRadioButton*>("securemode");
-    auto* requestpass = window.findChild<QRadioButton*>("requestpass");
+    auto* securemode = TheChoice(&window, texts::kSecureMode);
+    auto* requestpass = TheChoice(&window, texts::kRequestPass);
+    ASSERT_TRUE(securemode && requestpass);
     EXPECT_TRUE(securemode->isChecked());
     Click(requestpass);
     EXPECT_FALSE(securemode->isChecked());
     EXPECT_TRUE(requestpass->isChecked());
-    EXPECT_TRUE(dialog.checked(ProgramSettings::Box::AskPasswordAtStart));
+    EXPECT_TRUE(dialog.checked(&Settings::askPasswordAtStart));
 }
 
 // The two either/or pairs are radio buttons, each pair one exclusive group,
@@ -196,15 +236,15 @@ TEST_F(WindowsTest, SettingsWindowShowsEveryControlAndFollowsThePairRules) {
 // by mouse or arrow key, stores it on and the other off.
 TEST_F(WindowsTest, EitherOrPairsAreRadioGroupsThatStoreWhatTheBoxesStored) {
     struct Pair {
-        const char *first, *second;        // object names
+        const char *first, *second;        // captions
         const char *firstKey, *secondKey;  // INI keys
         bool Settings::*firstField;
         bool Settings::*secondField;
     };
     const Pair pairs[] = {
-        {"samelocation", "newlocation", "samelock.Checked", "newlock.Checked",
+        {texts::kSameLocation, texts::kNewLocation, "samelock.Checked", "newlock.Checked",
          &Settings::sameLocation, &Settings::newLocation},
-        {"securemode", "requestpass", "runsecure.Checked", "reqpass.Checked",
+        {texts::kSecureMode, texts::kRequestPass, "runsecure.Checked", "reqpass.Checked",
          &Settings::secureModeOnly, &Settings::askPasswordAtStart},
     };
     enum class Act { None, ClickFirst, ClickSecond, ClickFirstTwice, DownFromFirst, UpFromSecond };
@@ -232,8 +272,8 @@ TEST_F(WindowsTest, EitherOrPairsAreRadioGroupsThatStoreWhatTheBoxesStored) {
                 window.show();
                 window.activateWindow();
                 ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-                auto* first = window.findChild<QRadioButton*>(pair.first);
-                auto* second = window.findChild<QRadioButton*>(pair.second);
+                auto* first = TheChoice(&window, pair.first);
+                auto* second = TheChoice(&window, pair.second);
                 ASSERT_TRUE(first && second);
                 ASSERT_EQ(first->group(), second->group());
                 ASSERT_TRUE(first->group()->exclusive());
@@ -269,7 +309,9 @@ TEST_F(WindowsTest, EitherOrPairsAreRadioGroupsThatStoreWhatTheBoxesStored) {
                 }
                 EXPECT_EQ(first->isChecked(), expect1);
                 EXPECT_EQ(second->isChecked(), !expect1);
-                window.updateButton->click();
+                QPushButton* update = TheButton(&window, texts::kUpdateSettings);
+                ASSERT_NE(update, nullptr);
+                update->click();
                 ASSERT_EQ(host.seals.size(), 1u);
                 EXPECT_EQ(storedValue(host.seals[0], *findSetting(pair.firstKey)),
                           expect1 ? "True" : "False");
@@ -281,13 +323,154 @@ TEST_F(WindowsTest, EitherOrPairsAreRadioGroupsThatStoreWhatTheBoxesStored) {
     EXPECT_TRUE(prompts.calls.empty());
 }
 
+// Which control writes which key. From the settings' defaults, the controls
+// named in each case are clicked as a user clicks them: "Update Settings"
+// stores what the opening shows (secure mode on, the two protection options
+// being off) and the keys those controls own, no other; Cancel stores
+// nothing. The association and the launcher are made at once, Cancel or not;
+// the autostart entry follows only an update.
+TEST_F(WindowsTest, EachControlWritesItsOwnKeysOnUpdateAndNothingOnCancel) {
+    struct Control {
+        const char* caption;
+        QAccessible::Role role;
+    };
+    const Control autostartBox{texts::kAutostart, QAccessible::CheckBox},
+        sameLocation{texts::kSameLocation, QAccessible::RadioButton},
+        newLocation{texts::kNewLocation, QAccessible::RadioButton},
+        deleteOriginal{texts::kDeleteOriginal, QAccessible::CheckBox},
+        associate{texts::kFileAss, QAccessible::CheckBox},
+        launcher{texts::kShortcut, QAccessible::CheckBox},
+        protect{texts::kSecureIt, QAccessible::CheckBox},
+        secureMode{texts::kSecureMode, QAccessible::RadioButton},
+        askAtStart{texts::kRequestPass, QAccessible::RadioButton};
+    const char* const kHash = "(the hash of \"master pw\")";
+    struct Case {
+        std::vector<Control> clicked;
+        std::map<std::string, std::string> stored;  // beyond what the opening stores
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{autostartBox}, {{"autorun.Checked", "True"}}},
+        {{sameLocation}, {}},  // chosen already
+        {{newLocation}, {{"newlock.Checked", "True"}, {"samelock.Checked", "False"}}},
+        {{deleteOriginal}, {{"delorig.Checked", "True"}}},
+        {{associate}, {{"fileass.Checked", "True"}}},
+        {{launcher}, {{"shortcut.Checked", "True"}}},
+        {{protect},
+         {{"pstart.Checked", "True"}, {"startpass.Checked", "True"}, {"mp.Caption", kHash}}},
+        {{secureMode}, {}},  // chosen already
+        {{askAtStart}, {{"reqpass.Checked", "True"}, {"runsecure.Checked", "False"}}},
+        {{protect, deleteOriginal, askAtStart},
+         {{"pstart.Checked", "True"},
+          {"startpass.Checked", "True"},
+          {"mp.Caption", kHash},
+          {"delorig.Checked", "True"},
+          {"reqpass.Checked", "True"},
+          {"runsecure.Checked", "False"}}},
+    };
+    for (const Case& c : cases) {
+        for (const bool update : {true, false}) {
+            std::string names;
+            for (const Control& control : c.clicked) names += std::string(control.caption) + "; ";
+            SCOPED_TRACE(names + (update ? "Update Settings" : "Cancel"));
+            settings = Settings();
+            host.calls.clear();
+            host.seals.clear();
+            prompts.calls.clear();
+            std::filesystem::remove(LauncherFile());
+            std::filesystem::remove_all(home_ / "data");
+            std::filesystem::remove_all(home_ / "config");
+            bool clicksAssociation = false, clicksLauncher = false, clicksAutostart = false;
+            for (const Control& control : c.clicked) {
+                if (control.caption == protect.caption)
+                    prompts.enter("master pw").enter("master pw");
+                clicksAssociation |= control.caption == associate.caption;
+                clicksLauncher |= control.caption == launcher.caption;
+                clicksAutostart |= control.caption == autostartBox.caption;
+            }
+            // A dialog as first made, as at the first opening of a run.
+            SettingsDialogs fresh{settings, autostart, prompts, host, windows};
+            fresh.programSettings.loadFromSettings();
+            ProgramSettingsWindow window(fresh.programSettings);
+            window.show();
+
+            for (const Control& control : c.clicked) {
+                auto* button =
+                    findByCaption<QAbstractButton>(&window, control.caption, control.role);
+                ASSERT_NE(button, nullptr);
+                Click(button);
+            }
+            auto* close = findByCaption<QPushButton>(
+                &window, update ? texts::kUpdateSettings : texts::kCancel, QAccessible::Button);
+            ASSERT_NE(close, nullptr);
+            close->click();
+            EXPECT_FALSE(window.isVisible());
+            prompts.expectAllUsed();
+            EXPECT_TRUE(prompts.callsOf(PromptCall::Message).empty());
+            EXPECT_EQ(Associated(), clicksAssociation);
+            EXPECT_EQ(std::filesystem::exists(LauncherFile()), clicksLauncher);
+
+            if (!update) {
+                EXPECT_TRUE(host.calls.empty());
+                EXPECT_TRUE(settings == Settings());
+                EXPECT_FALSE(autostart.isRegistered());
+                continue;
+            }
+            EXPECT_EQ(host.calls, std::vector<std::string>{"seal"});
+            ASSERT_EQ(host.seals.size(), 1u);
+            EXPECT_TRUE(host.seals[0] == settings);
+            EXPECT_EQ(autostart.isRegistered(), clicksAutostart);
+            std::map<std::string, std::string> want{{"runsecure.Checked", "True"}};
+            for (const auto& [key, value] : c.stored) want[key] = value;
+            for (const SettingEntry& row : kSettingsTable) {
+                const std::string key(row.key);
+                const std::string stored = storedValue(settings, row);
+                const auto wanted = want.find(key);
+                if (wanted == want.end()) {
+                    EXPECT_EQ(stored, storedValue(Settings(), row)) << key;
+                } else if (wanted->second == kHash) {
+                    EXPECT_TRUE(masterPasswordMatches("master pw", stored)) << key;
+                } else {
+                    EXPECT_EQ(stored, wanted->second) << key;
+                }
+            }
+        }
+    }
+
+    // The cases reach every box and choice the window shows, and every row
+    // the dialog writes back.
+    const Control controls[] = {autostartBox, sameLocation, newLocation, deleteOriginal, associate,
+                                launcher,     protect,      secureMode,  askAtStart};
+    dialog.loadFromSettings();
+    ProgramSettingsWindow window(dialog);
+    QStringList shown, listed;
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button))
+            shown << accessibleName(button);
+    for (const Control& control : controls) {
+        auto* button = findByCaption<QAbstractButton>(&window, control.caption, control.role);
+        ASSERT_NE(button, nullptr);
+        listed << accessibleName(button);
+    }
+    shown.sort();
+    listed.sort();
+    EXPECT_EQ(shown, listed);
+    std::set<std::string> storedKeys{"runsecure.Checked"};
+    for (const Case& c : cases)
+        for (const auto& [key, value] : c.stored) storedKeys.insert(key);
+    for (const SettingEntry& row : kSettingsTable)
+        EXPECT_EQ(storedKeys.count(std::string(row.key)), row.programSettings ? 1u : 0u)
+            << row.key;
+}
+
 // A cancelled prompt leaves the clicked box unticked on the screen too, and
 // asks nothing more.
 TEST_F(WindowsTest, ACancelledPromptUnticksTheClickedBox) {
     PassphraseSetupWindow setupWindow(setup);
     setupWindow.show();
     prompts.cancelPassword();
-    auto* box1 = setupWindow.findChild<QCheckBox*>("CheckBox1");
+    auto* box1 = SystemBox(&setupWindow, 1);
+    ASSERT_NE(box1, nullptr);
     QTest::mouseClick(box1, Qt::LeftButton);
     EXPECT_FALSE(box1->isChecked());
 
@@ -295,9 +478,11 @@ TEST_F(WindowsTest, ACancelledPromptUnticksTheClickedBox) {
     ProgramSettingsWindow window(dialog);
     window.show();
     prompts.enter("master").cancelPassword();
-    QTest::mouseClick(window.findChild<QCheckBox*>("secureit"), Qt::LeftButton);
-    EXPECT_FALSE(window.findChild<QCheckBox*>("secureit")->isChecked());
-    EXPECT_EQ(window.passwordStatus->text(), "Master password: not set");
+    QCheckBox* secureit = TheBox(&window, texts::kSecureIt);
+    ASSERT_NE(secureit, nullptr);
+    QTest::mouseClick(secureit, Qt::LeftButton);
+    EXPECT_FALSE(secureit->isChecked());
+    EXPECT_NE(findByName(&window, "Master password: not set", QAccessible::StaticText), nullptr);
     EXPECT_EQ(prompts.callsOf(PromptCall::Password).size(), 3u);
     EXPECT_TRUE(prompts.callsOf(PromptCall::Message).empty());
     prompts.expectAllUsed();
@@ -317,7 +502,8 @@ TEST_F(WindowsTest, ABoxToggledByItsAccessibilityActionRunsTheLogic) {
     PassphraseSetupWindow setupWindow(setup);
     setupWindow.show();
     prompts.enter("alpha phrase one").enter("alpha phrase one");
-    auto* box4 = setupWindow.findChild<QCheckBox*>("CheckBox4");
+    auto* box4 = SystemBox(&setupWindow, 4);
+    ASSERT_NE(box4, nullptr);
     toggle(box4);
     EXPECT_TRUE(box4->isChecked());
     EXPECT_EQ(setup.heldPassphrase(3), "alpha phrase one");
@@ -326,10 +512,15 @@ TEST_F(WindowsTest, ABoxToggledByItsAccessibilityActionRunsTheLogic) {
     dialog.loadFromSettings();
     ProgramSettingsWindow window(dialog);
     window.show();
-    toggle(window.findChild<QCheckBox*>("delorig"));
+    QCheckBox* deleteOriginal = TheBox(&window, texts::kDeleteOriginal);
+    QRadioButton* newLocation = TheChoice(&window, texts::kNewLocation);
+    ASSERT_TRUE(deleteOriginal && newLocation);
+    toggle(deleteOriginal);
     // A choice set without a click counts too.
-    window.findChild<QRadioButton*>("newlocation")->setChecked(true);
-    window.updateButton->click();
+    newLocation->setChecked(true);
+    QPushButton* update = TheButton(&window, texts::kUpdateSettings);
+    ASSERT_NE(update, nullptr);
+    update->click();
     ASSERT_EQ(host.seals.size(), 1u);
     EXPECT_TRUE(host.seals[0].deleteOriginal);
     EXPECT_TRUE(host.seals[0].newLocation);
@@ -344,16 +535,23 @@ TEST_F(WindowsTest, PasswordStatusIsTextThatFollowsTheEntry) {
     dialog.loadFromSettings();
     ProgramSettingsWindow window(dialog);
     window.show();
-    EXPECT_EQ(window.findChild<QCheckBox*>("pset"), nullptr);
-    ASSERT_EQ(window.findChild<QLabel*>("pset"), window.passwordStatus);
-    EXPECT_EQ(window.passwordStatus->text(), "Master password: set");
+    // No box, greyed out or not, says whether a password is set.
+    for (QCheckBox* box : window.findChildren<QCheckBox*>()) {
+        EXPECT_TRUE(box->isEnabled()) << box->text().toStdString();
+        EXPECT_FALSE(accessibleName(box).contains("Password Set", Qt::CaseInsensitive));
+        EXPECT_FALSE(accessibleName(box).startsWith("Master password:"));
+    }
+    QLabel* status = findByName<QLabel>(&window, "Master password: set", QAccessible::StaticText);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), "Master password: set");
 
-    auto* secureit = window.findChild<QCheckBox*>("secureit");
+    auto* secureit = TheBox(&window, texts::kSecureIt);
+    ASSERT_NE(secureit, nullptr);
     QTest::mouseClick(secureit, Qt::LeftButton);
-    EXPECT_EQ(window.passwordStatus->text(), "Master password: not set");
+    EXPECT_EQ(status->text(), "Master password: not set");
     prompts.enter("new one").enter("new one");
     QTest::mouseClick(secureit, Qt::LeftButton);
-    EXPECT_EQ(window.passwordStatus->text(), "Master password: set");
+    EXPECT_EQ(status->text(), "Master password: set");
     prompts.expectAllUsed();
 }
 
@@ -361,7 +559,8 @@ TEST_F(WindowsTest, SettingsDialogOpensThroughTheMenuAndClosesOnCancel) {
     settings.deleteOriginal = true;
     bool shown = false;
     WhenOpen([&](QWidget* w) {
-        shown = w->findChild<QCheckBox*>("delorig")->isChecked();
+        QCheckBox* box = TheBox(w, texts::kDeleteOriginal);
+        shown = box && box->isChecked();
         QTest::keyClick(w, Qt::Key_Escape);
     });
     qtDialogs.programSettings.open();
@@ -378,7 +577,9 @@ TEST_F(WindowsTest, AFailingUpdateShowsTheErrorAndKeepsTheWindowOpen) {
             if (QWidget* box = QApplication::activeModalWidget())
                 QTest::keyClick(box, Qt::Key_Escape);
         });
-        QTest::mouseClick(w->findChild<QPushButton*>("Button3"), Qt::LeftButton);
+        QPushButton* update = TheButton(w, texts::kUpdateSettings);
+        ASSERT_NE(update, nullptr);
+        QTest::mouseClick(update, Qt::LeftButton);
         stayedOpen = w->isVisible();
         QTest::keyClick(w, Qt::Key_Escape);
     });
@@ -396,10 +597,20 @@ TEST_F(WindowsTest, CurrentPassphrasesShowsWindows1252TextInBold) {
     EXPECT_EQ(Texts<QGroupBox>(&window),
               (QStringList{"System 1 (Blowfish)", "System 2 (DES)", "System 3 (Triple-DES)",
                            "System 4 (AES-256)"}));
-    EXPECT_EQ(window.passphraseLabels[0]->text(), QString::fromUtf8("café €"));
-    EXPECT_EQ(window.passphraseLabels[1]->text(), "");
-    EXPECT_TRUE(window.passphraseLabels[0]->font().bold());
-    EXPECT_TRUE(window.okButton->isDefault());
+    // Each passphrase is the text in its system's group.
+    auto shown = [&](const char* group) -> QLabel* {
+        auto* box = findByName<QGroupBox>(&window, group, QAccessible::Grouping);
+        return box ? box->findChild<QLabel*>() : nullptr;
+    };
+    QLabel* first = shown("System 1 (Blowfish)");
+    QLabel* second = shown("System 2 (DES)");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->text(), QString::fromUtf8("café €"));
+    EXPECT_EQ(second->text(), "");
+    EXPECT_TRUE(first->font().bold());
+    QPushButton* ok = TheButton(&window, "&OK");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->isDefault());
 }
 
 // What a screen reader and a keyboard user meet in a settings window: a
@@ -435,7 +646,8 @@ void ExpectNamedWithAccessKeys(QWidget* window) {
     }
 }
 
-// The object names Tab visits, from the window's first control round to it.
+// What a screen reader says at each control Tab visits, from the window's
+// first control round to it.
 QStringList TabOrder(QWidget* window) {
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window)) return {"not active"};
@@ -447,7 +659,7 @@ QStringList TabOrder(QWidget* window) {
     for (int n = 0; n < 40; ++n) {
         QWidget* at = QApplication::focusWidget();
         if (!at || (n > 0 && at == first)) break;
-        order << at->objectName();
+        order << accessibleName(at);
         QTest::keyClick(at, Qt::Key_Tab);
     }
     return order;
@@ -457,8 +669,10 @@ TEST_F(WindowsTest, EveryWindowIsNamedHasAccessKeysAndASensibleTabOrder) {
     PassphraseSetupWindow setupWindow(setup);
     setupWindow.show();
     ExpectNamedWithAccessKeys(&setupWindow);
-    EXPECT_EQ(TabOrder(&setupWindow), (QStringList{"CheckBox1", "CheckBox2", "CheckBox3",
-                                                   "CheckBox4", "Finished", "Cancel"}));
+    EXPECT_EQ(TabOrder(&setupWindow),
+              (QStringList{"Use system 1 (Blowfish)", "Use system 2 (DES)",
+                           "Use system 3 (Triple-DES)", "Use system 4 (AES-256), recommended",
+                           "Finished", "Cancel"}));
     setupWindow.hide();
 
     dialog.loadFromSettings();
@@ -468,8 +682,16 @@ TEST_F(WindowsTest, EveryWindowIsNamedHasAccessKeysAndASensibleTabOrder) {
     // Down the left column, then the right; Tab enters each radio group at
     // its chosen button.
     EXPECT_EQ(TabOrder(&settingsWindow),
-              (QStringList{"autostart", "samelocation", "delorig", "fileass", "shortcut",
-                           "secureit", "securemode", "Button1", "Button2", "Button3", "Button4"}));
+              (QStringList{"Start Quillmark when you log in",
+                           "Save each result in its original's folder",
+                           "Delete the original once it is encrypted or decrypted",
+                           "Open .lok files with Quillmark, with its entries in the file "
+                           "manager's menu",
+                           "Put a Quillmark launcher on the desktop",
+                           "Protect Quillmark with a master password",
+                           "Start in secure mode (the menu locked until released)",
+                           "Clear All Passphrases", "Display Current Passphrases",
+                           "Update Settings", "Cancel"}));
     settingsWindow.hide();
 
     settings.passphrases[3] = "fourth";  // the others empty
@@ -492,14 +714,16 @@ TEST_F(WindowsTest, AccessKeysReturnAndEscapeWork) {
     // clicks after a short flash.
     QTest::keyClick(window.windowHandle(), Qt::Key_L, Qt::AltModifier);
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return dialog.checked(ProgramSettings::Box::DeleteOriginal); }));
+        QTest::qWaitFor([&] { return dialog.checked(&Settings::deleteOriginal); }));
     QTest::keyClick(window.windowHandle(), Qt::Key_A, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.checked(ProgramSettings::Box::NewLocation); }));
-    EXPECT_FALSE(dialog.checked(ProgramSettings::Box::SameLocation));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.checked(&Settings::newLocation); }));
+    EXPECT_FALSE(dialog.checked(&Settings::sameLocation));
 
     // Return on the focused Cancel cancels: nothing is stored.
-    window.cancelButton->setFocus();
-    QTest::keyClick(window.cancelButton, Qt::Key_Return);
+    QPushButton* cancel = TheButton(&window, texts::kCancel);
+    ASSERT_NE(cancel, nullptr);
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Rejected);
     EXPECT_TRUE(host.calls.empty());
@@ -508,7 +732,8 @@ TEST_F(WindowsTest, AccessKeysReturnAndEscapeWork) {
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QWidget* box = window.findChild<QCheckBox*>("delorig");
+    QWidget* box = TheBox(&window, texts::kDeleteOriginal);
+    ASSERT_NE(box, nullptr);
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_FALSE(window.isVisible());
@@ -621,7 +846,9 @@ TEST_F(WindowsTest, TheFirstSettingsWindowBlocksNoOtherAndTheOneOpenedFromItIs) 
                              [&] { dropTarget.activateWindow(); });
             QTest::keyClick(viewer, Qt::Key_Escape);
         });
-        QTest::mouseClick(w->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+        QPushButton* display = TheButton(w, texts::kDisplayCurrent);
+        ASSERT_NE(display, nullptr);
+        QTest::mouseClick(display, Qt::LeftButton);
         QCoreApplication::processEvents();
         keyboardBack = QApplication::activeWindow() == w;
         QTest::keyClick(w, Qt::Key_Escape);

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "tests/support/recording_log.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unsealed_settings_cases.h"
 
 using namespace qm;
 
@@ -387,19 +387,29 @@ protected:
     std::string passphrase;
 };
 
-TEST_F(SettingsFileTest, GarbageAndEmptyFilesAreReportedAndKept) {
-    std::mt19937 random(20261212);
-    std::string garbage(1000, '\0');
-    for (char& c : garbage) c = static_cast<char>(random());
-    for (const std::string& bytes : {garbage, std::string()}) {
-        writeFile(ini(), bytes);
-        EXPECT_EQ(unseal(), "Invalid file format");
-        EXPECT_EQ(readFile(ini()), bytes) << "the unreadable file was changed";
-        // lok refuses it too, with status 1.
-        const auto r = lok({"settings", "unseal", "--config", dir.path()});
-        EXPECT_EQ(r.status, 1);
-        EXPECT_TRUE(contains(r.err, "holds no settings")) << r.err;
-        EXPECT_EQ(readFile(ini()), bytes);
+// A file this program did not seal: the start reads plain text as it
+// stands and lok shows it; anything else both refuse, keeping the file.
+TEST_F(SettingsFileTest, AFileNotSealedHereIsReadAsItStandsOrReportedAndKept) {
+    for (const test::UnsealedSettingsCase& c : test::unsealedSettingsCases()) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"quillmark.cfg", "quillmark.ini.unreadable"})
+            ::unlink((dir / name).c_str());
+        writeFile(ini(), c.bytes);
+        if (!c.readable) {
+            EXPECT_EQ(unseal(), "Invalid file format");
+            EXPECT_EQ(readFile(ini()), c.bytes) << "the unreadable file was changed";
+            // lok refuses it too, with status 1.
+            const auto r = lok({"settings", "unseal", "--config", dir.path()});
+            EXPECT_EQ(r.status, 1);
+            EXPECT_TRUE(contains(r.err, "holds no settings")) << r.err;
+            EXPECT_EQ(readFile(ini()), c.bytes);
+            continue;
+        }
+        EXPECT_EQ(unseal(), "");
+        EXPECT_EQ(passphrase, c.firstPassphrase);
+        const auto r = lok({"settings", "show", "--reveal", "--config", dir.path()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(contains(r.out, "ENBLOWFISH.Caption=" + c.firstPassphrase)) << r.out;
     }
 }
 
@@ -414,15 +424,6 @@ TEST_F(SettingsFileTest, ATruncatedSealedFileOfEveryLengthIsReportedAndKept) {
     writeFile(ini(), whole);
     EXPECT_EQ(unseal(), "");
     EXPECT_EQ(passphrase, "kept secret");
-}
-
-TEST_F(SettingsFileTest, APlainFileIsReadAsItStands) {
-    writeFile(ini(), "[Set]\r\nENBLOWFISH.Caption=left plain\r\nfirstrun.Checked=False\r\n");
-    EXPECT_EQ(unseal(), "");
-    EXPECT_EQ(passphrase, "left plain");
-    const auto r = lok({"settings", "show", "--reveal", "--config", dir.path()});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(contains(r.out, "ENBLOWFISH.Caption=left plain")) << r.out;
 }
 
 }  // namespace

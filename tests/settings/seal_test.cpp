@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cipher/cipher_error.h"
 #include "cipher/file_cipher.h"
@@ -19,6 +20,7 @@
 #include "settings/settings_file.h"
 #include "shell/paths.h"
 #include "temp_dir.h"
+#include "unsealed_settings_cases.h"
 
 using namespace qm;
 
@@ -102,15 +104,6 @@ TEST_F(SealTest, SealingTheSameValuesGivesTheSameBytes) {
     EXPECT_EQ(readFile(Cfg()), readFile(Ini()));
 }
 
-TEST_F(SealTest, APlainFileIsReadWithoutDecryption) {
-    writeFile(Ini(), readFile(kData + "/settings_plain.ini"));
-    StartAndRestore();
-    ExpectFixtureValues(settings);
-    EXPECT_EQ(readFile(Cfg()), readFile(kData + "/settings_plain.ini"));
-    seal->seal(settings);
-    EXPECT_EQ(readFile(Ini()), readFile(kData + "/settings_sealed.ini"));
-}
-
 TEST_F(SealTest, ASaveAfterASealWritesIntoThePlainTextNotTheCiphertext) {
     writeFile(Ini(), readFile(kData + "/settings_sealed.ini"));
     StartAndRestore();
@@ -192,17 +185,41 @@ TEST_F(SealTest, BothSpellingsOfTheNameReachOneFile) {
     EXPECT_EQ(readFile(dir / "Quillmark.INI"), readFile(kData + "/settings_sealed.ini"));
 }
 
-TEST_F(SealTest, AnEmptyFileIsNoSealedFile) {
-    writeFile(Ini(), "");
-    Start();
-    seal->setKey();
-    try {
+// A file this program did not seal: plain text is read without decryption
+// and sealed at the next save; anything else is refused and kept as it is.
+TEST_F(SealTest, AFileNotSealedHereIsReadAsItStandsOrRefusedAndKept) {
+    std::vector<test::UnsealedSettingsCase> cases = test::unsealedSettingsCases();
+    cases.push_back({"every setting in plain text", readFile(kData + "/settings_plain.ini"), true,
+                     "Blowfish phrase one"});
+    for (const test::UnsealedSettingsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"quillmark.ini", "quillmark.cfg", "quillmark.ini.unreadable"})
+            ::unlink((dir / name).c_str());
+        writeFile(Ini(), c.bytes);
+        Start();
+        seal->setKey();
+        if (!c.readable) {
+            try {
+                seal->unseal();
+                ADD_FAILURE() << "no error";
+            } catch (const cipher::CipherError& e) {
+                EXPECT_STREQ(e.what(), "Invalid file format");
+            }
+            EXPECT_EQ(readFile(Ini()), c.bytes);
+            continue;
+        }
         seal->unseal();
-        FAIL() << "no error";
-    } catch (const cipher::CipherError& e) {
-        EXPECT_STREQ(e.what(), "Invalid file format");
+        seal->restore(settings);
+        EXPECT_EQ(settings.passphrases[0], c.firstPassphrase);
+        EXPECT_EQ(readFile(Cfg()), c.bytes);
+        seal->seal(settings);
+        EXPECT_NE(Decrypted(readFile(Ini())).find("ENBLOWFISH.Caption=" + c.firstPassphrase),
+                  std::string::npos);
+        if (c.bytes == readFile(kData + "/settings_plain.ini")) {
+            ExpectFixtureValues(settings);
+            EXPECT_EQ(readFile(Ini()), readFile(kData + "/settings_sealed.ini"));
+        }
     }
-    EXPECT_EQ(readFile(Ini()), "");
 }
 
 TEST_F(SealTest, AFileThatDoesNotUnsealIntoSettingsIsKeptAside) {

@@ -1,12 +1,12 @@
 // lok settings and --config, through the real lok binary.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "process.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "shell/ini_document.h"
@@ -18,18 +18,16 @@ namespace {
 
 const std::string kData = QM_SETTINGS_DATA;
 
-struct Result {
-    int status;
-    std::string out, err;
-};
+using Result = ProcessResult;
 
 class SettingsCliTest : public ::testing::Test {
 protected:
+    // lok with these words for arguments (split at spaces, as none holds one).
     Result Lok(const std::string& arguments) {
-        std::string cmd = std::string(QM_BINARY_DIR) + "/cli/lok " + arguments + " >" +
-                          (dir / "out") + " 2>" + (dir / "err") + " </dev/null";
-        int rc = std::system(cmd.c_str());
-        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, readFile(dir / "out"), readFile(dir / "err")};
+        std::vector<std::string> argv{std::string(QM_BINARY_DIR) + "/cli/lok"};
+        std::istringstream words(arguments);
+        for (std::string word; words >> word;) argv.push_back(word);
+        return runProcess(argv);
     }
     std::string Config() const { return dir / "config"; }
 

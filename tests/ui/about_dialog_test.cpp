@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include "app/ui/window_texts.h"
+#include "find_widget.h"
 #include "ui_fixture.h"
 
 using namespace qm;
@@ -18,9 +20,21 @@ namespace {
 
 using AboutDialogTest = UiTest;
 
-QString labelText(const AboutDialog& about, const char* name) {
-    const auto* label = about.findChild<QLabel*>(QString::fromUtf8(name));
-    return label ? label->text() : QStringLiteral("<no label %1>").arg(QString::fromUtf8(name));
+// The one line of text whose words start with `start`, as a screen reader
+// reads them.
+QLabel* lineStarting(AboutDialog& about, const QString& start) {
+    return findWhere<QLabel>(
+        &about, QAccessible::StaticText, [&](const QString& name) { return name.startsWith(start); },
+        "starting \"" + start + "\"");
+}
+QPushButton* button(AboutDialog& about, const char* caption) {
+    return findByCaption<QPushButton>(&about, caption, QAccessible::Button);
+}
+// The message box the About box shows, if one shows.
+QMessageBox* shownBox(AboutDialog& about) {
+    for (QMessageBox* box : about.findChildren<QMessageBox*>())
+        if (box->isVisible()) return box;
+    return nullptr;
 }
 
 TEST_F(AboutDialogTest, NamesTheProgramItsVersionItsLicenceAndTheManual) {
@@ -30,18 +44,22 @@ TEST_F(AboutDialogTest, NamesTheProgramItsVersionItsLicenceAndTheManual) {
     QCoreApplication::setApplicationVersion(version);
     about.show();
     EXPECT_EQ(about.windowTitle(), "About");
-    EXPECT_EQ(labelText(about, "ProductName"), "<b>Quillmark</b>");
-    EXPECT_TRUE(labelText(about, "Comments").startsWith("Quillmark 9.8.7\n\n"))
-        << labelText(about, "Comments").toStdString();
+    const QLabel* productName = findByName<QLabel>(&about, "Quillmark", QAccessible::StaticText);
+    ASSERT_NE(productName, nullptr);
+    EXPECT_EQ(productName->text(), "<b>Quillmark</b>");
+    EXPECT_NE(lineStarting(about, "Quillmark 9.8.7\n\n"), nullptr);
 
-    const auto* licence = about.findChild<QLabel*>("Licence");
+    const auto* licence = findWhere<QLabel>(
+        &about, QAccessible::StaticText,
+        [](const QString& name) { return name.contains("General Public License"); },
+        "naming the licence");
     ASSERT_NE(licence, nullptr) << "no line names the licence";
     EXPECT_TRUE(licence->isVisible());
     EXPECT_TRUE(licence->text().contains("GNU General Public License, version 3 or later"))
         << licence->text().toStdString();
     EXPECT_TRUE(licence->text().contains("GPL-3.0-or-later")) << licence->text().toStdString();
 
-    const auto* link = about.findChild<QPushButton*>("Link");
+    const auto* link = button(about, window_text::kManualLink);
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->text(), "Read the &manual");
     EXPECT_EQ(link->accessibleDescription(), aboutLinkTarget());
@@ -54,7 +72,7 @@ TEST_F(AboutDialogTest, NamesTheProgramItsVersionItsLicenceAndTheManual) {
                                                                    : QString();
         EXPECT_FALSE(name.isEmpty()) << w->metaObject()->className();
     }
-    auto* ok = about.findChild<QPushButton*>("OKButton");
+    auto* ok = button(about, window_text::kOk);
     ASSERT_NE(ok, nullptr);
     ok->click();
     EXPECT_FALSE(about.isVisible());
@@ -69,9 +87,11 @@ TEST_F(AboutDialogTest, ALinkNothingOpensSaysSo) {
         opened = url;
         return false;
     };
-    about.findChild<QPushButton*>("Link")->click();
+    QPushButton* link = button(about, window_text::kManualLink);
+    ASSERT_NE(link, nullptr);
+    link->click();
     EXPECT_EQ(opened, QUrl(aboutLinkTarget()));
-    auto* box = about.findChild<QMessageBox*>("ManualNotOpened");
+    auto* box = shownBox(about);
     ASSERT_NE(box, nullptr) << "failed in silence";
     EXPECT_TRUE(box->isVisible());
     EXPECT_TRUE(box->text().contains(aboutLinkTarget())) << box->text().toStdString();
@@ -107,8 +127,8 @@ TEST_F(AboutDialogTest, TabReachesTheLinkAndSpaceOrReturnOpensIt) {
     about.show();
     QApplication::setActiveWindow(&about);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
-    auto* link = about.findChild<QPushButton*>("Link");
-    auto* ok = about.findChild<QPushButton*>("OKButton");
+    auto* link = button(about, window_text::kManualLink);
+    auto* ok = button(about, window_text::kOk);
     ASSERT_NE(link, nullptr);
     ASSERT_NE(ok, nullptr);
     int opened = 0;

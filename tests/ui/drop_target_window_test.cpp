@@ -18,9 +18,11 @@
 #include "app/drop_report.h"
 #include "app/ui/program_core.h"
 #include "app/ui/progress_window.h"
+#include "shell/ui/accessible_roles.h"
 #include "shell/ui/drop_area.h"
 #include "shell/ui/tray_icon.h"
 #include "shell/ui/window_placement_tracker.h"
+#include "square_parts.h"
 #include "ui_fixture.h"
 
 using namespace qm;
@@ -86,6 +88,7 @@ public:
 class DropTargetWindowTest : public UiTest {
   protected:
     void SetUp() override {
+        installAccessibleRoles();  // as the program does first
         core = std::make_unique<ProgramCore>(prompts);
         // The end of the program must not end every later test's dialogs.
         core->endEventLoop = [] {};
@@ -116,17 +119,18 @@ class DropTargetWindowTest : public UiTest {
         for (const QString& f : files) urls << QUrl::fromLocalFile(f);
         data.setUrls(urls);
         QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(window->widgets().panel, &enter);
+        QApplication::sendEvent(panel(), &enter);
         if (!leave) return;
         QDragLeaveEvent gone;
-        QApplication::sendEvent(window->widgets().panel, &gone);
+        QApplication::sendEvent(panel(), &gone);
     }
-    QColor squareColour() const {
-        return window->widgets().panel->palette().color(QPalette::Window);
-    }
+    QWidget* panel() const { return squarePanel(*window); }
+    QLabel* picture() const { return squarePicture(*window); }
+    QMenu* menu() const { return trayMenu(*window); }
+    QColor squareColour() const { return panel()->palette().color(QPalette::Window); }
     void key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QKeyEvent press(QEvent::KeyPress, code, modifiers);
-        QApplication::sendEvent(window->widgets().picture, &press);
+        QApplication::sendEvent(picture(), &press);
     }
 
     // Drags `files` over the red square and drops them the way a file manager does.
@@ -143,19 +147,19 @@ class DropTargetWindowTest : public UiTest {
     }
     Qt::DropAction deliver(QMimeData* data, Qt::DropActions offered) {
         QDragEnterEvent enter(QPoint(5, 5), offered, data, Qt::LeftButton, Qt::ShiftModifier);
-        QApplication::sendEvent(window->widgets().panel, &enter);
+        QApplication::sendEvent(panel(), &enter);
         QDropEvent drop(QPointF(5, 5), offered, data, Qt::LeftButton, Qt::ShiftModifier);
-        QApplication::sendEvent(window->widgets().panel, &drop);
+        QApplication::sendEvent(panel(), &drop);
         Qt::DropAction action = drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
         delete data;
         return action;
     }
 
     void mouse(QEvent::Type type, QPoint global, Qt::MouseButton button) {
-        QPoint local = window->widgets().picture->mapFromGlobal(global);
+        QPoint local = picture()->mapFromGlobal(global);
         Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
         QMouseEvent e(type, QPointF(local), QPointF(global), button, held, Qt::NoModifier);
-        QApplication::sendEvent(window->widgets().picture, &e);
+        QApplication::sendEvent(picture(), &e);
     }
 
     FolderHookedPrompts prompts;
@@ -169,9 +173,10 @@ class DropTargetWindowTest : public UiTest {
 
 TEST_F(DropTargetWindowTest, DropWindowLooksAsDesigned) {
     EXPECT_EQ(window->size(), QSize(33, 33));
-    EXPECT_EQ(window->widgets().panel->geometry(), QRect(0, 0, 33, 33));
-    EXPECT_EQ(window->widgets().panel->palette().color(QPalette::Window), QColor(Qt::red));
-    EXPECT_EQ(window->widgets().picture->size(), QSize(32, 32));
+    ASSERT_TRUE(panel() && picture());
+    EXPECT_EQ(panel()->geometry(), QRect(0, 0, 33, 33));
+    EXPECT_EQ(panel()->palette().color(QPalette::Window), QColor(Qt::red));
+    EXPECT_EQ(picture()->size(), QSize(32, 32));
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_TRUE(flags & Qt::FramelessWindowHint);
     EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
@@ -187,7 +192,8 @@ TEST_F(DropTargetWindowTest, DropWindowLooksAsDesigned) {
 }
 
 TEST_F(DropTargetWindowTest, MenuItemsInOrderInFourGroups) {
-    QList<QAction*> items = window->widgets().menu->actions();
+    ASSERT_NE(menu(), nullptr);
+    QList<QAction*> items = menu()->actions();
     QStringList separators;
     for (QAction* a : items) separators << (a->isSeparator() ? "-" : "item");
     EXPECT_EQ(separators, (QStringList{"item", "item", "-", "item", "item", "-", "item", "item",
@@ -208,23 +214,26 @@ TEST_F(DropTargetWindowTest, MenuItemsInOrderInFourGroups) {
         EXPECT_EQ(items[i]->text(), want[i].second);
     }
     // The tray icon and the picture open this same menu.
-    EXPECT_EQ(window->widgets().trayIcon->systemTrayIcon()->contextMenu(), window->widgets().menu);
-    EXPECT_EQ(window->widgets().trayIcon->systemTrayIcon()->toolTip(), "Quillmark");
+    auto* tray = window->findChild<TrayIcon*>();
+    ASSERT_NE(tray, nullptr);
+    EXPECT_EQ(tray->systemTrayIcon()->toolTip(), "Quillmark");
     QContextMenuEvent right(QContextMenuEvent::Mouse, QPoint(3, 3), QPoint(103, 103));
-    QApplication::sendEvent(window->widgets().picture, &right);
-    EXPECT_TRUE(window->widgets().menu->isVisible());
-    window->widgets().menu->hide();
+    QApplication::sendEvent(picture(), &right);
+    EXPECT_TRUE(menu()->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), menu());
+    menu()->hide();
 }
 
 TEST_F(DropTargetWindowTest, OnlyItemsThatWouldChangeSomethingAreEnabled) {
-    const DropTargetWindow::Widgets& w = window->widgets();
     auto enabled = [&] {
         window->updateMenu();
         std::string on;
-        for (QAction* a : {w.fileAdministration, w.programSettings, w.showDropTarget,
-                           w.hideDropTarget, w.secureProgram, w.releaseProgram, w.about,
-                           w.exitApplication})
-            on += a->isEnabled() ? '1' : '0';
+        for (const char* caption :
+             {"File Administration", "Program Settings", "Show Drop Target", "Hide Drop Target",
+              "Secure Program", "Release Program", "About", "Exit Application"}) {
+            QAction* a = menuItem(*window, caption);
+            on += !a ? '?' : a->isEnabled() ? '1' : '0';
+        }
         return on;
     };
     // Hidden, no master password: nothing to secure, nothing to release.
@@ -243,14 +252,14 @@ TEST_F(DropTargetWindowTest, OnlyItemsThatWouldChangeSomethingAreEnabled) {
     // A disabled item does nothing, whatever reaches it.
     int released = 0;
     window->handlers().releaseProgram = [&] { ++released; };
-    w.releaseProgram->trigger();
+    menuItem(*window, "Release Program")->trigger();
     QCoreApplication::processEvents();
     EXPECT_EQ(released, 0);
     int about = 0;
     window->handlers().about = [&] { ++about; };
     core->setSecureMode(true);
-    w.about->trigger();
-    w.releaseProgram->trigger();
+    menuItem(*window, "About")->trigger();
+    menuItem(*window, "Release Program")->trigger();
     ASSERT_TRUE(waitFor([&] { return about == 1 && released == 1; }));
 }
 
@@ -472,7 +481,7 @@ TEST_F(DropTargetWindowTest, WhileAFileRunsTheMenuAnswersAndNewFilesWaitTheirTur
         order.push_back(path.substr(path.rfind('/') + 1));
     };
     prompts.onFolder = [&] {
-        window->widgets().about->trigger();
+        menuItem(*window, "About")->trigger();
         drop({QString::fromStdString(dir / "second.txt")}, Qt::CopyAction);
         QCoreApplication::processEvents();  // the drop area hands its files on from the loop
         core->handOverFiles({dir / "handed.txt"});
@@ -531,7 +540,7 @@ TEST_F(DropTargetWindowTest, NothingRunsBeforeTheStartUpSequence) {
     TempDir dir;
     writeFile(dir / "early.txt", "e");
     fresh.handOverFiles({dir / "early.txt"});
-    freshWindow.widgets().about->trigger();
+    menuItem(freshWindow, "About")->trigger();
     EXPECT_EQ(order, std::vector<std::string>{"1 file queued"});
     EXPECT_FALSE(pathExists(dir / "early.txt.lok"));
     ASSERT_TRUE(waitFor([&] { return order.size() == 4 && !fresh.busy(); }));
@@ -571,11 +580,11 @@ TEST_F(DropTargetWindowTest, ADropWhoseFilesCannotBeReadIsSaidNotLost) {
     writeFile(dir / "v.txt", "v");
     auto* data = new VanishingDragData("file://" + QByteArray::fromStdString(dir / "v.txt") + "\r\n");
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window->widgets().panel, &enter);
+    QApplication::sendEvent(panel(), &enter);
     ASSERT_TRUE(enter.isAccepted()) << "it carried a file as it came in";
     data->gone = true;
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window->widgets().panel, &drop);
+    QApplication::sendEvent(panel(), &drop);
     delete data;
     EXPECT_FALSE(drop.isAccepted()) << "the source is told nothing was taken";
     ASSERT_TRUE(waitFor([&] { return !notices.empty(); }));
@@ -644,7 +653,7 @@ TEST_F(DropTargetWindowTest, FirstShowIsCentredWithoutSavedPosition) {
     EXPECT_LE((window->geometry().center() - screen.center()).manhattanLength(), 2);
     EXPECT_EQ(storage.values.size(), 0u) << "showing alone saves nothing";
     // The program's end saves where it stands.
-    window->widgets().placement->saveAtEnd();
+    window->savePlacementAtEnd();
     EXPECT_EQ(storage.values["Software\\Quillmark\\TForm1|Visible"], "1");
     EXPECT_EQ(storage.values["Software\\Quillmark\\TForm1|ShowCmd"], "1");
     EXPECT_FALSE(storage.normPos().empty());
@@ -653,13 +662,13 @@ TEST_F(DropTargetWindowTest, FirstShowIsCentredWithoutSavedPosition) {
 TEST_F(DropTargetWindowTest, AClickOrATapIsNoMove) {
     window->showDropTarget();
     window->move(100, 100);
-    const QPoint grab = window->widgets().picture->mapToGlobal(QPoint(10, 10));
+    const QPoint grab = picture()->mapToGlobal(QPoint(10, 10));
     // Released at once, or moved less than the drag distance with the button held.
     mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, grab, Qt::LeftButton);
     QMouseEvent hover(QEvent::MouseMove, QPointF(20, 20), QPointF(grab + QPoint(40, 40)),
                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(window->widgets().picture, &hover);
+    QApplication::sendEvent(picture(), &hover);
     mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
     mouse(QEvent::MouseMove, grab + QPoint(2, 1), Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, grab + QPoint(2, 1), Qt::LeftButton);
@@ -670,22 +679,22 @@ TEST_F(DropTargetWindowTest, AClickOrATapIsNoMove) {
 TEST_F(DropTargetWindowTest, EveryEndOfTheProgramSavesWhereTheSquareWasLeft) {
     window->showDropTarget();
     window->move(100, 100);
-    const QPoint grab = window->widgets().picture->mapToGlobal(QPoint(10, 10));
+    const QPoint grab = picture()->mapToGlobal(QPoint(10, 10));
     mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
     mouse(QEvent::MouseMove, grab + QPoint(30, 20), Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, grab + QPoint(30, 20), Qt::LeftButton);
     ASSERT_EQ(storage.normPos(), "130,120,163,153");
     // Moved again since (as the window manager moves it, unseen), then the end.
     window->move(300, 200);
-    window->widgets().placement->saveAtEnd();
+    window->savePlacementAtEnd();
     EXPECT_EQ(storage.normPos(), "300,200,333,233");
 }
 
 TEST_F(DropTargetWindowTest, TheKeyboardMovesTheSquareAndOpensItsMenu) {
     window->showDropTarget();
     window->move(100, 100);
-    ASSERT_EQ(window->widgets().picture->focusPolicy(), Qt::StrongFocus);
-    ASSERT_TRUE(waitFor([&] { return window->widgets().picture->hasFocus(); }))
+    ASSERT_EQ(picture()->focusPolicy(), Qt::StrongFocus);
+    ASSERT_TRUE(waitFor([&] { return picture()->hasFocus(); }))
         << "Show Drop Target gives it the keyboard";
     EXPECT_EQ(squareColour(), QColor(Qt::red)) << "no focus mark before a key";
     key(Qt::Key_Right);
@@ -695,17 +704,17 @@ TEST_F(DropTargetWindowTest, TheKeyboardMovesTheSquareAndOpensItsMenu) {
     ASSERT_TRUE(waitFor([&] { return storage.normPos() == "101,110,134,143"; }, 3000))
         << "saved once it stands still";
     key(Qt::Key_Menu);
-    EXPECT_TRUE(window->widgets().menu->isVisible());
-    window->widgets().menu->hide();
+    EXPECT_TRUE(menu()->isVisible());
+    menu()->hide();
     key(Qt::Key_F10, Qt::ShiftModifier);
-    EXPECT_TRUE(window->widgets().menu->isVisible());
-    window->widgets().menu->hide();
+    EXPECT_TRUE(menu()->isVisible());
+    menu()->hide();
 }
 
 TEST_F(DropTargetWindowTest, DraggingSavesThePositionTheNextShowRestores) {
     window->showDropTarget();
     window->move(100, 100);
-    const QPoint grab = window->widgets().picture->mapToGlobal(QPoint(10, 10));
+    const QPoint grab = picture()->mapToGlobal(QPoint(10, 10));
     mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
     mouse(QEvent::MouseMove, grab + QPoint(30, 20), Qt::LeftButton);
     mouse(QEvent::MouseMove, grab + QPoint(60, 45), Qt::LeftButton);

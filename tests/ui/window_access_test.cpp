@@ -17,6 +17,7 @@
 #include "app/ui/program_core.h"
 #include "app/ui/progress_window.h"
 #include "shell/ui/accessible_roles.h"
+#include "square_parts.h"
 #include "ui_fixture.h"
 
 using namespace qm;
@@ -60,15 +61,21 @@ TEST_F(WindowAccessTest, EveryLabelledControlAndButtonHasAnAccessKeyOfItsOwn) {
 
 TEST_F(WindowAccessTest, TheSquareIsAButtonThatOpensTheMenuAndSaysTheWayBack) {
     DropTargetWindow square(core, storage);
-    const auto& w = square.widgets();
     EXPECT_EQ(accessible(&square)->role(), QAccessible::Window);
-    EXPECT_EQ(accessible(w.panel)->role(), QAccessible::Grouping);
-    EXPECT_FALSE(accessible(w.panel)->text(QAccessible::Name).isEmpty());
-    QAccessibleInterface* picture = accessible(w.picture);
+    // The square's panel holds the picture: a named group around a button.
+    QLabel* pictureWidget = squarePicture(square);
+    ASSERT_NE(pictureWidget, nullptr);
+    QWidget* panel = pictureWidget->parentWidget();
+    ASSERT_NE(panel, &square);
+    EXPECT_EQ(accessible(panel)->role(), QAccessible::Grouping);
+    EXPECT_FALSE(accessible(panel)->text(QAccessible::Name).isEmpty());
+    QAccessibleInterface* picture = accessible(pictureWidget);
     ASSERT_EQ(picture->role(), QAccessible::Button);
     EXPECT_EQ(picture->text(QAccessible::Name), "Drop files here");
     EXPECT_TRUE(picture->text(QAccessible::Description).contains("Starting Quillmark again"));
-    EXPECT_EQ(w.picture->toolTip(), picture->text(QAccessible::Description));
+    EXPECT_EQ(pictureWidget->toolTip(), picture->text(QAccessible::Description));
+    QMenu* menu = trayMenu(square);
+    ASSERT_NE(menu, nullptr);
 
     square.showDropTarget();
     for (const QString& action : {QAccessibleActionInterface::pressAction(),
@@ -76,8 +83,8 @@ TEST_F(WindowAccessTest, TheSquareIsAButtonThatOpensTheMenuAndSaysTheWayBack) {
         SCOPED_TRACE(action.toStdString());
         ASSERT_TRUE(picture->actionInterface()->actionNames().contains(action));
         picture->actionInterface()->doAction(action);
-        EXPECT_TRUE(waitFor([&] { return w.menu->isVisible(); }));
-        w.menu->hide();
+        EXPECT_TRUE(waitFor([&] { return menu->isVisible(); }));
+        menu->hide();
     }
 }
 

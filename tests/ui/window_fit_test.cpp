@@ -8,6 +8,7 @@
 // The offscreen platform, given one screen of that size.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -133,8 +134,10 @@ int main(int argc, char** argv) {
     const QString scale = QString::fromUtf8(argv[3]);
     catalogues = QString::fromUtf8(argv[4]);
 
-    // One screen of that size, as a monitor would give it.
-    const QString config = QDir::tempPath() + QStringLiteral("/window_fit_screen.json");
+    // One screen of that size, as a monitor would give it; a file of this
+    // process's own, as the other sizes run beside it.
+    const QString config = QDir::tempPath() + QStringLiteral("/window_fit_screen-%1.json")
+                                                  .arg(QString::number(::getpid()));
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly)) return 2;
     file.write(QStringLiteral(R"({"screens": [{"name": "fit", "x": 0, "y": 0, "width": %1,
