@@ -596,7 +596,8 @@ Les phrases secrètes peuvent être redéfinies plus tard (Paramètres du progra
     </message>
     <message>
         <source>&amp;Open .lok files with Quillmark, with its entries in the file manager&apos;s menu</source>
-        <translation>&amp;Ouvrir les fichiers .lok avec Quillmark, avec ses entrées dans le menu du gestionnaire de fichiers</translation>
+        <translation>&amp;Ouvrir les fichiers .lok avec Quillmark,
+avec ses entrées dans le menu du gestionnaire de fichiers</translation>
     </message>
     <message>
         <source>Put a Quillmark launcher on the des&amp;ktop</source>

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 #include <QTranslator>
 #include <cstdlib>
@@ -81,8 +82,12 @@ protected:
             << " on " << area.width() << "x" << area.height();
         for (const QString& text : cut(window))
             ADD_FAILURE() << "cut: " << text.toStdString();
-        for (QScrollArea* s : window->findChildren<QScrollArea*>())
+        // A long form scrolls down, never sideways: its lines fit the width.
+        for (QScrollArea* s : window->findChildren<QScrollArea*>()) {
             EXPECT_TRUE(s->widgetResizable());
+            EXPECT_EQ(s->horizontalScrollBar()->maximum(), 0)
+                << "scrolls sideways by " << s->horizontalScrollBar()->maximum() << " px";
+        }
         // To look at: QM_FIT_SHOTS=<folder> keeps a picture of each window.
         if (const QString shots = qEnvironmentVariable("QM_FIT_SHOTS"); !shots.isEmpty())
             window->grab().save(QStringLiteral("%1/%2-%3-%4.png")
