@@ -31,7 +31,7 @@ bool isSecretKey(const std::string& key) {
 IniDocument settingsText(SettingsFile& settings) {
     settings.setKey();
     const std::string file = settings.path();
-    std::optional<std::string> bytes = readWholeFile(file);
+    std::optional<std::string> bytes = readWholeFile(file).valueOrThrow();
     if (!bytes) throw std::runtime_error("No settings file in " + settings.folder());
     std::optional<std::string> text = settings.plainText(*bytes);
     IniDocument ini(text ? *text : std::string());

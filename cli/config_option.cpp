@@ -22,7 +22,7 @@ Settings settingsFromConfig(const std::string& dir) {
     SettingsFile file(dir);
     file.setKey();
     const std::string path = file.path();
-    std::optional<std::string> bytes = readWholeFile(path);
+    std::optional<std::string> bytes = readWholeFile(path).valueOrThrow();
     if (!bytes) throw std::runtime_error("No settings file in " + dir + " (" + path + ")");
     std::optional<std::string> text = file.plainText(*bytes);
     if (!text || !IniDocument(*text).hasSection(kSettingsSection))

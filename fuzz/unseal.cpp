@@ -59,9 +59,9 @@ void Write(const std::string& path, const std::string& bytes) {
 }
 
 std::string Read(const std::string& path) {
-    std::optional<std::string> b = readWholeFile(path);
-    FUZZ_CHECK(b.has_value());
-    return *b;
+    auto b = readWholeFile(path);
+    FUZZ_CHECK(b && b.value.has_value());
+    return *b.value;
 }
 
 struct Run {

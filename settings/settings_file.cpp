@@ -148,7 +148,7 @@ std::optional<std::string> SettingsFile::plainText(const std::string& bytes) con
 
 void SettingsFile::restore(Settings& settings) {
     saved_ = false;
-    if (std::optional<std::string> bytes = readWholeFile(path())) {
+    if (std::optional<std::string> bytes = readWholeFile(path()).valueOrThrow()) {
         if (std::optional<std::string> text = plainText(*bytes))
             readSettings(IniDocument(*text), settings);
     }
@@ -159,7 +159,7 @@ void SettingsFile::save(const Settings& settings) {
     if (!restored_) return;
     const std::string file = path();
     IniDocument ini;
-    if (std::optional<std::string> bytes = readWholeFile(file)) {
+    if (std::optional<std::string> bytes = readWholeFile(file).valueOrThrow()) {
         std::optional<std::string> text = plainText(*bytes);
         // Writing over text we cannot see would destroy it.
         if (!text) throw SettingsWriteError(file);
@@ -172,7 +172,7 @@ void SettingsFile::save(const Settings& settings) {
 
 void SettingsFile::unseal() {
     const std::string file = path();
-    std::optional<std::string> bytes = readWholeFile(file);
+    std::optional<std::string> bytes = readWholeFile(file).valueOrThrow();
     if (!bytes) return;
     const std::string copy = workingCopyPath();
     std::string plain;
@@ -212,7 +212,7 @@ void SettingsFile::seal(Settings& settings) {
     hashClearTextMasterPassword(settings.masterPasswordHash);
     save(settings);
     const std::string file = path();
-    std::optional<std::string> text = readWholeFile(file);
+    std::optional<std::string> text = readWholeFile(file).valueOrThrow();
     if (!text) throw SettingsWriteError(file);
     const std::string sealed = encrypted(*text);
     wipe(*text);

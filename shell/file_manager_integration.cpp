@@ -39,16 +39,15 @@ std::string shellQuote(std::string_view text) {
 }
 
 bool hasMarkLine(const std::string& path, Way way) {
-    try {
-        const auto text = readWholeFile(path);
-        if (!text) return false;
-        const std::string mark = markLine(way);
-        for (std::size_t at = text->find(mark); at != std::string::npos; at = text->find(mark, at + 1)) {
-            const bool lineStart = at == 0 || (*text)[at - 1] == '\n' || (*text)[at - 1] == ' ';
-            const std::size_t after = at + mark.size();
-            if (lineStart && (after == text->size() || (*text)[after] == '\n')) return true;
-        }
-    } catch (const std::exception&) {
+    // One that cannot be read holds no mark we can see.
+    const auto read = readWholeFile(path);
+    if (!read || !read.value) return false;
+    const std::string& text = *read.value;
+    const std::string mark = markLine(way);
+    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
+        const bool lineStart = at == 0 || text[at - 1] == '\n' || text[at - 1] == ' ';
+        const std::size_t after = at + mark.size();
+        if (lineStart && (after == text.size() || text[after] == '\n')) return true;
     }
     return false;
 }

@@ -177,11 +177,10 @@ std::string systemUcaText() {
         const std::string dir = list.substr(start, colon - start);
         start = colon + 1;
         if (dir.empty() || dir[0] != '/') continue;
-        try {
-            if (auto text = readWholeFile(joinPath(dir, kThunarPath)); text && readUcaLayout(*text))
-                return *text;
-        } catch (const std::exception&) {
-        }
+        // One that cannot be read is passed over, as one that is not there.
+        if (auto text = readWholeFile(joinPath(dir, kThunarPath));
+            text && text.value && readUcaLayout(*text.value))
+            return *text.value;
     }
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<actions>\n</actions>\n";
 }
@@ -204,13 +203,9 @@ public:
         std::string ours;
         for (Way way : kWays) ours += thunarAction(program, way);
         const std::string ucaPath = joinPath(configHome, kThunarPath);
-        std::optional<std::string> current;
-        try {
-            current = readWholeFile(ucaPath);
-        } catch (const std::exception& e) {
-            return Result<std::vector<UserFile>>::failure(e.what());  // unreadable: left as it is
-        }
-        auto merged = withoutOurActions(current ? *current : systemUcaText());
+        auto current = readWholeFile(ucaPath);
+        if (!current) return Result<std::vector<UserFile>>::failure(current.error);  // left as it is
+        auto merged = withoutOurActions(current.value ? *current.value : systemUcaText());
         if (!merged) return Result<std::vector<UserFile>>::failure(notUnderstood(ucaPath));
         const auto layout = readUcaLayout(*merged);
         std::size_t at = layout->closeActions, end = at;
@@ -222,16 +217,12 @@ public:
     Result<> remove(const std::string&, const std::string& configHome) const override {
         if (configHome.empty()) return {translated(kNoConfigFolder)};
         const std::string ucaPath = joinPath(configHome, kThunarPath);
-        std::optional<std::string> current;
-        try {
-            current = readWholeFile(ucaPath);
-        } catch (const std::exception& e) {
-            return {e.what()};
-        }
-        if (!current) return {};
-        const auto kept = withoutOurActions(*current);
+        auto current = readWholeFile(ucaPath);
+        if (!current) return {current.error};
+        if (!current.value) return {};
+        const auto kept = withoutOurActions(*current.value);
         if (!kept) return {notUnderstood(ucaPath)};
-        if (*kept == *current) return {};
+        if (*kept == *current.value) return {};
         return writeXdgFile(ucaPath, *kept, modeOr(ucaPath, 0644));
     }
 };

@@ -47,23 +47,23 @@ Result<> removeFile(const std::string& path) {
     return {};
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
+Result<std::optional<std::string>> readWholeFile(const std::string& path) {
+    using Read = Result<std::optional<std::string>>;
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-        throw std::runtime_error(cannotOpen(path, errno));
+        if (errno == ENOENT || errno == ENOTDIR) return Read(std::nullopt);
+        return Read::failure(cannotOpen(path, errno));
     }
     std::string out;
     char buf[65536];
     for (;;) {
         const ssize_t n = ::read(fd.get(), buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0)
-            throw std::runtime_error(cannotReadFile(path, errorText(errno)));
+        if (n < 0) return Read::failure(cannotReadFile(path, errorText(errno)));
         if (n == 0) break;
         out.append(buf, static_cast<std::size_t>(n));
     }
-    return out;
+    return Read(std::move(out));
 }
 
 Result<> writeFileAtomically(const std::string& path, std::string_view content, unsigned mode) {

@@ -33,9 +33,9 @@ int syncFolder(const std::string& dir);
 // modification time.
 bool sameFileVersion(const struct stat& before, const struct stat& now);
 
-// A whole file; nullopt when it does not exist. Other errors throw
-// std::runtime_error ("Cannot open file "%s". %s", "Cannot read file ...").
-std::optional<std::string> readWholeFile(const std::string& path);
+// A whole file; nullopt when it does not exist. Fails with "Cannot open file
+// "%s". %s" or "Cannot read file ..." when it cannot be read.
+Result<std::optional<std::string>> readWholeFile(const std::string& path);
 
 // Replaces `path` with `content` through a flushed temporary file in the same
 // folder and an atomic rename (the folder is flushed too); `mode` is set before

@@ -4,6 +4,7 @@
 // of shell/ that can fail answers with one; the type must be looked at, so a
 // failure is said or deliberately dropped with (void), never lost by accident.
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -23,6 +24,12 @@ struct [[nodiscard]] Result {
         Result r;
         r.error = std::move(why);
         return r;
+    }
+    // For a caller above shell/ whose failures travel as exceptions: the
+    // value, or std::runtime_error with the message.
+    T valueOrThrow() && {
+        if (!error.empty()) throw std::runtime_error(error);
+        return std::move(value);
     }
 };
 

@@ -89,7 +89,8 @@ void PlacementFile::open() {
     ini_ = IniDocument();
     dirty_ = false;
     try {
-        if (std::optional<std::string> text = readWholeFile(openPath_)) ini_ = IniDocument(*text);
+        if (std::optional<std::string> text = readWholeFile(openPath_).valueOrThrow())
+            ini_ = IniDocument(*text);
     } catch (...) {
         openCount_ = 0;
         throw;

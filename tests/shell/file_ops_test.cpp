@@ -48,12 +48,19 @@ TEST(WriteFileAtomically, ReplacesWholeWithTheModeAskedOrChangesNothing) {
 TEST(ReadWholeFile, TellsAMissingFileFromAnUnreadableOne) {
     TempDir dir;
     writeFile(dir / "f", std::string("a\0b", 3));
-    EXPECT_EQ(readWholeFile(dir / "f"), std::string("a\0b", 3));
-    EXPECT_EQ(readWholeFile(dir / "missing"), std::nullopt);
-    EXPECT_EQ(readWholeFile(dir / "f/below"), std::nullopt);
+    EXPECT_EQ(readWholeFile(dir / "f").value, std::string("a\0b", 3));
+    for (const char* missing : {"missing", "f/below"}) {
+        const auto read = readWholeFile(dir / missing);
+        EXPECT_TRUE(read) << read.error;
+        EXPECT_EQ(read.value, std::nullopt) << missing;
+    }
     ::mkdir((dir / "folder").c_str(), 0700);
+    const auto folder = readWholeFile(dir / "folder");
+    EXPECT_FALSE(folder) << "a folder read as a file";
+    EXPECT_EQ(folder.error, "Cannot read file \"" + (dir / "folder") + "\". Is a directory");
+    // Where failures travel as exceptions, the same message.
     try {
-        readWholeFile(dir / "folder");
+        (void)readWholeFile(dir / "folder").valueOrThrow();
         ADD_FAILURE() << "a folder read as a file";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot read file \"" + (dir / "folder") + "\". Is a directory");
