@@ -730,18 +730,18 @@ FilePipeline::Disposal FilePipeline::disposeOfInput(FileRun& f, bool allWritten)
     }
     // A decrypted .lok file goes to the trash: a wrong passphrase can pass
     // every check and yield garbage, and the .lok file must stay recoverable.
-    const OriginalRemoval removal = removeOriginal(f.path, f.input.st, f.decrypt);
-    switch (removal.outcome) {
-        case OriginalRemoval::Outcome::Changed:
+    const Result<Removal> removal = removeOriginal(f.path, f.input.st, f.decrypt);
+    if (!removal) return keep(removal.error);
+    switch (removal.value.outcome) {
+        case Removal::Outcome::Changed:
             // Written to or replaced since it was read: the result does not
             // hold what the file holds now.
             return keep(changedMeanwhile(f.path));
-        case OriginalRemoval::Outcome::Failed: return keep(removal.error);
-        case OriginalRemoval::Outcome::Trashed:
+        case Removal::Outcome::Trashed:
             f.log.add(translated(kDeleted));
-            f.log.add(withArgs(translated(kOriginalTrashed), {removal.trashedPath}));
+            f.log.add(withArgs(translated(kOriginalTrashed), {removal.value.trashedPath}));
             return Disposal::Done;
-        case OriginalRemoval::Outcome::Removed: f.log.add(translated(kDeleted)); return Disposal::Done;
+        case Removal::Outcome::Removed: f.log.add(translated(kDeleted)); return Disposal::Done;
     }
     return Disposal::Failed;
 }

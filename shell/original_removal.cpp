@@ -28,9 +28,7 @@ bool unchanged(const struct stat& read, const struct stat& now, bool changeTime)
            sameFileVersion(read, now) && (!changeTime || sameTime(now.st_ctim, read.st_ctim));
 }
 
-OriginalRemoval failed(std::string why) {
-    return {OriginalRemoval::Outcome::Failed, {}, std::move(why)};
-}
+Result<Removal> failed(std::string why) { return Result<Removal>::failure(std::move(why)); }
 
 // Back under its own name; should that have been taken meanwhile, into the
 // trash under it, so that neither file is lost.
@@ -45,12 +43,12 @@ void putBack(const std::string& away, const std::string& path) {
 
 }  // namespace
 
-OriginalRemoval removeOriginal(const std::string& path, const struct stat& read, bool toTrash) {
-    using Outcome = OriginalRemoval::Outcome;
+Result<Removal> removeOriginal(const std::string& path, const struct stat& read, bool toTrash) {
+    using Outcome = Removal::Outcome;
     // A link goes as the link, once the file it leads to is the one read.
     struct stat named {}, now {};
     if (::lstat(path.c_str(), &named) != 0 || ::stat(path.c_str(), &now) != 0 || !unchanged(read, now, true))
-        return {Outcome::Changed, {}, {}};
+        return Removal{Outcome::Changed, {}};
 
     std::string hidden;
     UniqueFd lock = makeHiddenFolder(folderOf(path), kLeavingSuffix, hidden);
@@ -61,7 +59,7 @@ OriginalRemoval removeOriginal(const std::string& path, const struct stat& read,
         removeHiddenFolder(hidden, lock);
         return failed(cannotDeleteFile(path, std::strerror(err)));
     }
-    OriginalRemoval result{Outcome::Removed, {}, {}};
+    Result<Removal> result = Removal{Outcome::Removed, {}};
     // A link cannot be changed, only replaced: the same one leads where it did.
     struct stat moved {};
     const bool same = ::lstat(away.c_str(), &moved) == 0 &&
@@ -69,11 +67,11 @@ OriginalRemoval removeOriginal(const std::string& path, const struct stat& read,
                                               : unchanged(read, moved, false));
     if (!same) {
         putBack(away, path);
-        result.outcome = Outcome::Changed;
+        result.value.outcome = Outcome::Changed;
     } else if (toTrash) {
         const TrashResult trashed = moveToTrash(away, path);
         if (bool(trashed)) {
-            result = {Outcome::Trashed, trashed.value.trashedPath, {}};
+            result = Removal{Outcome::Trashed, trashed.value.trashedPath};
         } else {
             putBack(away, path);
             result = failed(trashed.error);

@@ -11,20 +11,21 @@
 
 #include <string>
 
+#include "shell/result.h"
+
 namespace qm {
 
-struct [[nodiscard]] OriginalRemoval {
-    enum class Outcome { Removed, Trashed, Changed, Failed };
-    Outcome outcome = Outcome::Failed;
+struct Removal {
+    enum class Outcome { Removed, Trashed, Changed };
+    Outcome outcome = Outcome::Removed;
     std::string trashedPath;  // Trashed: where it is now
-    std::string error;        // Failed: why, in the program's words
 };
 
 // Removes `path` for good, or with `toTrash` moves it to the user's trash
 // under its own name, when it is still the file `read` describes (fstat of
 // the descriptor it was read through, taken when it was opened). Changed
-// when it is not, or no longer there; Failed, with the file kept, when the
-// folder or the trash refuses.
-OriginalRemoval removeOriginal(const std::string& path, const struct stat& read, bool toTrash);
+// when it is not, or no longer there; a failure, with the file kept, when
+// the folder or the trash refuses.
+Result<Removal> removeOriginal(const std::string& path, const struct stat& read, bool toTrash);
 
 }  // namespace qm
