@@ -46,9 +46,7 @@ bool writeAll(int fd, const std::string& s) {
 
 // Runs a shell command line in `dir`; its exit status.
 int shell(const std::string& command, const ScratchDir& dir) {
-    const std::string line = "cd '" + dir.path().string() + "' && " + command;
-    const int status = std::system(line.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return runShell(command, dir.path().string()).status;
 }
 
 }  // namespace

@@ -552,11 +552,8 @@ TEST(LokSettings, ReadingCreatesNoFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting + c.args);
-        const std::string line = "cd '" + dir.path().string() + "' && " + c.setting + env +
-                                 "bin/lok settings " + c.args + " > out 2> err";
-        const int status = std::system(line.c_str());
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 1);
+        const std::string line = c.setting + env + "bin/lok settings " + c.args + " > out 2> err";
+        EXPECT_EQ(runShell(line, dir.path().string()).status, 1);
         EXPECT_EQ(readFile(dir / "err"), "lok: No settings file in " + c.folder + "\n");
         EXPECT_EQ(listDir(dir / "config"), std::vector<std::string>{});
         EXPECT_EQ(listDir(dir / "home"), std::vector<std::string>{});

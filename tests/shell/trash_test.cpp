@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
 using namespace qm;
@@ -413,12 +414,8 @@ std::string shellQuoted(const std::string& text) {
 
 // Output and exit status of a shell command.
 std::pair<std::string, int> run(const std::string& command) {
-    std::string output;
-    std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return {output, -1};
-    char buffer[4096];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    return {output, ::pclose(pipe)};
+    const ProcessResult r = runShell(command + " 2>&1");
+    return {r.out + r.err, r.status};
 }
 
 bool installed(const char* tool) {

@@ -128,4 +128,11 @@ inline ProcessResult runProcess(const std::vector<std::string>& argv, const Proc
     return r;
 }
 
+// A shell command line, for the tests of lok in real pipelines and jobs.
+inline ProcessResult runShell(const std::string& line, const std::string& cwd = {}) {
+    ProcessOptions o;
+    o.cwd = cwd;
+    return runProcess({"/bin/sh", "-c", line}, o);
+}
+
 }  // namespace qm
