@@ -58,8 +58,9 @@ set(QM_PRIVATE_HOME ${PROJECT_SOURCE_DIR}/tests/support/private_home.sh)
 
 # qm_test(NAME <exe> SOURCES <files>... LIBS <targets>... [LABELS <labels>...] [TIMEOUT <s>])
 # One GoogleTest executable; every test gets a timeout. Label "sanitize" puts
-# it in the AddressSanitizer run of ./test; label "slow" starts it first. Every program runs with a home of
-# its own (tests/support/private_home.cpp), never the real one.
+# it in the AddressSanitizer run of ./test (a QM_SANITIZE build makes only
+# those); label "slow" starts it first. Every program runs with a home of its
+# own (tests/support/private_home.cpp), never the real one.
 function(qm_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT ARG_TIMEOUT)
@@ -71,6 +72,12 @@ function(qm_test name)
     target_compile_definitions(${name} PRIVATE
         QM_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QM_BINARY_DIR="${PROJECT_BINARY_DIR}")
     qm_optimise_for_building(${name})
+    # A sanitizer build runs the tests labelled sanitize alone: the others are
+    # made there only when asked for by name, so as not to lengthen its build.
+    if(QM_SANITIZE AND NOT "sanitize" IN_LIST ARG_LABELS)
+        set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+        return()
+    endif()
     # An empty LABELS value would swallow the next property name (the timeout),
     # and the discovery script splits a list: several labels become one label
     # joined by commas, which `ctest -L <regex>` still finds by any part.
