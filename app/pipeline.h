@@ -89,6 +89,11 @@ struct FileResult {
     // Results that took the name of another file, which went to the trash.
     std::vector<std::string> replaced = {};
     std::vector<std::string> trashedTo = {};  // where each of those went, in their order
+    // Why a result was written without its record (its file system keeps no
+    // extended attributes); said once per run.
+    std::string noRecord = {};
+    // A decryption whose input had a record, and matched it.
+    bool recordMatched = false;
 };
 
 // Direction test: true (decrypt) when the extension of the path's last
@@ -142,6 +147,13 @@ public:
     // written stays written. A place refused before the pass ends the file
     // without reading its input.
     std::optional<std::string> output;
+    // Every .lok file written to a file gets its record (app/record.h), and
+    // every decryption of a file that has one checks it. Off only where
+    // QUILLMARK_NO_RECORD is set (the benchmark's row without it).
+    bool records = true;
+    // A decryption refuses an input without a record: lok's --require-record.
+    bool requireRecord = false;
+
     // "-" as an input is standard input, read as it comes: from where it
     // stands, whatever it is, its result made 0666 less the umask.
     bool standardInput = false;
@@ -174,6 +186,7 @@ private:
     bool writeResult(FileRun& f);
     bool copyToOtherPlaces(FileRun& f);
     bool nameResults(FileRun& f);
+    void keepRecord(FileRun& f, Destination& d);
     enum class Disposal { Done, Failed, Cancelled };
     Disposal disposeOfInput(FileRun& f, bool allWritten);
     void withdrawResults(FileRun& f, const std::string& why);
@@ -201,6 +214,7 @@ private:
     };
     std::vector<Unflushed> unflushed_;
     std::size_t currentIndex_ = 0;
+    bool noRecordSaid_ = false;  // this run has said that a result has no record
     static constexpr std::size_t kUnflushedMax = 64;
 };
 

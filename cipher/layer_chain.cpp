@@ -230,9 +230,10 @@ class Output {
 public:
     Output(int fd, bool startWriteback,
            const std::function<void(std::span<const std::uint8_t>)>& consume,
-           const std::function<void(std::uint64_t)>& written)
+           const std::function<void(std::uint64_t)>& written,
+           const std::function<void(std::span<const std::uint8_t>)>& seen)
         : fd_(fd), writeback_(startWriteback && fd >= 0), consume_(consume), written_(written),
-          flusher_(fd) {
+          seen_(seen), flusher_(fd) {
         if (fd_ >= 0) {
             const off_t at = ::lseek(fd_, 0, SEEK_CUR);
             offset_ = at > 0 ? at : 0;
@@ -250,6 +251,7 @@ public:
             error_ = err;
             return;
         }
+        if (seen_) seen_(out);
         if (writeback_) {
             if (::sync_file_range(fd_, offset_, off_t(out.size()), SYNC_FILE_RANGE_WRITE) != 0 &&
                 errno != ESPIPE && errno != EINVAL) {
@@ -283,6 +285,7 @@ private:
     bool writeback_;
     const std::function<void(std::span<const std::uint8_t>)>& consume_;
     const std::function<void(std::uint64_t)>& written_;
+    const std::function<void(std::span<const std::uint8_t>)>& seen_;
     off_t offset_ = 0;
     int error_ = 0;
     std::uint64_t bytesOut_ = 0;
@@ -309,7 +312,7 @@ ChainResult runChain(LayerChain& chain, int inFd, int outFd, const ChainOptions&
     std::size_t carried = 0;
     bool ended = false;
     Crew crew(chain);
-    Output out(outFd, options.startWriteback, options.consume, options.written);
+    Output out(outFd, options.startWriteback, options.consume, options.written, options.outputSeen);
     ChainResult result;
     auto cancelled = [&] { return options.cancel && options.cancel->load(); };
 
@@ -330,6 +333,8 @@ ChainResult runChain(LayerChain& chain, int inFd, int outFd, const ChainOptions&
         const std::size_t n = options.read ? options.read(data + carried, chunkSize)
                                            : readChunk(inFd, data + carried, chunkSize, options.cancel);
         chunk->touched(data + carried + n);
+        // Before the crew transforms the chunk in place.
+        if (options.inputSeen && n) options.inputSeen({data + carried, n});
         chunk->length = carried + n;
         chunk->bytesRead = n;
         chunk->final = n < chunkSize;
