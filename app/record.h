@@ -7,9 +7,9 @@
 // ones it was made with; a file without one decrypts as it always did.
 // docs/record.md describes the layout.
 //
-// The MAC is Poly1305 under a key used for one record only: keyed BLAKE2b
-// of a random value kept in the record, under a key hashed from the
-// systems' derived keys with a domain string of our own.
+// The MAC is Poly1305 (OpenSSL's) under a key used for one record only:
+// keyed BLAKE2b (libsodium's) of a random value kept in the record, under a
+// key hashed from the systems' derived keys with a domain string of our own.
 
 #include <array>
 #include <cstddef>
@@ -21,6 +21,8 @@
 
 #include "app/file_pass.h"
 #include "app/pipeline.h"
+
+struct evp_mac_ctx_st;  // OpenSSL's EVP_MAC_CTX
 
 namespace qm {
 
@@ -84,7 +86,7 @@ private:
 
     std::uint8_t systems_;
     std::array<std::uint8_t, 16> nonce_{};
-    alignas(16) std::array<std::uint8_t, 512> state_{};  // crypto_onetimeauth_state
+    evp_mac_ctx_st* mac_ = nullptr;
     std::uint64_t length_ = 0;
 };
 
