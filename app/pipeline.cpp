@@ -250,6 +250,11 @@ public:
             cipher::secureZero(k.passphrase.data(), k.passphrase.size());
             k = {};
         }
+        for (auto& p : pipeline_.recordPhrases_) {
+            cipher::secureZero(p.data(), p.size());
+            p.clear();
+        }
+        pipeline_.recordKey_.reset();
         std::vector<FileResult> unreported;  // an error ended the run: nobody to tell
         pipeline_.flushResults(unreported, nullptr);
     }
@@ -356,6 +361,15 @@ std::shared_ptr<const cipher::BlockCipher> FilePipeline::keyFor(std::size_t syst
         cached.cipher = keyFromPassphrase(system, phrase);
     }
     return cached.cipher;
+}
+
+const RecordKey& FilePipeline::recordKey() {
+    if (!recordKey_ || recordPhrases_ != settings_.passphrases) {
+        for (auto& p : recordPhrases_) cipher::secureZero(p.data(), p.size());
+        recordPhrases_ = settings_.passphrases;
+        recordKey_ = std::make_unique<RecordKey>(settings_.passphrases);
+    }
+    return *recordKey_;
 }
 
 // One file's way through the road, step by step.
@@ -610,20 +624,17 @@ int FilePipeline::pass(FileRun& f, Destination* into, ReadBack* readBack) {
     if (readBack) options.written = [readBack](std::uint64_t bytes) { readBack->written(bytes); };
     // The record's MAC over the .lok bytes as they pass: read when
     // decrypting, written into a file when encrypting.
-    std::optional<RecordKey> recordKey;
     std::unique_ptr<RecordMac> mac;
     if (f.decrypt && f.record) {
-        recordKey.emplace(settings_.passphrases);
-        mac = std::make_unique<RecordMac>(*recordKey, *f.record);
+        mac = std::make_unique<RecordMac>(recordKey(), *f.record);
         options.inputSeen = [&mac](std::span<const std::uint8_t> bytes) { mac->update(bytes); };
     } else if (!f.decrypt && records && into && !streamed) {
-        recordKey.emplace(settings_.passphrases);
-        mac = std::make_unique<RecordMac>(*recordKey);
+        mac = std::make_unique<RecordMac>(recordKey());
         options.outputSeen = [&mac](std::span<const std::uint8_t> bytes) { mac->update(bytes); };
     }
     const auto refuseMismatch = [&] {
         if (f.decrypt && mac && !mac->matches(*f.record))
-            throw RecordMismatchError(f.record->systems, recordKey->systems());
+            throw RecordMismatchError(f.record->systems, systemsOf(settings_.passphrases));
     };
     int writeError = 0;
     try {
@@ -632,7 +643,7 @@ int FilePipeline::pass(FileRun& f, Destination* into, ReadBack* readBack) {
         if (f.decrypt && mac) {
             refuseMismatch();
             if (done.bytesOut != f.record->originalLength)
-                throw RecordMismatchError(f.record->systems, recordKey->systems());
+                throw RecordMismatchError(f.record->systems, systemsOf(settings_.passphrases));
             f.result.recordMatched = true;
         } else if (mac) {
             f.recordBytes = encodeRecord(mac->finish(done.bytesIn));

@@ -43,6 +43,7 @@ namespace qm {
 
 class Prompts;
 class ReadBack;
+class RecordKey;
 class ResultFile;
 struct Settings;
 
@@ -197,6 +198,7 @@ private:
     std::string verifyResults(FileRun& f);
     cipher::LayerChain inverseChain(const FileRun& f);
     std::shared_ptr<const cipher::BlockCipher> keyFor(std::size_t system);
+    const RecordKey& recordKey();
 
     const Settings& settings_;
     FolderPrompt folderPrompt_;
@@ -207,6 +209,9 @@ private:
         std::shared_ptr<const cipher::BlockCipher> cipher;
     };
     std::array<CachedKey, cipher::kSystemCount> keys_;
+    // The record's key for the run's passphrases, and the passphrases it is for.
+    std::unique_ptr<RecordKey> recordKey_;
+    SystemPassphrases recordPhrases_;
     // Results named but not yet flushed, with the index of their file's result.
     struct Unflushed {
         std::size_t result;

@@ -144,9 +144,9 @@ void RecordMac::start(const RecordKey& key) {
                                              reinterpret_cast<const unsigned char*>(kOneTimeDomain));
     // OpenSSL's Poly1305: the same tags as libsodium's, three times as fast
     // here (AVX-512), which keeps the MAC from slowing the pass.
-    EVP_MAC* poly = EVP_MAC_fetch(nullptr, "POLY1305", nullptr);
+    // Fetched once: a drop of many small files would look it up for each.
+    static EVP_MAC* const poly = EVP_MAC_fetch(nullptr, "POLY1305", nullptr);
     mac_ = poly ? EVP_MAC_CTX_new(poly) : nullptr;
-    EVP_MAC_free(poly);
     const bool started = mac_ && EVP_MAC_init(mac_, oneTime, sizeof oneTime, nullptr) == 1;
     sodium_memzero(oneTime, sizeof oneTime);
     if (!started) throw std::runtime_error("OpenSSL offers no Poly1305");

@@ -240,9 +240,7 @@ private:
 // reused only once its bytes were seen (waitFor its ticket).
 class Seer {
 public:
-    explicit Seer(const std::function<void(std::span<const std::uint8_t>)>& see) : see_(see) {
-        if (see_) thread_ = std::thread([this] { loop(); });
-    }
+    explicit Seer(const std::function<void(std::span<const std::uint8_t>)>& see) : see_(see) {}
     ~Seer() { stop(); }
     // Drops what it has not begun and waits for what it has.
     void stop() {
@@ -256,8 +254,19 @@ public:
     }
     explicit operator bool() const { return bool(see_); }
 
-    // Queues bytes, and what to do once they are seen; their ticket.
-    std::uint64_t add(std::span<const std::uint8_t> bytes, std::function<void()> then = {}) {
+    // Queues bytes, and what to do once they are seen; their ticket. The
+    // last bytes of an input that needed no thread so far (a small file)
+    // are seen at once: a thread would cost more than it saves.
+    std::uint64_t add(std::span<const std::uint8_t> bytes, std::function<void()> then = {},
+                      bool last = false) {
+        if (last && !thread_.joinable()) {
+            see_(bytes);
+            if (then) then();
+            std::lock_guard lock(m_);
+            ++seen_;
+            return ++added_;
+        }
+        if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
         std::lock_guard lock(m_);
         queue_.push_back({bytes, std::move(then)});
         wake_.notify_all();
@@ -318,7 +327,8 @@ public:
         }
     }
 
-    void put(std::span<const std::uint8_t> out) {
+    // `last`: the input's last bytes, which the Seer may see at once.
+    void put(std::span<const std::uint8_t> out, bool last = false) {
         if (out.empty() || error_ != 0) return;
         if (fd_ < 0) {
             if (consume_) consume_(out);
@@ -329,7 +339,7 @@ public:
             error_ = err;
             return;
         }
-        if (seen_) ticket_ = seen_.add(out);
+        if (seen_) ticket_ = seen_.add(out, {}, last);
         if (writeback_) {
             if (::sync_file_range(fd_, offset_, off_t(out.size()), SYNC_FILE_RANGE_WRITE) != 0 &&
                 errno != ESPIPE && errno != EINVAL) {
@@ -429,7 +439,7 @@ ChainResult runChain(LayerChain& chain, int inFd, int outFd, const ChainOptions&
             ended = true;
             carried = 0;
             // Seen before the layers take it in place, on this thread.
-            if (inSeer) chunk->seenTicket = inSeer.add({data + (chunk->length - n), n});
+            if (inSeer) chunk->seenTicket = inSeer.add({data + (chunk->length - n), n}, {}, true);
         } else if (inSeer) {
             // Seen before the crew transforms it in place.
             crew.expect(chunk);
@@ -456,8 +466,8 @@ ChainResult runChain(LayerChain& chain, int inFd, int outFd, const ChainOptions&
                 chunk->touched(chunk->data() + chunk->length);
                 const auto tail = chain.finish();
                 if (cancelled()) throw ChainCancelled();
-                out.put(head);
-                out.put(tail);
+                out.put(head, true);
+                out.put(tail, true);
             } else {
                 crew.waitFor(chunk);
                 if (cancelled()) throw ChainCancelled();
