@@ -642,7 +642,8 @@ int FilePipeline::pass(FileRun& f, Destination* into, ReadBack* readBack) {
         writeError = done.writeError;
         if (f.decrypt && mac) {
             refuseMismatch();
-            if (done.bytesOut != f.record->originalLength)
+            // A failed write stops the count: that file fails for its own reason.
+            if (done.writeError == 0 && done.bytesOut != f.record->originalLength)
                 throw RecordMismatchError(f.record->systems, systemsOf(settings_.passphrases));
             f.result.recordMatched = true;
         } else if (mac) {
