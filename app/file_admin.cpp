@@ -10,6 +10,8 @@
 #include <exception>
 
 #include "app/drop_report.h"
+#include "app/record.h"
+#include "shell/record_attribute.h"
 #include "shell/folders.h"
 #include "shell/paths.h"
 #include "shell/prompts.h"
@@ -35,6 +37,12 @@ constexpr char kPromptCancelled[] =
 constexpr char kEncryptionComplete[] = QT_TRANSLATE_NOOP("Quillmark", "Encryption Complete.");
 constexpr char kDecryptionComplete[] = QT_TRANSLATE_NOOP("Quillmark", "Decryption Complete.");
 constexpr char kCancelled[] = QT_TRANSLATE_NOOP("Quillmark", "Processing cancelled.");
+//: Under "Encrypted Files"; %1 says which systems ("It was encrypted with systems 1 and 4.").
+constexpr char kHasRecord[] = QT_TRANSLATE_NOOP(
+    "Quillmark", "Record kept: decrypting checks the passphrases and the file. %1");
+//: Under "Encrypted Files", for a file an earlier version wrote or one kept where no record can go.
+constexpr char kHasNoRecord[] = QT_TRANSLATE_NOOP(
+    "Quillmark", "No record: a wrong passphrase may not be told when this file is decrypted.");
 std::string currentFolder() {
     std::string buf(4096, '\0');
     if (!::getcwd(buf.data(), buf.size())) return "/";
@@ -202,6 +210,15 @@ void FileAdmin::ended(bool decrypt, const JobEnd& end) {
     if (!end.error.empty())
         prompts_.messageBox(explainError(end.error, decrypt), translated(kErrorTitle),
                             MsgIcon::Error, MsgButtons::Ok);
+}
+
+std::string FileAdmin::selectedRecord() const {
+    if (lokSelection < 0 || std::size_t(lokSelection) >= lokFiles_.size()) return {};
+    const auto attribute = readRecordAttribute(joinPath(folder_, lokFiles_[std::size_t(lokSelection)]));
+    const std::optional<Record> record =
+        attribute && attribute.value ? decodeRecord(*attribute.value) : std::nullopt;
+    if (!record) return translated(kHasNoRecord);
+    return withArgs(translated(kHasRecord), {systemsText(record->systems)});
 }
 
 }  // namespace qm

@@ -69,6 +69,10 @@ public:
 
     LogLines& log() { return log_; }
 
+    // Whether the selected .lok file has a record (app/record.h), in words
+    // for the line under its list; empty with nothing selected there.
+    std::string selectedRecord() const;
+
     // The browsing controls and both action buttons; "Finished" is never
     // disabled. Off from the click on an action until its file has ended
     // (it may wait for a drop's files before it).

@@ -1,5 +1,6 @@
 #include "app/pipeline.h"
 #include "app/read_back.h"
+#include "app/record.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -22,6 +24,7 @@
 #include "shell/file_ops.h"
 #include "shell/original_removal.h"
 #include "shell/paths.h"
+#include "shell/record_attribute.h"
 #include "shell/result_file.h"
 #include "shell/text.h"
 #include "shell/translation.h"
@@ -57,6 +60,16 @@ constexpr char kFolderPromptTitle[] = QT_TRANSLATE_NOOP(
     "Quillmark", "Please select the folder you wish to save your encrypted file in.");
 constexpr char kVerified[] =
     QT_TRANSLATE_NOOP("Quillmark", "Result read back from the disk : it matches the original.");
+constexpr char kRecordMatched[] = QT_TRANSLATE_NOOP(
+    "Quillmark", "Record checked : the passphrases and the file are the ones it was encrypted with.");
+//: %1 is a folder; %2 why (the system's words).
+constexpr char kNoRecordKept[] = QT_TRANSLATE_NOOP(
+    "Quillmark",
+    "No record could be kept beside the encrypted files in %1, so a wrong passphrase cannot be "
+    "told there when they are decrypted: %2");
+//: The reason given after a folder when its file system keeps no extended attributes.
+constexpr char kNoAttributes[] =
+    QT_TRANSLATE_NOOP("Quillmark", "its file system keeps no extended attributes.");
 //: %1 is a file's path.
 constexpr char kChangedMeanwhile[] =
     QT_TRANSLATE_NOOP("Quillmark", "The file \"%1\" changed while it was being processed.");
@@ -230,12 +243,18 @@ public:
     explicit RunScope(FilePipeline& pipeline) : pipeline_(pipeline) {
         requirePassphrase(pipeline_.settings_.passphrases);
         pipeline_.cancel_.store(false);
+        pipeline_.noRecordSaid_ = false;
     }
     ~RunScope() {
         for (auto& k : pipeline_.keys_) {
             cipher::secureZero(k.passphrase.data(), k.passphrase.size());
             k = {};
         }
+        for (auto& p : pipeline_.recordPhrases_) {
+            cipher::secureZero(p.data(), p.size());
+            p.clear();
+        }
+        pipeline_.recordKey_.reset();
         std::vector<FileResult> unreported;  // an error ended the run: nobody to tell
         pipeline_.flushResults(unreported, nullptr);
     }
@@ -262,7 +281,8 @@ struct FilePipeline::Destination {
 };
 
 FilePipeline::FilePipeline(const Settings& settings, Prompts& prompts)
-    : settings_(settings), folderPrompt_(prompts, translated(kFolderPromptTitle)) {}
+    : records(std::getenv("QUILLMARK_NO_RECORD") == nullptr), settings_(settings),
+      folderPrompt_(prompts, translated(kFolderPromptTitle)) {}
 
 FilePipeline::~FilePipeline() = default;
 
@@ -343,6 +363,15 @@ std::shared_ptr<const cipher::BlockCipher> FilePipeline::keyFor(std::size_t syst
     return cached.cipher;
 }
 
+const RecordKey& FilePipeline::recordKey() {
+    if (!recordKey_ || recordPhrases_ != settings_.passphrases) {
+        for (auto& p : recordPhrases_) cipher::secureZero(p.data(), p.size());
+        recordPhrases_ = settings_.passphrases;
+        recordKey_ = std::make_unique<RecordKey>(settings_.passphrases);
+    }
+    return *recordKey_;
+}
+
 // One file's way through the road, step by step.
 struct FilePipeline::FileRun {
     FileRun(const std::string& p, bool d, const RunWording& c, ProgressLog& l)
@@ -362,6 +391,8 @@ struct FilePipeline::FileRun {
     std::vector<Destination> places;
     Destination* first = nullptr;  // the place the pass wrote into
     std::unique_ptr<Progress> progress;
+    std::optional<Record> record;  // the input's, when decrypting a file that has one
+    std::string recordBytes;       // the result's, when encrypting: set on each result file
     // Last: it reads the first place's file, so it goes first.
     std::unique_ptr<ReadBack> readBack;  // of what the pass wrote
 };
@@ -412,6 +443,12 @@ FileResult FilePipeline::run(const std::string& path, bool decrypt, ProgressLog&
     log.clear();
     if (onFileStart) onFileStart(path);
     if (!openInput(f)) return end(f);
+    if (decrypt && records && !f.fromStream) {
+        const auto attribute = readRecordAttribute(f.in);
+        if (!attribute) throw PipelineError(cannotOpenFile(f.path, attribute.error));
+        if (attribute.value) f.record = decodeRecord(*attribute.value);
+    }
+    if (decrypt && requireRecord && !f.record) throw PipelineError(hasNoRecord(f.path));
     // The layers in the order they run; keys come from the run's cache.
     f.plan = planLayers(settings_.passphrases, decrypt,
                         [this](std::size_t system) { return keyFor(system); });
@@ -585,9 +622,33 @@ int FilePipeline::pass(FileRun& f, Destination* into, ReadBack* readBack) {
     options.startWriteback = !streamed;
     options.progress = [&](std::uint64_t done) { f.progress->within(done); };
     if (readBack) options.written = [readBack](std::uint64_t bytes) { readBack->written(bytes); };
+    // The record's MAC over the .lok bytes as they pass: read when
+    // decrypting, written into a file when encrypting.
+    std::unique_ptr<RecordMac> mac;
+    if (f.decrypt && f.record) {
+        mac = std::make_unique<RecordMac>(recordKey(), *f.record);
+        options.inputSeen = [&mac](std::span<const std::uint8_t> bytes) { mac->update(bytes); };
+    } else if (!f.decrypt && records && into && !streamed) {
+        mac = std::make_unique<RecordMac>(recordKey());
+        options.outputSeen = [&mac](std::span<const std::uint8_t> bytes) { mac->update(bytes); };
+    }
+    const auto refuseMismatch = [&] {
+        if (f.decrypt && mac && !mac->matches(*f.record))
+            throw RecordMismatchError(f.record->systems, systemsOf(settings_.passphrases));
+    };
     int writeError = 0;
     try {
-        writeError = cipher::runChain(f.plan.chain, in, into ? into->fd() : -1, options).writeError;
+        const cipher::ChainResult done = cipher::runChain(f.plan.chain, in, into ? into->fd() : -1, options);
+        writeError = done.writeError;
+        if (f.decrypt && mac) {
+            refuseMismatch();
+            // A failed write stops the count: that file fails for its own reason.
+            if (done.writeError == 0 && done.bytesOut != f.record->originalLength)
+                throw RecordMismatchError(f.record->systems, systemsOf(settings_.passphrases));
+            f.result.recordMatched = true;
+        } else if (mac) {
+            f.recordBytes = encodeRecord(mac->finish(done.bytesIn));
+        }
     } catch (const cipher::ChainCancelled&) {
         return -1;
     } catch (const cipher::ChainIoError& e) {
@@ -598,6 +659,8 @@ int FilePipeline::pass(FileRun& f, Destination* into, ReadBack* readBack) {
                                                             : cannotWriteFile(into->target, e.what()));
     } catch (const cipher::CipherError&) {
         logLayers(f.log, f.w, f.plan.enabled, f.plan.chain.layersFinished(), false);
+        // The whole input was read: its record tells more than the last block.
+        refuseMismatch();
         throw;
     }
     if (S_ISREG(f.input.st.st_mode)) requireUnchanged(in, f.input.st, f.path);
@@ -635,6 +698,7 @@ bool FilePipeline::writeResult(FileRun& f) {
             continue;
         }
         f.first = &d;
+        keepRecord(f, d);
     }
     // One output refused before the pass ends the file unread: a stream
     // stays for its next reader. Otherwise the layers are checked anyway.
@@ -642,7 +706,21 @@ bool FilePipeline::writeResult(FileRun& f) {
     if (!checked && pass(f, nullptr) < 0) return false;
     f.progress->endStep();
     logLayers(f.log, f.w, f.plan.enabled, f.plan.chain.size(), true);
+    if (f.result.recordMatched) f.log.add(translated(kRecordMatched));
     return true;
+}
+
+// The record goes onto the result's open file before it is named, so a
+// named .lok file has all of it or none.
+void FilePipeline::keepRecord(FileRun& f, Destination& d) {
+    if (f.recordBytes.empty() || !d.file || !d.file->ok()) return;
+    const Result<bool> kept = writeRecordAttribute(d.file->fd(), f.recordBytes);
+    if (kept && kept.value) return;
+    if (noRecordSaid_) return;
+    noRecordSaid_ = true;
+    f.result.noRecord = withArgs(translated(kNoRecordKept),
+                                 {folderWithSlash(d.target), kept ? translated(kNoAttributes) : kept.error});
+    f.log.add(f.result.noRecord);
 }
 
 // The other places get a copy of the first result; false when cancelled.
@@ -655,6 +733,7 @@ bool FilePipeline::copyToOtherPlaces(FileRun& f) {
         });
         if (err == ECANCELED) return false;
         if (err) d.error = d.file->error();
+        keepRecord(f, d);
         f.progress->endStep();
     }
     return true;

@@ -43,6 +43,7 @@ namespace qm {
 
 class Prompts;
 class ReadBack;
+class RecordKey;
 class ResultFile;
 struct Settings;
 
@@ -89,6 +90,11 @@ struct FileResult {
     // Results that took the name of another file, which went to the trash.
     std::vector<std::string> replaced = {};
     std::vector<std::string> trashedTo = {};  // where each of those went, in their order
+    // Why a result was written without its record (its file system keeps no
+    // extended attributes); said once per run.
+    std::string noRecord = {};
+    // A decryption whose input had a record, and matched it.
+    bool recordMatched = false;
 };
 
 // Direction test: true (decrypt) when the extension of the path's last
@@ -142,6 +148,13 @@ public:
     // written stays written. A place refused before the pass ends the file
     // without reading its input.
     std::optional<std::string> output;
+    // Every .lok file written to a file gets its record (app/record.h), and
+    // every decryption of a file that has one checks it. Off only where
+    // QUILLMARK_NO_RECORD is set (the benchmark's row without it).
+    bool records = true;
+    // A decryption refuses an input without a record: lok's --require-record.
+    bool requireRecord = false;
+
     // "-" as an input is standard input, read as it comes: from where it
     // stands, whatever it is, its result made 0666 less the umask.
     bool standardInput = false;
@@ -174,6 +187,7 @@ private:
     bool writeResult(FileRun& f);
     bool copyToOtherPlaces(FileRun& f);
     bool nameResults(FileRun& f);
+    void keepRecord(FileRun& f, Destination& d);
     enum class Disposal { Done, Failed, Cancelled };
     Disposal disposeOfInput(FileRun& f, bool allWritten);
     void withdrawResults(FileRun& f, const std::string& why);
@@ -184,6 +198,7 @@ private:
     std::string verifyResults(FileRun& f);
     cipher::LayerChain inverseChain(const FileRun& f);
     std::shared_ptr<const cipher::BlockCipher> keyFor(std::size_t system);
+    const RecordKey& recordKey();
 
     const Settings& settings_;
     FolderPrompt folderPrompt_;
@@ -194,6 +209,9 @@ private:
         std::shared_ptr<const cipher::BlockCipher> cipher;
     };
     std::array<CachedKey, cipher::kSystemCount> keys_;
+    // The record's key for the run's passphrases, and the passphrases it is for.
+    std::unique_ptr<RecordKey> recordKey_;
+    SystemPassphrases recordPhrases_;
     // Results named but not yet flushed, with the index of their file's result.
     struct Unflushed {
         std::size_t result;
@@ -201,6 +219,7 @@ private:
     };
     std::vector<Unflushed> unflushed_;
     std::size_t currentIndex_ = 0;
+    bool noRecordSaid_ = false;  // this run has said that a result has no record
     static constexpr std::size_t kUnflushedMax = 64;
 };
 

@@ -90,6 +90,7 @@ public:
     bool final = false;         // holds the end of the input
     bool transformed = false;   // by the crew; under its lock
     std::span<const std::uint8_t> output;  // what is to be written
+    std::uint64_t seenTicket = 0;  // the Seer's ticket for its bytes: reused only once seen
 
 private:
     std::size_t headroom_;
@@ -127,9 +128,18 @@ public:
     }
 
     void submit(ChunkBuffer* chunk) {
+        expect(chunk);
+        start(chunk);
+    }
+    // The two halves of submit, for a chunk that something else must see
+    // first: waitFor holds from expect on, the transform runs from start.
+    void expect(ChunkBuffer* chunk) {
+        std::lock_guard lock(m_);
+        chunk->transformed = false;
+    }
+    void start(ChunkBuffer* chunk) {
         {
             std::lock_guard lock(m_);
-            chunk->transformed = false;
             ++pending_;
         }
         runOnHelper([this, chunk] { transform(chunk); });
@@ -224,22 +234,101 @@ private:
     std::atomic<int> error_{0};
 };
 
+// Hands the bytes a caller wants to see (inputSeen, outputSeen: a MAC) to
+// it in order on a thread of its own, so that the MAC runs beside the
+// reading, the layers and the writing instead of after each. A buffer is
+// reused only once its bytes were seen (waitFor its ticket).
+class Seer {
+public:
+    explicit Seer(const std::function<void(std::span<const std::uint8_t>)>& see) : see_(see) {}
+    ~Seer() { stop(); }
+    // Drops what it has not begun and waits for what it has.
+    void stop() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    explicit operator bool() const { return bool(see_); }
+
+    // Queues bytes, and what to do once they are seen; their ticket. The
+    // last bytes of an input that needed no thread so far (a small file)
+    // are seen at once: a thread would cost more than it saves.
+    std::uint64_t add(std::span<const std::uint8_t> bytes, std::function<void()> then = {},
+                      bool last = false) {
+        if (last && !thread_.joinable()) {
+            see_(bytes);
+            if (then) then();
+            std::lock_guard lock(m_);
+            ++seen_;
+            return ++added_;
+        }
+        if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
+        std::lock_guard lock(m_);
+        queue_.push_back({bytes, std::move(then)});
+        wake_.notify_all();
+        return ++added_;
+    }
+    void waitFor(std::uint64_t ticket) {
+        std::unique_lock lock(m_);
+        wake_.wait(lock, [&] { return seen_ >= ticket; });
+    }
+    void drain() { waitFor(added_); }
+
+private:
+    struct Piece {
+        std::span<const std::uint8_t> bytes;
+        std::function<void()> then;
+    };
+    void loop() {
+        sigset_t all;
+        sigfillset(&all);
+        ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
+        std::unique_lock lock(m_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+            if (stop_) return;
+            Piece piece = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            see_(piece.bytes);
+            if (piece.then) piece.then();
+            lock.lock();
+            ++seen_;
+            wake_.notify_all();
+        }
+    }
+
+    const std::function<void(std::span<const std::uint8_t>)>& see_;
+    std::thread thread_;
+    std::mutex m_;
+    std::condition_variable wake_;
+    std::deque<Piece> queue_;
+    std::uint64_t added_ = 0, seen_ = 0;
+    bool stop_ = false;
+};
+
 // The output side: writes in order, starts the disk on what it wrote, and
 // keeps a failed write's error.
 class Output {
 public:
     Output(int fd, bool startWriteback,
            const std::function<void(std::span<const std::uint8_t>)>& consume,
-           const std::function<void(std::uint64_t)>& written)
+           const std::function<void(std::uint64_t)>& written,
+           Seer& seen)
         : fd_(fd), writeback_(startWriteback && fd >= 0), consume_(consume), written_(written),
-          flusher_(fd) {
+          seen_(seen), flusher_(fd) {
         if (fd_ >= 0) {
             const off_t at = ::lseek(fd_, 0, SEEK_CUR);
             offset_ = at > 0 ? at : 0;
         }
     }
 
-    void put(std::span<const std::uint8_t> out) {
+    // `last`: the input's last bytes, which the Seer may see at once.
+    void put(std::span<const std::uint8_t> out, bool last = false) {
         if (out.empty() || error_ != 0) return;
         if (fd_ < 0) {
             if (consume_) consume_(out);
@@ -250,6 +339,7 @@ public:
             error_ = err;
             return;
         }
+        if (seen_) ticket_ = seen_.add(out, {}, last);
         if (writeback_) {
             if (::sync_file_range(fd_, offset_, off_t(out.size()), SYNC_FILE_RANGE_WRITE) != 0 &&
                 errno != ESPIPE && errno != EINVAL) {
@@ -273,6 +363,8 @@ public:
 
     // Lets a flush under way end, so that error() has its word.
     void finish() { flusher_.stop(); }
+    // The ticket of the last bytes handed to the Seer.
+    std::uint64_t ticket() const { return ticket_; }
 
     // The first failed write or flush; 0 while all went well.
     int error() const { return error_ != 0 ? error_ : flusher_.error(); }
@@ -283,11 +375,13 @@ private:
     bool writeback_;
     const std::function<void(std::span<const std::uint8_t>)>& consume_;
     const std::function<void(std::uint64_t)>& written_;
+    Seer& seen_;
     off_t offset_ = 0;
     int error_ = 0;
     std::uint64_t bytesOut_ = 0;
     static constexpr std::uint64_t kFlushEvery = 64u << 20;
     std::uint64_t sinceFlush_ = 0;
+    std::uint64_t ticket_ = 0;
     Flusher flusher_;
 };
 
@@ -309,7 +403,9 @@ ChainResult runChain(LayerChain& chain, int inFd, int outFd, const ChainOptions&
     std::size_t carried = 0;
     bool ended = false;
     Crew crew(chain);
-    Output out(outFd, options.startWriteback, options.consume, options.written);
+    // Destroyed before the crew and the buffers: nothing is seen after them.
+    Seer inSeer(options.inputSeen), outSeer(options.outputSeen);
+    Output out(outFd, options.startWriteback, options.consume, options.written, outSeer);
     ChainResult result;
     auto cancelled = [&] { return options.cancel && options.cancel->load(); };
 
@@ -321,6 +417,8 @@ ChainResult runChain(LayerChain& chain, int inFd, int outFd, const ChainOptions&
         if (!spare.empty()) {
             chunk = spare.back();
             spare.pop_back();
+            // Its bytes written before are seen before they are overwritten.
+            if (outSeer) outSeer.waitFor(chunk->seenTicket);
         } else {
             chunk = buffers.emplace_back(std::make_unique<ChunkBuffer>(chain.headroom(),
                                                                        kReserve + chunkSize)).get();
@@ -333,12 +431,20 @@ ChainResult runChain(LayerChain& chain, int inFd, int outFd, const ChainOptions&
         chunk->length = carried + n;
         chunk->bytesRead = n;
         chunk->final = n < chunkSize;
+        if (!chunk->final) {
+            carried = kReserve;
+            std::memcpy(carry, data + chunk->length - kReserve, kReserve);
+        }
         if (chunk->final) {
             ended = true;
             carried = 0;
+            // Seen before the layers take it in place, on this thread.
+            if (inSeer) chunk->seenTicket = inSeer.add({data + (chunk->length - n), n}, {}, true);
+        } else if (inSeer) {
+            // Seen before the crew transforms it in place.
+            crew.expect(chunk);
+            chunk->seenTicket = inSeer.add({data + (chunk->length - n), n}, [&crew, chunk] { crew.start(chunk); });
         } else {
-            carried = kReserve;
-            std::memcpy(carry, data + chunk->length - kReserve, kReserve);
             crew.submit(chunk);
         }
         inFlight.push_back(chunk);
@@ -354,13 +460,14 @@ ChainResult runChain(LayerChain& chain, int inFd, int outFd, const ChainOptions&
             ChunkBuffer* chunk = inFlight.front();
             inFlight.pop_front();
             if (chunk->final) {
+                if (inSeer) inSeer.waitFor(chunk->seenTicket);
                 // The end: what the layers held back, through their final blocks.
                 const auto head = chain.push(chunk->data(), chunk->length);
                 chunk->touched(chunk->data() + chunk->length);
                 const auto tail = chain.finish();
                 if (cancelled()) throw ChainCancelled();
-                out.put(head);
-                out.put(tail);
+                out.put(head, true);
+                out.put(tail, true);
             } else {
                 crew.waitFor(chunk);
                 if (cancelled()) throw ChainCancelled();
@@ -369,16 +476,23 @@ ChainResult runChain(LayerChain& chain, int inFd, int outFd, const ChainOptions&
             if (out.error() && !options.continueAfterWriteError)
                 throw ChainIoError(out.error(), false);
             result.bytesIn += chunk->bytesRead;
+            chunk->seenTicket = out.ticket();
             spare.push_back(chunk);
             if (options.progress && !chunk->final) options.progress(result.bytesIn);
         }
     } catch (...) {
+        // Nothing is seen while the buffers are wiped.
+        inSeer.stop();
+        outSeer.stop();
         // The crew drops what it has not begun; the buffers outlive it.
         chain.reset();
         secureZero(carry, sizeof carry);
         throw;
     }
     secureZero(carry, sizeof carry);
+    // Every byte seen before the caller looks at what saw them.
+    inSeer.drain();
+    outSeer.drain();
     out.finish();
     if (out.error() && !options.continueAfterWriteError) throw ChainIoError(out.error(), false);
     result.bytesOut = out.bytesOut();

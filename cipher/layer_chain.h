@@ -117,6 +117,11 @@ struct ChainOptions {
     std::function<void(std::span<const std::uint8_t>)> consume;
     // The output's bytes written so far, after every write to `outFd`.
     std::function<void(std::uint64_t bytesOut)> written;
+    // Every input byte once, in order, as read (before any layer), and every
+    // output byte once, in order, as written to `outFd`: a MAC of the file
+    // that is decrypted or written, without a second read.
+    std::function<void(std::span<const std::uint8_t>)> inputSeen;
+    std::function<void(std::span<const std::uint8_t>)> outputSeen;
     // Where the input comes from instead of `inFd` (ignored then): fills up
     // to n bytes, fewer only at the end, e.g. from a ReadAhead.
     std::function<std::size_t(std::uint8_t* to, std::size_t n)> read;

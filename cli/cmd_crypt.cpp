@@ -61,7 +61,7 @@ int runOneWay(const Args& given, bool encrypt) {
     PassphraseSources sources;
     std::optional<std::string> config, outputOption;
     std::string output, file;
-    bool endOfOptions = false, noClobber = false;
+    bool endOfOptions = false, noClobber = false, requireRecord = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (!endOfOptions && (a == "-h" || a == "--help")) {
@@ -76,6 +76,8 @@ int runOneWay(const Args& given, bool encrypt) {
                     takeQuietOption(a))) {
         } else if (!endOfOptions && (a == "-n" || a == "--no-clobber")) {
             noClobber = true;
+        } else if (!endOfOptions && !encrypt && a == "--require-record") {
+            requireRecord = true;
         } else if (!endOfOptions && a.size() > 1 && a[0] == '-') {
             throw UsageError(lok_text::unknownOption(a));
         } else if (file.empty()) {
@@ -119,6 +121,7 @@ int runOneWay(const Args& given, bool encrypt) {
     pipeline.output = output;
     pipeline.standardInput = true;
     pipeline.noClobber = noClobber;
+    pipeline.requireRecord = requireRecord;
     CancelPipelineOnSignal signals(pipeline);
     const std::string input = file == kStandardStream ? file : cipher::absolutePath(file);
     FileResult result;
@@ -155,6 +158,7 @@ int runOneWay(const Args& given, bool encrypt) {
             throw PipelineError(cannotOpenFile(input, translated(kNotRegularFile)));
         case FileOutcome::Failed: throw PipelineError(result.message);
     }
+    if (!result.noRecord.empty()) note(result.noRecord);
     for (const std::string& trashed : result.trashedTo)
         note(lok_text::existingTrashed(cipher::absolutePath(output), trashed));
     return 0;

@@ -61,6 +61,8 @@ constexpr OptionSpec kDecryptOptions[] = {
     kConfig,
     {'o', "--output", "OUT", "write OUT instead of FILE without its .lok", Completes::FileOrStream},
     kNoClobber,
+    {0, "--require-record", nullptr,
+     "refuse a FILE without a record (exit 1): the\npassphrases and the bytes are then always checked"},
     kQuiet,
     kHelpOption,
 };
@@ -76,15 +78,21 @@ constexpr const char* kDecryptDetails[] = {
     "\n",
     nullptr,  // the systems
     lok_text::kSkippedAndReplaced,
-    "The format holds no check of the passphrases: a wrong one fails the check\n"
-    "of the last blocks only about 255 times in 256 per layer, and a system left\n"
-    "out fails nothing. Then lok exits 0 with garbage; see lok(1) for a guard.\n\n",
+    "A FILE that has a record (every .lok file this version writes to a file\n"
+    "system that keeps extended attributes) is checked against it as it is read:\n"
+    "other passphrases, a system left out or added, or changed bytes fail (exit 1)\n"
+    "and leave no output file. A FILE without a record has no check of the\n"
+    "passphrases: a wrong one fails the check of the last blocks only about 255\n"
+    "times in 256 per layer, and a system left out fails nothing.\n"
+    "Then lok exits 0 with garbage; --require-record refuses such a file.\n\n",
     lok_text::kPassphraseText,
     "\n"
     "Exit status: 0 when the output was written (also garbage the check could not\n"
-    "tell), 1 after an error (\"Invalid file format\", a file that cannot be read\n"
-    "or written, a passphrase source that gives none, an output refused by -n),\n"
-    "2 for a bad command line, 128 + N when signal N stopped it.\n",
+    "tell, for a FILE without a record), 1 after an error (\"Invalid file format\",\n"
+    "a FILE that does not match its record, or has none with --require-record,\n"
+    "a file that cannot be read or written, a passphrase source that gives none,\n"
+    "an output refused by -n), 2 for a bad command line, 128 + N when signal N\n"
+    "stopped it.\n",
 };
 
 // ---- process -------------------------------------------------------------------
@@ -133,6 +141,34 @@ constexpr OptionSpec kKdfOptions[] = {
     kHelpOption,
 };
 
+// ---- check ---------------------------------------------------------------------
+constexpr OptionSpec kCheckOptions[] = {
+    kPassphraseFile,
+    kPassphraseFd,
+    kAsk,
+    kConfig,
+    {0, "--show", nullptr,
+     "print each FILE's record instead (its version,\nsystems and original length; no passphrase\n"
+     "needed, and nothing secret shown)"},
+    {'q', "--quiet", nullptr, "no remarks (errors are still shown)"},
+    kHelpOption,
+};
+constexpr const char* kCheckDetails[] = {
+    "\n"
+    "Each FILE is read once; nothing is decrypted or written. One line per FILE on\n"
+    "standard output: \"matches its record\", \"does not match its record\" or\n"
+    "\"has no record\". A match proves that the passphrases given and the file's\n"
+    "bytes are the ones it was encrypted with; a file without a record (made by\n"
+    "an earlier installation, or kept where extended attributes are not) cannot\n"
+    "be checked.\n"
+    "\n",
+    nullptr,  // the systems
+    "\n"
+    "Exit status: 0 when every FILE matches its record (--show: every FILE has\n"
+    "one), 1 when one does not match or cannot be read, 3 when one has no record\n"
+    "and none failed, 2 for a bad command line.\n",
+};
+
 // ---- settings ------------------------------------------------------------------
 constexpr OptionSpec kSettingsOptions[] = {
     {0, "--config", "DIR", "the settings folder (default: the program's own)", Completes::Folder},
@@ -149,7 +185,8 @@ constexpr CommandSpec kCommands[] = {
      kEncryptOptions, kEncryptDetails, 32},
     {"decrypt", lok_text::kDecryptSummary, decryptCommand,
      "Usage: lok decrypt [-p N=PATH]... [--passphrase-fd N=FD]... [--ask N]...\n"
-     "                   [--config DIR] [-o OUT] [-n] [-q] FILE.lok|-\n"
+     "                   [--config DIR] [-o OUT] [-n] [--require-record] [-q]\n"
+     "                   FILE.lok|-\n"
      "Decrypts FILE through the enabled systems in the order 4, 3, 2, 1.\n"
      "\n",
      kDecryptOptions, kDecryptDetails, 32},
@@ -168,6 +205,13 @@ constexpr CommandSpec kCommands[] = {
      "processed after it, as it names every file that failed or was left out.\n"
      "\n",
      kProcessOptions, kProcessDetails, 32},
+    {"check", lok_text::kCheckSummary, checkCommand,
+     "Usage: lok check [-p N=PATH]... [--passphrase-fd N=FD]... [--ask N]...\n"
+     "                 [--config DIR] [-q] FILE.lok...\n"
+     "       lok check --show FILE.lok...\n"
+     "Tells whether each FILE matches its record for the given passphrases.\n"
+     "\n",
+     kCheckOptions, kCheckDetails, 32},
     {"settings", lok_text::kSettingsSummary, settingsCommand,
      "Usage: lok settings show [--reveal] [--config DIR]\n"
      "       lok settings seal [--config DIR]\n"

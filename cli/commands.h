@@ -17,5 +17,6 @@ int decryptCommand(const Args& args);
 int kdfCommand(const Args& args);
 int processCommand(const Args& args);
 int settingsCommand(const Args& args);
+int checkCommand(const Args& args);
 
 }  // namespace qm

@@ -4,6 +4,7 @@
 // Errors about files take the wording shared with the desktop program, in
 // shell/file_messages.h.
 
+#include <cinttypes>
 #include <cstddef>
 #include <string>
 
@@ -28,6 +29,8 @@ inline constexpr const char* kDecryptSummary =
 inline constexpr const char* kKdfSummary = "print derived key bytes of a passphrase as hexadecimal";
 inline constexpr const char* kProcessSummary =
     "run files through the pipeline as a drop on the drop target does";
+inline constexpr const char* kCheckSummary =
+    "tell whether .lok files match their records, writing nothing";
 inline constexpr const char* kSettingsSummary =
     "show, seal or unseal the settings file of Quillmark";
 
@@ -161,6 +164,21 @@ inline constexpr const char* kStandardInput = "standard input";
 inline constexpr const char* kInvalidFormatMeans =
     "this can mean a wrong passphrase for one of the systems, a system left out that "
     "encrypted the file or one added that did not, or a file damaged or cut short";
+// ---- lok check -----------------------------------------------------------------
+// The exit status for a file without a record (none failed to match).
+inline constexpr int kCheckNoRecord = 3;
+// "/home/ann/report.pdf.lok: matches its record"
+inline constexpr const char* kCheckLine = "%s: %s\n";
+inline constexpr const char* kCheckMatches = "matches its record";
+inline constexpr const char* kCheckMismatch =
+    "does not match its record: the passphrases are not the ones it was encrypted with, or the "
+    "file was changed after it was encrypted";
+inline constexpr const char* kCheckNone = "has no record";
+inline constexpr const char* kCheckUnknownRecord = "has a record this lok cannot read (a newer version)";
+// "/home/ann/report.pdf.lok: record version 1, systems 1 (Blowfish), 4 (AES-256), original length 1200 bytes"
+inline constexpr const char* kShowRecord =
+    "%s: record version %u, systems %s, original length %" PRIu64 " bytes\n";
+
 // A file of lok process that the error before it kept from being processed.
 inline constexpr const char* kNotReached = "not processed: an error ended the run before it";
 

@@ -1001,5 +1001,48 @@ In einem Terminal zeigt es auch „man quillmark“.</translation>
         <source>The dropped files could not be read from the program they were dragged from. Drag them again.</source>
         <translation>Die abgelegten Dateien konnten nicht aus dem Programm gelesen werden, aus dem sie gezogen wurden. Ziehen Sie sie erneut.</translation>
     </message>
+    <message>
+        <source>Record kept: decrypting checks the passphrases and the file. %1</source>
+        <extracomment>Under &quot;Encrypted Files&quot;; %1 says which systems (&quot;It was encrypted with systems 1 and 4.&quot;).</extracomment>
+        <translation>Nachweis vorhanden: Beim Entschlüsseln werden die Passphrasen und die Datei geprüft. %1</translation>
+    </message>
+    <message>
+        <source>No record: a wrong passphrase may not be told when this file is decrypted.</source>
+        <extracomment>Under &quot;Encrypted Files&quot;, for a file an earlier version wrote or one kept where no record can go.</extracomment>
+        <translation>Kein Nachweis: Eine falsche Passphrase wird beim Entschlüsseln dieser Datei womöglich nicht erkannt.</translation>
+    </message>
+    <message>
+        <source>Record checked : the passphrases and the file are the ones it was encrypted with.</source>
+        <translation>Nachweis geprüft : Die Passphrasen und die Datei sind die, mit denen sie verschlüsselt wurde.</translation>
+    </message>
+    <message>
+        <source>No record could be kept beside the encrypted files in %1, so a wrong passphrase cannot be told there when they are decrypted: %2</source>
+        <extracomment>%1 is a folder; %2 why (the system&apos;s words).</extracomment>
+        <translation>Neben den verschlüsselten Dateien in %1 konnte kein Nachweis abgelegt werden, daher wird dort beim Entschlüsseln eine falsche Passphrase nicht erkannt: %2</translation>
+    </message>
+    <message>
+        <source>its file system keeps no extended attributes.</source>
+        <extracomment>The reason given after a folder when its file system keeps no extended attributes.</extracomment>
+        <translation>Sein Dateisystem speichert keine erweiterten Attribute.</translation>
+    </message>
+    <message>
+        <source>The passphrases do not match the ones this file was encrypted with, or the file was changed after it was encrypted.</source>
+        <translation>Die Passphrasen stimmen nicht mit denen überein, mit denen diese Datei verschlüsselt wurde, oder die Datei wurde nach dem Verschlüsseln verändert.</translation>
+    </message>
+    <message>
+        <source>It was encrypted with system %1.</source>
+        <extracomment>%1 is the number of an encryption system.</extracomment>
+        <translation>Sie wurde mit System %1 verschlüsselt.</translation>
+    </message>
+    <message>
+        <source>It was encrypted with systems %1 and %2.</source>
+        <extracomment>%1 is a list of encryption systems&apos; numbers (&quot;1, 2&quot;), %2 the last one.</extracomment>
+        <translation>Sie wurde mit den Systemen %1 und %2 verschlüsselt.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; has no record to check the passphrases and its content against.</source>
+        <extracomment>%1 is a file&apos;s path.</extracomment>
+        <translation>Die Datei „%1“ hat keinen Nachweis, gegen den die Passphrasen und ihr Inhalt geprüft werden könnten.</translation>
+    </message>
 </context>
 </TS>

@@ -1002,5 +1002,48 @@ Dans un terminal, «&#xa0;man quillmark&#xa0;» l&apos;affiche aussi.</translati
         <source>The dropped files could not be read from the program they were dragged from. Drag them again.</source>
         <translation>Les fichiers déposés n’ont pas pu être lus depuis le programme d’où ils ont été glissés. Glissez-les à nouveau.</translation>
     </message>
+    <message>
+        <source>Record kept: decrypting checks the passphrases and the file. %1</source>
+        <extracomment>Under &quot;Encrypted Files&quot;; %1 says which systems (&quot;It was encrypted with systems 1 and 4.&quot;).</extracomment>
+        <translation>Empreinte conservée&#xa0;: le déchiffrement vérifie les phrases secrètes et le fichier. %1</translation>
+    </message>
+    <message>
+        <source>No record: a wrong passphrase may not be told when this file is decrypted.</source>
+        <extracomment>Under &quot;Encrypted Files&quot;, for a file an earlier version wrote or one kept where no record can go.</extracomment>
+        <translation>Aucune empreinte&#xa0;: une phrase secrète erronée risque de passer inaperçue au déchiffrement de ce fichier.</translation>
+    </message>
+    <message>
+        <source>Record checked : the passphrases and the file are the ones it was encrypted with.</source>
+        <translation>Empreinte vérifiée&#xa0;: les phrases secrètes et le fichier sont ceux du chiffrement.</translation>
+    </message>
+    <message>
+        <source>No record could be kept beside the encrypted files in %1, so a wrong passphrase cannot be told there when they are decrypted: %2</source>
+        <extracomment>%1 is a folder; %2 why (the system&apos;s words).</extracomment>
+        <translation>Aucune empreinte n&apos;a pu être conservée à côté des fichiers chiffrés dans %1&#xa0;: une phrase secrète erronée n&apos;y sera donc pas détectée au déchiffrement. %2</translation>
+    </message>
+    <message>
+        <source>its file system keeps no extended attributes.</source>
+        <extracomment>The reason given after a folder when its file system keeps no extended attributes.</extracomment>
+        <translation>Son système de fichiers ne conserve pas d&apos;attributs étendus.</translation>
+    </message>
+    <message>
+        <source>The passphrases do not match the ones this file was encrypted with, or the file was changed after it was encrypted.</source>
+        <translation>Les phrases secrètes ne correspondent pas à celles avec lesquelles ce fichier a été chiffré, ou le fichier a été modifié après son chiffrement.</translation>
+    </message>
+    <message>
+        <source>It was encrypted with system %1.</source>
+        <extracomment>%1 is the number of an encryption system.</extracomment>
+        <translation>Il a été chiffré avec le système %1.</translation>
+    </message>
+    <message>
+        <source>It was encrypted with systems %1 and %2.</source>
+        <extracomment>%1 is a list of encryption systems&apos; numbers (&quot;1, 2&quot;), %2 the last one.</extracomment>
+        <translation>Il a été chiffré avec les systèmes %1 et %2.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; has no record to check the passphrases and its content against.</source>
+        <extracomment>%1 is a file&apos;s path.</extracomment>
+        <translation>Le fichier «&#xa0;%1&#xa0;» n&apos;a pas d&apos;empreinte permettant de vérifier les phrases secrètes et son contenu.</translation>
+    </message>
 </context>
 </TS>

@@ -129,6 +129,9 @@ FileAdminWindow::FileAdminWindow(FileJobs& jobs, Prompts& prompts,
     w_.lokFiles = makeList(this);
     w_.plainLabel->setBuddy(w_.plainFiles);
     w_.lokLabel->setBuddy(w_.lokFiles);
+    w_.lokRecord = new QLabel(this);
+    w_.lokRecord->setWordWrap(true);
+    w_.lokRecord->setTextInteractionFlags(Qt::TextSelectableByMouse);
     w_.driveLabel->setBuddy(w_.drives);
     w_.folderLabel->setBuddy(w_.folders);
     // Item views take no name from their label: given its words.
@@ -186,6 +189,7 @@ FileAdminWindow::FileAdminWindow(FileJobs& jobs, Prompts& prompts,
     grid->addWidget(w_.plainFiles, 5, 0);
     grid->addLayout(middle, 5, 1);
     grid->addWidget(w_.lokFiles, 5, 2);
+    grid->addWidget(w_.lokRecord, 6, 2);
     grid->setRowStretch(3, 1);
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(0, 3);
@@ -207,7 +211,10 @@ FileAdminWindow::FileAdminWindow(FileJobs& jobs, Prompts& prompts,
     connect(w_.plainFiles, &QListWidget::itemSelectionChanged, this,
             [this] { logic_.plainSelection = selectedRow(w_.plainFiles); });
     connect(w_.lokFiles, &QListWidget::itemSelectionChanged, this,
-            [this] { logic_.lokSelection = selectedRow(w_.lokFiles); });
+            [this] {
+                logic_.lokSelection = selectedRow(w_.lokFiles);
+                showRecord();
+            });
     connect(w_.encryptButton, &QPushButton::clicked, this, [this] { logic_.encryptSelected(); });
     connect(w_.decryptButton, &QPushButton::clicked, this, [this] { logic_.decryptSelected(); });
     connect(w_.finishedButton, &QPushButton::clicked, this, &QWidget::hide);
@@ -318,6 +325,13 @@ void FileAdminWindow::showPlace(const std::string& place) {
 void FileAdminWindow::showLists() {
     fill(w_.plainFiles, logic_.plainFiles());
     fill(w_.lokFiles, logic_.lokFiles());
+    showRecord();
+}
+
+void FileAdminWindow::showRecord() {
+    const std::string text = logic_.selectedRecord();
+    w_.lokRecord->setText(toQString(text));
+    w_.lokRecord->setVisible(!text.empty());
 }
 
 void FileAdminWindow::showLog() {

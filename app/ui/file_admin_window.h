@@ -56,6 +56,7 @@ public:
         QListWidget* plainFiles;
         QLabel* lokLabel;
         QListWidget* lokFiles;
+        QLabel* lokRecord;  // whether the selected .lok file has a record
         QPushButton* encryptButton;
         QPushButton* decryptButton;
         QPlainTextEdit* log;
@@ -73,6 +74,7 @@ private:
     void revealFolder();
     void fillFolder(QStandardItem* item);
     void showLists();
+    void showRecord();
     void showLog();
     void showEnabled(bool enabled);
     void rememberFolder();

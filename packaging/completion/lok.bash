@@ -98,7 +98,7 @@ _lok()
     # The command is the first argument; "lok help CMD" and "lok --help CMD"
     # name one.
     if ((cword == 1)); then
-        mapfile -t COMPREPLY < <(compgen -W 'encrypt decrypt kdf process settings help
+        mapfile -t COMPREPLY < <(compgen -W 'encrypt decrypt kdf process check settings help
             --help --version' -- "$cur")
         return
     fi
@@ -106,7 +106,7 @@ _lok()
     case $command in
         help | -h | --help)
             ((cword == 2)) &&
-                mapfile -t COMPREPLY < <(compgen -W 'encrypt decrypt kdf process settings' -- "$cur")
+                mapfile -t COMPREPLY < <(compgen -W 'encrypt decrypt kdf process check settings' -- "$cur")
             return
             ;;
     esac
@@ -139,9 +139,15 @@ _lok()
 
     local options
     case $command in
-        encrypt | decrypt)
+        encrypt)
             options='-p --passphrase-file --passphrase-fd --ask --config -o --output
                 -n --no-clobber -q --quiet -h --help --' ;;
+        decrypt)
+            options='-p --passphrase-file --passphrase-fd --ask --config -o --output
+                -n --no-clobber --require-record -q --quiet -h --help --' ;;
+        check)
+            options='-p --passphrase-file --passphrase-fd --ask --config --show
+                -q --quiet -h --help --' ;;
         process)
             options='-p --passphrase-file --passphrase-fd --ask --same-location
                 --no-same-location --new-location --new-location-cancel
@@ -163,6 +169,7 @@ _lok()
     fi
     case $command in
         decrypt) _lok_files "$cur" lok; _lok_stream "$cur" ;;
+        check) _lok_files "$cur" lok ;;
         encrypt) _lok_files "$cur"; _lok_stream "$cur" ;;
         process) _lok_files "$cur" ;;
         settings) mapfile -t COMPREPLY < <(compgen -W 'show seal unseal' -- "$cur") ;;

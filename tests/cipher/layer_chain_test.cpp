@@ -208,6 +208,34 @@ TEST(LayerChain, DefaultChunksAcrossThreadsMatchTheLayerByLayerResult) {
     }
 }
 
+// What a MAC sees beside the pass: every input byte as read, before the
+// layers take it in place, and every output byte as written, each once and
+// in order, across chunks, helper threads and the final blocks.
+TEST(RunChain, TheBytesSeenAreTheInputAndTheOutputInOrder) {
+    const std::size_t chunk = 4096;
+    for (std::size_t n : {std::size_t(0), std::size_t(100), chunk, 3 * chunk + 77, 40 * chunk}) {
+        SCOPED_TRACE(n);
+        const Bytes plain = randomBytes(n, unsigned(n) + 3);
+        const Bytes sealed = layered(15, Direction::Encrypt, plain);
+        for (const bool decrypt : {false, true}) {
+            const Bytes& in = decrypt ? sealed : plain;
+            LayerChain chain = chainFor(15, decrypt ? Direction::Decrypt : Direction::Encrypt);
+            const int i = memoryFile(in), o = memoryFile({});
+            Bytes seenIn, seenOut;
+            ChainOptions options;
+            options.chunkSize = chunk;
+            options.inputSeen = [&](std::span<const std::uint8_t> b) { seenIn.insert(seenIn.end(), b.begin(), b.end()); };
+            options.outputSeen = [&](std::span<const std::uint8_t> b) { seenOut.insert(seenOut.end(), b.begin(), b.end()); };
+            runChain(chain, i, o, options);
+            EXPECT_TRUE(seenIn == in) << decrypt;
+            EXPECT_TRUE(seenOut == contentOf(o)) << decrypt;
+            EXPECT_TRUE(contentOf(o) == (decrypt ? plain : sealed)) << decrypt;
+            ::close(i);
+            ::close(o);
+        }
+    }
+}
+
 TEST(LayerChain, ManyChunksFinishedOutOfOrderAreWrittenInOrder) {
     // Small chunks keep the helpers racing each other; one helper too.
     const Bytes plain = randomBytes(301 * 4096 + 77, 12);

@@ -138,6 +138,7 @@ TEST(LokFiles, OutputNamesAndAtomicReplacement) {
 
     // A failed decryption leaves an existing output as it was and no stray files.
     writeFile(dir / "wrong", "not the key");
+    dropRecord(dir / "REPORT.LOK");
     const LokResult r = runLok({"decrypt", "-p", "4=wrong", "REPORT.LOK"}, dir.path());
     EXPECT_EQ(r.status, 1);
     EXPECT_THAT(r.err, HasSubstr("Invalid file format"));

@@ -139,7 +139,7 @@ TEST_F(BashCompletion, CompletesCommandsOptionsSystemsAndFiles) {
     };
     // bash splits "1=PATH" at "=": "-p 1=" arrives as "-p", "1", "=".
     const std::vector<Case> cases = {
-        {{"lok", ""}, {"encrypt", "decrypt", "kdf", "process", "settings", "help", "--help", "--version"}},
+        {{"lok", ""}, {"encrypt", "decrypt", "kdf", "process", "check", "settings", "help", "--help", "--version"}},
         {{"lok", "de"}, {"decrypt"}},
         {{"lok", "help", "s"}, {"settings"}},
         {{"lok", "encrypt", "--pass"}, {"--passphrase-file", "--passphrase-fd"}},
@@ -183,6 +183,8 @@ TEST_F(BashCompletion, OffersDashForTheStandardStreams) {
                       "-o", "--output", "-n", "--no-clobber", "-q", "--quiet", "-h", "--help", "--"};
     V oneWayAndDash = oneWay;
     oneWayAndDash.push_back("-");
+    V decryptAndDash = oneWayAndDash;
+    decryptAndDash.push_back("--require-record");
     const V files = {"-x.lok", "UPPER.LOK", "a b.lok", "folder", "notes.txt", "plain"};
     struct Case {
         V words;
@@ -190,7 +192,7 @@ TEST_F(BashCompletion, OffersDashForTheStandardStreams) {
     };
     const std::vector<Case> cases = {
         {{"lok", "encrypt", "-"}, oneWayAndDash},
-        {{"lok", "decrypt", "-p", "4", "=", "key", "-"}, oneWayAndDash},
+        {{"lok", "decrypt", "-p", "4", "=", "key", "-"}, decryptAndDash},
         {{"lok", "encrypt", "--", "-"}, {"-x.lok", "-"}},
         {{"lok", "encrypt", "-o", "-"}, {"-x.lok", "-"}},
         {{"lok", "decrypt", "--output", "=", "-"}, {"-x.lok", "-"}},
@@ -218,7 +220,7 @@ TEST_F(BashCompletion, OffersDashForTheStandardStreams) {
 
 const std::string kLok = QM_BINARY_DIR "/cli/lok";
 const std::string kManual = QM_SOURCE_DIR "/packaging/lok.1";
-const std::vector<std::string> kCommands = {"encrypt", "decrypt", "process", "kdf", "settings"};
+const std::vector<std::string> kCommands = {"encrypt", "decrypt", "process", "kdf", "check", "settings"};
 
 std::string readText(const std::string& path) {
     std::ifstream f(path, std::ios::binary);

@@ -198,6 +198,7 @@ TEST(LokDecrypt, BytesAfterTheLastWholeBlockAreIgnored) {
         SCOPED_TRACE("system " + std::to_string(c.system) + ", " + std::to_string(c.extra) + " bytes");
         const std::string pass = std::to_string(c.system) + "=key";
         ASSERT_EQ(runLok({"encrypt", "-p", pass, "-o", "x.lok", "plain"}, dir.path()).status, 0);
+        dropRecord(dir / "x.lok");
         writeFile(dir / "x.lok", readFile(dir / "x.lok") + randomText(c.extra, 9));
         fs::remove(dir / "x");
         const LokResult r = runLok({"decrypt", "-p", pass, "x.lok"}, dir.path());

@@ -55,6 +55,7 @@ TEST(LokProcess, AnErrorNamesItsFileAndEachFileItKeptFromBeingProcessed) {
         for (const char* name : {"a.txt", "c.txt"}) writeFile(dir / name, name);
         for (const char* name : {"a.txt.lok", "c.txt.lok", "b.txt"}) fs::remove(dir / name);
         ASSERT_EQ(runLok({"encrypt", "-p", "4=key", "-o", "b.txt.lok", "a.txt"}, dir.path()).status, 0);
+        dropRecord(dir / "b.txt.lok");
         std::vector<std::string> args = {"process", "-q", "-p", "4=wrong"};
         args.insert(args.end(), c.files.begin(), c.files.end());
         const LokResult r = runLok(args, dir.path());
@@ -105,6 +106,7 @@ TEST(LokDecrypt, InvalidFileFormatSaysWhatItCanMeanAndNamesTheFile) {
     writeKey(dir / "wrong", "wrong");
     writeFile(dir / "plain", "some text to encrypt");
     ASSERT_EQ(runLok({"encrypt", "-p", "4=key", "-o", "x.lok", "plain"}, dir.path()).status, 0);
+    dropRecord(dir / "x.lok");
     writeFile(dir / "cut.lok", readFile(dir / "x.lok").substr(0, 16));
     const std::string d = dir.path().string();
     struct Case {

@@ -1,12 +1,14 @@
 #include "lok_runner.h"
 
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 
 namespace qm {
 
@@ -96,4 +98,11 @@ std::vector<std::string> listDir(const fs::path& dir) {
     return names;
 }
 
+}  // namespace qm
+
+namespace qm {
+void dropRecord(const std::filesystem::path& p) {
+    if (::removexattr(p.c_str(), "user.quillmark.record") != 0)
+        throw std::runtime_error("no record on " + p.string());
+}
 }  // namespace qm

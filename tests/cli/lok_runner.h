@@ -50,6 +50,9 @@ private:
 std::filesystem::path trashFolder();
 
 void writeFile(const std::filesystem::path& p, const std::string& bytes);
+// Takes a .lok file's record away: a file as an installation that keeps
+// none wrote it.
+void dropRecord(const std::filesystem::path& p);
 std::string readFile(const std::filesystem::path& p);
 // Names in a folder, sorted; shows stray temporary files.
 std::vector<std::string> listDir(const std::filesystem::path& dir);

@@ -3,6 +3,8 @@
 
 #include "app/ui/file_admin_window.h"
 
+#include <sys/xattr.h>
+
 #include <QApplication>
 #include <algorithm>
 #include <QComboBox>
@@ -214,6 +216,17 @@ TEST_F(FileAdminWindowTest, DecryptIntoANewLocationWithTheControlsOffMeanwhile) 
     window.logic().refresh();
 
     select(ui.lokFiles, "a.txt.lok");
+    // The selected file's record, under its list.
+    EXPECT_TRUE(ui.lokRecord->isVisibleTo(&window));
+    EXPECT_EQ(ui.lokRecord->text().toStdString(),
+              "Record kept: decrypting checks the passphrases and the file. It was encrypted with "
+              "systems 2 and 3.");
+    // One an earlier installation wrote: no record to show.
+    ASSERT_EQ(::removexattr((dir / "a.txt.lok").c_str(), "user.quillmark.record"), 0);
+    window.logic().refresh();
+    select(ui.lokFiles, "a.txt.lok");
+    EXPECT_EQ(ui.lokRecord->text().toStdString(),
+              "No record: a wrong passphrase may not be told when this file is decrypted.");
     ui.decryptButton->click();
     EXPECT_EQ(readFile(out / "new/a.txt"), plain);
     EXPECT_EQ(shownLines(ui.log),

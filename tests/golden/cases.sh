@@ -12,6 +12,9 @@ trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 export LC_ALL=C QUILLMARK_CONFIG_DIR="$work/no-config" TMPDIR="$work/tmp"
 unset QUILLMARK_SETTINGS_PASSPHRASE
+# lok as on files without a record, as every existing installation's are:
+# the records have tests of their own.
+export QUILLMARK_NO_RECORD=1
 mkdir -p tmp
 umask 022
 

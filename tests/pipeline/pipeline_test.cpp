@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,8 @@ using namespace qm;
 namespace {
 
 const char kTitle[] = "Please select the folder you wish to save your encrypted file in.";
+const char kRecordChecked[] =
+    "Record checked : the passphrases and the file are the ones it was encrypted with.";
 
 // E4(E1(plain)) by hand, with components of our own.
 std::string encryptByHand(const std::string& plain, const std::string& s1, const std::string& s4) {
@@ -54,7 +57,7 @@ TEST_F(PipelineTest, EncryptAndDecryptLogLineForLine) {
                                  "Preparing file for Decryption", "Decryption System 1 Complete.",
                                  "Decryption System 2 Not Set. Skipping.",
                                  "Decryption System 3 Not Set. Skipping.",
-                                 "Decryption System 4 Complete.",
+                                 "Decryption System 4 Complete.", kRecordChecked,
                                  "Decrypted file copied to current location :", folder(),
                                  "Original File NOT Deleted", "Decryption Complete."}));
     EXPECT_EQ(readFile(p), plain);
@@ -241,8 +244,8 @@ TEST_F(PipelineTest, NewLocationComesBeforeSameLocationAndPromptsPerFile) {
     prompts.chooseFolder(out);
     run(dir / "a.txt.lok");
     EXPECT_EQ(readFile(out + "/a.txt"), "A");
-    EXPECT_EQ(Lines(log.last().begin() + 7, log.last().begin() + 9),
-              (Lines{"Decrypted file copied to new location :", out}));
+    EXPECT_EQ(Lines(log.last().begin() + 7, log.last().begin() + 10),
+              (Lines{kRecordChecked, "Decrypted file copied to new location :", out}));
     prompts.expectAllUsed();
 }
 
@@ -360,6 +363,8 @@ TEST_F(PipelineTest, AWrongPassphraseIsReportedByItsOwnLayer) {
     setPhrases("a", "", "c", "d");
     writeFile(dir / "x", bytePattern(5000));
     run(dir / "x");
+    // As a file from an installation that kept no record: the record would speak first.
+    ASSERT_EQ(::removexattr((dir / "x.lok").c_str(), "user.quillmark.record"), 0);
     struct Case {
         const char *s1, *s3, *s4;
         Lines layerLines;
@@ -522,7 +527,7 @@ TEST_F(PipelineTest, AResultsNameThatExistsSendsThatFileToTheTrashFirst) {
     EXPECT_EQ(replacing.replaced, Lines{dir / "notes.txt"}) << "the end of the drop says so";
     const std::string trashed = data / "Trash/files/notes.txt";
     EXPECT_EQ(Lines(log.last().begin() + 7, log.last().end()),
-              (Lines{"Existing file moved to the trash : " + trashed,
+              (Lines{kRecordChecked, "Existing file moved to the trash : " + trashed,
                      "Decrypted file copied to current location :", folder(),
                      "Original File NOT Deleted", "Decryption Complete."}));
     EXPECT_EQ(readFile(dir / "notes.txt"), "old notes");
@@ -535,8 +540,8 @@ TEST_F(PipelineTest, AResultsNameThatExistsSendsThatFileToTheTrashFirst) {
     settings.deleteOriginal = true;
     const FileResult r = run(dir / "notes.txt.lok");
     EXPECT_EQ(r.outcome, FileOutcome::Failed);
-    EXPECT_EQ(log.last()[7], "Decrypted file NOT copied to current location :");
-    EXPECT_EQ(log.last()[9],
+    EXPECT_EQ(log.last()[8], "Decrypted file NOT copied to current location :");
+    EXPECT_EQ(log.last()[10],
               "Original File NOT Deleted, as the result was not written everywhere asked for");
     EXPECT_EQ(readFile(dir / "notes.txt"), "newest notes");
     EXPECT_TRUE(pathExists(dir / "notes.txt.lok"));

@@ -62,6 +62,8 @@ TEST_F(ProcessTest, ADropOfThreeFilesOneOfThemLok) {
                               "Decryption System 2 Complete.",
                               "Decryption System 3 Not Set. Skipping.",
                               "Decryption System 4 Complete.",
+                              "Record checked : the passphrases and the file are the ones it was "
+                              "encrypted with.",
                               "Decrypted file copied to current location :", f,
                               "Original File NOT Deleted", "Decryption Complete."}) +
                          encryptLog(dir / "three.bin", f));

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -105,6 +106,8 @@ TEST_F(BadInputTest, ATruncatedLokFileOfEveryLengthFailsAndIsKept) {
 TEST_F(BadInputTest, AWrongPassphraseOnAnyLayerFailsAndKeepsTheLokFile) {
     writeFile(dir / "b.txt", "the plain words of b, long enough to span a few blocks");
     ASSERT_EQ(process({dir / "b.txt"}).status, 0);
+    // As an earlier installation wrote it: its record would speak first (RecordTest).
+    ASSERT_EQ(::removexattr((dir / "b.txt.lok").c_str(), "user.quillmark.record"), 0);
     const std::string sealed = readFile(dir / "b.txt.lok");
     settings.deleteOriginal = true;
     for (int wrong = 0; wrong < 4; ++wrong) {

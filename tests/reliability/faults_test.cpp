@@ -5,6 +5,7 @@
 // temporary file stays behind, and the log or stderr says what failed.
 
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +79,13 @@ TEST_P(DiskFull, KeepsTheInputAndTheOldResultAndSaysWhy) {
             input = readFile(dir / "sealed");
         }
         writeFile(in, input);
+        if (c.decrypt) {
+            // With its record, which a failed write must not turn into a mismatch.
+            char record[256];
+            const ssize_t n = ::getxattr((dir / "sealed").c_str(), "user.quillmark.record", record, sizeof record);
+            ASSERT_GT(n, 0);
+            ASSERT_EQ(::setxattr(in.c_str(), "user.quillmark.record", record, std::size_t(n), 0), 0);
+        }
         writeFile(out, "the older result");
         const auto r = lok({"process", "-p", "4=" + dir / "pf", "--delete-original", in},
                            {{"TMPDIR", tmp}, {"XDG_DATA_HOME", dir / "data"}});

@@ -390,6 +390,34 @@ TEST_F(DropTargetWindowTest, FailedFileEndsTheDropAndSaysWhyAndWhatWasSkipped) {
     EXPECT_FALSE(progress->isVisible()) << "the progress window cannot be closed by hand";
 }
 
+// A .lok file whose record the passphrases do not match: said as such, in
+// the message box and the notice, and the file stays out of the trash.
+TEST_F(DropTargetWindowTest, AFileThatDoesNotMatchItsRecordIsSaidSoAndKept) {
+    TempDir dir;
+    core->state().settings.passphrases = {"one", "", "", "four"};
+    writeFile(dir / "a.txt", "a secret");
+    drop({QString::fromStdString(dir / "a.txt")}, Qt::CopyAction);
+    ASSERT_TRUE(waitFor([&] { return notices.size() == 1; }));
+    ASSERT_TRUE(pathExists(dir / "a.txt.lok"));
+    ::unlink((dir / "a.txt").c_str());
+
+    core->state().settings.passphrases = {"", "", "", "four"};
+    core->state().settings.deleteOriginal = true;
+    prompts.answer(MsgResult::Ok);
+    drop({QString::fromStdString(dir / "a.txt.lok")}, Qt::CopyAction);
+    ASSERT_TRUE(waitFor([&] { return !prompts.calls.empty() && notices.size() == 2; }));
+    const std::string why =
+        "The passphrases do not match the ones this file was encrypted with, or the file was "
+        "changed after it was encrypted. It was encrypted with systems 1 and 4.";
+    EXPECT_EQ(prompts.calls[0].text, why);
+    EXPECT_EQ(prompts.calls[0].icon, MsgIcon::Error);
+    EXPECT_EQ(notices[1].summary, "Could not decrypt a.txt.lok");
+    EXPECT_EQ(notices[1].body, (dir / "a.txt.lok") + ": " + why);
+    EXPECT_TRUE(notices[1].problem);
+    EXPECT_TRUE(pathExists(dir / "a.txt.lok"));
+    EXPECT_FALSE(pathExists(dir / "a.txt"));
+}
+
 // After "Clear All Passphrases" a drop would write the plaintext under .lok.
 TEST_F(DropTargetWindowTest, ADropWithNoPassphraseIsRefusedAndSaysWhereToSetOne) {
     TempDir dir;
