@@ -97,7 +97,10 @@ std::string systemsText(std::uint8_t systems) {
         if (systems & (1u << s)) numbers.push_back(std::to_string(cipher::kSystems[s].number));
     if (numbers.size() == 1) return withArgs(translated(kEncryptedWithOne), {numbers[0]});
     std::string head;
-    for (std::size_t i = 0; i + 1 < numbers.size(); ++i) head += (i ? ", " : "") + numbers[i];
+    for (std::size_t i = 0; i + 1 < numbers.size(); ++i) {
+        if (i) head += ", ";
+        head += numbers[i];
+    }
     return withArgs(translated(kEncryptedWithMany), {head, numbers.back()});
 }
 
@@ -191,7 +194,12 @@ bool RecordMac::matches(const Record& record) {
 namespace {
 std::string mismatchText(std::uint8_t recorded, std::uint8_t given) {
     std::string text = translated(kMismatch);
-    if (recorded != given) text += " " + systemsText(recorded);
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict, its
+    // bug 105329) on a literal joined to a temporary string.
+    if (recorded != given) {
+        text += ' ';
+        text += systemsText(recorded);
+    }
     return text;
 }
 }  // namespace
