@@ -59,8 +59,8 @@ set(QM_PRIVATE_HOME ${PROJECT_SOURCE_DIR}/tests/support/private_home.sh)
 # qm_test(NAME <exe> SOURCES <files>... LIBS <targets>... [LABELS <labels>...] [TIMEOUT <s>])
 # One GoogleTest executable; every test gets a timeout. Label "sanitize" puts
 # it in the AddressSanitizer run of ./test (a QM_SANITIZE build makes only
-# those); label "slow" starts it first. Every program runs with a home of its
-# own (tests/support/private_home.cpp), never the real one.
+# those). Every program runs with a home of its own
+# (tests/support/private_home.cpp), never the real one.
 function(qm_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT ARG_TIMEOUT)
@@ -81,15 +81,10 @@ function(qm_test name)
     # An empty LABELS value would swallow the next property name (the timeout),
     # and the discovery script splits a list: several labels become one label
     # joined by commas, which `ctest -L <regex>` still finds by any part.
-    # A slow test starts first: begun last, it would run on alone at the end.
-    set(cost 0)
-    if("slow" IN_LIST ARG_LABELS)
-        set(cost 1000)
-    endif()
     if(ARG_LABELS)
         string(REPLACE ";" "," labels "${ARG_LABELS}")
         gtest_discover_tests(${name}
-            PROPERTIES LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT} COST ${cost}
+            PROPERTIES LABELS "${labels}" TIMEOUT ${ARG_TIMEOUT}
             DISCOVERY_TIMEOUT 60)
     else()
         gtest_discover_tests(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} DISCOVERY_TIMEOUT 60)
